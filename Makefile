@@ -1,0 +1,39 @@
+# A thin front for CMake. Each flavour has its own tree under build/.
+
+JOBS ?= $(shell nproc)
+GENERATOR := $(if $(shell command -v ninja),-G Ninja)
+
+FLAGS_release := -DCMAKE_BUILD_TYPE=Release
+FLAGS_debug := -DCMAKE_BUILD_TYPE=Debug
+FLAGS_sanitize := -DCMAKE_BUILD_TYPE=Debug -DKORVALITH_SANITIZE=ON
+
+# $(call configure,flavour,further flags)
+configure = cmake -S . -B build/$1 $(if $(wildcard build/$1/CMakeCache.txt),,$(GENERATOR)) $(FLAGS_$1) $2 --log-level=WARNING
+
+.PHONY: all run test test-release test-debug test-sanitize lint format packages clean
+
+all:
+	$(call configure,release)
+	cmake --build build/release -j $(JOBS) --target program
+
+run: all
+	build/release/bin/korvalith
+
+test: test-release test-sanitize
+
+test-release test-debug test-sanitize: test-%: packages
+	$(call configure,$*,-DKORVALITH_TESTS=ON)
+	cmake --build build/$* -j $(JOBS)
+	ctest --test-dir build/$* -j $(JOBS) --output-on-failure --progress
+
+lint: packages
+	tools/lint.sh
+
+format:
+	git ls-files -co --exclude-standard '*.cpp' '*.h' | xargs -P $(JOBS) -n 50 clang-format -i
+
+packages:
+	@tools/install-packages.sh
+
+clean:
+	rm -rf build

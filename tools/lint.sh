@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks the format of the sources, and that no folder includes one to its right.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+house=(host core tui app panels editor fileops archives disktools desk comm app/main)
+status=0
+
+sources() { find "$@" \( -name '*.cpp' -o -name '*.h' \) -not -path './build/*' 2>/dev/null; }
+
+# forbid <complaint> <pattern> <files>...
+forbid() {
+    local complaint=$1 pattern=$2
+    shift 2
+    if (($# > 0)) && grep -HnE "$pattern" "$@"; then
+        echo "^ $complaint" >&2
+        status=1
+    fi
+}
+
+any_of() { (IFS='|' && echo "($*)"); }
+
+for i in "${!house[@]}"; do
+    folder=${house[i]}
+    mapfile -t files < <(sources "$folder" -not -path "$folder/main/*")
+    forbid "$folder/ includes a folder to its right" \
+        "#include \"(resources/)?$(any_of "${house[@]:i+1}" loader tests)/" "${files[@]}"
+    [[ $folder == host ]] || forbid "only host/ and loader/ may reach the platform" \
+        '#include <(unistd|fcntl|termios|dirent|poll|signal|csignal|pwd|spawn|filesystem|sys/|linux/)' "${files[@]}"
+done
+
+mapfile -t files < <(sources loader)
+forbid "loader/ stands on host/ alone" "#include \"$(any_of "${house[@]:1}" resources tests)/" "${files[@]}"
+
+sources . | xargs -P "$(nproc)" -n 50 clang-format --dry-run --Werror || status=1
+exit $status
