@@ -159,7 +159,7 @@ void TStream::WritePaddedStr(std::string_view text, std::size_t width) {
     WriteZeros(width - text.size());
 }
 
-std::unique_ptr<TObject> TStream::GetObject(bool (*isWanted)(const TObject&)) {
+std::unique_ptr<TObject> TStream::GetObject(bool (*isWanted)(const TObject*)) {
     const auto marker = Read<std::uint16_t>();
     const auto objType = Read<std::uint16_t>();
     if (Ok() && marker != kObjectMarker) Error(StreamStatus::Failure, objType);
@@ -175,7 +175,7 @@ std::unique_ptr<TObject> TStream::GetObject(bool (*isWanted)(const TObject&)) {
     std::unique_ptr<TObject> object = registration->load(*this);
     --nesting_;
 
-    const bool sound = Read<std::uint16_t>() == kObjectTrailer && (!object || isWanted(*object));
+    const bool sound = Read<std::uint16_t>() == kObjectTrailer && (!object || isWanted(object.get()));
     if (Ok() && !sound) Error(StreamStatus::GetError, objType);
     return Ok() ? std::move(object) : nullptr;
 }

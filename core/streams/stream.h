@@ -157,7 +157,7 @@ public:
     // Reads a framed object. Null with the stream still `Ok` is a stored null; an object that is no `T` is a failure.
     template <std::derived_from<TObject> T = TObject>
     std::unique_ptr<T> Get() {
-        const auto isWanted = [](const TObject& object) { return dynamic_cast<const T*>(&object) != nullptr; };
+        const auto isWanted = [](const TObject* object) { return dynamic_cast<const T*>(object) != nullptr; };
         return std::unique_ptr<T>(static_cast<T*>(GetObject(isWanted).release()));
     }
 
@@ -178,7 +178,7 @@ protected:
     virtual bool SeeksPastEnd() const { return false; }
 
 private:
-    std::unique_ptr<TObject> GetObject(bool (*isWanted)(const TObject&));
+    std::unique_ptr<TObject> GetObject(bool (*isWanted)(const TObject*));
     bool Expect(std::int64_t count);
     void RefuseValue();
 
