@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "host/flags.h"
+
+namespace app {
+
+enum class PackOption : std::uint8_t {
+    StorePaths = 0x01,
+    Move = 0x02,
+    Force = 0x04,
+    Solid = 0x08,
+    RecoveryRecord = 0x10,
+    SelfExtracting = 0x20,
+    Recurse = 0x40,
+};
+
+inline constexpr std::uint16_t kZipArchiverId = 22;
+inline constexpr std::uint8_t kBestCompression = 5;
+
+// The last choices made in the pack and extract dialogs. The stored numbers are not checked against the archivers.
+struct ArchiveSettings {
+    std::uint16_t defaultArchiverId = kZipArchiverId;
+    host::Flags<PackOption> packOptions{PackOption::StorePaths, PackOption::Recurse};
+    std::uint8_t compressionLevel = kBestCompression;
+    bool extractWithPaths = true;
+};
+
+ArchiveSettings& GetArchiveSettings();
+
+}  // namespace app
