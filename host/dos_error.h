@@ -28,6 +28,7 @@ enum class DosError : std::uint16_t {
     FileExists = 80,
     DiskFull = 101,
     NotOpen = 103,
+    InvalidName = 123,
     NameTooLong = 206,
 };
 
