@@ -1,4 +1,3 @@
-#include "app/directories.h"
 #include "app/settings/archive_settings.h"
 #include "app/settings/confirmations.h"
 #include "app/settings/desk_settings.h"
@@ -52,10 +51,5 @@ ViewerSettings& GetViewerSettings() { return All().viewer; }
 ArchiveSettings& GetArchiveSettings() { return All().archives; }
 DeskSettings& GetDeskSettings() { return All().desk; }
 TerminalSettings& GetTerminalSettings() { return All().terminal; }
-
-ProgramDirectories& Directories() {
-    static ProgramDirectories directories;
-    return directories;
-}
 
 }  // namespace app

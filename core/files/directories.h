@@ -8,9 +8,10 @@ namespace core {
 
 // The program's own directories, as DOS paths that end in "\". They are set at the start.
 struct ProgramDirectories {
-    std::string start;  // settings, histories and the other files that last
-    std::string swap;   // the swap file, scripts and unique files
-    std::string temp;   // files unpacked for a look
+    std::string start;    // settings, histories and the other files that last
+    std::string swap;     // the swap file, scripts and unique files
+    std::string temp;     // files unpacked for a look
+    std::string program;  // the files that come with the program, which are only read
 };
 ProgramDirectories& Directories();
 
