@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "core/streams/stream.h"
-#include "host/dos_error.h"
+#include "host/files/file.h"
+#include "host/result.h"
 
 namespace core {
+
+class TPackedFile;
+struct UniqueFile;
 
 enum class StreamMode : std::uint8_t {
     Read,
@@ -37,13 +41,27 @@ public:
     const std::string& Path() const { return path_; }
 
 protected:
+    explicit TDosStream(host::Result<UniqueFile> created);
+
+    bool IsOpen() const { return file_ != nullptr; }
+    bool IsWritable() const { return IsOpen() && mode_ != StreamMode::Read && mode_ != StreamMode::ReadPacked; }
+    // Writes to the file whatever the status is.
+    void WriteThrough(std::int64_t position, std::span<const std::uint8_t> bytes, StreamStatus onFailure);
+    void Fail(StreamStatus status, host::DosError cause);
+
     void ReadAt(std::int64_t position, std::span<std::uint8_t> buffer) override;
     void WriteAt(std::int64_t position, std::span<const std::uint8_t> bytes) override;
     void TruncateAt(std::int64_t size) override;
-    bool SeeksPastEnd() const override;
+    bool SeeksPastEnd() const override { return !packed_; }
 
 private:
+    void Check(host::Status outcome, StreamStatus onFailure);
+
     std::string path_;
+    StreamMode mode_;
+    host::FilePtr file_;
+    std::unique_ptr<TPackedFile> packed_;
+    host::DosError cause_ = host::DosError::None;
 };
 
 // The file stream for reading or writing in small pieces.
@@ -55,6 +73,23 @@ public:
     ~TBufStream() override;
 
     void Flush() override;
+
+protected:
+    TBufStream(host::Result<UniqueFile> created, std::size_t bufferSize);
+
+private:
+    void ReadAt(std::int64_t position, std::span<std::uint8_t> buffer) override;
+    void WriteAt(std::int64_t position, std::span<const std::uint8_t> bytes) override;
+    void TruncateAt(std::int64_t size) override;
+
+    std::int64_t BufferEnd() const { return bufferStart_ + std::ssize(buffer_); }
+    void Refill(std::int64_t position);
+
+    std::size_t capacity_;
+    // A piece of the file from `bufferStart_` on: read ahead, or still to be written if `dirty_`.
+    std::vector<std::uint8_t> buffer_;
+    std::int64_t bufferStart_ = 0;
+    bool dirty_ = false;
 };
 
 // A buffered stream on a new private file in the swap directory, which goes when the stream does.

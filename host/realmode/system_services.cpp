@@ -1,0 +1,93 @@
+#include "host/realmode/system_services.h"
+
+#include <algorithm>
+#include <string>
+
+#include "host/files/host_settings.h"
+#include "host/realmode/machine.h"
+
+namespace host {
+namespace {
+
+// 7.10 is the DOS that has long names. No maker's number is claimed.
+constexpr std::uint16_t kDosVersion = MakeWord(10, 7);
+constexpr std::uint8_t kUnknownMaker = 0xFE;
+constexpr std::uint8_t kInvalidDate = 0xFF;
+
+enum class DosFunction : std::uint8_t {
+    SetDate = 0x2B,
+    GetVersion = 0x30,
+    Extended = 0x33,
+    GetVector = 0x35,
+    GetListOfLists = 0x52,
+};
+constexpr std::uint8_t kGetTrueVersion = 0x06;
+
+// The equipment word.
+constexpr int kHasFloppies = 0x0001;
+constexpr int kHasCoprocessor = 0x0002;
+constexpr int kColourDisplay = 0x0020;
+constexpr int kFloppyCountShift = 6;
+constexpr int kSerialCountShift = 9;
+constexpr int kPrinterCountShift = 14;
+constexpr int kMaxSerialPorts = 7;
+constexpr int kMaxPrinters = 3;
+
+bool IsDiskette(char letter) {
+    const auto volume = TheDrives().VolumeOf(letter);
+    return volume && volume->Describe({}).ValueOr({}).kind == VolumeKind::DisketteImage;
+}
+
+int CountPorts(std::string_view kind, int most) {
+    const auto isOfKind = [kind](const auto& port) { return port.first.starts_with(kind); };
+    return std::min(static_cast<int>(std::ranges::count_if(TheHostSettings().ports, isOfKind)), most);
+}
+
+bool AnswerEquipment(TRealModeRegs& regs) {
+    const int floppies = IsDiskette('B') ? 2 : IsDiskette('A') ? 1 : 0;
+    int word = kHasCoprocessor | kColourDisplay;
+    if (floppies > 0) word |= kHasFloppies | (floppies - 1) << kFloppyCountShift;
+    word |= CountPorts("COM", kMaxSerialPorts) << kSerialCountShift;
+    word |= CountPorts("LPT", kMaxPrinters) << kPrinterCountShift;
+    regs.ax = static_cast<std::uint16_t>(word);
+    return true;
+}
+
+bool AnswerMemorySize(TRealModeRegs& regs) {
+    regs.ax = ConventionalMemory::kKilobytes;
+    return true;
+}
+
+void ReturnPointer(FarPointer pointer, TRealModeRegs& regs) {
+    regs.es = pointer.segment;
+    regs.bx = pointer.offset;
+}
+
+bool AnswerDos(const ConventionalMemory& memory, TRealModeRegs& regs) {
+    switch (static_cast<DosFunction>(High(regs.ax))) {
+        case DosFunction::SetDate:  // The machine's date is not ours to set.
+            regs.ax = MakeWord(High(regs.ax), kInvalidDate);
+            return true;
+        case DosFunction::GetVersion:
+            regs.ax = kDosVersion;
+            regs.bx = MakeWord(kUnknownMaker, 0);
+            return true;
+        case DosFunction::Extended:
+            if (Low(regs.ax) != kGetTrueVersion) return false;
+            regs.bx = kDosVersion;
+            return true;
+        case DosFunction::GetVector: ReturnPointer(memory.Vector(Interrupt{Low(regs.ax)}), regs); return true;
+        case DosFunction::GetListOfLists: ReturnPointer(ConventionalMemory::kListOfLists, regs); return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void InstallSystemServices(RealModeMachine& machine) {
+    machine.Install(Interrupt::Equipment, AnswerEquipment);
+    machine.Install(Interrupt::MemorySize, AnswerMemorySize);
+    machine.Install(Interrupt::Dos, [&machine](TRealModeRegs& regs) { return AnswerDos(machine.memory, regs); });
+}
+
+}  // namespace host
