@@ -18,7 +18,8 @@ inline constexpr Markers kSelectedMarkers{'>', '<'};
 inline constexpr Markers kDefaultMarkers{')', '('};
 inline constexpr Markers kNoMarkers{' ', ' '};
 
-// Whether a key calls the control with this caption: its hot key with Alt, or alone once the focused view has let it by.
+// Whether a key calls the control with this caption: its hot key with Alt, or alone once the focused view has let it
+// by.
 bool IsHotKey(const TView& control, std::string_view caption, host::Key key);
 
 // Whether a view that is being loaded was stored with the newer fields. It will be stored with them in any case.
