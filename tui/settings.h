@@ -21,7 +21,6 @@ enum class InterfaceOption : std::uint16_t {
     ViewHistory = 0x0400,
     DirHistory = 0x0800,
     PlainDriveMenu = 0x1000,
-    PlainDriveMenu = 0x1000,
     PanelScrollBars = 0x2000,
 };
 
