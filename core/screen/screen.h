@@ -34,6 +34,7 @@ struct ScreenState {
     host::Palette16 palette = host::kStandardPalette;  // Setting: the user's colours.
 
     ScreenMode mode = ScreenMode::Color80;
+    bool active = false;  // Between InitVideo and DoneVideo.
     bool fadedIn = false;
     // What the commands have left on the terminal, as the loader tells it: the user screen and the desktop's
     // background.

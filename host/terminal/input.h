@@ -60,6 +60,7 @@ struct MouseReport {
 // It is data to insert, never keys to obey. It is also what the outside clipboard holds from now on.
 struct Paste {
     std::string text;
+    bool typed = false;  // Not from the clipboard: the escape for one typed character that cp866 lacks.
 
     bool operator==(const Paste&) const = default;
 };

@@ -65,11 +65,12 @@ public:
 protected:
     virtual void Show() = 0;
     virtual std::optional<Input> NextInput() = 0;
-    virtual void WaitForInput(Duration timeout) = 0;
+    virtual void WaitForInput(Duration timeout) = 0;  // Refreshes before it sleeps.
     virtual void ExportClipboard(std::string_view text) = 0;
 
 private:
     Modifiers held_;
+    bool dragging_ = false;
     std::string clipboard_;
     Duration lastRefresh_{};
 };

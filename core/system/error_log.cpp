@@ -1,0 +1,84 @@
+#include "core/system/error_log.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "core/files/directories.h"
+#include "core/files/files.h"
+#include "core/screen/screen.h"
+#include "core/streams/bytes.h"
+#include "core/text/numbers.h"
+#include "core/time/date_text.h"
+#include "host/version.h"
+
+namespace core {
+namespace {
+
+constexpr std::string_view kErrorLogName = "QV.ERR";
+
+std::string Line(std::string_view label, std::string_view value) {
+    return std::string(label).append(value).append("\r\n");
+}
+
+// The fields are as wide as a segment's number. Of a place in memory they show the page and the offset.
+std::string Low(std::uintptr_t value) { return HexWord(static_cast<std::uint16_t>(value)); }
+std::string High(std::uintptr_t value) { return Low(value >> 16); }
+
+std::string BuildTag() { return "Korvalith " + std::string(host::ProductVersion()); }
+
+// "Fri 15 Mar 2024 at 12:00:00"
+std::string BuildDate() {
+    constexpr std::array kDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    constexpr std::array kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const host::CalendarTime t = host::ToLocalTime(host::BuildTime());
+    return kDays[t.weekday] + (' ' + IntToStr(t.day)) + ' ' + kMonths[t.month - 1] + ' ' + IntToStr(t.year) + " at " +
+           TwoDigitStr(t.hour) + ':' + TwoDigitStr(t.minute) + ':' + TwoDigitStr(t.second);
+}
+
+std::string ProcessLines() {
+    const host::ProcessFacts process = host::DescribeProcess();
+    const std::string memory = HexLong(static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(process.freeMemory, 0, std::numeric_limits<std::uint32_t>::max())));
+    return Line("PSP :", Low(static_cast<std::uintptr_t>(process.id))) + Line("CS  :", High(process.code)) +
+           Line("DS  :", High(process.data)) + Line("SS  :", High(process.stack)) + Line("SP  :", Low(process.stack)) +
+           Line("MEMm:", memory) + Line("MEMa:", memory);
+}
+
+std::string ScreenLines() {
+    const auto place = reinterpret_cast<std::uintptr_t>(ScreenBuffer().data());
+    std::string text = Line("SCR :", HexLong(static_cast<std::uint32_t>(place)));
+    for (int y = 0; y < ScreenHeight(); ++y) {
+        for (Cell cell : ScreenRow(y)) text += cell.ch;
+        for (Cell cell : ScreenRow(y)) text += HexByte(cell.attr);
+        text += "\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+void WriteErrorLog(std::uint8_t code, host::CodeAddress address) {
+    AppendToErrorLog(Line("\r\n----<", CurrentDateStr() + ' ' + CurrentTimeStr() + '>') + Line("VER :", BuildTag()) +
+                     Line("DATE:", BuildDate()) + Line("ERR :", HexByte(code)) + Line("ADDR:", HexLong(address)) +
+                     ProcessLines() + Line("STCK:", "") + DumpStack(host::StackTrace()) + ScreenLines());
+}
+
+void AppendToErrorLog(std::string_view text) {
+    const std::string path = Directories().start + std::string(kErrorLogName);
+    host::Result<FilePtr> opened = OpenFile(path, OpenMode::CreatePrivate);
+    if (opened.Error() == DosError::FileExists) opened = OpenFile(path, OpenMode::ReadWrite);
+    if (!opened) return;
+    host::File& file = **opened;
+    if (const auto info = file.Info(); info && file.WriteAt(info->size, AsBytes(text))) (void)file.Sync();
+}
+
+std::string AddressText(host::CodeAddress address) { return High(address) + ':' + Low(address); }
+
+std::string DumpStack(std::span<const host::CodeAddress> trace) {
+    std::string text;
+    for (host::CodeAddress address : trace) text += Line("", AddressText(address));
+    return text;
+}
+
+}  // namespace core

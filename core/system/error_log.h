@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/faults.h"
+
+// QV.ERR in the start directory. It holds copies of the screen, so only its owner may read it. A report that cannot be
+// written is skipped without a word.
+namespace core {
+
+// Appends a record: the build, the error, the process, a stack trace and the screen.
+void WriteErrorLog(std::uint8_t code, host::CodeAddress address);
+void AppendToErrorLog(std::string_view text);
+
+// "0001:2F40" for the offset 12F40h in the executable.
+std::string AddressText(host::CodeAddress address);
+// One address a line.
+std::string DumpStack(std::span<const host::CodeAddress> trace);
+
+}  // namespace core

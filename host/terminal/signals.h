@@ -1,0 +1,27 @@
+#pragma once
+
+#include <poll.h>
+
+#include <span>
+
+#include "host/clock.h"
+
+// The signals that concern the terminal. Those that end the process give the terminal back first.
+namespace host {
+
+void InstallTerminalSignals();
+
+// What signals have told.
+enum class Notice { Resized, Continued, CloseRequested };
+bool TakeNotice(Notice notice);
+
+// Whether SIGTERM gives CloseRequested rather than ending the process.
+void CatchTermination(bool on);
+
+// Polls the descriptors, but not past a notice that came since the last call.
+void PollUntilNotice(std::span<pollfd> descriptors, Duration timeout);
+
+// Gives the terminal back and lets the signal do what it does to any process.
+[[noreturn]] void DieOf(int signal);
+
+}  // namespace host

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+// The modes of the process's terminal, which is its standard input and output.
+namespace host {
+
+// Saves the modes and the title, and switches to raw input with mouse and paste reports on a screen of our own. False
+// when there is no terminal.
+bool EnterFullScreen();
+
+// Undoes that, if it was done. A signal handler may call it.
+void LeaveFullScreen();
+
+// Sets the modes again after the process was stopped, during which the shell had the terminal.
+void ResumeFullScreen();
+
+bool InFullScreen();
+
+// Whether the terminal was set up to erase with BS rather than DEL.
+bool ErasesWithControlH();
+
+// Writes all of it, unless the terminal has gone. A signal handler may call it.
+void WriteToTerminal(std::string_view bytes);
+
+}  // namespace host
