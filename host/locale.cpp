@@ -20,7 +20,9 @@ public:
     // Empty when the locale is not installed.
     std::string_view Item(nl_item item) const { return locale_ ? nl_langinfo_l(item, locale_.get()) : ""; }
     // Negative where the locale has no opinion.
-    int Number(nl_item item) const { return locale_ ? static_cast<signed char>(*nl_langinfo_l(item, locale_.get())) : -1; }
+    int Number(nl_item item) const {
+        return locale_ ? static_cast<signed char>(*nl_langinfo_l(item, locale_.get())) : -1;
+    }
 
     bool IsPlain(int category) const {
         const std::string_view name = Item(_NL_LOCALE_NAME(category));

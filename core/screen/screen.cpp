@@ -23,7 +23,8 @@ constexpr auto kScreenModeTable = [] {
     auto entry = table.begin();
     for (std::size_t group = 0; group < kColumns.size(); ++group) {
         for (std::size_t row = 0; row < kRows.size(); ++row) {
-            *entry++ = {static_cast<ScreenMode>(kFirstMode + group * kModesPerWidth + row), {kColumns[group], kRows[row]}};
+            *entry++ = {static_cast<ScreenMode>(kFirstMode + group * kModesPerWidth + row),
+                        {kColumns[group], kRows[row]}};
         }
     }
     *entry++ = {ScreenMode::Color40, {40, 25}};

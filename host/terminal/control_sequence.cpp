@@ -27,9 +27,9 @@ using enum Scan;
 constexpr CodedKey kByFinal[] = {{'A', Up},   {'B', Down}, {'C', Right}, {'D', Left}, {'E', Center}, {'F', End},
                                  {'H', Home}, {'P', F1},   {'Q', F2},    {'R', F3},   {'S', F4}};
 
-constexpr CodedKey kByNumber[] = {{1, Home}, {2, Ins},  {3, Del},  {4, End},  {5, PgUp}, {6, PgDn}, {7, Home},
-                                  {8, End},  {11, F1},  {12, F2},  {13, F3},  {14, F4},  {15, F5},  {17, F6},
-                                  {18, F7},  {19, F8},  {20, F9},  {21, F10}, {23, F11}, {24, F12}, {57427, Center}};
+constexpr CodedKey kByNumber[] = {{1, Home}, {2, Ins}, {3, Del}, {4, End},  {5, PgUp}, {6, PgDn}, {7, Home},
+                                  {8, End},  {11, F1}, {12, F2}, {13, F3},  {14, F4},  {15, F5},  {17, F6},
+                                  {18, F7},  {19, F8}, {20, F9}, {21, F10}, {23, F11}, {24, F12}, {57427, Center}};
 
 constexpr CodedKey kApplicationKeypad[] = {
     {'j', GrayStar}, {'k', GrayPlus}, {'m', GrayMinus}, {'o', GraySlash}, {'M', Enter}};
@@ -40,10 +40,11 @@ constexpr CodedKey kByCharacter[] = {{'\t', Tab}, {'\r', Enter}, {0x1B, Esc}, {0
 constexpr int kKittyKeypad0 = 57399;
 constexpr int kKittyKeypadPoint = 57409;
 constexpr CodedKey kKittyKeys[] = {
-    {57358, CapsLock}, {57410, GraySlash}, {57411, GrayStar}, {57412, GrayMinus}, {57413, GrayPlus},   {57414, Enter},
-    {57417, Left},     {57418, Right},     {57419, Up},       {57420, Down},      {57421, PgUp},       {57422, PgDn},
-    {57423, Home},     {57424, End},       {57425, Ins},      {57426, Del},       {57427, Center},     {57441, LeftShift},
-    {57442, Ctrl},     {57443, Alt},       {57448, Ctrl},     {57449, Alt},       {57447, RightShift},
+    {57358, CapsLock}, {57410, GraySlash}, {57411, GrayStar},   {57412, GrayMinus}, {57413, GrayPlus},
+    {57414, Enter},    {57417, Left},      {57418, Right},      {57419, Up},        {57420, Down},
+    {57421, PgUp},     {57422, PgDn},      {57423, Home},       {57424, End},       {57425, Ins},
+    {57426, Del},      {57427, Center},    {57441, LeftShift},  {57442, Ctrl},      {57443, Alt},
+    {57448, Ctrl},     {57449, Alt},       {57447, RightShift},
 };
 constexpr int kKittyRelease = 3;
 
@@ -97,7 +98,8 @@ std::optional<KeyStroke> KittyKey(const ControlSequence& sequence, Modifiers mod
     if (IsCommand(modifiers)) return OtherKey(code > 0x7F && base != 0 ? base : code, modifiers);
     if (const int text = sequence.Parameter(2); text != 0) return KeyOfText(text, modifiers);
     if (shifted != 0 && modifiers.HasAny(kAnyShift)) return KeyOfText(shifted, modifiers);
-    return code >= 'a' && code <= 'z' ? KeyOfCharacter(static_cast<char32_t>(code), modifiers) : OtherKey(code, modifiers);
+    return code >= 'a' && code <= 'z' ? KeyOfCharacter(static_cast<char32_t>(code), modifiers)
+                                      : OtherKey(code, modifiers);
 }
 
 std::optional<KeyStroke> PressOfCsi(const ControlSequence& sequence, Modifiers modifiers) {

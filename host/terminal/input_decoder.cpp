@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "host/terminal/control_sequence.h"
-#include "host/terminal/terminal_text.h"
 #include "host/terminal/keyboard.h"
+#include "host/terminal/terminal_text.h"
 #include "host/terminal/video.h"
 #include "host/text/cp866.h"
 

@@ -78,8 +78,9 @@ struct NamedCharacter {
 };
 
 constexpr NamedCharacter kPunctuation[] = {
-    {"Minus", '-'}, {"Equal", '='},      {"LeftBracket", '['}, {"RightBracket", ']'}, {"Semicolon", ';'}, {"Quote", '\''},
-    {"Grave", '`'}, {"Backslash", '\\'}, {"Comma", ','},       {"Period", '.'},       {"Slash", '/'},
+    {"Minus", '-'},     {"Equal", '='},  {"LeftBracket", '['}, {"RightBracket", ']'},
+    {"Semicolon", ';'}, {"Quote", '\''}, {"Grave", '`'},       {"Backslash", '\\'},
+    {"Comma", ','},     {"Period", '.'}, {"Slash", '/'},
 };
 
 char ControlCharacter(char plain) {

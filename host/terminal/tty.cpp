@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "host/environment.h"
-#include "host/terminal/terminal_text.h"
 #include "host/terminal/input_decoder.h"
 #include "host/terminal/painter.h"
 #include "host/terminal/signals.h"
+#include "host/terminal/terminal_text.h"
 #include "host/terminal/tty_mode.h"
 #include "host/terminal/wake_source.h"
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "host/terminal/terminal_text.h"
 #include "host/terminal/keyboard.h"
+#include "host/terminal/terminal_text.h"
 #include "tests/support/host/key_names.h"
 
 namespace test {
