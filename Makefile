@@ -1,5 +1,6 @@
 # A thin front for CMake. Each flavour has its own tree under build/.
 
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 GENERATOR := $(if $(shell command -v ninja),-G Ninja)
 
@@ -10,7 +11,7 @@ FLAGS_sanitize := -DCMAKE_BUILD_TYPE=Debug -DKORVALITH_SANITIZE=ON
 # $(call configure,flavour,further flags)
 configure = cmake -S . -B build/$1 $(if $(wildcard build/$1/CMakeCache.txt),,$(GENERATOR)) $(FLAGS_$1) $2 --log-level=WARNING
 
-.PHONY: all run test test-release test-debug test-sanitize lint format packages clean
+.PHONY: all run install uninstall test test-release test-debug test-sanitize lint format packages clean
 
 all:
 	$(call configure,release)
@@ -18,6 +19,12 @@ all:
 
 run: all
 	build/release/bin/korvalith
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	rm -rf "$(DESTDIR)$(PREFIX)/bin/korvalith" "$(DESTDIR)$(PREFIX)/lib/korvalith"
 
 test: test-release test-sanitize
 

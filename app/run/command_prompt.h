@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace app {
+
+// How the prompt is drawn, which also says how a typed command runs.
+enum class PromptStyle : std::uint8_t {
+    Plain,
+    FullScreenSession,  // these two in a separate session, where the host has such
+    WindowedSession,
+    Timed,
+};
+
+// The command line, as the running of commands sees it. Its view derives from this too.
+class CommandPrompt {
+public:
+    virtual PromptStyle Style() const = 0;
+    // Enters the line into the history and empties it.
+    virtual void RecordLine() = 0;
+    // Makes a text the line, and the last command of the history.
+    virtual void PutText(std::string_view text, bool redraw) = 0;
+
+protected:
+    ~CommandPrompt() = default;
+};
+
+// Null while there is no command line.
+CommandPrompt* ThePrompt();
+
+}  // namespace app

@@ -1,0 +1,15 @@
+# The two programs, laid out in the build tree as they are when installed: bin/korvalith and lib/korvalith/.
+
+function(korvalith_program name entry library directory)
+    add_executable(${name} ${entry})
+    target_link_libraries(${name} PRIVATE ${library})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${directory})
+    # Both start anew for every command, and loading the shared C++ run time would be most of that time.
+    target_link_options(${name} PRIVATE $<$<CONFIG:Release>:-static-libstdc++ -static-libgcc>)
+    add_dependencies(program ${name})
+endfunction()
+
+korvalith_program(korvalith loader/main.cpp loader bin)
+
+install(TARGETS korvalith DESTINATION bin)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/lib/korvalith DESTINATION lib USE_SOURCE_PERMISSIONS)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The program's command line, in its own text.
+struct Arguments {
+    std::vector<std::string> switches;
+    std::vector<std::string> files;  // DOS paths
+};
+
+// An argument that begins with "/" or "-" is a switch, unless the host has a file of that name, or it lies in a
+// directory other than the root. A host path, also after a switch's letter, becomes a DOS path: mount the drives first.
+Arguments ParseArguments(std::span<const char* const> arguments);
+
+// The host directory that holds the program file.
+std::string ExecutableDirectory();
+
+// Ends the process on the spot, from whatever depth of calls, without running a destructor.
+[[noreturn]] void Halt(int exitCode);
+
+}  // namespace host
