@@ -20,7 +20,8 @@ Bytes& Bytes::Raw(std::string_view bytes) {
 }
 
 Bytes& Bytes::Str(const Location& where, std::string_view text) {
-    if (text.size() > kMaxStrLength) Fail(where, "a text has at most 255 characters, not " + std::to_string(text.size()));
+    if (text.size() > kMaxStrLength)
+        Fail(where, "a text has at most 255 characters, not " + std::to_string(text.size()));
     return Byte(std::ssize(text)).Raw(text);
 }
 

@@ -36,7 +36,8 @@ int Catalog::Find(Kind kind, const std::string& name, const Location& where) con
 }
 
 std::string CheckedTypeName(const Location& where, const std::string& name) {
-    if (!IsAlphanumeric(name) || !std::isupper(name.front())) Fail(where, Quoted(name) + " is no name like 'CopyFiles'");
+    if (!IsAlphanumeric(name) || !std::isupper(name.front()))
+        Fail(where, Quoted(name) + " is no name like 'CopyFiles'");
     return name;
 }
 

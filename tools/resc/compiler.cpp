@@ -104,7 +104,9 @@ private:
         texts_[number].Str(statement.Where(), statement.LongString("a text"));
     }
 
-    void ReadCommand(Statement& statement) { DeclareId(statement, Kind::Command, kWordLimits, statement.Flag("reused")); }
+    void ReadCommand(Statement& statement) {
+        DeclareId(statement, Kind::Command, kWordLimits, statement.Flag("reused"));
+    }
 
     void ReadHelp(Statement& statement, const std::vector<Line>& body) {
         const int context = DeclareId(statement, Kind::Help, kHelpContexts);
@@ -122,7 +124,9 @@ private:
         bodies_.push_back([&, number] { entries_[number] = CompileKeyTable(statement, catalog_); });
     }
 
-    void ReadStatusLine(Statement& statement) { statusEntries_.push_back(DeclareId(statement, Kind::Entry, kEntryNumbers)); }
+    void ReadStatusLine(Statement& statement) {
+        statusEntries_.push_back(DeclareId(statement, Kind::Entry, kEntryNumbers));
+    }
 
     void ReadStatus(Statement& statement) {
         bodies_.push_back([&] { statusLine_.AddStatus(statement); });
@@ -148,12 +152,14 @@ private:
 
     void CompileLikeDialog(Statement& statement, const Named& id, const std::string& modelName) {
         const auto found = dialogs_.find(modelName);
-        if (found == dialogs_.end()) Fail(statement.Where(), Quoted(modelName) + " is no dialog with a record of its own");
+        if (found == dialogs_.end())
+            Fail(statement.Where(), Quoted(modelName) + " is no dialog with a record of its own");
         const Dialog& model = found->second;
 
         if (statement.Children().empty()) statement.Children() = model.unreadBody;
         if (AddDialog(statement, statement.Children(), id) != model.record) {
-            Fail(statement.Where(), "the fields, named controls, spaces or histories differ from those of " + modelName);
+            Fail(statement.Where(),
+                 "the fields, named controls, spaces or histories differ from those of " + modelName);
         }
         if (model.sourceName != statement.Where().file) HeaderOf(statement).Include(HeaderPath(model.sourceName));
         HeaderOf(statement).AddDialog(id.name, id.number, modelName + "Data");
@@ -169,7 +175,8 @@ private:
     void Finish() {
         const Bytes statusLine = statusLine_.Stored();
         for (const int number : statusEntries_) entries_[number] = statusLine;
-        output_.files = {{"LNG", LanguageFile(texts_).Data()}, {"DLG", DialogFile(entries_).Data()}, {"HLP", help_.Stored().Data()}};
+        output_.files = {
+            {"LNG", LanguageFile(texts_).Data()}, {"DLG", DialogFile(entries_).Data()}, {"HLP", help_.Stored().Data()}};
         for (const auto& [name, header] : headers_) output_.headers[HeaderPath(name)] = header.Text(name);
     }
 

@@ -19,7 +19,8 @@ Bytes LanguageFile(const std::map<int, Bytes>& texts) {
         ++runs.back().count;
         data.Raw(text);
     }
-    if (data.Size() > 0xFFFF) Fail({"resources"}, "the texts take more than the 65535 bytes that a language file holds");
+    if (data.Size() > 0xFFFF)
+        Fail({"resources"}, "the texts take more than the 65535 bytes that a language file holds");
 
     Bytes table;
     table.Word(data.Size()).Raw(data).Word(std::ssize(runs));

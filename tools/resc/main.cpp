@@ -33,7 +33,8 @@ bool UpdateFile(const fs::path& path, const std::string& contents) {
 std::vector<resc::Source> ReadSources(const fs::path& root) {
     std::vector<resc::Source> sources;
     for (const fs::path& path : fs::recursive_directory_iterator(root)) {
-        if (path.extension() == ".res") sources.push_back({"resources" / path.lexically_relative(root), ReadFile(path)});
+        if (path.extension() == ".res")
+            sources.push_back({"resources" / path.lexically_relative(root), ReadFile(path)});
     }
     std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return sources;

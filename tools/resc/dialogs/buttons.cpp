@@ -19,8 +19,8 @@ struct StockButton {
     int command;
 };
 
-constexpr StockButton kStockButtons[] = {{"ok", "O~K~", 10}, {"cancel", "Cancel", 11}, {"close", "Close", 11},
-                                         {"yes", "~Y~es", 12}, {"no", "~N~o", 13},     {"help", "Help", 9}};
+constexpr StockButton kStockButtons[] = {{"ok", "O~K~", 10},   {"cancel", "Cancel", 11}, {"close", "Close", 11},
+                                         {"yes", "~Y~es", 12}, {"no", "~N~o", 13},       {"help", "Help", 9}};
 
 struct ButtonFace {
     Location where;

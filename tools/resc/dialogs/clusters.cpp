@@ -40,7 +40,8 @@ public:
     MultiCheckBoxes(Statement& line, const Catalog& catalog)
         : Cluster(line, catalog, kValueBits), states_(line.RequiredOption("states")) {
         if (states_.size() < 2) Fail(where_, "states= needs a character for each state");
-        if (itemNames_.size() * BitsPerItem() > kValueBits) Fail(where_, "the states of the items take more than 16 bits");
+        if (itemNames_.size() * BitsPerItem() > kValueBits)
+            Fail(where_, "the states of the items take more than 16 bits");
     }
 
 private:
@@ -60,7 +61,8 @@ private:
 
 }  // namespace
 
-Cluster::Cluster(Statement& line, const Catalog& catalog, std::size_t maxItems) : Control(line, catalog, ReadName(line)) {
+Cluster::Cluster(Statement& line, const Catalog& catalog, std::size_t maxItems)
+    : Control(line, catalog, ReadName(line)) {
     ReadCaption(line, LabelSide::Above);
     for (Statement& item : line.Children()) {
         if (items_.size() == maxItems) Fail(item.Where(), "there is room for " + std::to_string(maxItems) + " items");
@@ -101,7 +103,8 @@ void Cluster::ClaimHotKeys(DialogBuilder& dialog) const {
     for (const Item& item : items_) dialog.ClaimHotKey(item.where, item.caption);
 }
 
-Subview Cluster::ClusterView(int usualType, const std::string& className, const Box& box, const std::string& icon) const {
+Subview Cluster::ClusterView(int usualType, const std::string& className, const Box& box,
+                             const std::string& icon) const {
     Subview view = MainView(
         usualType, className, box,
         option::Selectable | option::FirstClick | option::PreProcess | option::PostProcess | option::NewLayout);
@@ -121,6 +124,8 @@ ElementPtr ReadCheck(Statement& line, const Catalog& catalog) { return std::make
 
 ElementPtr ReadRadio(Statement& line, const Catalog& catalog) { return std::make_unique<RadioButtons>(line, catalog); }
 
-ElementPtr ReadMulti(Statement& line, const Catalog& catalog) { return std::make_unique<MultiCheckBoxes>(line, catalog); }
+ElementPtr ReadMulti(Statement& line, const Catalog& catalog) {
+    return std::make_unique<MultiCheckBoxes>(line, catalog);
+}
 
 }  // namespace resc

@@ -12,7 +12,11 @@ public:
     int Height(int, Spacing) const override { return 1; }
 
     void Place(DialogBuilder& dialog, const Box& box, Spacing) const override {
-        dialog.Add({.where = where_, .type = type::ColorMark, .fields = {.box = box}, .head = Bytes().Byte(entry_), .sketch = {"*"}});
+        dialog.Add({.where = where_,
+                    .type = type::ColorMark,
+                    .fields = {.box = box},
+                    .head = Bytes().Byte(entry_),
+                    .sketch = {"*"}});
     }
 
 private:

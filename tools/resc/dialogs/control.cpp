@@ -5,7 +5,10 @@
 namespace resc {
 
 Control::Control(Statement& line, const Catalog& catalog, std::string name)
-    : Element(line), name_(std::move(name)), type_(line.NumberOption("type", kWordLimits)), focused_(line.Flag("focus")) {
+    : Element(line),
+      name_(std::move(name)),
+      type_(line.NumberOption("type", kWordLimits)),
+      focused_(line.Flag("focus")) {
     if (const auto help = line.Option("help")) helpCtx_ = catalog.Find(Kind::Help, *help, where_);
     if (focused_ && name_.empty()) Fail(where_, "a control needs a name to take the focus");
 }

@@ -4,7 +4,8 @@
 
 namespace resc {
 
-// An element that is one main view, perhaps with a label above it or at its left. `width=` and `height=` are the view's.
+// An element that is one main view, perhaps with a label above it or at its left. `width=` and `height=` are the
+// view's.
 class Control : public Element {
 public:
     enum class LabelSide { Above, Left };

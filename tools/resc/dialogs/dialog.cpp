@@ -61,7 +61,8 @@ CompiledDialog CompileDialog(Statement& head, std::vector<Statement>& body, cons
     const Frame frame = ChooseHeight(where, column, contentWidth);
 
     DialogBuilder dialog(where, width, frame.height);
-    column.Place(dialog, {kSideMargin, frame.top, contentWidth, frame.height - frame.top - frame.bottom}, frame.spacing);
+    column.Place(dialog, {kSideMargin, frame.top, contentWidth, frame.height - frame.top - frame.bottom},
+                 frame.spacing);
     return {Bytes().Object(objType, dialog.Stored(title, helpCtx)), dialog.Data(), dialog.Sketch(title)};
 }
 

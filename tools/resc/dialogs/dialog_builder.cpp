@@ -12,9 +12,11 @@ constexpr int kGrayDialogPalette = 3;
 
 }  // namespace
 
-DialogBuilder::DialogBuilder(const Location& where, int width, int height) : where_(where), extent_{0, 0, width, height} {
-    views_.push_back({.type = type::Frame,
-                      .fields = {.box = extent_, .growMode = grow::Right | grow::Bottom, .eventMask = events::WithBroadcasts}});
+DialogBuilder::DialogBuilder(const Location& where, int width, int height)
+    : where_(where), extent_{0, 0, width, height} {
+    views_.push_back(
+        {.type = type::Frame,
+         .fields = {.box = extent_, .growMode = grow::Right | grow::Bottom, .eventMask = events::WithBroadcasts}});
 }
 
 void DialogBuilder::Add(Subview view) {

@@ -19,10 +19,10 @@ struct Reader {
 };
 
 constexpr Reader kReaders[] = {
-    {"input", ReadInput},   {"field", ReadField},   {"number", ReadNumber},   {"hex", ReadHexEditor},
-    {"check", ReadCheck},   {"radio", ReadRadio},   {"multi", ReadMulti},     {"list", ReadList},
-    {"slider", ReadSlider}, {"view", ReadView},     {"space", ReadSpace},     {"text", ReadText},
-    {"param", ReadParam},   {"label", ReadLabel},   {"mark", ReadColourMark}, {"button", ReadButton},
+    {"input", ReadInput},     {"field", ReadField}, {"number", ReadNumber},   {"hex", ReadHexEditor},
+    {"check", ReadCheck},     {"radio", ReadRadio}, {"multi", ReadMulti},     {"list", ReadList},
+    {"slider", ReadSlider},   {"view", ReadView},   {"space", ReadSpace},     {"text", ReadText},
+    {"param", ReadParam},     {"label", ReadLabel}, {"mark", ReadColourMark}, {"button", ReadButton},
     {"buttons", ReadButtons}, {"row", ReadRow},     {"column", ReadColumn},   {"gap", ReadGap},
 };
 

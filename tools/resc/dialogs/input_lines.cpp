@@ -98,7 +98,9 @@ public:
     }
 
 private:
-    void Filter(const std::string& set) { validator_ = Bytes().Object(type::FilterValidator, Bytes().Word(0).Raw(set)); }
+    void Filter(const std::string& set) {
+        validator_ = Bytes().Object(type::FilterValidator, Bytes().Word(0).Raw(set));
+    }
 };
 
 class NumberLine : public InputLine {
@@ -110,7 +112,8 @@ public:
 
         maxLen_ = static_cast<int>(std::max(std::to_string(min).size(), std::to_string(max).size()));
         const std::string digits = CharacterSet(min < 0 ? "+-0123456789" : "+0123456789", false);
-        validator_ = Bytes().Object(type::RangeValidator, Bytes().Word(kTransfersNumber).Raw(digits).Long(min).Long(max));
+        validator_ =
+            Bytes().Object(type::RangeValidator, Bytes().Word(kTransfersNumber).Raw(digits).Long(min).Long(max));
         fieldType_ = "std::int32_t";
     }
 };

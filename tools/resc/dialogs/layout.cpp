@@ -61,7 +61,8 @@ public:
         const std::vector<int> shares = Shares(width);
         int height = 0;
         for (std::size_t i = 0; i < elements_.size(); ++i) {
-            if (elements_[i]->GetRole() != Role::Gap) height = std::max(height, elements_[i]->Height(shares[i], spacing));
+            if (elements_[i]->GetRole() != Role::Gap)
+                height = std::max(height, elements_[i]->Height(shares[i], spacing));
         }
         return FittedHeight(height);
     }

@@ -51,7 +51,8 @@ private:
 
 class PlainView : public Control {
 public:
-    PlainView(Statement& line, const Catalog& catalog) : Control(line, catalog, ReadName(line)), data_(line.Option("data")) {
+    PlainView(Statement& line, const Catalog& catalog)
+        : Control(line, catalog, ReadName(line)), data_(line.Option("data")) {
         ReadCaption(line, LabelSide::Above);
         if (!type_) Fail(where_, "type= is missing");
         if (data_ && data_ != "text" && data_ != "number") Fail(where_, "data= is text or number");
@@ -93,18 +94,20 @@ ScrolledList::ScrolledList(Statement& line, const Catalog& catalog)
 
 Widths ScrolledList::ViewWidths() const { return kOpenWidths; }
 
-void ScrolledList::AddList(DialogBuilder& dialog, int usualType, const std::string& className, const Box& box, int range,
-                           const Bytes& contents) const {
+void ScrolledList::AddList(DialogBuilder& dialog, int usualType, const std::string& className, const Box& box,
+                           int range, const Bytes& contents) const {
     const Box barBox{box.Right(), box.y, 1, box.height};
     const int pageStep = columns_ == 1 ? box.height - 1 : box.height * columns_;
     const int arrowStep = columns_ == 1 ? 1 : box.height;
-    dialog.Add({.where = where_,
-                .type = type::ScrollBar,
-                .fields = {.box = barBox},
-                .name = name_ + "Bar",
-                .className = "TScrollBar",
-                .head = Bytes().Long(0).Long(0).Long(std::max(range - 1, 0)).Long(pageStep).Long(arrowStep).Raw(kVerticalBarChars),
-                .sketch = Filled(barBox, '#')});
+    dialog.Add(
+        {.where = where_,
+         .type = type::ScrollBar,
+         .fields = {.box = barBox},
+         .name = name_ + "Bar",
+         .className = "TScrollBar",
+         .head =
+             Bytes().Long(0).Long(0).Long(std::max(range - 1, 0)).Long(pageStep).Long(arrowStep).Raw(kVerticalBarChars),
+         .sketch = Filled(barBox, '#')});
 
     constexpr int kNoHorizontalBar = 0, kTopItem = 0, kFocused = 0;
     Subview list = MainView(usualType, className, box, option::Selectable | option::FirstClick);

@@ -46,7 +46,9 @@ void Record::AddSpace(const std::string& name, const Box& box) {
                     std::to_string(box.Bottom()));
 }
 
-void Record::AddHistory(const std::string& name, int id) { AddConstant("std::uint16_t", name + "History", std::to_string(id)); }
+void Record::AddHistory(const std::string& name, int id) {
+    AddConstant("std::uint16_t", name + "History", std::to_string(id));
+}
 
 void Record::AddConstant(const std::string& type, const std::string& name, const std::string& value) {
     constants_ += "    static constexpr " + type + " k" + Capitalized(name) + "{" + value + "};\n";

@@ -95,7 +95,10 @@ public:
 class Label : public Element {
 public:
     explicit Label(Statement& line)
-        : Element(line), name_(ReadOptionalName(line)), caption_(line.String("a caption")), link_(line.Option("for").value_or("")) {}
+        : Element(line),
+          name_(ReadOptionalName(line)),
+          caption_(line.String("a caption")),
+          link_(line.Option("for").value_or("")) {}
 
     Widths GetWidths() const override { return Fitted({CaptionWidth(caption_), CaptionWidth(caption_), true}); }
     int Height(int, Spacing) const override { return 1; }

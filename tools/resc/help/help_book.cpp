@@ -78,7 +78,12 @@ Bytes HelpBook::Stored() const {
 
     const Bytes index = StoredIndex(positions);
     const std::int64_t indexPosition = kHeaderSize + topics.Size();
-    return Bytes().Raw("FBHF").Long(indexPosition + index.Size() - kSizeNotCounted).Long(indexPosition).Raw(topics).Raw(index);
+    return Bytes()
+        .Raw("FBHF")
+        .Long(indexPosition + index.Size() - kSizeNotCounted)
+        .Long(indexPosition)
+        .Raw(topics)
+        .Raw(index);
 }
 
 }  // namespace resc

@@ -17,7 +17,7 @@ public:
         Location where;
         int context = 0;
         std::string title;
-        std::string see;     // The topic that is shown in place of this one.
+        std::string see;  // The topic that is shown in place of this one.
         std::vector<Line> body;
     };
 

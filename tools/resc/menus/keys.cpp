@@ -16,9 +16,9 @@ struct Spelling {
 };
 
 constexpr Spelling kSpellings[] = {
-    {"LeftBracket", "["},  {"RightBracket", "]"},  {"Backslash", "\\"},   {"Comma", ","},         {"Period", "."},
-    {"Slash", "/"},        {"Minus", "-"},         {"Equal", "="},        {"Semicolon", ";"},     {"Quote", "'"},
-    {"Grave", "`"},        {"GrayPlus", "Gray+"},  {"GrayMinus", "Gray-"}, {"GrayStar", "Gray*"}, {"GraySlash", "Gray/"},
+    {"LeftBracket", "["}, {"RightBracket", "]"}, {"Backslash", "\\"},    {"Comma", ","},        {"Period", "."},
+    {"Slash", "/"},       {"Minus", "-"},        {"Equal", "="},         {"Semicolon", ";"},    {"Quote", "'"},
+    {"Grave", "`"},       {"GrayPlus", "Gray+"}, {"GrayMinus", "Gray-"}, {"GrayStar", "Gray*"}, {"GraySlash", "Gray/"},
 };
 
 Spelling SpellingOf(std::string_view key) {
@@ -40,7 +40,9 @@ std::string Key::FullName() const {
     return std::string(ctrl ? "Ctrl+" : "") + (alt ? "Alt+" : "") + (shift ? "Shift+" : "") + name;
 }
 
-int Key::Identity() const { return code == kCharacter ? -std::toupper(static_cast<unsigned char>(name.front())) : code; }
+int Key::Identity() const {
+    return code == kCharacter ? -std::toupper(static_cast<unsigned char>(name.front())) : code;
+}
 
 Key ParseKey(const Location& where, const std::string& text) {
     if (text.starts_with("0x")) {
@@ -56,9 +58,11 @@ Key ParseKey(const Location& where, const std::string& text) {
     const Spelling spelling = SpellingOf(rest);
     key.name = spelling.shown;
 
-    const std::string modifiers = std::string(key.ctrl ? "Ctrl" : "") + (key.alt ? "Alt" : "") + (key.shift ? "Shift" : "");
+    const std::string modifiers =
+        std::string(key.ctrl ? "Ctrl" : "") + (key.alt ? "Alt" : "") + (key.shift ? "Shift" : "");
     if (modifiers.empty() && key.name.size() == 1) key.code = Key::kCharacter;
-    if (const auto named = host::KeyFromName(modifiers + std::string(spelling.name))) key.code = static_cast<int>(*named);
+    if (const auto named = host::KeyFromName(modifiers + std::string(spelling.name)))
+        key.code = static_cast<int>(*named);
     if (key.code == 0) Fail(where, "there is no key " + Quoted(text) + " (see host/keys.h)");
     return key;
 }
