@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/unique_file.h"
 #include "core/streams/stream.h"
 #include "host/files/file.h"
 #include "host/result.h"
@@ -14,8 +15,6 @@
 namespace core {
 
 class TPackedFile;
-struct UniqueFile;
-
 enum class StreamMode : std::uint8_t {
     Read,
     ReadPacked,  // a packed file reads as its unpacked bytes, any other as it is
