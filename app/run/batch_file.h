@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/result.h"
+
 namespace app {
 
 // ".CMD" under Windows NT and OS/2, else ".BAT".
@@ -13,8 +15,12 @@ std::string_view BatchExtension();
 std::string InstanceFileName(std::string_view extension);
 std::string SwapFileName();
 
-// Makes one of them anew: for its owner's eyes only, and never through a link. A failure is reported.
+// Makes one of them anew: for its owner's eyes only, and never through a link. The second reports a failure.
+host::Status CreateInstanceFile(std::string_view path, std::string_view contents);
 bool WriteInstanceFile(std::string_view path, std::string_view contents);
+void ReportCannotCreate(std::string_view path);
+// Reads and erases one. In a shared swap directory, a link or a file that somebody else put there is not read.
+std::optional<std::string> LoadInstanceFile(std::string_view path);
 
 // What %1, %2 and %3 stand for.
 struct BatchArguments {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/process/messages.h"
 #include "host/terminal/input.h"
@@ -33,17 +34,17 @@ struct RunState {
 
 RunState& GetRunState();
 
-// Forgets what was prepared for a run that will not take place.
+// Forgets what was prepared for a run that will not take place, and goes back to the return directory.
 void CancelRun();
 
 // A window that also derives from this is closed before every command and every change of disk.
 class ClosedBeforeCommands {
-protected:
-    ~ClosedBeforeCommands() = default;
+public:
+    virtual ~ClosedBeforeCommands() = default;
 };
 
 // Asks every window whether the program may end, as it must before a command, and then closes those that cannot
-// outlive one. False when a window or the user objects.
+// outlive one. False, with the run cancelled, when a window or the user objects.
 bool CloseDiskEditors();
 
 // The application, as a hand-over sees it.

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace app {
 
@@ -13,10 +11,5 @@ struct CurrentFileNames {
 };
 
 CurrentFileNames AskCurrentFileNames();
-
-// Replaces, in a typed command, %1 to %6 by the active file's name and extension, directory, name, extension, directory
-// without its last separator, and drive; %11 to %16 by the same of the other file; and %% by %. Each is escaped for
-// the shell. Nothing comes of a command that asks for a directory which other programs cannot reach.
-std::optional<std::string> ExpandNameMacros(std::string_view command, const CurrentFileNames& files);
 
 }  // namespace app

@@ -27,6 +27,8 @@ void RestartProgram();
 // Runs programs without a shell. It asks `CloseDiskEditors` itself, and reports a job that cannot be run. A step that
 // fails is reported after the restart, and the pending file is then not opened.
 void RunJob(const host::Job& job);
+bool LastJobFailed();
+void ReportFailedJob();
 
 // Runs a file if the host can start it and neither Shift nor Alt is held; false otherwise.
 bool RunProgramFile(std::string_view path);

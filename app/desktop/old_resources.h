@@ -1,0 +1,8 @@
+#pragma once
+
+namespace app {
+
+// Offers, once, to erase the language, dialog and help files of older versions, and restarts the program if they go.
+void CheckOldResourceFiles();
+
+}  // namespace app
