@@ -34,7 +34,6 @@ public:
 private:
     std::string CurrentText(const host::CalendarTime& now) const;
 
-
     std::string text_;
 };
 
