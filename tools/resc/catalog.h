@@ -4,19 +4,21 @@
 #include <string>
 #include <utility>
 
-#include "tools/resc/source/error.h"
+#include "tools/resc/palette.h"
 
 namespace resc {
 
 enum class Kind { Text, Command, Help, Entry };
 
-// Every name that the sources declare, with its number.
+// Every name that the sources declare, with its number, and the one palette.
 class Catalog {
 public:
     // It fails on a name that is taken, and on a number that is, unless one of the two says that it is `reused`.
     void Declare(Kind kind, const std::string& name, int number, const Location& where, bool reused = false);
 
     int Find(Kind kind, const std::string& name, const Location& where) const;
+
+    Palette palette;
 
 private:
     struct Declaration {

@@ -72,6 +72,7 @@ private:
             {"dialog", &Compiler::ReadDialog},     {"menubar", &Compiler::ReadMenuBar},
             {"keytable", &Compiler::ReadKeyTable}, {"statusline", &Compiler::ReadStatusLine},
             {"status", &Compiler::ReadStatus},     {"keys", &Compiler::ReadKeys},
+            {"palette", &Compiler::ReadPalette},
         };
         Statement& statement = statements_.emplace_back(block.head);
         const std::string keyword = statement.Word("a declaration");
@@ -134,6 +135,11 @@ private:
 
     void ReadKeys(Statement& statement) {
         bodies_.push_back([&] { statusLine_.AddKeys(statement); });
+    }
+
+    void ReadPalette(Statement& statement) {
+        catalog_.palette.Read(statement);
+        HeaderOf(statement).AddDefinition("DefaultColors", catalog_.palette.Definitions());
     }
 
     void ReadDialog(Statement& statement) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/resc/dialogs/colour_views.h"
 #include "tools/resc/dialogs/layout.h"
 
 namespace resc {
@@ -63,7 +64,9 @@ CompiledDialog CompileDialog(Statement& head, std::vector<Statement>& body, cons
     DialogBuilder dialog(where, width, frame.height);
     column.Place(dialog, {kSideMargin, frame.top, contentWidth, frame.height - frame.top - frame.bottom},
                  frame.spacing);
-    return {Bytes().Object(objType, dialog.Stored(title, helpCtx)), dialog.Data(), dialog.Sketch(title)};
+    Bytes stored = dialog.Stored(title, helpCtx);
+    if (objType == type::ColorDialog) FinishColourDialog(where, dialog, stored);
+    return {Bytes().Object(objType, stored), dialog.Data(), dialog.Sketch(title)};
 }
 
 }  // namespace resc

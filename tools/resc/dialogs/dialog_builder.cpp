@@ -1,6 +1,6 @@
 #include "tools/resc/dialogs/dialog_builder.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace resc {
 namespace {
@@ -36,6 +36,12 @@ void DialogBuilder::AddSpace(const Location& where, const std::string& name, con
 void DialogBuilder::ClaimDefault(const Location& where) {
     if (hasDefault_) Fail(where, "the dialog has a default button already; `buttons nodefault` has none");
     hasDefault_ = true;
+}
+
+void DialogBuilder::InLayer(const std::function<void()>& add) {
+    const int outer = std::exchange(layer_, ++layerCount_);
+    add();
+    layer_ = outer;
 }
 
 void DialogBuilder::Occupy(const Location& where, const std::string& name, const Box& box) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ public:
     void ClaimDefault(const Location& where);
     void Focus(const std::string& name) { focused_ = name; }
 
-    // Views of different layers may overlap, as the code shows only one layer at a time. Layer 0 is always shown.
-    void SetLayer(int layer) { layer_ = layer; }
+    // The views that `add` adds may overlap those of other layers.
+    void InLayer(const std::function<void()>& add);
 
     // The number by which the stored dialog knows a view.
     int IndexOf(const Location& where, const std::string& name) const;
@@ -63,7 +64,8 @@ private:
     Box extent_;
     std::vector<Subview> views_;
     std::vector<Area> areas_;
-    int layer_ = 0;
+    int layer_ = 0;  // Layer 0 is always shown.
+    int layerCount_ = 0;
     HotKeys hotKeys_;
     bool hasDefault_ = false;
     std::string focused_;

@@ -19,11 +19,32 @@ struct Reader {
 };
 
 constexpr Reader kReaders[] = {
-    {"input", ReadInput},     {"field", ReadField}, {"number", ReadNumber},   {"hex", ReadHexEditor},
-    {"check", ReadCheck},     {"radio", ReadRadio}, {"multi", ReadMulti},     {"list", ReadList},
-    {"slider", ReadSlider},   {"view", ReadView},   {"space", ReadSpace},     {"text", ReadText},
-    {"param", ReadParam},     {"label", ReadLabel}, {"mark", ReadColourMark}, {"button", ReadButton},
-    {"buttons", ReadButtons}, {"row", ReadRow},     {"column", ReadColumn},   {"gap", ReadGap},
+    {"input", ReadInput},
+    {"field", ReadField},
+    {"number", ReadNumber},
+    {"hex", ReadHexEditor},
+    {"check", ReadCheck},
+    {"radio", ReadRadio},
+    {"multi", ReadMulti},
+    {"list", ReadList},
+    {"slider", ReadSlider},
+    {"view", ReadView},
+    {"space", ReadSpace},
+    {"text", ReadText},
+    {"param", ReadParam},
+    {"label", ReadLabel},
+    {"mark", ReadColourMark},
+    {"button", ReadButton},
+    {"buttons", ReadButtons},
+    {"row", ReadRow},
+    {"column", ReadColumn},
+    {"gap", ReadGap},
+    {"layers", ReadLayers},
+    {"colourgroups", ReadColourGroups},
+    {"colouritems", ReadColourItems},
+    {"swatches", ReadSwatches},
+    {"shades", ReadShades},
+    {"sample", ReadSample},
 };
 
 constexpr Limits kCells{1, kScreenWidth};

@@ -13,6 +13,11 @@ int LinesBetween(const Element* above, const Element& below, Spacing spacing) {
     return spacing == Spacing::Airy || (spacing == Spacing::Tight && below.GetRole() == Role::ButtonRow);
 }
 
+void Widen(Widths& widest, const Widths& other) {
+    widest = {std::max(widest.least, other.least), std::max(widest.natural, other.natural),
+              widest.stretches || other.stretches};
+}
+
 class Gap : public Element {
 public:
     explicit Gap(Statement& line) : Element(line), size_(line.AtEnd() ? 1 : line.Number("a size", {0, kScreenWidth})) {}
@@ -106,6 +111,39 @@ private:
     std::vector<ElementPtr> elements_;
 };
 
+// Elements in the same place, of which the code shows one at a time.
+class Layers : public Element {
+public:
+    Layers(Statement& line, const Catalog& catalog) : Element(line) {
+        for (Statement& child : line.Children()) layers_.push_back(ReadElement(child, catalog));
+    }
+
+    Widths GetWidths() const override {
+        Widths widest;
+        for (const ElementPtr& layer : layers_) Widen(widest, layer->GetWidths());
+        return Fitted(widest);
+    }
+
+    int Height(int width, Spacing spacing) const override {
+        int height = 0;
+        for (const ElementPtr& layer : layers_)
+            height = std::max(height, layer->Height(layer->WidthIn(width), spacing));
+        return FittedHeight(height);
+    }
+
+    void Place(DialogBuilder& dialog, const Box& box, Spacing spacing) const override {
+        for (const ElementPtr& layer : layers_) {
+            const int width = layer->WidthIn(box.width);
+            dialog.InLayer([&] {
+                layer->Place(dialog, {box.x, box.y, width, layer->Height(width, spacing)}, spacing);
+            });
+        }
+    }
+
+private:
+    std::vector<ElementPtr> layers_;
+};
+
 }  // namespace
 
 Column::Column(Statement& line, std::vector<Statement>& body, const Catalog& catalog)
@@ -133,12 +171,7 @@ bool Column::EndsInShadow() const { return !flow_.empty() && flow_.back()->EndsI
 
 Widths Column::ContentWidths() const {
     Widths widest;
-    for (const Element* element : flow_) {
-        const Widths widths = element->GetWidths();
-        widest.least = std::max(widest.least, widths.least);
-        widest.natural = std::max(widest.natural, widths.natural);
-        widest.stretches |= widths.stretches;
-    }
+    for (const Element* element : flow_) Widen(widest, element->GetWidths());
     return widest;
 }
 
@@ -176,6 +209,8 @@ ElementPtr ReadRow(Statement& line, const Catalog& catalog) { return std::make_u
 ElementPtr ReadColumn(Statement& line, const Catalog& catalog) {
     return std::make_unique<Column>(line, line.Children(), catalog);
 }
+
+ElementPtr ReadLayers(Statement& line, const Catalog& catalog) { return std::make_unique<Layers>(line, catalog); }
 
 ElementPtr ReadGap(Statement& line, const Catalog&) { return std::make_unique<Gap>(line); }
 

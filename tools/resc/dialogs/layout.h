@@ -35,6 +35,7 @@ private:
 
 ElementPtr ReadRow(Statement& line, const Catalog& catalog);
 ElementPtr ReadColumn(Statement& line, const Catalog& catalog);
+ElementPtr ReadLayers(Statement& line, const Catalog& catalog);
 ElementPtr ReadGap(Statement& line, const Catalog& catalog);
 
 }  // namespace resc

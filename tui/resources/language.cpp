@@ -1,0 +1,116 @@
+#include "tui/resources/language.h"
+
+#include <array>
+#include <optional>
+
+#include "core/files/directories.h"
+#include "core/files/file_utils.h"
+#include "core/files/paths.h"
+#include "core/files/search.h"
+#include "core/screen/screen.h"
+#include "core/streams/file_stream.h"
+#include "host/environment.h"
+#include "host/files/drives.h"
+#include "host/process/process.h"
+#include "host/terminal/terminal.h"
+
+namespace tui {
+namespace {
+
+using namespace core;
+
+constexpr char kDefaultLanguage[] = "English";
+constexpr char kLanguageVariable[] = "RIZIR";
+constexpr char kDirectoryVariable[] = "DAVIZ";
+constexpr std::size_t kMaxLanguageName = 9;
+
+std::string ResourceDirectory() {
+    const std::string hostPath = host::GetHostEnv(kDirectoryVariable).value_or("");
+    if (hostPath.empty()) return Directories().start;
+    return WithSeparator(hostPath.starts_with('/') ? host::TheDrives().Reach(hostPath)
+                                                   : host::GetEnv(kDirectoryVariable));
+}
+
+// The user's own file comes before the one beside the program.
+std::array<std::string, 2> PlacesOf(std::string_view language, std::string_view extension) {
+    const std::string name = std::string(language).append(extension);
+    const std::string own = extension == ".HLP" ? Directories().start : ResourceDirectory();
+    return {MatchCase(own + name), MatchCase(Directories().program + name)};
+}
+
+bool Exists(std::string_view language, std::string_view extension) {
+    const auto [own, shipped] = PlacesOf(language, extension);
+    return FileExists(own) || FileExists(shipped);
+}
+
+std::optional<std::vector<std::uint8_t>> Read(std::string_view language, std::string_view extension) {
+    for (const std::string& path : PlacesOf(language, extension)) {
+        TDosStream file(path, StreamMode::ReadPacked);
+        std::vector<std::uint8_t> bytes = file.ReadBytes(file.Remaining());
+        if (file.Ok()) return bytes;
+    }
+    return std::nullopt;
+}
+
+std::string FallbackLanguage() {
+    for (const std::string& name : {host::GetEnv(kLanguageVariable), std::string(kDefaultLanguage)}) {
+        if (LanguageFilesExist(name)) return name;
+    }
+    LongSearchRec search;
+    if (!FindFirstEx(Directories().program + "*.LNG", kAnyFile, search)) return kDefaultLanguage;
+    return SplitPath(search.longName).name;
+}
+
+}  // namespace
+
+TLanguageSettings& LanguageSettings() {
+    static TLanguageSettings settings;
+    return settings;
+}
+
+bool LanguageFilesExist(std::string_view name, bool forHelp) {
+    if (name.empty()) return false;
+    return forHelp ? Exists(name, ".HLP") : Exists(name, ".DLG") && Exists(name, ".LNG");
+}
+
+std::string GetActiveLanguage() {
+    TLanguageSettings& settings = LanguageSettings();
+    if (LanguageFilesExist(settings.activeLanguage)) return settings.activeLanguage;
+
+    // A name that the setting cannot hold is used without being remembered: cut, it would name no file.
+    const std::string language = FallbackLanguage();
+    if (language != settings.activeLanguage && language.size() <= kMaxLanguageName) {
+        settings.activeLanguage = language;
+        if (settings.save) settings.save();
+    }
+    return language;
+}
+
+std::string GetHelpLanguage() {
+    const TLanguageSettings& settings = LanguageSettings();
+    for (const std::string& name :
+         {settings.helpLanguageOverride, settings.activeLanguage, host::GetEnv(kLanguageVariable)}) {
+        if (LanguageFilesExist(name, true)) return name;
+    }
+    return kDefaultLanguage;
+}
+
+std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension) {
+    std::string language = GetActiveLanguage();
+    auto bytes = Read(language, extension);
+    if (!bytes) FailForResourceFile(language.append(extension));
+    return std::move(*bytes);
+}
+
+std::unique_ptr<TStream> OpenHelpStream() {
+    auto bytes = Read(GetHelpLanguage(), ".HLP");
+    return bytes ? std::make_unique<TMemoryStream>(std::move(*bytes)) : nullptr;
+}
+
+void FailForResourceFile(std::string_view what) {
+    if (Screen().active) DoneVideo();
+    host::TheTerminal().Print("FATAL: Could not open resource file (" + std::string(what) + ")\n");
+    host::Halt(kNoResourcesExitCode);
+}
+
+}  // namespace tui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/streams/memory_stream.h"
+
+// Which language the program speaks, and where its three files are: <language>.LNG, .DLG and .HLP.
+
+namespace tui {
+
+// The section [Language] of QV.INI.
+struct TLanguageSettings {
+    std::string activeLanguage = "English";
+    std::string helpLanguageOverride;
+    // Called when `activeLanguage` was replaced because its files are missing.
+    std::function<void()> save;
+};
+
+TLanguageSettings& LanguageSettings();
+
+// Whether the texts and the dialogs exist; with `forHelp`, whether the help file does.
+bool LanguageFilesExist(std::string_view name, bool forHelp = false);
+
+// The first whose files exist of: the setting, the variable RIZIR, English, and any other beside the program.
+std::string GetActiveLanguage();
+std::string GetHelpLanguage();
+
+// The unpacked contents of the active language's ".LNG" or ".DLG" file. A missing one is fatal.
+std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension);
+
+// Null when there is no help file, or it cannot be read.
+std::unique_ptr<core::TStream> OpenHelpStream();
+
+inline constexpr int kNoResourcesExitCode = 2;
+
+// Gives the terminal back, says which file it was, and ends the program.
+[[noreturn]] void FailForResourceFile(std::string_view what);
+
+}  // namespace tui

@@ -1,0 +1,50 @@
+#include "tui/resources/resource_file.h"
+
+#include <optional>
+
+#include "core/system/run_error.h"
+#include "tui/resources/dialogs.h"
+#include "tui/resources/language.h"
+
+namespace tui {
+namespace {
+
+using namespace core;
+
+void StopIfFailed(const TStream& stream) {
+    if (!stream.Ok()) RunError(RunErrorCode::BadResource);
+}
+
+std::optional<TResourceFile>& TheFile() {
+    static std::optional<TResourceFile> file;
+    return file;
+}
+
+}  // namespace
+
+TResourceFile::TResourceFile(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
+    TSpanStream stream(bytes_);
+    index_.resize(stream.Read<std::uint16_t>());
+    for (std::int32_t& position : index_) position = stream.Read<std::int32_t>();
+    StopIfFailed(stream);
+}
+
+std::unique_ptr<TObject> TResourceFile::Get(DialogId id) const {
+    if (Number(id) >= Count()) return nullptr;
+    TSpanStream stream(bytes_);
+    stream.Seek(index_[Number(id)]);
+    std::unique_ptr<TObject> object = stream.Get();
+    StopIfFailed(stream);
+    return object;
+}
+
+const TResourceFile& OpenResourceFile() {
+    if (!TheFile()) TheFile().emplace(ReadLanguageFile(".DLG"));
+    return *TheFile();
+}
+
+void CloseResourceFile() { TheFile().reset(); }
+
+std::unique_ptr<TObject> LoadResource(DialogId id) { return OpenResourceFile().Get(id); }
+
+}  // namespace tui
