@@ -35,7 +35,7 @@ struct NameMarks {
 };
 NameMarks& TheNameMarks();
 
-// With `outerMark`, the cell after the column takes a cut mark that would hide the column's last character; it is left
+// With `outerMark`, the mark of a cut name or extension goes there, for the cell after the column; it is left
 // alone when there is no such mark.
 std::string FormatPanelName(std::string_view name, int width, int extWidth, NameFormats format,
                             NameSeparator separator = NameSeparator::Dot, char* outerMark = nullptr);

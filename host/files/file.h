@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "host/files/file_info.h"
 #include "host/result.h"
@@ -64,5 +66,10 @@ public:
 };
 
 using FilePtr = std::unique_ptr<File>;
+
+// Everything up to the end, whatever size the file claims.
+Result<std::string> ReadAll(File& file);
+// Writes the contents from the start and closes the file.
+Status WriteAllAndClose(File& file, std::string_view contents);
 
 }  // namespace host

@@ -49,6 +49,8 @@ public:
     virtual Result<FileInfo> Info(std::string_view path, Links links) = 0;
     // ".." comes first, except at the root; there is no ".". The rest is in no particular order.
     virtual Result<Listing> List(std::string_view directory, ListDetail detail) = 0;
+    // Whether the directory can be entered and read.
+    virtual bool CanList(std::string_view directory) { return static_cast<bool>(List(directory, ListDetail::Names)); }
 
     virtual Status Erase(std::string_view path, EraseMode mode) = 0;
     virtual Status Rename(std::string_view path, Volume& target, std::string_view newPath, RenameMode mode) = 0;

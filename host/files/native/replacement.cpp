@@ -1,0 +1,190 @@
+#include "host/files/native/replacement.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "host/errno_map.h"
+#include "host/files/native/file_status.h"
+#include "host/files/native/native_file.h"
+
+namespace host {
+namespace {
+
+constexpr mode_t kPrivate = S_IRUSR | S_IWUSR;
+
+struct Scratch {
+    std::string path;
+    Descriptor descriptor;
+};
+
+Result<Scratch> CreateScratch(const std::string& directory, const char* suffix, mode_t rights) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::uint32_t number = 0;
+        if (TEMP_FAILURE_RETRY(getrandom(&number, sizeof number, 0)) < 0) number = getpid() + attempt;
+        std::string path = directory + "/.qv-" + std::to_string(number) + suffix;
+
+        Descriptor descriptor(TEMP_FAILURE_RETRY(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, rights)));
+        if (descriptor) return Scratch{std::move(path), std::move(descriptor)};
+        if (errno != EEXIST) return errno == ENOENT ? DosError::PathNotFound : LastError();
+    }
+    return DosError::FileExists;
+}
+
+// Beside the file, or in the temporary directory when its own admits no new files.
+Result<Scratch> CreatePrivateScratch(const std::string& target, const char* suffix) {
+    auto scratch = CreateScratch(ParentOf(target), suffix, kPrivate);
+    if (scratch.Error() != DosError::AccessDenied && scratch.Error() != DosError::WriteProtected) return scratch;
+    const char* temporary = std::getenv("TMPDIR");
+    return CreateScratch(temporary && *temporary == '/' ? temporary : P_tmpdir, suffix, kPrivate);
+}
+
+// Unlike `realpath`, this also finds where a dangling link would have its file.
+Result<std::string> FollowLinks(std::string path) {
+    constexpr int kMostLinks = 40;
+    for (int step = 0; step < kMostLinks; ++step) {
+        char contents[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), contents, sizeof contents);
+        if (length <= 0) return path;
+        path = (contents[0] == '/' ? "" : ParentOf(path) + '/') + std::string(contents, length);
+    }
+    return DosError::PathNotFound;
+}
+
+// Access control lists live here too. What may not be read or set is passed over.
+void CopyExtendedAttributes(const std::string& original, int copy) {
+    // The copy may have inherited a list from its directory that the original does not have.
+    fremovexattr(copy, "system.posix_acl_access");
+    std::vector<char> names(XATTR_LIST_MAX);
+    std::vector<char> value(XATTR_SIZE_MAX);
+    const ssize_t end = listxattr(original.c_str(), names.data(), names.size());
+    for (ssize_t at = 0; at < end; at += std::strlen(&names[at]) + 1) {
+        const ssize_t length = getxattr(original.c_str(), &names[at], value.data(), value.size());
+        if (length >= 0) fsetxattr(copy, &names[at], value.data(), length, 0);
+    }
+}
+
+// Cuts the target only at the end, so that putting the old contents back needs no new room.
+Status Overwrite(File& target, File& source) {
+    constexpr std::int64_t kPiece = 1 << 20;
+    for (std::int64_t position = 0;;) {
+        const CopyStep step = target.File::CopyFrom(source, position, position, kPiece);
+        if (step.readError != DosError::None) return step.readError;
+        if (step.writeError != DosError::None) return step.writeError;
+        position += step.copied;
+        if (step.copied > 0) continue;
+
+        if (Status cut = target.Truncate(position); !cut) return cut;
+        return target.Sync();
+    }
+}
+
+class Replacement : public NativeFile {
+public:
+    Replacement(Scratch scratch, std::string target, std::optional<FileInfo> old)
+        : NativeFile(std::move(scratch.descriptor)),
+          scratchPath_(std::move(scratch.path)),
+          target_(std::move(target)),
+          old_(old) {}
+
+    ~Replacement() override { Discard(); }
+
+    Status WriteAt(std::int64_t position, std::span<const std::uint8_t> bytes) override {
+        return Noted(NativeFile::WriteAt(position, bytes));
+    }
+
+    Status Truncate(std::int64_t size) override { return Noted(NativeFile::Truncate(size)); }
+    Status Sync() override { return Noted(NativeFile::Sync()); }
+
+    Status Close() override {
+        if (scratchPath_.empty()) return DosError::NotOpen;
+        const Status status = written_ ? Commit() : written_;
+        Discard();
+        return status;
+    }
+
+private:
+    // Contents with a piece missing must never take the old ones' place.
+    Status Noted(Status status) {
+        if (written_) written_ = status;
+        return status;
+    }
+
+    Status Commit() {
+        if (old_ && !BecomeLikeOld()) return WriteInPlace();
+        if (Status synced = Sync(); !synced) return synced;
+        if (rename(scratchPath_.c_str(), target_.c_str()) != 0) {
+            // A file that is a mount point of its own, or another's in a sticky directory, cannot be renamed over.
+            return old_ && (errno == EBUSY || errno == EPERM) ? WriteInPlace() : LastError(DosError::WriteFault);
+        }
+        scratchPath_.clear();
+        return {};
+    }
+
+    bool BecomeLikeOld() {
+        if (old_->linkCount > 1 || ParentOf(scratchPath_) != ParentOf(target_)) return false;
+        const Permissions& wanted = *old_->permissions;
+        CopyExtendedAttributes(target_, Number());
+        if (!ApplyPermissions(Number(), "", FileKind::Regular, wanted)) return false;
+        const auto now = Info();
+        return now && now->permissions == wanted;
+    }
+
+    Status WriteInPlace() {
+        const auto target = NativeFile::Open(target_, OpenMode::ReadWrite);
+        if (!target) return target.Error();
+        auto scratch = CreatePrivateScratch(target_, ".old");
+        if (!scratch) return scratch.Error();
+        NativeFile backup(std::move(scratch->descriptor));
+
+        Status status = Overwrite(backup, **target);
+        if (status) {
+            status = Overwrite(**target, *this);
+            if (!status && !Overwrite(**target, backup)) return status;
+        }
+        unlink(scratch->path.c_str());
+        return status;
+    }
+
+    void Discard() {
+        (void)NativeFile::Close();
+        if (!scratchPath_.empty()) unlink(scratchPath_.c_str());
+        scratchPath_.clear();
+    }
+
+    std::string scratchPath_;
+    std::string target_;
+    std::optional<FileInfo> old_;
+    Status written_;
+};
+
+}  // namespace
+
+Result<FilePtr> OpenReplacement(const std::string& hostPath) {
+    const auto target = FollowLinks(hostPath);
+    if (!target) return target.Error();
+
+    const auto old = StatAt(AT_FDCWD, target->c_str(), Links::Follow);
+    if (old) {
+        if (old->kind != FileKind::Regular || old->attr.Has(FileAttr::ReadOnly)) return DosError::AccessDenied;
+        if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return LastError();
+    } else if (old.Error() != DosError::FileNotFound) {
+        return old.Error();
+    }
+
+    auto scratch = old ? CreatePrivateScratch(*target, ".new") : CreateScratch(ParentOf(*target), ".new", DEFFILEMODE);
+    if (!scratch) return scratch.Error();
+    return FilePtr(std::make_unique<Replacement>(*std::move(scratch), *target, old ? std::optional(*old) : std::nullopt));
+}
+
+}  // namespace host
