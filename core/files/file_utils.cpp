@@ -68,7 +68,9 @@ std::string ExpandPath(std::string_view name) { return FExpandEx(name); }
 
 std::string RelativeLongPath(std::string_view path) { return RelativeTo(GetDirEx(), GetLongName(path)); }
 
-std::string RelativeShortPath(std::string_view path) { return RelativeTo(GetShortName(GetDirEx()), GetShortName(path)); }
+std::string RelativeShortPath(std::string_view path) {
+    return RelativeTo(GetShortName(GetDirEx()), GetShortName(path));
+}
 
 host::Result<std::string> QuoteForShell(std::string_view path) {
     const bool isRooted = HasDrive(path) || (!path.empty() && IsSeparator(path.front()));

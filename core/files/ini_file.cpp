@@ -24,7 +24,8 @@ std::optional<std::string_view> KeyOf(std::string_view line) {
 }
 
 std::string_view Unquoted(std::string_view value) {
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     return quoted ? value.substr(1, value.size() - 2) : value;
 }
 
@@ -82,7 +83,8 @@ std::optional<std::string> TIniFile::FindProfileString(std::string_view section,
     return std::string(Unquoted(line.substr(line.find('=') + 1)));
 }
 
-std::string TIniFile::GetProfileString(std::string_view section, std::string_view key, std::string_view fallback) const {
+std::string TIniFile::GetProfileString(std::string_view section, std::string_view key,
+                                       std::string_view fallback) const {
     return FindProfileString(section, key).value_or(std::string(fallback));
 }
 
@@ -122,7 +124,8 @@ void TIniFile::DeleteProfileKey(std::string_view section, std::string_view key) 
 void TIniFile::ClearProfileSection(std::string_view section) {
     const Body body = FindSection(section).value_or(Body{});
     const auto end = lines_.begin() + body.end;
-    const auto kept = std::remove_if(lines_.begin() + body.begin, end, [](const Line& line) { return !IsComment(line.text); });
+    const auto kept =
+        std::remove_if(lines_.begin() + body.begin, end, [](const Line& line) { return !IsComment(line.text); });
     changed_ |= kept != end;
     lines_.erase(kept, end);
 }

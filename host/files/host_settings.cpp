@@ -15,7 +15,8 @@ namespace {
 
 constexpr std::string_view kFileName = "QVHOST.INI";
 
-constexpr std::string_view kDefaultText = R"(; Where Korvalith finds its drives and ports. It reads this file when it starts.
+constexpr std::string_view kDefaultText =
+    R"(; Where Korvalith finds its drives and ports. It reads this file when it starts.
 ; Paths are absolute, and written as the shell would show them, without quotes.
 
 [Drives]

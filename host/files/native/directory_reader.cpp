@@ -82,9 +82,7 @@ void StatBatch(int directory, std::uint64_t device, Batch& batch) {
 class StatPool {
 public:
     StatPool(int directory, std::uint64_t device, bool mayUseThreads)
-        : directory_(directory),
-          device_(device),
-          mostThreads_(mayUseThreads ? kMostHelperThreads : 0) {}
+        : directory_(directory), device_(device), mostThreads_(mayUseThreads ? kMostHelperThreads : 0) {}
 
     ~StatPool() { Close(); }
 

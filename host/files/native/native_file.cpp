@@ -49,8 +49,8 @@ Result<FilePtr> NativeFile::Open(const std::string& hostPath, OpenMode mode) {
         if (fstat(file->Number(), &status) != 0) return LastError();
         if (!S_ISREG(status.st_mode)) return DosError::AccessDenied;
         file->sizeAtOpen_ = status.st_size;
-        file->isSparse_ = status.st_blocks > 0 ? status.st_blocks * S_BLKSIZE < status.st_size
-                                               : status.st_size > status.st_blksize;
+        file->isSparse_ =
+            status.st_blocks > 0 ? status.st_blocks * S_BLKSIZE < status.st_size : status.st_size > status.st_blksize;
     }
     return FilePtr(std::move(file));
 }

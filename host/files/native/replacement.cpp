@@ -184,7 +184,8 @@ Result<FilePtr> OpenReplacement(const std::string& hostPath) {
 
     auto scratch = old ? CreatePrivateScratch(*target, ".new") : CreateScratch(ParentOf(*target), ".new", DEFFILEMODE);
     if (!scratch) return scratch.Error();
-    return FilePtr(std::make_unique<Replacement>(*std::move(scratch), *target, old ? std::optional(*old) : std::nullopt));
+    return FilePtr(
+        std::make_unique<Replacement>(*std::move(scratch), *target, old ? std::optional(*old) : std::nullopt));
 }
 
 }  // namespace host

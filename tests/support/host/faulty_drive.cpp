@@ -45,7 +45,9 @@ public:
     }
     Status Truncate(std::int64_t size) override { return Pass(FileOp::Truncate, &File::Truncate, size); }
     Result<FileInfo> Info() override { return Pass(FileOp::Info, &File::Info); }
-    Status SetMetadata(const FileInfo& original) override { return Pass(FileOp::SetMetadata, &File::SetMetadata, original); }
+    Status SetMetadata(const FileInfo& original) override {
+        return Pass(FileOp::SetMetadata, &File::SetMetadata, original);
+    }
     Status SetModified(FileTime time) override { return Pass(FileOp::SetMetadata, &File::SetModified, time); }
     Status Lock() override { return file_ ? file_->Lock() : DosError::NotOpen; }
     Status Sync() override { return Pass(FileOp::Sync, &File::Sync); }
@@ -77,27 +79,49 @@ public:
         if (!file) return file;
         return FilePtr(std::make_unique<FaultyFile>(state_, root_ + std::string(path), *std::move(file)));
     }
-    Result<FileInfo> Info(std::string_view path, Links links) override { return Pass(FileOp::Info, &Volume::Info, path, links); }
-    Result<Listing> List(std::string_view path, ListDetail detail) override { return Pass(FileOp::List, &Volume::List, path, detail); }
-    Status Erase(std::string_view path, EraseMode mode) override { return Pass(FileOp::Erase, &Volume::Erase, path, mode); }
+    Result<FileInfo> Info(std::string_view path, Links links) override {
+        return Pass(FileOp::Info, &Volume::Info, path, links);
+    }
+    Result<Listing> List(std::string_view path, ListDetail detail) override {
+        return Pass(FileOp::List, &Volume::List, path, detail);
+    }
+    Status Erase(std::string_view path, EraseMode mode) override {
+        return Pass(FileOp::Erase, &Volume::Erase, path, mode);
+    }
     Status Rename(std::string_view path, Volume& target, std::string_view newPath, RenameMode mode) override {
         const auto* faulty = dynamic_cast<FaultyVolume*>(&target);
         return Pass(FileOp::Rename, &Volume::Rename, path, faulty ? *faulty->volume_ : target, newPath, mode);
     }
-    Status MakeDirectory(std::string_view path) override { return Pass(FileOp::MakeDirectory, &Volume::MakeDirectory, path); }
-    Status RemoveDirectory(std::string_view path) override { return Pass(FileOp::RemoveDirectory, &Volume::RemoveDirectory, path); }
-    Status SetAttributes(std::string_view path, FileAttrs attr) override { return Pass(FileOp::SetMetadata, &Volume::SetAttributes, path, attr); }
-    Status SetModified(std::string_view path, FileTime time) override { return Pass(FileOp::SetMetadata, &Volume::SetModified, path, time); }
-    Status SetMetadata(std::string_view path, const FileInfo& original) override { return Pass(FileOp::SetMetadata, &Volume::SetMetadata, path, original); }
+    Status MakeDirectory(std::string_view path) override {
+        return Pass(FileOp::MakeDirectory, &Volume::MakeDirectory, path);
+    }
+    Status RemoveDirectory(std::string_view path) override {
+        return Pass(FileOp::RemoveDirectory, &Volume::RemoveDirectory, path);
+    }
+    Status SetAttributes(std::string_view path, FileAttrs attr) override {
+        return Pass(FileOp::SetMetadata, &Volume::SetAttributes, path, attr);
+    }
+    Status SetModified(std::string_view path, FileTime time) override {
+        return Pass(FileOp::SetMetadata, &Volume::SetModified, path, time);
+    }
+    Status SetMetadata(std::string_view path, const FileInfo& original) override {
+        return Pass(FileOp::SetMetadata, &Volume::SetMetadata, path, original);
+    }
     Result<VolumeInfo> Describe(std::string_view path) override {
         auto info = Pass(FileOp::Info, &Volume::Describe, path);
         if (info && state_->freeSpace) info->freeBytes = *state_->freeSpace;
         return info;
     }
-    Result<std::vector<FileId>> Ancestry(std::string_view path) override { return Pass(FileOp::Info, &Volume::Ancestry, path); }
+    Result<std::vector<FileId>> Ancestry(std::string_view path) override {
+        return Pass(FileOp::Info, &Volume::Ancestry, path);
+    }
     Result<std::string> ReadLink(std::string_view path) override { return Pass(FileOp::Read, &Volume::ReadLink, path); }
-    Status MakeLink(std::string_view path, std::string_view contents) override { return Pass(FileOp::MakeLink, &Volume::MakeLink, path, contents); }
-    std::optional<std::string> Spell(std::string_view path, NameForm form) override { return volume_->Spell(path, form); }
+    Status MakeLink(std::string_view path, std::string_view contents) override {
+        return Pass(FileOp::MakeLink, &Volume::MakeLink, path, contents);
+    }
+    std::optional<std::string> Spell(std::string_view path, NameForm form) override {
+        return volume_->Spell(path, form);
+    }
     std::optional<std::string> HostPath(std::string_view path) const override { return volume_->HostPath(path); }
 
 private:

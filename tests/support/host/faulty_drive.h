@@ -10,7 +10,22 @@
 
 namespace test {
 
-enum class FileOp { Open, Read, Write, Truncate, Sync, Close, Info, List, Erase, Rename, MakeDirectory, RemoveDirectory, MakeLink, SetMetadata };
+enum class FileOp {
+    Open,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    Close,
+    Info,
+    List,
+    Erase,
+    Rename,
+    MakeDirectory,
+    RemoveDirectory,
+    MakeLink,
+    SetMetadata
+};
 
 struct FileCall {
     FileOp op;
