@@ -51,7 +51,7 @@ void THelpWindow::HandleEvent(TEvent& event) {
         return Dismiss();
     }
     TWindow::HandleEvent(event);
-    if (event.IsCommand(Cmd::GetWindowName)) event.Answer(title);
+    if (event.IsCommand(Cmd::GetWindowTitle)) event.Answer(title);
 }
 
 void THelpWindow::Dismiss() {

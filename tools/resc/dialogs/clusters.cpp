@@ -112,11 +112,11 @@ Subview Cluster::ClusterView(int usualType, const std::string& className, const 
     view.fields.cursorX = kMarkColumn;
     view.sketch = Rows(icon);
 
-    constexpr int kValue = 0, kCursorItem = 0, kDelta = 0, kDuplicates = 0;
+    constexpr int kValue = 0, kCursorItem = 0, kDelta = 0;
     Bytes strings;
     strings.Long(std::ssize(items_)).Long(std::ssize(items_)).Long(kDelta);
     for (const Item& item : items_) strings.Str(item.where, item.caption);
-    view.head.Long(kValue).Word(kCursorItem).Long(enableMask_).Raw(strings.Byte(kDuplicates));
+    view.head.Long(kValue).Word(kCursorItem).Long(enableMask_).Raw(strings);
     return view;
 }
 
