@@ -80,8 +80,9 @@ protected:
 
     test::TempDrive drive;
     // Ten letters "a" as the codes 256, 97, 258, 259, 260, 257, and then "xyz" as it is.
-    const std::string sample{AsText(test::HexBytes("00 00C3081C483020  01 78797A  00000000 08000000 0C000000"
-                                                   "0C 5061636B65642066696C65 1A  0100 0200 0A00 0300"))};
+    const std::string sample{
+        AsText(test::HexBytes("00 00C3081C483020  01 78797A  00000000 08000000 0C000000"
+                              "0C 5061636B65642066696C65 1A  0100 0200 0A00 0300"))};
 };
 
 TEST_F(PackedFile, ReadsAsItsUnpackedBytesFromAnyPosition) {
@@ -97,7 +98,8 @@ TEST_F(PackedFile, ReadsAsItsUnpackedBytesFromAnyPosition) {
 }
 
 TEST_F(PackedFile, WithoutASoundTrailerItIsAPlainFile) {
-    for (std::size_t size = 0; size < sample.size(); ++size) EXPECT_EQ(Contents(sample.substr(0, size)), sample.substr(0, size));
+    for (std::size_t size = 0; size < sample.size(); ++size)
+        EXPECT_EQ(Contents(sample.substr(0, size)), sample.substr(0, size));
 
     std::string newer = sample;
     newer[sample.size() - 8] = 2;

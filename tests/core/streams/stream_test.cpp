@@ -63,10 +63,8 @@ TEST(Stream, EveryFieldHasItsExactBytes) {
 
 TEST(Stream, WhatDoesNotFitIsRefusedAndNotCut) {
     const std::vector<void (*)(TStream&)> writers{
-        [](TStream& s) { s.WriteStr(std::string(256, 'x')); },
-        [](TStream& s) { s.StrWrite(std::string(65536, 'x')); },
-        [](TStream& s) { s.WriteFixedStr("abc", 2); },
-        [](TStream& s) { s.WritePaddedStr("abc", 2); },
+        [](TStream& s) { s.WriteStr(std::string(256, 'x')); }, [](TStream& s) { s.StrWrite(std::string(65536, 'x')); },
+        [](TStream& s) { s.WriteFixedStr("abc", 2); },         [](TStream& s) { s.WritePaddedStr("abc", 2); },
         [](TStream& s) { s.WriteChecked<std::uint16_t>(-1); },
     };
     for (const auto write : writers) {

@@ -45,7 +45,8 @@ TEST(CodePages, EveryCodeSurvivesTheRoundTrip) {
 TEST(CodePages, RussianTextBetraysItsCodePage) {
     // "Привет, это простой русский текст"
     const std::string text =
-        "\x8F\xE0\xA8\xA2\xA5\xE2, \xED\xE2\xAE \xAF\xE0\xAE\xE1\xE2\xAE\xA9 \xE0\xE3\xE1\xE1\xAA\xA8\xA9 \xE2\xA5\xAA\xE1\xE2";
+        "\x8F\xE0\xA8\xA2\xA5\xE2, \xED\xE2\xAE \xAF\xE0\xAE\xE1\xE2\xAE\xA9 \xE0\xE3\xE1\xE1\xAA\xA8\xA9 "
+        "\xE2\xA5\xAA\xE1\xE2";
     const auto guess = [](std::string_view line) {
         TCodePageStats stats;
         stats.AddLine(line);

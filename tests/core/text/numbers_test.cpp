@@ -52,7 +52,8 @@ TEST(Numbers, CurrencySymbolGoesWhereTheCountryPutsIt) {
 TEST(Numbers, OnlyWholeNumbersParse) {
     EXPECT_EQ(ParseInt("  -42"), -42);
     EXPECT_EQ(ParseInt("+$fF"), 255);
-    for (const char* bad : {"", "-", "1 ", "1.5", "--1", "-+1", "9223372036854775808"}) EXPECT_FALSE(ParseInt(bad)) << bad;
+    for (const char* bad : {"", "-", "1 ", "1.5", "--1", "-+1", "9223372036854775808"})
+        EXPECT_FALSE(ParseInt(bad)) << bad;
     EXPECT_EQ(StrToInt("4294967297"), 0);
     EXPECT_EQ(OctalToLong(" 777 7777777 7"), 077777777777);
     EXPECT_EQ(OctalToLong(std::string(30, '7')), INT64_MAX);
@@ -60,7 +61,9 @@ TEST(Numbers, OnlyWholeNumbersParse) {
 
 TEST(Numbers, DumpLineHidesWhatTheFilterSays) {
     const auto bytes = test::HexBytes("41 00 07 9A");
-    EXPECT_EQ(HexDumpLine(bytes, 0xAB, DumpFilter::ControlAndHigh), "000000AB: 41 00 07 9A  \xB3" "A.\xFA\xFA");
+    EXPECT_EQ(HexDumpLine(bytes, 0xAB, DumpFilter::ControlAndHigh),
+              "000000AB: 41 00 07 9A  \xB3"
+              "A.\xFA\xFA");
     EXPECT_TRUE(HexDumpLine(bytes, 0, DumpFilter::Control).ends_with(".\xFA\x9A"));
     EXPECT_TRUE(HexDumpLine(bytes, 0, DumpFilter::None).ends_with(".\x07\x9A"));
     EXPECT_EQ(HexLong(0xAB), "000000ab");
