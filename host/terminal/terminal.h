@@ -57,7 +57,8 @@ public:
     void SetClipboard(std::string text);
     const std::string& Clipboard() const { return clipboard_; }
 
-    // The standard output and input, for use while the terminal is not open. Lines end in "\n" or "\r\n".
+    // The standard output and input, for use while the terminal is not open; what is printed before that waits for
+    // Close. Lines end in "\n" or "\r\n".
     virtual void Print(std::string_view text) = 0;
     virtual void PrintRows(int count) = 0;  // The first rows of `video`, in their colours.
     virtual std::string ReadLine() = 0;

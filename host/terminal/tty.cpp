@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 #include <vector>
 
 #include "host/environment.h"
@@ -65,7 +66,10 @@ public:
         return true;
     }
 
-    void Close() override { LeaveFullScreen(); }
+    void Close() override {
+        LeaveFullScreen();
+        WriteToTerminal(std::exchange(heldOutput_, {}));
+    }
 
     ScreenSize Size() override {
         HeedSignals();
@@ -89,7 +93,10 @@ public:
         Send("\a");
     }
 
-    void Print(std::string_view text) override { WriteToTerminal(TextForTerminal(text)); }
+    void Print(std::string_view text) override {
+        heldOutput_ += TextForTerminal(text);
+        if (!InFullScreen()) WriteToTerminal(std::exchange(heldOutput_, {}));
+    }
 
     void PrintRows(int count) override {
         WriteToTerminal(painter_.PaintAsLines(video, count, MeasureTerminal().width));
@@ -169,6 +176,7 @@ private:
     Painter painter_{GuessColorDepth(GetHostEnv("TERM").value_or(""), GetHostEnv("COLORTERM").value_or(""))};
     InputDecoder decoder_;
     ScreenSize realSize_ = MeasureTerminal();
+    std::string heldOutput_;
     std::string title_;
     std::string shownTitle_;
     Duration lastBell_ = -kBellInterval;

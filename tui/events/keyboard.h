@@ -9,6 +9,9 @@ namespace tui {
 // The next key or paste, or an empty event. It never sleeps, and leaves mouse reports for `GetMouseEvent`.
 void GetKeyEvent(TEvent& event);
 
+// Whether the code tells only that a key came up, which "press any key" must not take for a key.
+bool IsKeyRelease(Key key);
+
 // The modifiers of the key or click that is being handled.
 host::Modifiers ShiftState();
 inline bool ShiftHeld() { return ShiftState().HasAny(host::kAnyShift); }

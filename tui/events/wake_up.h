@@ -8,7 +8,11 @@ namespace tui {
 // sleep, so whoever waits for a moment repeats it on every idle pass.
 void WakeWithin(std::int64_t ticks);
 
-// Shows the screen, then sleeps until there is input, a wake-up source is ready, or a wish falls due.
+// Shows the screen, then sleeps until there is input, data on a port, or a wish falls due; for a second at most.
 void SleepUntilInput();
+
+// `TView::PollEvent` tells the program with these that the request for an event which follows must not sleep.
+void SetPolling(bool on);
+bool TakePolling();
 
 }  // namespace tui

@@ -9,7 +9,7 @@
 namespace tui {
 
 // A key and its command. The text may be empty; one that begins with "^" (Ctrl and Alt), "-" (Alt), "+" (Ctrl) or ":"
-// (Shift) shows only while those keys are held.
+// (Shift) shows only while those keys are held. One without a command only tells of a key that the view handles itself.
 struct TStatusItem {
     // Stands for the hot key of the text.
     static constexpr host::Key kHotKey{0xFFFF};

@@ -96,7 +96,9 @@ protected:
 private:
     TView* InsertValidWindow(std::unique_ptr<TView> window);
     bool TakeEvent(TEvent& event);
-    void FollowScreen();
+    void FollowTerminal();
+    void UpdateKeysAndCommands();
+    void Sleep();
     void WatchInactivity(bool active);
     void OfferToStatusLine(TEvent& event);
     void CheckCommandLineCursor();
@@ -104,7 +106,6 @@ private:
 
     std::deque<TEvent> queue_;
     core::TTickTimer saverTimer_;
-    int cursorChecks_ = 0;
     bool freeMemoryShown_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,8 +16,8 @@ enum class Phase { Focused, PreProcess, PostProcess };
 // A modal view takes the focus from the current view and leaves it selected.
 enum class SelectMode { Normal, Enter, Leave };
 
-// A view made of other views. It keeps them in order from front to back, routes events to them, draws them through an
-// image of itself, and can run a modal loop.
+// A view made of other views. It keeps them in order from front to back, routes events to them, and can run a modal
+// loop.
 class TGroup : public TView {
 public:
     explicit TGroup(const core::TRect& bounds);
@@ -73,13 +74,11 @@ public:
     void SelectNext(bool forwards);
 
     void Draw() override;
-    // Has every subview draw itself again; `Draw` only shows the image that the group keeps.
+    // Has every subview draw itself.
     virtual void Redraw();
-    // Holds changes back from the screen until the last `Unlock`; see `DrawLock`.
+    // Puts all drawing off until the last `Unlock`, which draws the group once; see `DrawLock`.
     void Lock();
     void Unlock();
-    // Forgets the images of this group and of all inside it, as is needed when the colours have changed.
-    void FreeBuffers();
 
     void ChangeBounds(const core::TRect& bounds) override;
     void SetState(State bit, bool enable) override;
@@ -116,8 +115,8 @@ protected:
     void Retire() override;
     // Destroys the subviews now, for a destructor whose members they still need.
     void DestroySubViews();
-    // The cells that the subviews draw into, line by line; empty when they draw straight into the owner.
-    virtual std::span<Cell> Image() { return buffer_; }
+    // The cells that the subviews draw into, line by line. Only the program has any: the screen's.
+    virtual std::span<Cell> Image() { return {}; }
     // The modal loop calls this when it has finished with an event.
     virtual void EventDone() {}
 
@@ -134,16 +133,19 @@ private:
     void Reorder(const TView* view, const TView* target);
     void LoadSubViews(core::TStream& stream);
     TView* ReadSubView(core::TStream& stream, bool (*isWanted)(TView*)) const;
-    void DrawSubViews(const TView* first, const TView* bottom);
-    void GetBuffer();
+    core::TRect Clip() const;
+    void DrawSubViews(int first);
+    void DrawArea(const core::TRect& area, int first);
     void Offer(TEvent& event, Phase toWhom);
     void Deliver(TView* view, TEvent& event);
+    bool RunsModalView() const;
+    CommandId ExecInOwner(TView& view);
     void RestoreFocus();
 
     std::vector<SubView> subviews_;
-    std::vector<Cell> buffer_;
-    core::TRect clip_;
+    std::optional<core::TRect> clip_;  // the part that is being redrawn, if not all
     int lockCount_ = 0;
+    bool drawing_ = false;
     bool dormant_ = false;
 };
 

@@ -43,7 +43,7 @@ enum class Option : std::uint16_t {
     Framed = 0x0008,       // the window's frame draws a line around it
     PreProcess = 0x0010,   // it sees keys and commands before the focused view
     PostProcess = 0x0020,  // it sees those that the focused view leaves
-    Buffered = 0x0040,
+    Buffered = 0x0040,     // a group that can be locked
     Tileable = 0x0080,
     CenterX = 0x0100,
     CenterY = 0x0200,
@@ -82,7 +82,8 @@ struct SizeRange {
     core::TPoint max;
 };
 
-// How a view takes text pasted into the terminal, unless it handles `EventKind::Paste` itself.
+// How `TView::HandleEvent` feeds a view the text pasted into the terminal. A view may handle `EventKind::Paste`
+// instead.
 enum class PasteMode {
     None,
     Line,  // as typed characters, line ends and tabs as blanks
@@ -226,18 +227,18 @@ protected:
 private:
     friend class TGroup;
 
-    // The bounds from before the owner became too small for them, and what they were squeezed to.
-    struct Squeeze;
+    struct Placement;
 
     void ReadPeerIndex(core::TStream& stream, std::function<bool(TView*)> assign);
-    void WriteView(int x, int y, std::span<const Cell> cells);
-    void DrawShow(const TView* lastView);
-    void DrawHide(const TView* lastView);
-    void DrawUnderRect(core::TRect area, bool withShadow, const TView* lastView);
+    core::TRect WithShadow(core::TRect area) const;
+    void DrawUnderRect(const core::TRect& area);
+    void VisibilityChanged(bool visible);
+    bool CursorCellShows() const;
+    void TypePasted(TEvent& event);
     void FollowOwner(core::TPoint delta);
 
     std::shared_ptr<const void> life_ = std::make_shared<char>();
-    std::unique_ptr<Squeeze> squeeze_;
+    std::unique_ptr<Placement> placement_;
 };
 
 // Has a view handle an event at once, and gives its answer: the view that cleared the event, or what it passed to

@@ -42,6 +42,7 @@ public:
     // Inserts a scroll bar on the right or the bottom edge.
     TScrollBar* StandardScrollBar(host::Flags<BarOption> barOptions);
 
+    core::TRect CalcBounds(core::TPoint delta) override;
     void Draw() override;
     Palette GetPalette() const override;
     void HandleEvent(TEvent& event) override;
@@ -65,7 +66,9 @@ private:
     bool HandleCommand(TEvent& event);
     TCommandSet WindowCommands() const;
     void ShowTitleOutside() const;
-    void ReleaseNumber();
+    core::TRect FullWidthBounds() const;
+    void HoldNumber();
+    void Leave();
 
     int heldNumber_ = 0;
 };

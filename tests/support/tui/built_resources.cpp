@@ -9,10 +9,13 @@
 
 namespace test {
 
+std::string BuiltResourceDirectory() {
+    const std::string testDirectory = host::ExecutableDirectory();
+    return testDirectory.substr(0, testDirectory.rfind("/tests")) + "/lib/korvalith";
+}
+
 void UseBuiltResources() {
-    std::string buildDirectory = host::ExecutableDirectory();
-    buildDirectory.erase(buildDirectory.rfind("/tests"));
-    core::Directories().program = core::WithSeparator(host::TheDrives().Reach(buildDirectory + "/lib/korvalith"));
+    core::Directories().program = core::WithSeparator(host::TheDrives().Reach(BuiltResourceDirectory()));
     tui::GetString({});
     tui::OpenResourceFile();
 }

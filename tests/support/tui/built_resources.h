@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
+
 namespace test {
+
+// The host directory of the built resource files.
+std::string BuiltResourceDirectory();
 
 // Makes the directory of the built resource files the program's directory, and reads the texts and the dialogs.
 //
