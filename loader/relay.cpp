@@ -11,12 +11,17 @@
 #include <cstdlib>
 #include <utility>
 
+#include "host/clock.h"
 #include "loader/system.h"
 
 namespace loader {
 namespace {
 
 using host::Descriptor;
+
+// For so long the keyboard is left alone. What was typed ahead of a quick command then reaches the program unspoilt,
+// rather than echoed and edited by the command's terminal.
+constexpr host::Duration kHeadStart = 50 * host::kMillisecond;
 
 constexpr std::size_t kBlockSize = 16 * 1024;
 // More than a terminal buffers, so all of a command's output, yet an end to that of a background job.
@@ -104,13 +109,15 @@ Ending Relay::Run(const Launch& launch) {
 }
 
 void Relay::Pump(pid_t keeper, bool followDirectory, Ending& ending) {
+    const host::Duration listenFrom = host::TheClock().Monotonic() + kHeadStart;
     while (endSignal_ == 0) {
+        const int deafFor = static_cast<int>((listenFrom - host::TheClock().Monotonic()) / host::kMillisecond);
         const bool backedUp = !unsent_.empty();
         pollfd sources[] = {{master_.Get(), static_cast<short>(backedUp ? POLLIN | POLLOUT : POLLIN), 0},
                             {signals_.Source(), POLLIN, 0},
-                            {STDIN_FILENO, POLLIN, 0}};
+                            {deafFor > 0 ? -1 : STDIN_FILENO, POLLIN, 0}};
         auto& [output, signal, keyboard] = sources;
-        poll(sources, std::size(sources), -1);
+        poll(sources, std::size(sources), deafFor > 0 ? deafFor : -1);
 
         if (output.revents & POLLIN) {
             Show(ReadOutput());

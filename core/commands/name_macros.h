@@ -8,7 +8,7 @@
 namespace core {
 
 // Puts the parts of two files' DOS paths into a shell command, each quoted and none expanded again. The command and
-// the result are the host's bytes.
+// the result are the program's text, as "host/process/shell_text.h" describes.
 //
 //     %1 name and extension   %2 directory   %3 name   %4 extension   %5 directory without its last "/"
 //     %6 root of the drive    %11 to %16 the same of the second file  %% a "%"

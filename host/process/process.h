@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ Arguments ParseArguments(std::span<const char* const> arguments);
 
 // The host directory that holds the program file.
 std::string ExecutableDirectory();
+
+// The number of the user who owns the files that this process creates.
+std::uint32_t CurrentUser();
 
 // Ends the process on the spot, from whatever depth of calls, without running a destructor.
 [[noreturn]] void Halt(int exitCode);

@@ -1,6 +1,7 @@
 #include "host/terminal/tty.h"
 
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,11 +33,15 @@ ScreenSize MeasureTerminal() {
 
 int BytesWaiting() {
     int count = 0;
-    return ioctl(STDIN_FILENO, FIONREAD, &count) == 0 ? count : 0;
+    return static_cast<int>(TypeAhead().size()) + (ioctl(STDIN_FILENO, FIONREAD, &count) == 0 ? count : 0);
 }
 
 std::optional<char> ReadByte() {
     char byte = 0;
+    if (TypeAhead().copy(&byte, 1) == 1) {
+        TypeAhead().erase(0, 1);
+        return byte;
+    }
     ssize_t count = 0;
     do count = read(STDIN_FILENO, &byte, 1);
     while (count < 0 && errno == EINTR);
@@ -103,6 +108,13 @@ public:
     }
 
     std::string ReadLine() override {
+        // The loader leaves the keyboard raw, and restores it in the end.
+        termios modes{};
+        tcgetattr(STDIN_FILENO, &modes);
+        modes.c_iflag |= ICRNL;
+        modes.c_lflag |= ICANON | ECHO | ISIG;
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+
         std::string line;
         for (auto byte = ReadByte(); byte && *byte != '\n' && *byte != '\r'; byte = ReadByte()) line += *byte;
         return TextFromTerminal(line);
@@ -183,6 +195,11 @@ private:
 };
 
 }  // namespace
+
+std::string& TypeAhead() {
+    static std::string& bytes = *new std::string;
+    return bytes;
+}
 
 Terminal& ProcessTerminal() {
     // Never destroyed, since a fault may be reported at any time.
