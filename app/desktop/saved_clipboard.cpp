@@ -1,0 +1,55 @@
+#include "app/desktop/saved_clipboard.h"
+
+#include "app/directories.h"
+#include "app/run/batch_file.h"
+#include "app/run/hand_over.h"
+#include "app/settings/system_settings.h"
+#include "core/clipboard/clipboard.h"
+#include "core/files/file_utils.h"
+#include "core/streams/memory_stream.h"
+
+namespace app {
+namespace {
+
+using namespace core;
+
+std::string LastingFile() { return MatchCase(StartDirectory() + "CLIPBOAR.QV"); }
+
+std::string HandOverFile() { return InstanceFileName(".CLP"); }
+
+// The stream and then each of the current lines, every one after its 32-bit length.
+void SaveForHandOver() {
+    if (ClipboardStream().empty() && ClipboardLines().empty()) return;
+    TMemoryStream file;
+    const auto add = [&file](const std::string& text) {
+        file.WriteChecked<std::uint32_t>(text.size());
+        file.WriteChars(text);
+    };
+    add(ClipboardStream());
+    for (const std::string& line : ClipboardLines()) add(line);
+    WriteInstanceFile(HandOverFile(), AsText(file.Bytes()));
+}
+
+void LoadAfterHandOver() {
+    const auto contents = LoadInstanceFile(HandOverFile());
+    if (!contents) return;
+    TSpanStream file(AsBytes(*contents));
+    const auto take = [&file] { return file.ReadChars(file.Read<std::uint32_t>()); };
+    ClipboardStream() = take();
+    while (!file.Eof()) ClipboardLines().push_back(take());
+}
+
+}  // namespace
+
+void LoadClipboard() {
+    if (!IsFirstStart()) return LoadAfterHandOver();
+    if (GetSystemSettings().saveClipboardOnExit) ClipboardStream() = LoadFile(LastingFile()).ValueOr("");
+}
+
+void SaveClipboard() {
+    if (GetRunState().handingOver) return SaveForHandOver();
+    if (!GetSystemSettings().saveClipboardOnExit || LoadFile(LastingFile()).ValueOr("") == ClipboardStream()) return;
+    (void)SaveFile(LastingFile(), ClipboardStream());
+}
+
+}  // namespace app
