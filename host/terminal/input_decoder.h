@@ -31,6 +31,7 @@ public:
     // More input is queued up, so the last key came in a burst rather than by being held down.
     void NoteBurst() { ReleaseLastKey(); }
 
+    bool InPaste() const { return state_ == State::Paste; }
     bool HasInput() const { return !decoded_.empty(); }
     std::optional<Input> Take();
 

@@ -1,7 +1,6 @@
 #include "host/terminal/tty.h"
 
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,16 +35,18 @@ int BytesWaiting() {
     return static_cast<int>(TypeAhead().size()) + (ioctl(STDIN_FILENO, FIONREAD, &count) == 0 ? count : 0);
 }
 
-std::optional<char> ReadByte() {
-    char byte = 0;
-    if (TypeAhead().copy(&byte, 1) == 1) {
-        TypeAhead().erase(0, 1);
-        return byte;
+std::string ReadBytes(int most) {
+    std::string bytes(static_cast<std::size_t>(most), '\0');
+    if (!TypeAhead().empty()) {
+        bytes.resize(TypeAhead().copy(bytes.data(), bytes.size()));
+        TypeAhead().erase(0, bytes.size());
+        return bytes;
     }
     ssize_t count = 0;
-    do count = read(STDIN_FILENO, &byte, 1);
+    do count = read(STDIN_FILENO, bytes.data(), bytes.size());
     while (count < 0 && errno == EINTR);
-    return count == 1 ? std::optional(byte) : std::nullopt;
+    bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+    return bytes;
 }
 
 std::string Base64(std::string_view bytes) {
@@ -108,15 +109,12 @@ public:
     }
 
     std::string ReadLine() override {
-        // The loader leaves the keyboard raw, and restores it in the end.
-        termios modes{};
-        tcgetattr(STDIN_FILENO, &modes);
-        modes.c_iflag |= ICRNL;
-        modes.c_lflag |= ICANON | ECHO | ISIG;
-        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-
         std::string line;
-        for (auto byte = ReadByte(); byte && *byte != '\n' && *byte != '\r'; byte = ReadByte()) line += *byte;
+        WithLineEditing([&] {
+            for (auto byte = ReadBytes(1); !byte.empty() && byte != "\n" && byte != "\r"; byte = ReadBytes(1)) {
+                line += byte;
+            }
+        });
         return TextFromTerminal(line);
     }
 
@@ -130,8 +128,8 @@ private:
         WriteToTerminal(bytes);
     }
 
-    // Reads no further than the input it returns. What was typed ahead then stays with the terminal for whoever comes
-    // next, be it a command or the restarted program.
+    // Reads no further than the input it returns, unless that is a paste. What was typed ahead then stays with the
+    // terminal for whoever comes next, be it a command or the restarted program.
     std::optional<Input> NextInput() override {
         if (!InFullScreen()) return std::nullopt;
         if (decoder_.HasInput()) return decoder_.Take();
@@ -139,8 +137,10 @@ private:
         const Duration now = TheClock().Monotonic();
         int waiting = BytesWaiting();
         if (waiting == 0) decoder_.Silence(now);
-        for (; waiting > 0 && !decoder_.HasInput(); --waiting) {
-            if (const auto byte = ReadByte()) decoder_.Feed(*byte, now);
+        while (waiting > 0 && !decoder_.HasInput()) {
+            const int count = decoder_.InPaste() ? waiting : 1;
+            for (char byte : ReadBytes(count)) decoder_.Feed(byte, now);
+            waiting -= count;
         }
         if (waiting > 0) decoder_.NoteBurst();
         return decoder_.Take();

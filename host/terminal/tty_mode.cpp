@@ -71,6 +71,17 @@ bool InFullScreen() { return holder != 0; }
 
 bool ErasesWithControlH() { return foundModes.c_cc[VERASE] == '\b'; }
 
+void WithLineEditing(const std::function<void()>& read) {
+    termios found{};
+    if (tcgetattr(STDIN_FILENO, &found) != 0) return read();
+    termios editing = found;
+    editing.c_iflag |= ICRNL;
+    editing.c_lflag |= ICANON | ECHO | ECHOE | ISIG;
+    tcsetattr(STDIN_FILENO, TCSANOW, &editing);
+    read();
+    tcsetattr(STDIN_FILENO, TCSANOW, &found);
+}
+
 void WriteToTerminal(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());

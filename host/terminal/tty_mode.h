@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 // The modes of the process's terminal, which is its standard input and output.
@@ -19,6 +20,9 @@ bool InFullScreen();
 
 // Whether the terminal was set up to erase with BS rather than DEL.
 bool ErasesWithControlH();
+
+// Runs the reader with echo and line editing on, which the loader keeps off even between two full screens.
+void WithLineEditing(const std::function<void()>& read);
 
 // Writes all of it, unless the terminal has gone. A signal handler may call it.
 void WriteToTerminal(std::string_view bytes);

@@ -118,7 +118,7 @@ ScriptedTerminal& ScriptedTerminal::Then(std::function<void()> action) {
 }
 
 ScriptedTerminal& ScriptedTerminal::TypeAhead(std::string_view names) {
-    for (const KeyStroke& stroke : ParseKeys(names)) arrived_.push_back(stroke);
+    for (const KeyStroke& stroke : ParseKeys(names)) arrived_.emplace_back(stroke);
     return *this;
 }
 

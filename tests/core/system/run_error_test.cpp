@@ -1,0 +1,56 @@
+#include "core/system/run_error.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/directories.h"
+#include "core/screen/screen.h"
+#include "core/system/error_log.h"
+#include "tests/support/host/scripted_terminal.h"
+#include "tests/support/host/temp_drive.h"
+
+namespace core {
+namespace {
+
+class FatalError : public testing::Test {
+protected:
+    FatalError() { Directories().start = "C:\\"; }
+    ~FatalError() override {
+        Directories() = {};
+        Screen() = {};
+    }
+
+    test::TempDrive drive;
+};
+
+TEST_F(FatalError, RecordsAreAppendedToAPrivateFile) {
+    test::ScriptedTerminal terminal({94, 25});
+    ScreenRow(24)[0] = {'x', 0x1E};
+    WriteErrorLog(0xCC, 0x12ABC);
+    const std::string first = drive.Read("QV.ERR");
+    EXPECT_EQ(drive.Mode("QV.ERR"), 0600u);
+    EXPECT_TRUE(first.starts_with("\r\n----<15-03-2024 12:00:00>\r\nVER :"));
+
+    std::size_t at = 0;
+    for (const char* label : {"DATE:", "ERR :CC\r", "ADDR:00012abc\r",
+                              "PSP :", "CS  :", "DS  :", "SS  :", "SP  :", "MEMm:", "MEMa:", "STCK:\r\n00", "SCR :"}) {
+        at = first.find('\n' + std::string(label), at);
+        ASSERT_NE(at, first.npos) << label;
+    }
+    EXPECT_EQ(first.substr(first.size() - (94 * 3 + 2), 98), 'x' + std::string(93, ' ') + "1E07");
+
+    WriteErrorLog(1, 0);
+    EXPECT_TRUE(drive.Read("QV.ERR").starts_with(first + "\r\n----<"));
+}
+
+TEST_F(FatalError, TheBoxIsShownOnTheSmallestScreenEvenWithoutAReport) {
+    test::ScriptedTerminal terminal(host::kSmallestScreen);
+    InitVideo();
+    Directories().start = "C:\\missing\\";
+    FatalErrorBox(RunErrorCode::InvalidPointer, 0x12ABC);
+    EXPECT_FALSE(terminal.open);
+    EXPECT_NE(terminal.printed.find("║  Exception 0CCh at address 0001:2ABC"), std::string::npos) << terminal.printed;
+    EXPECT_TRUE(terminal.printed.ends_with("\nEnter description of problem:\n"));
+}
+
+}  // namespace
+}  // namespace core
