@@ -11,7 +11,7 @@ FLAGS_sanitize := -DCMAKE_BUILD_TYPE=Debug -DKORVALITH_SANITIZE=ON
 # $(call configure,flavour,further flags)
 configure = cmake -S . -B build/$1 $(if $(wildcard build/$1/CMakeCache.txt),,$(GENERATOR)) $(FLAGS_$1) $2 --log-level=WARNING
 
-.PHONY: all run install uninstall test test-release test-debug test-sanitize lint format packages clean
+.PHONY: all run install uninstall test test-release test-debug test-sanitize bench lint format packages clean
 
 all:
 	$(call configure,release)
@@ -32,6 +32,12 @@ test-release test-debug test-sanitize: test-%: packages
 	$(call configure,$*,-DKORVALITH_TESTS=ON)
 	cmake --build build/$* -j $(JOBS)
 	ctest --test-dir build/$* -j $(JOBS) --output-on-failure --progress
+
+# `make bench CASES="copy find"` runs only the cases with one of those words in their names.
+bench: packages
+	$(call configure,release,-DKORVALITH_TESTS=ON)
+	cmake --build build/release -j $(JOBS) --target korvalith_bench
+	build/release/bench/korvalith_bench $(CASES)
 
 lint: packages
 	tools/lint.sh
