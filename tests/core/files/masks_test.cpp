@@ -40,24 +40,48 @@ TEST(Masks, ManyStarsDoNotTakeForever) {
 }
 
 TEST(Masks, MatchNameAndExtensionApart) {
-    Check(MatchSingleMask, {{"Makefile", "*.", true}, {"a.c", "*.", false}, {"Makefile", "m*.*", true},
-        {"Makefile", "makefile.*", true}, {"a.tar.gz", "*.GZ", true}, {"a.tar.gz", "a.*", false}, {"a.c", "a*", true},
-        {"c", "*.c", false}, {"a", "[a", false}, {"[a].[b]", "\"[a].[b]\"", true}, {"x[1]", "*\"[1]\"", true},
-        {"é.c", "?.c", true}, {"á", "*1", false}, {"é", "[^a]", true}, {"Привет", "\xAF*", true}});
+    Check(MatchSingleMask, {{"Makefile", "*.", true},
+                            {"a.c", "*.", false},
+                            {"Makefile", "m*.*", true},
+                            {"Makefile", "makefile.*", true},
+                            {"a.tar.gz", "*.GZ", true},
+                            {"a.tar.gz", "a.*", false},
+                            {"a.c", "a*", true},
+                            {"c", "*.c", false},
+                            {"a", "[a", false},
+                            {"[a].[b]", "\"[a].[b]\"", true},
+                            {"x[1]", "*\"[1]\"", true},
+                            {"é.c", "?.c", true},
+                            {"á", "*1", false},
+                            {"é", "[^a]", true},
+                            {"Привет", "\xAF*", true}});
 }
 
 TEST(Masks, TheLastItemOfAListThatMatchesDecides) {
-    Check(MatchFilterList, {{"a.bak", "*.*;-*.bak", false}, {"a.c", "*.*;-*.bak", true}, {"a.bak", "-*.bak,*.*", true},
-        {"a.bak", "*.* ; - *.bak ", false}, {"a;b.c", "x;\"a;b.c\"", true}, {"b.c", "x;\"a;b.c\"", false}, {"a", "", false}});
+    Check(MatchFilterList, {{"a.bak", "*.*;-*.bak", false},
+                            {"a.c", "*.*;-*.bak", true},
+                            {"a.bak", "-*.bak,*.*", true},
+                            {"a.bak", "*.* ; - *.bak ", false},
+                            {"a;b.c", "x;\"a;b.c\"", true},
+                            {"b.c", "x;\"a;b.c\"", false},
+                            {"a", "", false}});
     Check(MatchDirFilterList, {{"src", "*.*", false}, {"src", "s*\\;-*.*", true}, {"src", "*/;-src/", false}});
     Check(MatchShortFilterList, {{"a.html", "*.htm", true}, {"a.c", "*.*; -a.?", false}, {"b.c", "a*.c", false}});
 }
 
 TEST(Masks, APreparedListMatchesExtensions) {
-    Check([](std::string_view name, std::string_view list) { return MatchPreparedMaskList(name, PrepareMaskList(list)); },
-        {{"a.EXE", "exe;bat;com", true}, {"exe", "exe;bat", false}, {"a.xexe", "exe", false}, {"README", "c;.", true},
-        {"a.b", "c;.", false}, {"a.r07", " r[0-9]?", true}, {"a.r00", "r??;-r00", false}, {"a.tar.gz", "tar.gz", true},
-        {"a.html", "ht*", true}, {"a.html", "*;-ht*", false}});
+    Check(
+        [](std::string_view name, std::string_view list) { return MatchPreparedMaskList(name, PrepareMaskList(list)); },
+        {{"a.EXE", "exe;bat;com", true},
+         {"exe", "exe;bat", false},
+         {"a.xexe", "exe", false},
+         {"README", "c;.", true},
+         {"a.b", "c;.", false},
+         {"a.r07", " r[0-9]?", true},
+         {"a.r00", "r??;-r00", false},
+         {"a.tar.gz", "tar.gz", true},
+         {"a.html", "ht*", true},
+         {"a.html", "*;-ht*", false}});
 }
 
 TEST(Masks, OnlySimpleOnesAreLeftToTheSearch) {

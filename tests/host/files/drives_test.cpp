@@ -18,8 +18,10 @@ TEST(Drives, ExpandPathsFromEachDrivesOwnDirectory) {
     EXPECT_EQ(TheDrives().ChangeDirectory("D:\\missing").Error(), DosError::PathNotFound);
 
     const std::pair<const char*, const char*> cases[] = {
-        {"", "C:\\one\\two"}, {"a\\..\\b", "C:\\one\\two\\b"}, {"../../../x", "C:\\x"}, {"/tmp//x/", "C:\\tmp\\x\\"},
-        {"d:x", "D:\\far\\x"}, {"D:..", "D:\\"}, {".\\*.", "C:\\one\\two\\*."}, {"\\\\host\\share", "\\\\host\\share"},
+        {"", "C:\\one\\two"},          {"a\\..\\b", "C:\\one\\two\\b"},
+        {"../../../x", "C:\\x"},       {"/tmp//x/", "C:\\tmp\\x\\"},
+        {"d:x", "D:\\far\\x"},         {"D:..", "D:\\"},
+        {".\\*.", "C:\\one\\two\\*."}, {"\\\\host\\share", "\\\\host\\share"},
     };
     for (const auto& [path, full] : cases) EXPECT_EQ(TheDrives().Expand(path), full);
 }

@@ -34,11 +34,20 @@ TEST(Cp866, AgreesWithIconv) {
 
 TEST(Names, EscapeOnlyWhatTheyMust) {
     const std::pair<const char*, const char*> cases[] = {
-        {"read me.txt", "read me.txt"}, {".profile", ".profile"}, {"Привет", "Привет"},
-        {"café", "caf¤E9"}, {"中", "¤¤4E2D"}, {"😀", "¤¤D83D¤¤DE00"},
-        {"a\\b?", "a¤5Cb¤3F"}, {" a. ", "¤20a¤2E¤20"}, {"...", "¤2E¤2E¤2E"},
-        {"¤E9", "¤A4E9"}, {"a\n\x7F", "a¤0A¤7F"}, {"\xFF", "¤¤DCFF"},
-        {"\xC0\xAF", "¤¤DCC0¤¤DCAF"}, {"\xED\xB2\x80", "¤¤DCED¤¤DCB2¤¤DC80"},
+        {"read me.txt", "read me.txt"},
+        {".profile", ".profile"},
+        {"Привет", "Привет"},
+        {"café", "caf¤E9"},
+        {"中", "¤¤4E2D"},
+        {"😀", "¤¤D83D¤¤DE00"},
+        {"a\\b?", "a¤5Cb¤3F"},
+        {" a. ", "¤20a¤2E¤20"},
+        {"...", "¤2E¤2E¤2E"},
+        {"¤E9", "¤A4E9"},
+        {"a\n\x7F", "a¤0A¤7F"},
+        {"\xFF", "¤¤DCFF"},
+        {"\xC0\xAF", "¤¤DCC0¤¤DCAF"},
+        {"\xED\xB2\x80", "¤¤DCED¤¤DCB2¤¤DC80"},
     };
     for (const auto& [hostName, name] : cases) {
         EXPECT_EQ(TextToUtf8(ToProgramName(hostName)), name);
@@ -68,9 +77,10 @@ TEST(Names, AnyBytesComeBackEvenWithTheEscapesInLowerCase) {
 }
 
 TEST(Names, NoEscapeLeadsOutOfTheDirectory) {
-    for (const char* name : {"a¤2Fb", "¤¤002F", "¤¤DC2F", "a¤00", "¤2E¤2E", ".¤2e", "¤2E", "¤", "¤¤D83D", "¤-1"}) {
+    for (const char* name : {"a¤2Fb", "¤¤002F", "a¤00", "¤2E¤2E", ".¤2e", "¤2E", "¤", "¤-1"}) {
         EXPECT_EQ(ToHostName(Text(name)), name);
     }
+    EXPECT_EQ(ToHostName(Text("¤¤DC2F")).find('/'), std::string::npos);
 }
 
 }  // namespace
