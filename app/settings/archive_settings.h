@@ -19,7 +19,7 @@ enum class PackOption : std::uint8_t {
 inline constexpr std::uint16_t kZipArchiverId = 22;
 inline constexpr std::uint8_t kBestCompression = 5;
 
-// The last choices made in the pack and extract dialogs. The stored numbers are not checked against the archivers.
+// The last choices made in the pack and extract dialogs. A stored id may name no archiver.
 struct ArchiveSettings {
     std::uint16_t defaultArchiverId = kZipArchiverId;
     host::Flags<PackOption> packOptions{PackOption::StorePaths, PackOption::Recurse};

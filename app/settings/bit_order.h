@@ -14,7 +14,7 @@ template <class Bit>
 std::uint16_t Gather(host::Flags<Bit> flags, std::span<const std::type_identity_t<Bit>> order) {
     std::uint16_t boxes = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (flags.Has(order[i])) boxes |= static_cast<std::uint16_t>(1U << i);
+        if (flags.HasAny(order[i])) boxes |= static_cast<std::uint16_t>(1U << i);
     }
     return boxes;
 }

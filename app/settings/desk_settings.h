@@ -11,6 +11,8 @@ enum class GamePieceSet : std::uint16_t { Standard, Extended };
 enum class GameFlag : std::uint16_t { ShowNext = 0x01 };
 
 struct GameSettings {
+    static constexpr std::uint16_t kLastStartLevel = 9;
+
     std::uint16_t startLevel = 0;  // counted from 0
     GamePieceSet pieceSet = GamePieceSet::Standard;
     host::Flags<GameFlag> flags = GameFlag::ShowNext;

@@ -5,7 +5,7 @@ namespace app {
 FileGroupSettings::FileGroupSettings()
     : masks{
           "a[0-9][0-9];r[0-9][0-9];c[0-9][0-9];$z[0-9];ace;ain;arc;pak;arj;bs2;bsa;cab;chz;ha;hap;hpk;hyp;z;lha;ice;"
-          "lzh;lim;ark;rar;sqz;tar;taz;tgz;gz;uc2;ufa;zip;zoo;$z;zxz;avt;tdr;",
+          "lzh;lim;ark;rar;sqz;tar;taz;tgz;gz;uc2;ufa;zip;zoo;$z;zxz;avt;tdr",
           "pas;asm;inc;c;cpp;cc;cxx;hdr;def;pp;h;hpp;hxx;rc;idb;bas;js;jav;java",
           ".;asc;dok;txt;ans;me;1st;diz;dif;inf;info;patch;pat;nfo;uue;uu[1-9];u[0-9][0-9]",
           "dbf;db;wkz;wks;123;wk1;xls;mdb;mde",
@@ -18,5 +18,11 @@ FileGroupSettings::FileGroupSettings()
           "doc;wp;rtf;sdw;lwp;sam;html;htm",
           "dll;drv;ifs;flt;add;sys;vxd;386;rtl;ovr;ovl",
       } {}
+
+std::string BareMasks(std::string_view masks) {
+    const std::size_t first = masks.find_first_not_of("; ");
+    if (first == std::string_view::npos) return {};
+    return std::string(masks.substr(first, masks.find_last_not_of("; ") + 1 - first));
+}
 
 }  // namespace app

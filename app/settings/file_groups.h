@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -30,5 +31,8 @@ struct FileGroupSettings {
 };
 
 FileGroupSettings& GetFileGroups();
+
+// A list without the separators and blanks at its ends.
+std::string BareMasks(std::string_view masks);
 
 }  // namespace app

@@ -1,4 +1,7 @@
+#include "tui/settings.h"
 #include "app/settings/archive_settings.h"
+#include "app/settings/config_state.h"
+#include "app/settings/configuration.h"
 #include "app/settings/confirmations.h"
 #include "app/settings/desk_settings.h"
 #include "app/settings/editor_settings.h"
@@ -11,6 +14,15 @@
 #include "app/settings/terminal_settings.h"
 #include "app/settings/view_modes.h"
 #include "app/settings/viewer_settings.h"
+#include "core/clipboard/clipboard.h"
+#include "core/files/drive_settings.h"
+#include "core/files/name_column.h"
+#include "core/screen/screen.h"
+#include "core/screen/window.h"
+#include "core/text/country.h"
+#include "core/text/letter_case.h"
+#include "tui/colors/palette.h"
+#include "tui/resources/language.h"
 
 namespace app {
 namespace {
@@ -29,11 +41,27 @@ struct Settings {
     ArchiveSettings archives;
     DeskSettings desk;
     TerminalSettings terminal;
+    ConfigState files;
 };
 
 Settings& All() {
     static Settings settings;
     return settings;
+}
+
+// Those of the screen, the window and the clipboard share their structs with what is no setting.
+void ResetCoreSettings() {
+    core::GetDriveSettings() = {};
+    core::TheNameMarks() = {};
+    core::CountrySettings() = {};
+    core::InitXlatTables();
+    core::TheClipboard().maxClipboardSize = core::Clipboard().maxClipboardSize;
+    core::HostWindow().smartWindowsBoxClose = core::WindowState().smartWindowsBoxClose;
+
+    const core::ScreenState fresh;
+    core::Screen().fadeDelay = fresh.fadeDelay;
+    core::Screen().blinking = fresh.blinking;
+    core::Screen().palette = fresh.palette;
 }
 
 }  // namespace
@@ -51,5 +79,15 @@ ViewerSettings& GetViewerSettings() { return All().viewer; }
 ArchiveSettings& GetArchiveSettings() { return All().archives; }
 DeskSettings& GetDeskSettings() { return All().desk; }
 TerminalSettings& GetTerminalSettings() { return All().terminal; }
+ConfigState& GetConfigState() { return All().files; }
+
+void ResetSettings() {
+    All() = {};
+    ResetCoreSettings();
+    tui::UiSettings() = {};
+    tui::Colors() = {};
+    tui::LanguageSettings() = {};
+    PublishSettings();
+}
 
 }  // namespace app

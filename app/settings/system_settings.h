@@ -73,6 +73,7 @@ struct SystemSettings {
     bool autoSave = true;
     bool saveClipboardOnExit = true;
     bool handleChDirCommand = true;
+    bool doVesaTest = false;          // the video menu offers the 132-column modes too
     std::uint8_t storeVideoMode = 0;  // which of the two user modes the video menu sets; 0 for neither
 };
 

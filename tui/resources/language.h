@@ -13,7 +13,7 @@ namespace tui {
 
 // The section [Language] of QV.INI.
 struct TLanguageSettings {
-    std::string activeLanguage = "English";
+    std::string activeLanguage;
     std::string helpLanguageOverride;
     // Called when `activeLanguage` was replaced because its files are missing.
     std::function<void()> save;
