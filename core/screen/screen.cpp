@@ -19,13 +19,18 @@ constexpr auto kScreenModeTable = [] {
     constexpr int kFirstMode = 0x80, kModesPerWidth = 0x10;
     constexpr std::array kColumns{40, 80, 94};
     constexpr std::array kRows{12, 14, 25, 30, 34, 43, 50, 60};
-    std::array<ModeEntry, kColumns.size() * kRows.size() + 3> table{};
+    constexpr int kFirstWideMode = 0x109, kWideColumns = 132;
+    constexpr std::array kWideRows{25, 43, 50, 60};
+    std::array<ModeEntry, kColumns.size() * kRows.size() + kWideRows.size() + 3> table{};
     auto entry = table.begin();
     for (std::size_t group = 0; group < kColumns.size(); ++group) {
         for (std::size_t row = 0; row < kRows.size(); ++row) {
             *entry++ = {static_cast<ScreenMode>(kFirstMode + group * kModesPerWidth + row),
                         {kColumns[group], kRows[row]}};
         }
+    }
+    for (std::size_t row = 0; row < kWideRows.size(); ++row) {
+        *entry++ = {static_cast<ScreenMode>(kFirstWideMode + row), {kWideColumns, kWideRows[row]}};
     }
     *entry++ = {ScreenMode::Color40, {40, 25}};
     *entry++ = {ScreenMode::Color80, {80, 25}};

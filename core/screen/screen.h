@@ -15,7 +15,7 @@ using host::ScreenImage;
 using host::ScreenSize;
 
 // A BIOS mode below 80h, or one of the program's own: 80h-87h have 40 columns, 90h-97h 80 and A0h-A7h 94, each with
-// 12, 14, 25, 30, 34, 43, 50 and 60 rows.
+// 12, 14, 25, 30, 34, 43, 50 and 60 rows, and 109h-10Ch have 132 columns with 25, 43, 50 and 60.
 enum class ScreenMode : std::uint16_t {
     Color40 = 0x01,
     BlackWhite80 = 0x02,

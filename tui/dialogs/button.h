@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "tui/dialogs/control.h"
 #include "tui/views/view.h"
 
 namespace tui {
@@ -41,13 +40,8 @@ public:
     bool amDefault = false;
 
 private:
-    struct Face {
-        ColorPair colors;
-        Markers markers;
-    };
-
-    Face CurrentFace() const;
-    void DrawTitle(TDrawBuffer& line, const Face& face, bool down) const;
+    ColorPair FaceColors() const;
+    void DrawTitle(TDrawBuffer& line, ColorPair colors, bool down) const;
     void HandleClick(TEvent& event);
     void HandleKey(TEvent& event);
     void HandleBroadcast(TEvent& event);

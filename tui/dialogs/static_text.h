@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "tui/text/format.h"
@@ -35,22 +35,26 @@ public:
     std::string text;
 };
 
-// A static text that is a format: `counts->SetParams({files, name})`.
+// A static text that is a format: `counts->SetParams({files, name})`. As dialog data it takes `paramCount` values.
 class TParamText : public TStaticText {
 public:
-    TParamText(const core::TRect& bounds, std::string format);
+    TParamText(const core::TRect& bounds, std::string format, int count);
     explicit TParamText(core::TStream& stream);
 
     void Store(core::TStream& stream) const override;
 
-    // Fills the format in, and redraws.
+    // Keeps copies of the parameters, and redraws.
     void SetParams(FormatArgs params);
 
-    std::string GetText() const override { return formatted_; }
+    std::string GetText() const override;
+    int DataSize() const override { return paramCount; }
+    void GetData(DialogData& data) const override;
+    void SetData(DialogData& data) override;
+
+    int paramCount = 0;
 
 private:
-    std::uint16_t paramCount_ = 0;  // only stored
-    std::string formatted_;
+    std::vector<std::variant<std::int64_t, std::string>> params_;
 };
 
 }  // namespace tui

@@ -18,9 +18,8 @@ public:
 
     host::Key endKey = host::Key::None;
 
-protected:
-    // Whether the key would take the cursor out at either end.
-    bool LeavesSideways(host::Key key) const;
+private:
+    bool EndsEdit(host::Key key) const;
 };
 
 // An in-place line for a whole number, which is also its dialog data.
@@ -74,7 +73,7 @@ public:
     void HandleEvent(TEvent& event) override;
 
 private:
-    void MakeRoomToType(char c);
+    void MakeRoomToType();
     void AlignDot();
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,9 +29,9 @@ public:
     virtual bool IsSelected(int item) const { return item == focused; }
     // Space or a double click: broadcasts `Cmd::ListItemSelected` to the owner.
     virtual void SelectItem(int item);
-    // Focuses an item, scrolls it into sight and redraws. Every move of the focus comes through here.
+    // Focuses an item and scrolls it into sight. Every move of the focus comes through here.
     virtual void FocusItem(int item);
-    // Focuses the item nearest to this number, if there is any.
+    // Focuses the item nearest to this number, if there is any, and redraws.
     virtual void FocusItemNum(std::int64_t item);
     // Sets the number of items, keeps the focus among them, and redraws.
     void SetRange(int count);
@@ -62,7 +61,6 @@ private:
     std::int64_t ItemToward(core::TPoint outside) const;
     std::optional<std::int64_t> KeyTarget(host::Key key) const;
     void HandleMouse(TEvent& event);
-    void TrackMouse(TEvent& event);
     void HandleKey(TEvent& event);
     void HandleBroadcast(const TEvent& event);
 };

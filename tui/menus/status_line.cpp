@@ -174,7 +174,7 @@ void TStatusLine::TranslateKey(TEvent& event) {
     Update();
     for (const TStatusItem& item : Items()) {
         if (Matches(item, event) && Works(item)) {
-            event = {.what = EventKind::Command, .keyCode = event.keyCode, .command = item.command};
+            event = TEvent::OfCommand(item.command);
             return;
         }
     }
