@@ -193,6 +193,7 @@ std::string WildRenameTarget(std::string_view source, std::string_view pattern) 
     }
     target += ApplyPattern(from.ext, to.ext);
     std::erase_if(target, [](char c) { return c == '*' || c == '?'; });
+    if (target.ends_with('.') && !IsDotName(target)) target.pop_back();
     return target;
 }
 

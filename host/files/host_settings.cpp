@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 
 #include "host/files/native/directory_volume.h"
@@ -142,6 +143,8 @@ Status StartFileSystem(std::string_view startDirectory) {
     if (!settings) return settings.Error();
     TheHostSettings() = *std::move(settings);
     MountDrives(TheHostSettings());
+    // A write past the user's file size limit is to fail like any other. Commands would inherit `SIG_IGN`.
+    std::signal(SIGXFSZ, [](int) {});
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tui/dialogs/control.h"
 #include "tui/views/view.h"
 
 namespace tui {
@@ -40,8 +41,13 @@ public:
     bool amDefault = false;
 
 private:
-    ColorPair FaceColors() const;
-    void DrawTitle(TDrawBuffer& line, ColorPair colors, bool down) const;
+    struct Face {
+        ColorPair colors;
+        Markers markers;
+    };
+
+    Face CurrentFace() const;
+    void DrawTitle(TDrawBuffer& line, const Face& face, bool down) const;
     void HandleClick(TEvent& event);
     void HandleKey(TEvent& event);
     void HandleBroadcast(TEvent& event);

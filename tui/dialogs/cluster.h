@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +55,7 @@ private:
     ColorPair ItemColors(int item) const;
     int Step(int from, host::Key arrow) const;
     void MoveSel(host::Key arrow);
+    void PressSel();
     bool PressHotKey(host::Key key);
     void HandleClick(TEvent& event);
     bool HandleKey(host::Key key);

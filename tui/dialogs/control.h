@@ -12,11 +12,15 @@ namespace tui {
 struct Markers {
     char left;
     char right;
+
+    bool operator==(const Markers&) const = default;
 };
 
 inline constexpr Markers kSelectedMarkers{'>', '<'};
 inline constexpr Markers kDefaultMarkers{')', '('};
 inline constexpr Markers kNoMarkers{' ', ' '};
+
+bool ShowMarkers();
 
 // Whether a key calls the control with this caption: its hot key with Alt, or alone once the focused view has let it
 // by.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "tui/text/format.h"
@@ -35,26 +35,22 @@ public:
     std::string text;
 };
 
-// A static text that is a format: `counts->SetParams({files, name})`. As dialog data it takes `paramCount` values.
+// A static text that is a format: `counts->SetParams({files, name})`.
 class TParamText : public TStaticText {
 public:
-    TParamText(const core::TRect& bounds, std::string format, int count);
+    TParamText(const core::TRect& bounds, std::string format);
     explicit TParamText(core::TStream& stream);
 
     void Store(core::TStream& stream) const override;
 
-    // Keeps copies of the parameters, and redraws.
+    // Fills the format in, and redraws.
     void SetParams(FormatArgs params);
 
-    std::string GetText() const override;
-    int DataSize() const override { return paramCount; }
-    void GetData(DialogData& data) const override;
-    void SetData(DialogData& data) override;
-
-    int paramCount = 0;
+    std::string GetText() const override { return formatted_; }
 
 private:
-    std::vector<std::variant<std::int64_t, std::string>> params_;
+    std::uint16_t paramCount_ = 0;  // only stored
+    std::string formatted_;
 };
 
 }  // namespace tui

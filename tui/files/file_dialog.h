@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 
 namespace tui {
 
+struct FileListing;
 class TDirFileList;
 class TFileInputLine;
 class TFileList;
@@ -41,7 +41,7 @@ public:
 
     void Store(core::TStream& stream) const override;
 
-    // The full name that the line stands for; empty when it makes no sense.
+    // The full name that the line stands for.
     std::string GetFileName() const;
     const std::string& Directory() const { return directory_; }
     const std::string& WildCard() const { return wildCard_; }
@@ -56,9 +56,10 @@ private:
     void InsertButtons(FileDialogOptions dialogOptions);
     void SetMask(std::string_view mask);
     void ReadDirectory();
+    void ShowListing(FileListing listing);
     bool ChangeDirectory(const std::string& directory, const std::string& mask);
     void AnnounceNewLists();
-    bool MoveFocus(host::Key key);
+    bool Refuse(TextId reason);
 
     TFileInputLine* fileNameLine_ = nullptr;
     TFileList* fileList_ = nullptr;

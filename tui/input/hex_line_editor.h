@@ -22,8 +22,6 @@ public:
 private:
     int BytesShown() const;
     void FollowLink();
-    void LeadLink();
-    void ScrollToCursor();
     bool HandleKey(TEvent& event);
     void MoveLeft();
     void MoveRight();

@@ -18,8 +18,9 @@ public:
 
     host::Key endKey = host::Key::None;
 
-private:
-    bool EndsEdit(host::Key key) const;
+protected:
+    // Whether the key would take the cursor out at either end.
+    bool LeavesSideways(host::Key key) const;
 };
 
 // An in-place line for a whole number, which is also its dialog data.
@@ -73,7 +74,7 @@ public:
     void HandleEvent(TEvent& event) override;
 
 private:
-    void MakeRoomToType();
+    void MakeRoomToType(char c);
     void AlignDot();
 };
 

@@ -61,6 +61,7 @@ protected:
         char rightChar = ' ';
     };
 
+    bool Overwriting() const;
     void DrawWith(const Look& look);
     // Scrolls the cursor into sight, tells the owner and redraws.
     void Changed();
@@ -72,24 +73,25 @@ private:
     enum class Outcome { NotHandled, Deselect, KeepSelection };
 
     bool Hidden() const { return options.Has(Option::HiddenText); }
-    bool Overwriting() const;
     bool CanScroll(int delta) const;
     int MouseDelta(core::TPoint where) const;
     int MousePos(core::TPoint where) const;
     void HandleMouse(TEvent& event);
+    void DragSelection(TEvent& event);
     void HandleCommand(TEvent& event);
     void HandleKey(TEvent& event);
+    Outcome RunKey(host::Key key);
     Outcome BlockKey(host::Key key);
     Outcome QuickKey(host::Key key);
-    Outcome MoveKey(host::Key key, bool shift);
-    Outcome CaseKey(host::Key key, bool shift);
+    Outcome MoveKey(host::Key key);
+    Outcome CaseKey(host::Key key);
     Outcome EditKey(host::Key key);
     Outcome ToolKey(host::Key key);
-    void Erase(int from, int to);
+    Outcome ClipboardKey(host::Key key);
     void CopySelection() const;
     void Calculate();
     void PickCharacter();
-    bool CheckValid(const LineText& saved, bool suppressFill);
+    void CheckValid(const LineText& saved, bool suppressFill);
 
     Prefix prefix_ = Prefix::None;
 };

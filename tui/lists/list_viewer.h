@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,9 +30,9 @@ public:
     virtual bool IsSelected(int item) const { return item == focused; }
     // Space or a double click: broadcasts `Cmd::ListItemSelected` to the owner.
     virtual void SelectItem(int item);
-    // Focuses an item and scrolls it into sight. Every move of the focus comes through here.
+    // Focuses an item, scrolls it into sight and redraws. Every move of the focus comes through here.
     virtual void FocusItem(int item);
-    // Focuses the item nearest to this number, if there is any, and redraws.
+    // Focuses the item nearest to this number, if there is any.
     virtual void FocusItemNum(std::int64_t item);
     // Sets the number of items, keeps the focus among them, and redraws.
     void SetRange(int count);
@@ -61,6 +62,7 @@ private:
     std::int64_t ItemToward(core::TPoint outside) const;
     std::optional<std::int64_t> KeyTarget(host::Key key) const;
     void HandleMouse(TEvent& event);
+    void TrackMouse(TEvent& event);
     void HandleKey(TEvent& event);
     void HandleBroadcast(const TEvent& event);
 };

@@ -28,6 +28,7 @@ private:
     int Length() const;
     int ThumbRow() const;
     host::Key KeyAt(int row) const;
+    bool StillOn(host::Key key, core::TPoint local) const;
     void DrawBar(std::string_view chars, int thumbRow, int thumbColor);
     void DragThumb(TEvent& event);
     void RepeatKey(TEvent& event, host::Key key);

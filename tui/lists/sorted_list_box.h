@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "tui/lists/list_box.h"
 
@@ -18,6 +19,8 @@ public:
     bool Searching() const { return searchPos_ > 0; }
 
 private:
+    bool Find(TListViewer& list, std::string_view prefix, const KeyOf& keyOf);
+
     int searchPos_ = 0;
 };
 

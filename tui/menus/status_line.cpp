@@ -174,7 +174,7 @@ void TStatusLine::TranslateKey(TEvent& event) {
     Update();
     for (const TStatusItem& item : Items()) {
         if (Matches(item, event) && Works(item)) {
-            event = TEvent::OfCommand(item.command);
+            event = {.what = EventKind::Command, .keyCode = event.keyCode, .command = item.command};
             return;
         }
     }

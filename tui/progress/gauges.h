@@ -24,7 +24,7 @@ public:
     std::int64_t current = 0;
 
 protected:
-    std::int64_t Percentage() const;
+    int Percentage() const;
 };
 
 // The same as a bar.

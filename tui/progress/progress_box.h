@@ -29,6 +29,7 @@ public:
     static constexpr int kBarWidth = 30;
 
     explicit TProgressBox(const core::TRect& bounds, std::string_view title = {});
+    ~TProgressBox() override;
 
     // Shows the box on the desktop.
     void Open();
@@ -53,6 +54,7 @@ public:
 
     void ChangeBounds(const core::TRect& bounds) override;
     core::TRect CalcBounds(core::TPoint delta) override;
+    SizeRange SizeLimits() const override;
     Palette GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void SetState(State bit, bool enable) override;
@@ -66,10 +68,12 @@ private:
 
     bool IsCancel(const TEvent& event) const;
     int MaxWidth() const;
+    void ShowText(std::string& held, std::string_view text, int row);
     void WidenFor(std::string_view text);
+    void PlaceButton();
     bool HandleKey(host::Key key);
     void HandleCommand(TEvent& event);
-    void Drag(TEvent& event);
+    void DragBox(TEvent& event);
 
     std::vector<std::string> lines_;
     std::string boxTitle_;

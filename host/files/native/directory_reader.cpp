@@ -23,7 +23,7 @@ namespace host {
 namespace {
 
 constexpr std::size_t kBatchBytes = 32 * 1024;
-constexpr unsigned kMostHelperThreads = 4;
+constexpr unsigned kMostStatThreads = 4;
 
 struct Found {
     std::int64_t size = 0;
@@ -82,7 +82,7 @@ void StatBatch(int directory, std::uint64_t device, Batch& batch) {
 class StatPool {
 public:
     StatPool(int directory, std::uint64_t device, bool mayUseThreads)
-        : directory_(directory), device_(device), mostThreads_(mayUseThreads ? kMostHelperThreads : 0) {}
+        : directory_(directory), device_(device), mostThreads_(mayUseThreads ? kMostStatThreads : 0) {}
 
     ~StatPool() { Close(); }
 
