@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/streams/stream.h"
+#include "tui/views/dialog_data.h"
 
 using namespace core;
 
@@ -80,7 +81,9 @@ TParamText::TParamText(const TRect& bounds, std::string format)
     : TStaticText(bounds, std::move(format)), formatted_(FormatStr(text, {})) {}
 
 TParamText::TParamText(TStream& stream)
-    : TStaticText(stream), paramCount_(stream.Read<std::uint16_t>()), formatted_(FormatStr(text, {})) {}
+    : TStaticText(stream), paramCount_(stream.Read<std::uint16_t>()), formatted_(FormatStr(text, {})) {
+    if (paramCount_ > 1) stream.Reject();
+}
 
 void TParamText::Store(TStream& stream) const {
     TStaticText::Store(stream);
@@ -88,9 +91,18 @@ void TParamText::Store(TStream& stream) const {
 }
 
 void TParamText::SetParams(FormatArgs params) {
-    paramCount_ = static_cast<std::uint16_t>(params.size());
     formatted_ = FormatStr(text, params);
     DrawView();
+}
+
+void TParamText::GetData(DialogData& data) const {
+    if (paramCount_ > 0) data.AddText(param_);
+}
+
+void TParamText::SetData(DialogData& data) {
+    if (paramCount_ == 0) return;
+    param_ = data.TakeText();
+    SetParams({param_});
 }
 
 }  // namespace tui

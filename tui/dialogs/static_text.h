@@ -48,8 +48,14 @@ public:
 
     std::string GetText() const override { return formatted_; }
 
+    // One from the dialog file may take one parameter, a text, from the dialog's data.
+    int DataSize() const override { return paramCount_; }
+    void GetData(DialogData& data) const override;
+    void SetData(DialogData& data) override;
+
 private:
-    std::uint16_t paramCount_ = 0;  // only stored
+    std::uint16_t paramCount_ = 0;
+    std::string param_;
     std::string formatted_;
 };
 
