@@ -1,0 +1,147 @@
+#include "tui/resources/dialogs.h"
+
+#include "core/streams/memory_stream.h"
+#include "resources/tui/colours.h"
+#include "tests/support/tui/tui_test.h"
+#include "tools/resc/compiler.h"
+#include "tui/dialogs/button.h"
+#include "tui/dialogs/cluster.h"
+#include "tui/dialogs/label.h"
+#include "tui/history/history.h"
+#include "tui/input/input_line.h"
+#include "tui/lists/list_box.h"
+#include "tui/menus/menu_bar.h"
+#include "tui/resources/language.h"
+
+namespace tui {
+namespace {
+
+constexpr char kSource[] = R"(
+command Go 100
+help Topic 5 "Title"
+    Words.
+
+dialog Sample 1 "Sample" help=Topic
+    param question "Open %s?" width=30
+    input name 20 "~N~ame" history=7 refuse="*"
+    hex for=name
+    number count 1 99 "~C~ount"
+    row
+        radio mode "Mode"
+            Fast "~F~ast"
+            Safe "~S~afe"
+        check options
+            Verify "~V~erify"
+            Beep "~B~eep"
+        multi flags states=" X?"
+            A "a"
+            B "b"
+        mark 2
+    list files "~L~ist" height=3
+    buttons ok cancel
+
+menubar Bar 3 help=Topic
+    menu "~F~ile"
+        item "~G~o" Go key=Ctrl+]
+)";
+
+// What the compiler makes of it.
+struct SampleData {
+    enum class Mode : std::uint16_t { Fast, Safe };
+    enum class Options : std::uint16_t { Verify = 1, Beep = 2 };
+    std::string question;
+    std::string name;
+    std::int32_t count = 0;
+    Mode mode{};
+    host::Flags<Options> options;
+    std::uint32_t flags = 0;
+    ListData files;
+
+    static void VisitFields(auto& data, auto visit) {
+        visit(data.question, data.name, data.count, data.mode, data.options, data.flags, data.files);
+    }
+    bool operator==(const SampleData&) const = default;
+};
+
+constexpr DialogFor<SampleData> kSample{1};
+
+class ResourceDialogs : public test::TuiTest {
+protected:
+    ResourceDialogs() {
+        for (const auto& [extension, bytes] : compiled.files) home.Write("start/Test." + extension, bytes);
+        LanguageSettings().activeLanguage = "Test";
+        CloseResourceFile();
+    }
+
+    ~ResourceDialogs() override { CloseResourceFile(); }
+
+    const resc::Output compiled = resc::Compile({{"resources/app/a.res", kSource}});
+    SampleData data{"a.txt", "old", 5, SampleData::Mode::Fast, SampleData::Options::Beep, 0b0100, {{"one", "two"}, 0}};
+};
+
+TEST_F(ResourceDialogs, ExchangeTheirRecordWithTheUser) {
+    terminal.WaitFor("Open a.txt?").Type("n*ew").Press("Alt+C").Type("42").Press("Alt+S Alt+V Alt+L Down Enter");
+    EXPECT_EQ(ExecResource(kSample, data), Cmd::Ok);
+    EXPECT_EQ(data, (SampleData{"a.txt",
+                                "new",
+                                42,
+                                SampleData::Mode::Safe,
+                                {SampleData::Options::Verify, SampleData::Options::Beep},
+                                0b0100,
+                                {{"one", "two"}, 1}}));
+}
+
+TEST_F(ResourceDialogs, LeaveTheRecordAloneWhenCancelledOrMissing) {
+    const SampleData before = data;
+    terminal.Type("new").Press("Esc");
+    EXPECT_EQ(ExecResource(kSample, data), Cmd::Cancel);
+    EXPECT_EQ(ExecResource(DialogFor<SampleData>{2}, data), Cmd::Cancel);
+    EXPECT_EQ(ExecResource(DialogFor<SampleData>{127}, data), Cmd::Cancel);
+    EXPECT_EQ(data, before);
+}
+
+TEST_F(ResourceDialogs, FindTheirControlsAlsoAfterViewsWereAdded) {
+    ASSERT_NE(compiled.headers.at("resources/app/a.h").find("tui::Control<tui::TLabel> kNameLabel{4}"),
+              std::string::npos);
+    auto dialog = LoadDialog(kSample);
+    dialog->Insert(std::make_unique<TLabel>(core::TRect(1, 1, 9, 2), "More", nullptr));
+    EXPECT_EQ(dialog.Find(Control<TLabel>{4}).text, "~N~ame");
+}
+
+TEST_F(ResourceDialogs, AreMadeOfViewsLikeThoseBuiltInCode) {
+    const auto expectAlike = [](const TView* loaded, const TView& built) {
+        ASSERT_TRUE(loaded);
+        SCOPED_TRACE(typeid(built).name());
+        const Options ignored = kCentered;
+        EXPECT_EQ(loaded->options.Without(ignored).Bits(), built.options.Bits());
+        EXPECT_EQ(loaded->eventMask.Bits(), built.eventMask.Bits());
+        EXPECT_EQ(loaded->growMode.Bits(), built.growMode.Bits());
+        EXPECT_EQ(loaded->state.Without(State::Selected).Bits(), built.state.Bits());
+    };
+    const core::TRect box(0, 0, 20, 6);
+    const auto dialog = LoadResource<TDialog>(kSample.Id());
+    expectAlike(dialog.get(), TDialog(box, ""));
+    expectAlike(dialog->Find<TInputLine>(), TInputLine(box, 1));
+    expectAlike(dialog->Find<THistory>(), THistory(box, nullptr, {}));
+    expectAlike(dialog->Find<TLabel>(), TLabel(box, "", nullptr));
+    expectAlike(dialog->Find<TButton>(), TButton(box, "", Cmd::Ok, {}));
+    expectAlike(dialog->Find<TCheckBoxes>(), TCheckBoxes(box, {"a"}));
+    expectAlike(dialog->Find<TListBox>(), TListBox(box, 1, nullptr));
+}
+
+TEST_F(ResourceDialogs, AreStoredAgainAsTheCompilerWroteThem) {
+    for (const DialogId id : {kSample.Id(), DialogId{3}}) {
+        core::TMemoryStream stream;
+        stream.Put(LoadResource(id).get());
+        EXPECT_GT(stream.GetSize(), 50);
+        EXPECT_NE(compiled.files.at("DLG").find(core::AsText(stream.Bytes())), std::string::npos) << Number(id);
+    }
+}
+
+TEST_F(ResourceDialogs, StopTheProgramWhenTheyDoNotFitTheirRecord) {
+    EXPECT_EXIT(LoadDialog(DialogFor<Dlg::ColorsData>{kSample.number}), testing::ExitedWithCode(kNoResourcesExitCode),
+                "");
+}
+
+}  // namespace
+}  // namespace tui

@@ -1,0 +1,84 @@
+#include "tui/resources/language.h"
+
+#include "core/files/directories.h"
+#include "host/environment.h"
+#include "tests/support/tui/tui_test.h"
+#include "tools/resc/compiler.h"
+#include "tui/resources/resource_file.h"
+#include "tui/resources/strings.h"
+
+namespace tui {
+namespace {
+
+class Language : public testing::Test, public test::TuiWorld {
+protected:
+    Language() { core::Directories().program = "C:\\lib\\"; }
+
+    ~Language() override {
+        host::UnsetEnv("RIZIR");
+        host::UnsetEnv("DAVIZ");
+        LanguageSettings() = {};
+        ResetStringCache();
+    }
+
+    static void Install(const test::TempDrive& where, const std::string& path, const std::string& word = "") {
+        const std::string source = "text A 1000 \"a\"\ntext B 1001 \"" + word + "\"\ntext C 1002 \"c\"";
+        for (const auto& [extension, bytes] : resc::Compile({{"resources/a.res", source}}).files) {
+            where.Write(path + "." + extension, bytes);
+        }
+    }
+
+    static std::string FreshText() {
+        ResetStringCache();
+        return GetString(TextId{1001});
+    }
+};
+
+TEST_F(Language, AnswersTheNumbersOfItsRunsAndNoOthers) {
+    Install(drive, "lib/English", "b");
+    std::string texts;
+    for (int id = 999; id <= 1003; ++id) texts += "[" + GetString(TextId(id)) + "]";
+    EXPECT_EQ(texts, "[][a][b][c][]");
+}
+
+TEST_F(Language, PrefersTheUsersFilesToThoseBesideTheProgram) {
+    Install(drive, "lib/English", "shipped");
+    EXPECT_EQ(FreshText(), "shipped");
+    Install(home, "start/ENGLISH", "own");
+    EXPECT_EQ(FreshText(), "own");
+    Install(drive, "other/English", "named");
+    host::SetEnv("DAVIZ", drive.HostPath("other"));
+    EXPECT_EQ(FreshText(), "named");
+}
+
+TEST_F(Language, FallsBackWhenItsFilesAreMissingAndRemembersThat) {
+    int saves = 0;
+    const auto choice = [&] {
+        LanguageSettings() = {"Half", "", [&] { ++saves; }};
+        return GetActiveLanguage();
+    };
+    drive.Write("lib/Half.DLG");
+    host::SetEnv("RIZIR", "Welsh");
+    Install(drive, "lib/Czech");
+    EXPECT_EQ(choice(), "Czech");
+    Install(drive, "lib/English");
+    EXPECT_EQ(choice(), "English");
+    Install(drive, "lib/Welsh");
+    EXPECT_EQ(choice(), "Welsh");
+    EXPECT_EQ(GetActiveLanguage(), "Welsh");
+    EXPECT_EQ(saves, 3);
+
+    EXPECT_EQ(GetHelpLanguage(), "Welsh");
+    LanguageSettings().helpLanguageOverride = "Czech";
+    EXPECT_EQ(GetHelpLanguage(), "Czech");
+}
+
+TEST_F(Language, StopsTheProgramWithoutSoundFiles) {
+    EXPECT_EXIT(OpenResourceFile(), testing::ExitedWithCode(kNoResourcesExitCode), "");
+    Install(drive, "lib/English");
+    drive.Write("lib/English.LNG", drive.Read("lib/English.LNG").substr(0, 9));
+    EXPECT_EXIT(FreshText(), testing::ExitedWithCode(kNoResourcesExitCode), "");
+}
+
+}  // namespace
+}  // namespace tui
