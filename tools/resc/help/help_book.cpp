@@ -57,8 +57,10 @@ const HelpBook::Topic& HelpBook::Target(const std::string& name, const Location&
 }
 
 std::vector<const HelpBook::Topic*> HelpBook::TakeContents(const std::string& folder) {
-    auto node = unlisted_.extract(folder);
-    return node ? std::move(node.mapped()) : std::vector<const Topic*>();
+    std::vector<const Topic*> topics = std::move(unlisted_[folder]);
+    unlisted_.erase(folder);
+    std::sort(topics.begin(), topics.end(), [](const Topic* a, const Topic* b) { return a->title < b->title; });
+    return topics;
 }
 
 Bytes HelpBook::Stored() const {

@@ -28,7 +28,7 @@ public:
 
     // The topic that a link to this name shows.
     const Topic& Target(const std::string& name, const Location& where) const;
-    // The folder's topics for the contents page, in the order of their declarations.
+    // The folder's topics for the contents page, in the order of their titles.
     std::vector<const Topic*> TakeContents(const std::string& folder);
 
     // The whole help file.
