@@ -1,5 +1,6 @@
 #include "desk/calculator/real_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -33,6 +34,29 @@ std::string ScientificStr(long double value) {
     const std::size_t exponent = text.find('e');
     return (value < 0 ? "-" : " ") + text.substr(0, exponent) + 'E' + text[exponent + 1] +
            core::PadLeft(text.substr(exponent + 2), kExponentDigits, '0');
+}
+
+std::optional<std::string> RoundDecimalText(std::string_view text, int decimals) {
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) text.remove_prefix(1);
+    const std::size_t point = std::min(text.find('.'), text.size());
+    const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
+
+    // A leading 0 takes the carry, and one digit more than is wanted decides the rounding.
+    std::string digits = '0' + std::string(text.substr(0, point)) + core::PadRight(fraction, decimals + 1, '0');
+    if (!std::ranges::all_of(digits, core::IsDigit)) return std::nullopt;
+    const std::size_t length = 1 + point + decimals;
+    const bool roundUp = digits[length] >= '5';
+    digits.resize(length);
+    if (roundUp) {
+        const std::size_t last = digits.find_last_not_of('9');
+        ++digits[last];
+        std::fill(digits.begin() + last + 1, digits.end(), '0');
+    }
+
+    const std::size_t first = digits.find_first_not_of('0');
+    if (decimals > 0) digits.insert(1 + point, ".");
+    return (negative && first != digits.npos ? "-" : "") + digits.substr(std::min(first, point));
 }
 
 std::string WithoutTrailingZeros(std::string fixed) {
