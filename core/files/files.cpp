@@ -4,6 +4,7 @@
 #include <array>
 #include <type_traits>
 
+#include "core/files/device_errors.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
 #include "host/files/drives.h"
@@ -25,7 +26,15 @@ auto At(std::string_view path, Operation operation, const Arguments&... argument
     return (place->volume->*operation)(place->path, arguments...);
 }
 
-// The same where the path leads or, until that exists, at its nearest parent.
+char DriveOf(std::string_view path) { return host::HasDrive(path) ? UpCase(path.front()) : TheDrives().CurrentDrive(); }
+
+// The same, but a failure of the device is put to the user.
+template <class Operation, class... Arguments>
+auto InsistAt(std::string_view path, Operation operation, const Arguments&... arguments) {
+    return Retrying(DriveOf(path), [&] { return At(path, operation, arguments...); });
+}
+
+// Applies it where the path leads or, until that exists, at its nearest parent.
 template <class Operation>
 auto AtNearest(std::string_view path, Operation operation) {
     for (std::string full = WithoutSeparator(FExpandEx(path));; full = WithoutSeparator(GetDirPart(full))) {
@@ -40,7 +49,7 @@ Status Rename(std::string_view path, std::string_view newPath, host::RenameMode 
     if (!from) return from.Error();
     const auto to = TheDrives().Resolve(newPath);
     if (!to) return to.Error();
-    return from->volume->Rename(from->path, *to->volume, to->path, mode);
+    return Retrying(DriveOf(path), [&] { return from->volume->Rename(from->path, *to->volume, to->path, mode); });
 }
 
 std::string Spell(std::string_view path, host::NameForm form) {
@@ -67,12 +76,16 @@ std::string MatchNameCase(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-Result<FilePtr> OpenFile(std::string_view path, OpenMode mode) { return At(path, &Volume::Open, mode); }
+Result<FilePtr> OpenFile(std::string_view path, OpenMode mode) {
+    Result<FilePtr> file = InsistAt(path, &Volume::Open, mode);
+    if (!file) return file.Error();
+    return WithRetries(*std::move(file), DriveOf(path));
+}
 
 Result<FileInfo> GetFileInfo(std::string_view path, Links links) { return At(path, &Volume::Info, links); }
 
 Result<host::Listing> ListDirectory(std::string_view directory, host::ListDetail detail) {
-    return At(directory, &Volume::List, detail);
+    return InsistAt(directory, &Volume::List, detail);
 }
 
 Result<std::string> LoadFile(std::string_view path) {
@@ -87,7 +100,7 @@ Status SaveFile(std::string_view path, std::string_view contents) {
     return host::WriteAllAndClose(**file, contents);
 }
 
-Status EraseEx(std::string_view path, host::EraseMode mode) { return At(path, &Volume::Erase, mode); }
+Status EraseEx(std::string_view path, host::EraseMode mode) { return InsistAt(path, &Volume::Erase, mode); }
 
 Status RenameEx(std::string_view path, std::string_view newPath) {
     return Rename(path, newPath, host::RenameMode::NeverReplace);
@@ -127,9 +140,9 @@ Status CopyLink(std::string_view link, std::string_view newPath) {
     return SetMetadata(newPath, *info);
 }
 
-Status MkDirEx(std::string_view path) { return At(path, &Volume::MakeDirectory); }
+Status MkDirEx(std::string_view path) { return InsistAt(path, &Volume::MakeDirectory); }
 
-Status RmDirEx(std::string_view path) { return At(path, &Volume::RemoveDirectory); }
+Status RmDirEx(std::string_view path) { return InsistAt(path, &Volume::RemoveDirectory); }
 
 Status ChDirEx(std::string_view path) { return TheDrives().ChangeDirectory(path); }
 

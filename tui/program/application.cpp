@@ -1,5 +1,6 @@
 #include "tui/program/application.h"
 
+#include "core/files/device_errors.h"
 #include "core/screen/screen.h"
 #include "core/system/error_log.h"
 #include "core/system/memory.h"
@@ -19,6 +20,7 @@ ApplicationServices::ApplicationServices() {
 }
 
 ApplicationServices::~ApplicationServices() {
+    core::DeviceErrors() = {};
     DoneMouse();
     DropPendingInput();
     core::DoneVideo();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/files/device_errors.h"
 #include "core/system/memory.h"
 #include "core/text/numbers.h"
 #include "host/faults.h"
@@ -65,8 +66,9 @@ void TProgram::Init() {
 TProgram::~TProgram() {
     SetState(State::Exposed, false);
     DeleteDestroyedViews();
-    // The windows go while they can still reach the desktop and the program.
-    if (desktop) desktop->ForEach([](TView& view) { view.Destroy(); });
+    // The windows go while they can still reach the desktop and the program, and from the back, so that none of them
+    // gets the focus on its way out.
+    while (desktop && desktop->Last()) desktop->Last()->Destroy();
     DeleteDestroyedViews();
     desktop = nullptr;
     DestroySubViews();
@@ -159,6 +161,9 @@ bool TProgram::TakeEvent(TEvent& event) {
     }
     GetMouseEvent(event);
     if (event.Empty()) GetKeyEvent(event);
+    if (event.Is({EventKind::KeyDown, EventKind::MouseDown}) && !IsKeyRelease(event.keyCode)) {
+        DeviceErrors().diskErrorFlag = false;
+    }
     return !event.Empty();
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/files/device_errors.h"
+
 namespace tui {
 
 // Loads the national letter row of the Alt keys and the texts of the system-error box, which must not need the disk
 // when it shows. From then on the box answers the file layer's device errors.
 void LoadKeyNames();
+
+// Asks what to do about a failing device. It draws straight on the screen and reads the input by itself, since any view
+// may be in the middle of something.
+core::ErrorAction SystemError(core::DeviceError error, char drive);
 
 }  // namespace tui

@@ -50,9 +50,8 @@ void TGroup::Retire() {
 }
 
 void TView::Destroy() {
-    if (!life_) return;
     if (owner) destroyedViews.push_back(owner->Delete(this));
-    Retire();
+    if (life_) Retire();
 }
 
 void DeleteDestroyedViews() {
@@ -86,6 +85,8 @@ std::unique_ptr<TView> TGroup::Delete(TView* view) {
     const bool visible = view->GetState(State::Visible);
     view->Hide();
     if (current == view) SetCurrent(FirstMatch(State::Visible, Option::Selectable));
+    // A view stays selected behind a modal one.
+    if (view->GetState(State::Selected)) view->SetState(State::Selected, false);
     const auto place = subviews_.begin() + (IndexOf(view) - 1);
     std::unique_ptr<TView> owned = std::move(place->owned);
     subviews_.erase(place);
@@ -355,6 +356,7 @@ CommandId TGroup::ExecView(TView& view) {
 
     const Options savedOptions = view.options;
     const bool guest = !view.owner;
+    const bool hadCurrent = current != nullptr;
     const ViewRef<> savedCurrent = current;
     const TCommandSet savedCommands = GetCommands();
     TView* const savedTop = std::exchange(topView, &view);
@@ -374,7 +376,8 @@ CommandId TGroup::ExecView(TView& view) {
     view.SetState(State::Modal, false);
     view.options = savedOptions;
     topView = savedTop;
-    SetCommands(savedCommands);
+    // The commands of a window that has closed meanwhile must not come back.
+    if (stillThere || !hadCurrent) SetCommands(savedCommands);
     RestoreFocus();
     return result;
 }

@@ -1,0 +1,111 @@
+#include "core/files/files.h"
+#include "resources/tui/commands.h"
+#include "resources/tui/message_box.h"
+#include "tests/support/host/faulty_drive.h"
+#include "tests/support/tui/tui_test.h"
+#include "tui/dialogs/dialog.h"
+#include "tui/program/input_box.h"
+#include "tui/program/message_box.h"
+#include "tui/program/system_error.h"
+
+namespace tui {
+namespace {
+
+using core::TPoint;
+using host::DosError;
+
+class Boxes : public test::TuiTest {
+protected:
+    TPoint SizeOfBox(const std::string& text, BoxButtons buttons) {
+        TPoint size;
+        terminal.Then([&] { size = TheTopView()->size; }).Press("Esc");
+        EXPECT_EQ(MessageBoxStr(text, {}, {BoxKind::Warning, buttons}), Cmd::Cancel);
+        return size;
+    }
+};
+
+TEST_F(Boxes, AMessageBoxFitsItsTextAndButtons) {
+    EXPECT_EQ(SizeOfBox("0123456789", kOkCancel), (TPoint{42, 7}));
+    EXPECT_EQ(SizeOfBox("one\rtwo", kYesNoAllCancel | BoxButton::Append), (TPoint{65, 8}));
+    EXPECT_EQ(SizeOfBox(std::string(100, 'x'), BoxButton::Ok), (TPoint{76, 8}));
+}
+
+TEST_F(Boxes, EnterPressesTheFirstButtonAndAPasteNone) {
+    terminal.Press("Enter");
+    EXPECT_EQ(MessageBoxStr("?", {}, {BoxKind::Confirmation, kYesNoCancel}), Cmd::Yes);
+    terminal.Paste("y\n ").Press("Enter");
+    EXPECT_EQ(MessageBoxStr("?", {}, {BoxKind::Confirmation, kNoYesAllCancel}), Cmd::No);
+    terminal.ClickOn("All");
+    EXPECT_EQ(MessageBoxStr("?", {}, {BoxKind::Confirmation, kYesNoAllCancel}), Cmd::Ok);
+}
+
+TEST_F(Boxes, ABoxShowsInFrontOfADialogOfTheProgramAndLeavesItOpen) {
+    struct Complaining : TDialog {
+        using TDialog::TDialog;
+        void HandleEvent(TEvent& event) override {
+            if (event.IsKey(Key::Space)) MessageBoxStr("Complaint", {}, kErrorBox);
+            TDialog::HandleEvent(event);
+        }
+    } dialog(program.GetExtent(), "Outer");
+
+    terminal.Press("Space").Then([&] { EXPECT_TRUE(terminal.Shows("Complaint")); }).Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(dialog.GetState(State::Focused)); }).Press("Esc");
+    EXPECT_EQ(program.ExecDialog(dialog), Cmd::Cancel);
+}
+
+TEST(BoxesWithoutDesktop, TheTextGoesToStandardOutput) {
+    test::TuiWorld world;
+    EXPECT_EQ(MessageBoxStr("\x03One\r%s", {"two"}, kErrorBox), Cmd::Ok);
+    EXPECT_EQ(world.terminal.printed, "One two\n");
+}
+
+TEST_F(Boxes, AnInputBoxChangesTheTextUnlessCancelled) {
+    std::string text = "old";
+    terminal.Type("lost").Press("Esc");
+    EXPECT_EQ(InputBox("Title", "~N~ame", text, 20), Cmd::Cancel);
+    EXPECT_EQ(text, "old");
+    terminal.Type("new").Press("Enter");
+    EXPECT_EQ(InputBox("Title", "~N~ame", text, 20, 7), Cmd::Ok);
+    EXPECT_EQ(text, "new");
+    EXPECT_EQ(HistoryStr(7, 0), "new");
+}
+
+class DeviceErrors : public test::TuiTest {
+protected:
+    DeviceErrors() {
+        drive.Write("a", "data");
+        LoadKeyNames();
+    }
+
+    test::FaultyDrive faults;
+};
+
+TEST_F(DeviceErrors, RetryRepeatsTheOperationAndTheBoxLeavesNoTrace) {
+    const std::vector<Cell> before = terminal.video.cells;
+    faults.FailNth(test::FileOp::Read, 0, DosError::ReadFault);
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Cannot read from drive C:")); }).Press("Enter");
+    EXPECT_EQ(core::LoadFile("C:\\a").ValueOr(""), "data");
+    EXPECT_TRUE(terminal.video.cells == before);
+}
+
+TEST_F(DeviceErrors, IgnoreNeverPassesUnreadDataAsGood) {
+    faults.FailAll(test::FileOp::Read, DosError::ReadFault);
+    terminal.Press("i").ClickOn("Ignore");
+    EXPECT_EQ(core::LoadFile("C:\\a").Error(), DosError::ReadFault);
+    EXPECT_EQ(core::LoadFile("C:\\a").Error(), DosError::ReadFault);
+}
+
+TEST_F(DeviceErrors, AfterCancelErrorsAreSilentUntilTheUserActsAgain) {
+    faults.FailAll(test::FileOp::Open, DosError::NotReady);
+    terminal.Then([&] { EXPECT_FALSE(terminal.Shows("Ignore")); }).Press("Esc");
+    EXPECT_FALSE(core::LoadFile("C:\\a"));
+    EXPECT_FALSE(core::LoadFile("C:\\a"));
+
+    Press("Space");
+    terminal.Press("Left Enter");
+    EXPECT_FALSE(core::LoadFile("C:\\a"));
+    EXPECT_TRUE(terminal.Finished());
+}
+
+}  // namespace
+}  // namespace tui
