@@ -174,6 +174,7 @@ void TStatusLine::TranslateKey(TEvent& event) {
     Update();
     for (const TStatusItem& item : Items()) {
         if (Matches(item, event) && Works(item)) {
+            // The key stays known, for a progress box whose Esc the window behind it has bound.
             event = {.what = EventKind::Command, .keyCode = event.keyCode, .command = item.command};
             return;
         }

@@ -46,7 +46,7 @@ public:
     const std::string& BoxTitle() const { return boxTitle_; }
     const TButton* CancelButton() const { return cancelButton_; }
 
-    // The abort test: true once for each Esc, Enter or click on Cancel. Other events move the box or are dropped.
+    // The abort test: true once for each Esc, Enter or click on its button. Other events move the box or are dropped.
     //
     // It never sleeps, and looks for events once a tick; in between it costs one reading of the clock. It takes none
     // during the box's first two ticks, so that keys typed ahead of a short job are kept for what follows it.

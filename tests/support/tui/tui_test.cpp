@@ -8,6 +8,8 @@
 #include "tui/colors/color_dialog.h"
 #include "tui/colors/palette.h"
 #include "tui/dialogs/stream_types.h"
+#include "tui/history/history_list.h"
+#include "tui/input/line_tools.h"
 #include "tui/menus/menu_bar.h"
 #include "tui/menus/status_line.h"
 #include "tui/resources/dialogs.h"
@@ -47,6 +49,8 @@ TuiWorld::TuiWorld(host::ScreenSize size) : terminal(size) {
     core::HostWindow() = {};
     UiSettings() = {};
     Colors() = {};
+    LineTools() = {};
+    InitHistory();
     LanguageSettings() = {};
     ResetStringCache();
     CloseResourceFile();
@@ -76,6 +80,13 @@ void TestProgram::RunUntil(const bool& done) {
 void TestProgram::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
     if (event.what == EventKind::KeyDown && statusLine) statusLine->HandleEvent(event);
+}
+
+void TestProgram::HandleEvent(TEvent& event) {
+    if (event.IsCommand(Cmd::GetClipboardLine)) return event.Answer(clipboardLine);
+    if (!event.IsCommand(Cmd::SetClipboardLine)) return TApplication::HandleEvent(event);
+    clipboardLine = event.info.Text();
+    ClearEvent(event);
 }
 
 void TestProgram::EventError(TEvent& event) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/support/host/scripted_terminal.h"
@@ -32,12 +33,15 @@ public:
     void RunUntil(const bool& done);
 
     void GetEvent(tui::TEvent& event) override;
+    void HandleEvent(tui::TEvent& event) override;
     void EventError(tui::TEvent& event) override;
     void Idle() override;
 
     // The commands that no view took, and that the dispatcher would get.
     std::vector<tui::CommandId> unhandledCommands;
 
+    // What input lines copy and paste.
+    std::string clipboardLine;
     // The minutes of the screen saver, and how often it and the idle program were started.
     std::optional<int> saverMinutes;
     int saversStarted = 0;
