@@ -10,6 +10,7 @@ function(korvalith_program name entry library directory)
 endfunction()
 
 korvalith_program(korvalith loader/main.cpp loader bin)
+korvalith_program(qv app/main/main.cpp app_main lib/korvalith)
 
 install(TARGETS korvalith DESTINATION bin)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/lib/korvalith DESTINATION lib USE_SOURCE_PERMISSIONS)

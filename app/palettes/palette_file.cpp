@@ -57,13 +57,16 @@ bool Follows(TStream& stream, std::string_view tag, std::size_t size) {
     return std::cmp_greater_equal(stream.Remaining(), tag.size() + size) && stream.ReadChars(std::ssize(tag)) == tag;
 }
 
+std::optional<ColorIndexes> ReadIndexes(TStream& stream) {
+    const std::vector<std::uint8_t> bytes = stream.ReadBytes(stream.Read<std::uint8_t>());
+    if (bytes.size() < kIndexesHeader) return std::nullopt;
+    return ColorIndexes{bytes.front(), {bytes.begin() + kIndexesHeader, bytes.end()}};
+}
+
 std::optional<PaletteFile> ReadPaletteFile(TStream& stream) {
     PaletteFile file{.attributes = stream.ReadStr()};
-    const std::vector<std::uint8_t> indexes = stream.ReadBytes(stream.Eof() ? 0 : stream.Read<std::uint8_t>());
+    if (!stream.Eof()) file.indexes = ReadIndexes(stream);
     if (!stream.Ok()) return std::nullopt;
-    if (indexes.size() >= kIndexesHeader) {
-        file.indexes = ColorIndexes{indexes.front(), {indexes.begin() + kIndexesHeader, indexes.end()}};
-    }
 
     if (PaletteBytes bytes; Follows(stream, kVgaTag, bytes.size())) {
         stream.Read(bytes);
@@ -75,12 +78,7 @@ std::optional<PaletteFile> ReadPaletteFile(TStream& stream) {
 
 void WritePaletteFile(TStream& stream) {
     stream.WriteStr(AsText(Colors().Current()));
-    std::string positions;
-    if (const std::optional<ColorIndexes>& indexes = Colors().indexes) {
-        positions = {static_cast<char>(indexes->group), static_cast<char>(indexes->items.size())};
-        positions += AsText(indexes->items);
-    }
-    stream.WriteStr(positions);
+    WritePaletteExtension(stream);
     stream.WriteChars(kVgaTag);
     stream.Write(ToBytes(Screen().palette));
     stream.WriteChars(kBlinkTag);
@@ -104,6 +102,19 @@ void Apply(const PaletteFile& file) {
 }
 
 }  // namespace
+
+void ReadPaletteExtension(TStream& stream) {
+    if (auto indexes = ReadIndexes(stream)) Colors().indexes = std::move(indexes);
+}
+
+void WritePaletteExtension(TStream& stream) {
+    std::string positions;
+    if (const std::optional<ColorIndexes>& indexes = Colors().indexes) {
+        positions = {static_cast<char>(indexes->group), static_cast<char>(indexes->items.size())};
+        positions += AsText(indexes->items);
+    }
+    stream.WriteStr(positions);
+}
 
 void SavePaletteFile() {
     if (!GetFileInfo(ColorsDirectory())) static_cast<void>(MkDirEx(WithoutSeparator(ColorsDirectory())));

@@ -5,6 +5,7 @@
 #include "app/directories.h"
 #include "app/settings/config_records.h"
 #include "app/settings/config_state.h"
+#include "app/settings/panel_settings.h"
 #include "app/settings/system_settings.h"
 #include "core/files/drive_settings.h"
 #include "core/files/files.h"
@@ -127,6 +128,20 @@ void SaveConfig() {
 }
 
 int ConfigVersion() { return GetConfigState().version; }
+
+bool ConfigIsOld() {
+    constexpr int kFirstWithLongNames = 30200;
+    return ConfigVersion() > 0 && ConfigVersion() < kFirstWithLongNames;
+}
+
+void ConvertOldConfig() {
+    if (!ConfigIsOld()) return;
+    PanelSettings& panels = GetPanelSettings();
+    auto& options = panels.defaults.options;
+    if (panels.showLongName != ShowLongName::Never) options.Set(PanelOption::LongNameRow);
+    if (!options.Has(PanelOption::SelectionRow)) options.Set(PanelOption::SelectionInDivider);
+    MarkConfigChanged();
+}
 
 void MarkConfigChanged() { GetConfigState().changed = true; }
 

@@ -19,6 +19,11 @@ void SaveConfig();
 // The version of the file that was loaded; 0 when there was none.
 int ConfigVersion();
 
+// Whether that version is from before the panels showed long names, and the conversion that such a one needs once
+// QV.INI is loaded too.
+bool ConfigIsOld();
+void ConvertOldConfig();
+
 // A changed configuration is written when the program ends.
 void MarkConfigChanged();
 bool ConfigChanged();

@@ -17,12 +17,13 @@ inline constexpr char kChannelVariable[] = "QVLOADER";
 // What one run of the program leaves for the next. The loader only keeps it.
 struct Memo {
     bool commandLineHidden = false;
-    std::string directory;                // The current directory as the program wrote it,
-    std::string hostDirectory;            // and where that was on the host.
+    std::string directory;      // The current directory as the program wrote it,
+    std::string hostDirectory;  // and where that was on the host.
+    std::string swapDirectory;
     std::vector<std::string> tempCopies;  // The files that are the program's to erase, as it wrote them.
     std::vector<std::string> ports;       // The devices whose descriptors travel with the message, in their order.
 
-    auto Fields() { return std::tie(commandLineHidden, directory, hostDirectory, tempCopies, ports); }
+    auto Fields() { return std::tie(commandLineHidden, directory, hostDirectory, swapDirectory, tempCopies, ports); }
 };
 
 // Nothing is run: the program only starts again.

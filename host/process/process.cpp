@@ -59,6 +59,8 @@ std::string ExecutableDirectory() {
     return std::string(file.substr(0, file.rfind('/')));
 }
 
+bool IsHostDirectory(const std::string& hostPath) { return hostPath.starts_with('/') && Exists(hostPath + "/."); }
+
 std::uint32_t CurrentUser() { return geteuid(); }
 
 void Halt(int exitCode) {

@@ -20,6 +20,9 @@ Arguments ParseArguments(std::span<const char* const> arguments);
 // The host directory that holds the program file.
 std::string ExecutableDirectory();
 
+// For the start directory, which is needed before there is any drive.
+bool IsHostDirectory(const std::string& hostPath);
+
 // The number of the user who owns the files that this process creates.
 std::uint32_t CurrentUser();
 

@@ -1,0 +1,184 @@
+#include "app/main/program.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/desktop/layout.h"
+#include "app/desktop/old_resources.h"
+#include "app/desktop/saved_clipboard.h"
+#include "app/directories.h"
+#include "app/history/histories.h"
+#include "app/history/history_file.h"
+#include "app/main/desktop_file.h"
+#include "app/main/main_application.h"
+#include "app/main/tool.h"
+#include "app/palettes/palette_file.h"
+#include "app/run/batch_file.h"
+#include "app/run/hand_over.h"
+#include "app/run/pending_open.h"
+#include "app/run/run_command.h"
+#include "app/settings/configuration.h"
+#include "app/settings/ini_settings.h"
+#include "app/settings/system_settings.h"
+#include "core/screen/vga_palette.h"
+#include "core/screen/window.h"
+#include "core/system/memory.h"
+#include "core/system/parameters.h"
+#include "core/system/run_error.h"
+#include "core/system/system_info.h"
+#include "host/process/loader_link.h"
+#include "host/process/process.h"
+#include "host/terminal/terminal.h"
+#include "resources/app/commands.h"
+#include "tui/program/all_views.h"
+#include "tui/program/system_error.h"
+
+namespace app_main {
+namespace {
+
+using namespace core;
+using namespace tui;
+
+constexpr std::size_t kLeastMemory = 100'000;
+constexpr int kHandedOver = 1;
+
+bool Fades() { return Screen().fadeDelay > 0 && app::IsFirstStart(); }
+
+// One run of the program, which ends either for good or in a hand-over to the loader.
+class Program final : private app::HandOverTarget {
+public:
+    explicit Program(std::span<const char* const> arguments) {
+        MeetLoader(arguments);
+        CallTools(&Tool::registerTypes);
+        CallTools(&Tool::connect);
+        LoadConfiguration();
+        app::SetHandOverTarget(this);
+    }
+
+    ~Program() { app::SetHandOverTarget(nullptr); }
+
+    void Run() {
+        Furnish();
+        Greet();
+        application_->Run();
+
+        MessageAllViews(EventKind::Command, Cmd::ProgramClosing);
+        app::GetRunState().programEnding = true;
+        SaveState();
+        ShutDown();
+        app::EraseAllTempCopies();
+    }
+
+private:
+    void MeetLoader(std::span<const char* const> arguments) {
+        host::LoaderLink& loader = host::TheLoader();
+        loader.Connect();
+        if (!app::InitStartDirs()) FatalExit("QVHOST.INI cannot be read, so it is not known which drives there are.");
+        loader.RestoreDirectory();
+        arguments_ = host::ParseArguments(arguments);
+        if (loader.Present()) Screen().startupScreen = std::move(loader.welcome.screen);
+    }
+
+    void LoadConfiguration() const {
+        app::LoadConfig();
+        // Either is saved once there is a screen to report a failure on.
+        if (app::LoadIniCached()) app::MarkConfigChanged();
+        app::ConvertOldConfig();
+        ApplySettings();
+        app::InitSwapDir(arguments_.switches);
+        app::EraseInstanceFiles();
+        if (app::IsFirstStart()) app::CleanStaleTempFiles();
+    }
+
+    void Furnish() {
+        application_ = std::make_unique<TMainApplication>();
+        if (!Screen().active) FatalExit("Korvalith needs a terminal.");
+        if (Fades()) BlackPalette();
+        LoadKeyNames();
+        app::LoadHistories();
+        app::LoadClipboard();
+        CallTools(&Tool::furnish);
+        opensPendingFile_ = RestoreDesktop();
+        application_->OrderFurniture();
+    }
+
+    void Greet() {
+        if (app::IsFirstStart()) OpenFirstWindows();
+        if (Fades()) FadeIn();
+        if (app::IsFirstStart()) app::ReportIniErrors();
+        app::ReportFailedJob();
+        app::CheckOldResourceFiles();
+        if (app::ConfigChanged()) app::SaveConfig();
+
+        const bool wantsUserMenu = app::GetSystemSettings().startup.Has(app::StartupOption::UserMenu);
+        if (wantsUserMenu && !opensPendingFile_) application_->PutCommand(Cmd::LocalUserMenu);
+        if (app::ElapsedTime() > 0) application_->PutCommand(Cmd::ShowElapsedTime);
+        CallTools(&Tool::start);
+    }
+
+    // The panels come first, so that a file named on the command line lies in front of them.
+    void OpenFirstWindows() const {
+        if (app::GetSystemSettings().startup.Has(app::StartupOption::ClearHistories)) app::ClearUnpinnedHistories();
+        if (!Broadcast(application_.get(), Cmd::FindPanelWindow)) SendCommand(application_.get(), Cmd::NewPanelWindow);
+        for (const std::string& file : arguments_.files) SendCommand(application_.get(), Cmd::EditFile, file);
+        if (const auto palette = FindParam(arguments_.switches, "/P")) app::LoadPalette(*palette);
+    }
+
+    // While there is still a screen to report a failure on.
+    static void SaveState() {
+        app::SaveClipboard();
+        if (app::ConfigChanged()) app::SaveConfig();
+        if (app::GetSystemSettings().shutdown.Has(app::ShutdownOption::SaveDesktop)) SaveDesktop();
+        app::SaveHistories();
+        host::TheLoader().welcome.memo.commandLineHidden = CommandLine() && !app::CommandLineShown();
+    }
+
+    void ShutDown() {
+        application_.reset();
+        CallTools(&Tool::shutDown);
+    }
+
+    bool PrepareToLeave() override { return WriteSwapFile(); }
+
+    // The calls that led here belong to views that are now destroyed, so there is no way back through them.
+    void Leave(host::messages::RunRequest request) override {
+        SaveState();
+        ShutDown();
+        const bool heard = host::TheLoader().Request(std::move(request));
+        if (!heard)
+            host::TheTerminal().Print("Commands can be run only when the program was started as \"korvalith\".\n");
+        host::Halt(kHandedOver);
+    }
+
+    host::Arguments arguments_;
+    std::unique_ptr<TMainApplication> application_;
+    bool opensPendingFile_ = false;
+};
+
+}  // namespace
+
+int RunProgram(std::span<const char* const> arguments) {
+    if (!MemAlloc(kLeastMemory)) {
+        host::TheTerminal().Print("\n\rNot enough memory for Korvalith.\nPlease check if 400K memory is available\n");
+        return static_cast<int>(RunErrorCode::OutOfMemory);
+    }
+    SessionTitleInit();
+    InitSystemInfo();
+    Program(arguments).Run();
+    return EXIT_SUCCESS;
+}
+
+void ApplySettings() {
+    app::InitTempDir();
+    app::PublishSettings();
+    EnableWinClose();
+    CallTools(&Tool::applySettings);
+}
+
+void FatalExit(std::string_view text) {
+    DoneVideo();
+    host::TheTerminal().Print(std::string(text) + '\n');
+    host::Halt(EXIT_FAILURE);
+}
+
+}  // namespace app_main

@@ -1,0 +1,72 @@
+// The one help window.
+
+#include <memory>
+
+#include "app/desktop/whole_user_screen.h"
+#include "app/main/tool.h"
+#include "core/screen/window.h"
+#include "resources/app/commands.h"
+#include "resources/app/desktop.h"
+#include "resources/tui/commands.h"
+#include "tui/help/help_file.h"
+#include "tui/help/help_window.h"
+#include "tui/menus/menu_view.h"
+#include "tui/program/message_box.h"
+#include "tui/program/program.h"
+
+namespace app_main {
+namespace {
+
+using namespace tui;
+
+ViewRef<THelpWindow> helpWindow;
+
+bool GrabbingScreen() {
+    const auto grabbing = FindHook(&Tool::grabbingScreen);
+    return grabbing && grabbing();
+}
+
+// Whether something else has the events to itself, so that a window on the desktop would get none.
+bool MustBeModal() {
+    const TView* current = Desktop()->current;
+    return TheTopView() || MenuActive() || GrabbingScreen() || app::UserScreenShown() ||
+           (current && current->GetState(State::Dragging));
+}
+
+std::unique_ptr<THelpWindow> NewHelpWindow(HelpId context) {
+    auto file = THelpFile::Open();
+    if (file) return Application()->ValidView(std::make_unique<THelpWindow>(std::move(file), context));
+    ErrorBoxId(Text::NoHelpFile);
+    return nullptr;
+}
+
+// A help window on the desktop stays as it is, at its own topic.
+void ShowModally(HelpId context) {
+    if (auto* running = dynamic_cast<THelpWindow*>(TheTopView())) return running->SwitchToTopic(context);
+    const std::string title = core::HostWindow().appTitle;
+    if (const auto window = NewHelpWindow(context)) Application()->ExecView(*window);
+    core::SetAppTitle(title);
+}
+
+void ShowOnDesktop(HelpId context) {
+    if (helpWindow) {
+        helpWindow->SwitchToTopic(context);
+        helpWindow->Focus();
+    } else if (auto window = NewHelpWindow(context)) {
+        window->options.Set({Option::Tileable, Option::TopSelect});
+        helpWindow = Application()->InsertWindow(std::move(window));
+    }
+}
+
+void ShowHelp(TEvent& event) {
+    const TView* asker = TheTopView() ? TheTopView() : Application();
+    const HelpId context = event.command == Cmd::Help ? asker->GetHelpCtx() : static_cast<HelpId>(event.info.Number());
+    event = {};
+    MustBeModal() ? ShowModally(context) : ShowOnDesktop(context);
+}
+
+}  // namespace
+
+Tool HelpTool() { return {.commands = {{Cmd::Help, ShowHelp}, {Cmd::HelpOnTopic, ShowHelp}}}; }
+
+}  // namespace app_main
