@@ -1,0 +1,99 @@
+// The loader and the program together: starting, stepping aside for the shell, coming back and ending.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "tests/support/e2e/tmux_session.h"
+
+namespace test {
+namespace {
+
+constexpr std::string_view kMenuBar = "Options";
+
+class Shell : public testing::Test {
+protected:
+    Shell() { qv.sandbox.environment.push_back("PS1=ready>"); }
+
+    static TmuxSession& EnterShell(TmuxSession& session) { return session.Press("F9 Alt+Space s").WaitFor("ready>"); }
+    static TmuxSession& LeaveShell(TmuxSession& session) { return session.Type("exit\n").WaitFor(kMenuBar); }
+    std::string OwnFile(std::string_view name) const { return qv.sandbox.StartDirectory() + '/' + std::string(name); }
+    bool LeftNoTemporaryFiles() const { return std::filesystem::is_empty(qv.sandbox.Root() + "/tmp"); }
+
+    TmuxSession qv;
+};
+
+TEST_F(Shell, AFirstStartLaysTheSettingsAndAQuitLeavesNoTrace) {
+    qv.Start().WaitFor(kMenuBar);
+    EXPECT_TRUE(qv.sandbox.Exists(OwnFile("COLORS/STANDARD.PAL")));
+    EXPECT_TRUE(qv.sandbox.Exists(OwnFile("QV.CFG")));
+    qv.Press("Alt+X Enter");
+    EXPECT_EQ(qv.WaitForExit(), 0);
+    EXPECT_TRUE(qv.TerminalRestored());
+    EXPECT_TRUE(LeftNoTemporaryFiles());
+}
+
+TEST_F(Shell, TheDesktopComesBackWithTheOutputAndTheDirectory) {
+    qv.sandbox.MakeDirectory("sub");
+    qv.Start().WaitFor(kMenuBar).Press("F9 w r").WaitFor("Trash");
+    EnterShell(qv).Type("sleep 100\n").WaitFor("ready>sleep").PressPlain({"C-c"}).WaitFor("^C");
+    qv.Type("cd sub; echo out$((6*7))\n").WaitFor("out42\nready>");
+    LeaveShell(qv).WaitFor("Trash").Press("Ctrl+O").WaitForGone(kMenuBar).WaitFor("out42").Press("Esc").WaitFor(
+        kMenuBar);
+
+    qv.Press("F9 Alt+Space s").WaitForGone(kMenuBar).Type("echo at ${PWD##*/}.\n").WaitFor("at sub.");
+}
+
+TEST_F(Shell, AResizeReachesTheCommandAndThenTheProgram) {
+    EnterShell(qv.Start().WaitFor(kMenuBar)).Resize({100, 30});
+    qv.Type("until [ \"$(stty size)\" = '30 100' ]; do sleep 0.1; done; echo fit$?\n").WaitFor("fit0");
+    LeaveShell(qv).WaitFor("F1");
+}
+
+TEST_F(Shell, KeysTypedAheadOfTheRestartAreNotLost) {
+    EnterShell(qv.Start().WaitFor(kMenuBar)).Type("exit\n\x1bx").WaitFor("want to quit");
+}
+
+TEST_F(Shell, ATerminationRequestIsTheQuitCommandOrEndsARunningCommand) {
+    qv.Start().WaitFor(kMenuBar).Signal(SIGTERM).WaitFor("want to quit").Press("n").WaitForGone("want to quit");
+    EnterShell(qv).Signal(SIGTERM);
+    EXPECT_EQ(qv.WaitForExit(), 128 + SIGTERM);
+    EXPECT_TRUE(qv.TerminalRestored());
+    EXPECT_TRUE(LeftNoTemporaryFiles());
+}
+
+TEST_F(Shell, TwoInstancesShareASwapDirectory) {
+    TmuxSession other;
+    qv.sandbox.MakeDirectory("swap");
+    qv.sandbox.environment.push_back("QVSWP=" + qv.sandbox.Path("swap"));
+    other.sandbox.environment = qv.sandbox.environment;
+
+    EnterShell(qv.Start().WaitFor(kMenuBar).Press("F9 w r").WaitFor("Trash"));
+    EnterShell(other.Start().WaitFor(kMenuBar));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(qv.sandbox.Path("swap")), {}), 2);
+    LeaveShell(qv).WaitFor("Trash");
+    EXPECT_FALSE(LeaveShell(other).Shows("Trash"));
+}
+
+TEST_F(Shell, ASavedDesktopGreetsTheNextStart) {
+    qv.Start().WaitFor(kMenuBar).Press("F9 w r F9 w s Alt+X Enter").WaitForExit();
+    qv.Start().WaitFor("Trash");
+}
+
+TEST_F(Shell, DamagedFilesGiveMessagesAndThenDefaults) {
+    for (const char* name : {"QV.CFG", "QV.DSK"}) qv.sandbox.Write(OwnFile(name), std::string(300, '\x1A'));
+    qv.Start().WaitFor("damaged").Press("Enter Alt+X Enter");
+    EXPECT_EQ(qv.WaitForExit(), 0);
+}
+
+TEST(Loader, SpeaksPlainlyWithoutATerminal) {
+    const std::string loader = BuiltFile("bin/korvalith");
+    EXPECT_TRUE(RunCommand({loader, "--version"}, {}).output.starts_with("Korvalith "));
+    EXPECT_TRUE(RunCommand({loader, "--help"}, {}).output.starts_with("Usage: korvalith"));
+    EXPECT_NE(RunCommand({"/bin/sh", "-c", "\"$0\" 2>&1", loader}, {}).output.find("needs a terminal"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace test
