@@ -37,8 +37,8 @@ constexpr std::array kEndCommands{Cmd::Ok, Cmd::Cancel, Cmd::Yes, Cmd::No, Cmd::
 
 Palette DialogPalette() { return kUsualColors; }
 
-TDialog::TDialog(const TRect& bounds, std::string dialogTitle)
-    : TWindow(bounds, std::move(dialogTitle), Numbering::None) {
+TDialog::TDialog(const TRect& bounds, std::string dialogTitle, Numbering numbering)
+    : TWindow(bounds, std::move(dialogTitle), numbering) {
     options.Set(Option::Versioned);
     growMode = {};
     flags = {WindowFlag::Move, WindowFlag::Close};

@@ -9,7 +9,7 @@ namespace tui {
 // A window of controls. Esc cancels it; Enter and a right click press its default button.
 class TDialog : public TWindow {
 public:
-    TDialog(const core::TRect& bounds, std::string dialogTitle);
+    TDialog(const core::TRect& bounds, std::string dialogTitle, Numbering numbering = Numbering::None);
     explicit TDialog(core::TStream& stream);
 
     Palette GetPalette() const override;
