@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+#include "panels/records/file_rec_list.h"
+#include "panels/tools/wired.h"
+
+namespace panels {
+
+// UU and XX encoding. Both ask where the result is to go.
+class UuTool {
+public:
+    virtual ~UuTool() = default;
+
+    virtual void EncodeUUFiles(std::string_view path) = 0;
+    virtual void DecodeUUFiles(const TFileRecList& files) = 0;
+};
+
+}  // namespace panels
