@@ -4,7 +4,6 @@
 #include "core/files/paths.h"
 #include "core/files/search.h"
 #include "host/files/drives.h"
-#include "host/text/names.h"
 
 namespace core {
 namespace {
@@ -70,16 +69,6 @@ std::string RelativeLongPath(std::string_view path) { return RelativeTo(GetDirEx
 
 std::string RelativeShortPath(std::string_view path) {
     return RelativeTo(GetShortName(GetDirEx()), GetShortName(path));
-}
-
-host::Result<std::string> QuoteForShell(std::string_view path) {
-    const bool isRooted = HasDrive(path) || (!path.empty() && IsSeparator(path.front()));
-    const auto bytes = isRooted ? HostPathOf(path) : host::Result<std::string>(host::ToHostNames(path));
-    if (!bytes) return bytes;
-
-    std::string word = bytes->starts_with('-') ? "'./" : "'";
-    for (char byte : *bytes) word += byte == '\'' ? std::string_view("'\\''") : std::string_view(&byte, 1);
-    return word + '\'';
 }
 
 void EraseQuiet(std::string_view path) { (void)EraseEx(path); }

@@ -34,10 +34,6 @@ std::string ExpandPath(std::string_view name);
 std::string RelativeLongPath(std::string_view path);
 std::string RelativeShortPath(std::string_view path);
 
-// A name or a path as one word of a shell command, in the host's bytes: single-quoted, with "./" before a leading "-".
-// A bare name or a relative path stays relative.
-host::Result<std::string> QuoteForShell(std::string_view path);
-
 // For the program's own litter, where failure matters to nobody. `EraseFileEx` erases a read-only file too.
 void EraseQuiet(std::string_view path);
 void EraseFileEx(std::string_view path);

@@ -55,7 +55,7 @@ std::string ShortPathOf(std::string_view path);
 std::string FormatName12(std::string_view name);
 std::string FormatShortName(std::string_view field);
 
-// In double quotes where a mask list or a list of names needs them. Never for a command: see `QuoteForShell`.
+// In double quotes where a mask list or a list of names needs them. Never for a command: see `host::ShellText`.
 std::string QuoteName(std::string_view name);
 std::string UnquoteName(std::string_view name);
 

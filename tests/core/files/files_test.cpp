@@ -103,11 +103,6 @@ TEST_F(Files, TheCurrentDirectoryIsStrippedOnlyAtASeparator) {
     EXPECT_EQ(RelativeShortPath("C:\\ab\\F"), "C:\\ab\\F");
 }
 
-TEST_F(Files, AQuotedNameIsOneWordAndNoOption) {
-    EXPECT_EQ(*QuoteForShell(host::ToProgramName("-it's $(x)?")), "'./-it'\\''s $(x)?'");
-    EXPECT_EQ(*QuoteForShell("C:\\a\\b"), '\'' + drive.HostPath("a/b") + '\'');
-}
-
 TEST_F(Files, AUniqueFileSkipsTakenNamesAndFailsWhenAllAre) {
     Directories().swap = "C:\\swap\\";
     drive.MakeLink("swap/000000FF.TMP", "victim");
