@@ -42,7 +42,12 @@ using namespace tui;
 constexpr std::size_t kLeastMemory = 100'000;
 constexpr int kHandedOver = 1;
 
-bool Fades() { return Screen().fadeDelay > 0 && app::IsFirstStart(); }
+// The colours go black only now, so that a message during the start can be read.
+void FadeInIfWanted() {
+    if (Screen().fadeDelay == 0) return;
+    BlackPalette();
+    FadeIn();
+}
 
 // One run of the program, which ends either for good or in a hand-over to the loader.
 class Program final : private app::HandOverTarget {
@@ -93,7 +98,6 @@ private:
     void Furnish() {
         application_ = std::make_unique<TMainApplication>();
         if (!Screen().active) FatalExit("Korvalith needs a terminal.");
-        if (Fades()) BlackPalette();
         LoadKeyNames();
         app::LoadHistories();
         app::LoadClipboard();
@@ -103,9 +107,11 @@ private:
     }
 
     void Greet() {
-        if (app::IsFirstStart()) OpenFirstWindows();
-        if (Fades()) FadeIn();
-        if (app::IsFirstStart()) app::ReportIniErrors();
+        if (app::IsFirstStart()) {
+            OpenFirstWindows();
+            FadeInIfWanted();
+            app::ReportIniErrors();
+        }
         app::ReportFailedJob();
         app::CheckOldResourceFiles();
         if (app::ConfigChanged()) app::SaveConfig();
@@ -171,6 +177,7 @@ int RunProgram(std::span<const char* const> arguments) {
 void ApplySettings() {
     app::InitTempDir();
     app::PublishSettings();
+    SetBlinking(Screen().blinking);
     EnableWinClose();
     CallTools(&Tool::applySettings);
 }

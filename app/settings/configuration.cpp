@@ -16,6 +16,8 @@
 #include "host/environment.h"
 #include "resources/app/commands.h"
 #include "resources/app/configuration.h"
+#include "resources/tui/commands.h"
+#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 
@@ -155,8 +157,11 @@ void AnnounceSettingsChanged() {
 void PublishSettings() {
     const SystemSettings& system = GetSystemSettings();
     GetDriveSettings().safeDiskAccess = system.flags.Has(SystemFlag::SafeDiskAccess);
-    GetDriveSettings().showHidden = system.flags.Has(SystemFlag::ShowHidden);
     Screen().usePalette = system.startup.Has(StartupOption::ProgramPalette);
+
+    const bool showHidden = system.flags.Has(SystemFlag::ShowHidden);
+    const bool changed = std::exchange(GetDriveSettings().showHidden, showHidden) != showHidden;
+    if (changed && Application()) MessageAllViews(EventKind::Command, Cmd::Reread);
 }
 
 }  // namespace app
