@@ -1,6 +1,7 @@
 #include "app/settings/configuration.h"
 
 #include <string_view>
+#include <utility>
 
 #include "app/directories.h"
 #include "app/settings/config_records.h"
