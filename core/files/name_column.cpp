@@ -95,7 +95,7 @@ private:
     void PlaceSeparator(NameSeparator separator) {
         if (extPos_ > width_ || cells_[extPos_ - 1] != ' ') return;
         if (separator != NameSeparator::Dot) {
-            Put(extPos_, separator == NameSeparator::CheckMark ? TheNameMarks().check : TheNameMarks().cut);
+            Put(extPos_, SeparatorChar(separator));
             return;
         }
         const bool inOwnColumn = extWidth_ > 0 && extPos_ == width_ - extWidth_;
@@ -149,6 +149,17 @@ private:
 NameMarks& TheNameMarks() {
     static NameMarks marks;
     return marks;
+}
+
+NameSeparator SeparatorFor(host::FileAttrs attr) {
+    const bool hidden = attr.Has(host::FileAttr::Hidden);
+    if (attr.Has(host::FileAttr::System)) return hidden ? NameSeparator::HiddenAndSystem : NameSeparator::System;
+    return hidden ? NameSeparator::Hidden : NameSeparator::Dot;
+}
+
+char SeparatorChar(NameSeparator separator) {
+    const std::array marks{'.', TheNameMarks().check, TheNameMarks().cut, '\xB0', '\xB1', '\xB2'};
+    return marks[static_cast<std::size_t>(separator)];
 }
 
 std::string FormatPanelName(std::string_view name, int width, int extWidth, NameFormats format, NameSeparator separator,

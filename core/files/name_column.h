@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/files/file_info.h"
 #include "host/flags.h"
 
 // Fitting a file's name, with or without a directory, into a column.
@@ -26,7 +27,10 @@ enum class NameFormat : std::uint16_t {
 using NameFormats = host::Flags<NameFormat>;
 
 // What stands between name and extension.
-enum class NameSeparator : std::uint8_t { Dot, CheckMark, CutMark };
+enum class NameSeparator : std::uint8_t { Dot, CheckMark, CutMark, Hidden, System, HiddenAndSystem };
+// The one that marks a hidden or system entry; the dot for others.
+NameSeparator SeparatorFor(host::FileAttrs attr);
+char SeparatorChar(NameSeparator separator);
 
 // The two marks, which are settings.
 struct NameMarks {

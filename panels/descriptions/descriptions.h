@@ -23,6 +23,8 @@ bool IsDescriptionFileName(std::string_view name);
 // The full name of the preferred file if it exists, else of the first in the setting that does, else of the preferred
 // one, if any.
 std::string LocateDescriptionFile(std::string_view dir, std::string_view preferred = {});
+// The same for a directory that has just been listed, giving the bare name.
+std::string ChooseDescriptionFile(const host::Listing& listing, std::string_view preferred = {});
 // The file that a description came from, else the directory's; empty when there is none.
 std::string FindDescriptionFile(const TDescriptionRef* description, std::string_view dir);
 
@@ -32,6 +34,8 @@ std::optional<TDescriptionRef> ReadDescription(std::string_view descFile, std::s
 
 // Gives each record that has no description its own, reading the description file of each directory once.
 void AttachDescriptions(const TFileRecList& list);
+// For the records of one directory, whose description file is known.
+void AttachDescriptions(const TFileRecList& list, std::string_view descFile);
 
 // What is to become of one file's entry. With neither a new name nor a text, the entry is removed, unless the
 // settings say to keep descriptions.

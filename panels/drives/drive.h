@@ -109,7 +109,7 @@ public:
     // For the commands that only some kinds know. `files` is null for those that take none.
     virtual void HandleCommand(tui::CommandId /*command*/, const TFileRecList* /*files*/) {}
 
-    // Layout. An item is written from cell 0 of the line, without the separator that ends it.
+    // Layout. An item is written from cell 0 of the line, with a separator after each of its columns.
     virtual void SetViewMode(int mode);
     virtual DisplayFlags GetDefaultFlags() const;
     virtual int GetInfoColumnsWidth() const;
@@ -160,6 +160,8 @@ protected:
                           tui::Cell separator) const;
     // The header of those columns alone.
     std::string GetNameAndInfoHeader() const;
+    // A header with the heading of a column that fills the rest of the line.
+    static std::string WithLastHeading(std::string header, std::string_view heading);
 };
 
 // Has every panel that shows the path read it again.

@@ -58,12 +58,17 @@ public:
     std::string findText;
 
 protected:
-    // For the temporary list, which stores none of the fields above.
+    // For the temporary list, which keeps its entries elsewhere and stores none of the fields above.
+    TListDrive(DriveKind listKind, std::string_view title, int mode);
     TListDrive(DriveKind listKind, core::TStream& stream);
 
     FileRecPtr upDir_;  // its directory is the one that was current when the list was made
 
 private:
+    TFileRecList Filtered(std::string_view mask);
+    bool ShedEntries(int kept);
+    std::string DescribeSearch() const;
+
     TFileRecList files_{SortMode::Group};
 };
 

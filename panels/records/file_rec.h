@@ -86,6 +86,7 @@ struct TFileRec {
 
     // Sets the 8.3 field and the group too, so the attributes come first. `realShortName` is empty on a host drive.
     void SetName(std::string_view name, std::string_view realShortName = {});
+    void SetName(std::string_view name, std::string_view realShortName, DisplayGroup knownGroup);
 };
 
 // Records are shared between a panel's list and the lists that are handed to a job.
@@ -101,6 +102,8 @@ FileRecPtr NewFileRecFromSearch(const host::DirEntry& entry, SharedPath owner);
 FileRecPtr NewParentRec(SharedPath owner);
 // Looks the exact name up. A file that is not there still gives a record, with only its name and directory.
 FileRecPtr NewFileRecByName(std::string_view path);
+// The same entry for another list: not selected, and without its description.
+FileRecPtr CloneFileRec(const TFileRec& rec, SharedPath owner);
 
 // Takes size, time and attributes from the disk again; false when the file is gone.
 bool RefreshFileRec(TFileRec& rec);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,12 +18,13 @@ public:
 
 private:
     static constexpr std::size_t kBlockSize = 32;
+    using Block = std::array<TFileRec, kBlockSize>;
 
     FileRecPtr Allocate();
     TFileRecTime LocalTime(std::int64_t seconds);
 
     FileGroupCache groups_;
-    std::shared_ptr<TFileRec[]> block_;
+    std::shared_ptr<Block> block_;
     std::size_t used_ = kBlockSize;
     std::optional<std::int64_t> minuteStart_;
     TFileRecTime minute_;

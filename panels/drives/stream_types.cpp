@@ -1,0 +1,15 @@
+#include "panels/drives/stream_types.h"
+
+#include "core/objects/registry.h"
+#include "panels/drives/temp_drive.h"
+
+namespace panels {
+
+void RegisterDrives() {
+    core::RegisterType<TFileRecList>(3360);
+    core::RegisterType<TDrive>(4354);
+    core::RegisterType<TListDrive>(4355);
+    core::RegisterType<TTempDrive>(4357);
+}
+
+}  // namespace panels
