@@ -144,7 +144,7 @@ TEST_F(Menus, TheStatusLineFollowsTheFocusWithinABurstOfKeys) {
     program.statusLine->defs = {{kContext, kContext, {{"~F2~ Save", Key::F2, kSave}}},
                                 {kNoHelp, HelpId{0xFFFF}, {{"~F2~ Undo", Key::F2, kUndo}}}};
     auto* probe = Open<test::ProbeView>(TRect(0, 0, 5, 5), 'x', Option::Selectable);
-    probe->onEvent = [&](TEvent& event) { probe->helpCtx = event.IsKey(Key::Space) ? kContext : probe->helpCtx; };
+    probe->onEvent = [probe](TEvent& event) { probe->helpCtx = event.IsKey(Key::Space) ? kContext : probe->helpCtx; };
     terminal.TypeAhead("F2 Space F2").ClickOn("Save");
     Play();
     EXPECT_EQ(program.unhandledCommands, (std::vector{kUndo, kSave, kSave}));
