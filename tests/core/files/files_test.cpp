@@ -46,6 +46,16 @@ TEST_F(Files, AMaskIgnoresCaseButANameDoesNot) {
     EXPECT_EQ(Find("d\\A.txt", kAnyFile), Names{});
 }
 
+TEST_F(Files, APathTooLongIsRefusedAndNeverCut) {
+    const std::string fits = "C:\\" + std::string(252, 'x');
+    const std::string over = fits + 'y';
+    EXPECT_EQ(FExpandEx(over), over);
+    EXPECT_EQ(SaveFile(over, "new").Error(), DosError::NameTooLong);
+    EXPECT_EQ(OpenFile(over + "\\f", OpenMode::Create).Error(), DosError::NameTooLong);
+    EXPECT_TRUE(drive.Names().empty());
+    EXPECT_TRUE(SaveFile(fits, "new"));
+}
+
 TEST_F(Files, ExistenceTestsTellFilesFromDirectories) {
     drive.Write(".config/file");
     EXPECT_FALSE(FileExists(".config"));
