@@ -138,9 +138,13 @@ TEST_F(ResourceDialogs, AreStoredAgainAsTheCompilerWroteThem) {
     }
 }
 
-TEST_F(ResourceDialogs, StopTheProgramWhenTheyDoNotFitTheirRecord) {
-    EXPECT_EXIT(LoadDialog(DialogFor<Dlg::ColorsData>{kSample.number}), testing::ExitedWithCode(kNoResourcesExitCode),
-                "");
+// Such a dialog file belongs to another version of the program, but the user may have work open.
+TEST_F(ResourceDialogs, AreRefusedWithAMessageWhenTheyDoNotFitTheirRecord) {
+    Dlg::ColorsData colors;
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("dialog 1 of Test.DLG is of another version")); }).Press("Enter");
+    EXPECT_EQ(ExecResource(DialogFor<Dlg::ColorsData>{kSample.number}, colors), Cmd::Cancel);
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EXIT(LoadDialog(kSample).Find(Control<TButton>{4}), testing::ExitedWithCode(kNoResourcesExitCode), "");
 }
 
 }  // namespace
