@@ -46,6 +46,9 @@ double Seconds(const std::function<void()>& work);
 // The least of several measurements: the one that the machine's other work disturbed least.
 double BestOf(int runs, const std::function<double()>& measure);
 
+// The most memory that this process held while it did the work, for cases that measure a call rather than a program.
+std::int64_t PeakMemoryDuring(const std::function<void()>& work);
+
 // How long a shell command takes at the root of C:. It must succeed.
 double ShellSeconds(const test::Sandbox& sandbox, const std::string& command);
 
