@@ -29,6 +29,10 @@ for i in "${!house[@]}"; do
         '#include <(unistd|fcntl|termios|dirent|poll|signal|csignal|pwd|spawn|filesystem|sys/|linux/)' "${files[@]}"
 done
 
+# Every file that includes a header pays for what the header includes.
+mapfile -t files < <(find . -name '*.h' -not -path './build/*')
+forbid "headers stay light: these belong in .cpp files" '#include <(iostream|sstream|regex|ranges)>' "${files[@]}"
+
 mapfile -t files < <(sources loader)
 forbid "loader/ stands on host/ alone" "#include \"$(any_of "${house[@]:1}" resources tests)/" "${files[@]}"
 
