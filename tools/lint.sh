@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 house=(host core tui app panels editor fileops archives disktools desk comm app/main)
 platform=(unistd fcntl termios dirent poll signal csignal pwd grp spawn pty filesystem pthread dlfcn iconv glob fnmatch
-    wordexp sched semaphore netdb langinfo libgen ftw fts mntent utime sys/ linux/ net/ netinet/ arpa/)
+    wordexp sched semaphore\.h netdb langinfo libgen ftw fts mntent utime sys/ linux/ net/ netinet/ arpa/)
 status=0
 
 sources() { find "$@" \( -name '*.cpp' -o -name '*.h' \) -not -path './build/*' 2>/dev/null; }
