@@ -23,7 +23,9 @@ namespace bench {
 struct Figures {
     double ours = 0;  // Both in seconds.
     double reference = 0;
-    std::int64_t peakMemory = 0;  // In bytes; 0 where it was not measured.
+    // In bytes. Left at 0, it becomes the most that the bench itself held during the case: right for a case that
+    // times a call in this process, together with whatever the case made for it.
+    std::int64_t peakMemory = 0;
 };
 
 struct Case {
