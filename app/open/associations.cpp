@@ -36,15 +36,17 @@ std::optional<std::string_view> HeaderMasks(std::string_view line, char bracket)
     return masks;
 }
 
-// A name without a dot is matched as "name.", so that "." masks find it.
-bool Matches(std::string_view masks, std::string_view name) {
-    const PreparedMaskList list = PrepareMaskList(TrimCopy(masks));
+}  // namespace
+
+bool MatchesFileMasks(std::string_view masks, std::string_view name) {
+    const std::string text = TrimCopy(masks);
+    if (text.find_first_of("*?.") != std::string::npos && MatchFilterList(name, text)) return true;
+    const PreparedMaskList list = PrepareMaskList(text);
     if (MatchPreparedMaskList(name, list)) return true;
     return name.find('.', 1) == std::string_view::npos && MatchPreparedMaskList(std::string(name) + '.', list);
 }
 
-// The file's own record, as the signs of a block see it.
-PanelFile FileOf(std::string_view path) {
+PanelFile PanelFileOf(std::string_view path) {
     PanelFile file{.directory = GetDirPart(path), .name = GetFileName(path)};
     if (const auto info = GetFileInfo(path, Links::Follow)) {
         file.size = file.packedSize = info->size;
@@ -53,6 +55,8 @@ PanelFile FileOf(std::string_view path) {
     }
     return file;
 }
+
+namespace {
 
 std::optional<std::string> AssociationFile(const std::string& path, std::string_view name, char bracket,
                                            Association& found) {
@@ -76,7 +80,7 @@ bool RunAsMenu(const Association& association) {
 
 bool RunBlock(const Association& association, const std::string& source, std::string_view path) {
     PanelFilesQuery files = AskPanelFiles();
-    files.active = FileOf(path);
+    files.active = PanelFileOf(path);
 
     host::ShellText batch;
     std::string firstLine;
@@ -112,7 +116,7 @@ std::optional<Association> FindAssociation(const std::vector<std::string>& lines
     const std::string doubled(2, closing);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto masks = HeaderMasks(lines[i], bracket);
-        if (!masks || !Matches(*masks, name)) continue;
+        if (!masks || !MatchesFileMasks(*masks, name)) continue;
 
         Association association{.bracket = bracket};
         std::string line = lines[i].substr(masks->size() + 1);

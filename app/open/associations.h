@@ -28,6 +28,13 @@ char AssociationBracket(host::Modifiers modifiers);
 // The first block of this bracket whose masks match the name.
 std::optional<Association> FindAssociation(const std::vector<std::string>& lines, std::string_view name, char bracket);
 
+// Extensions, as "txt;c*", or whole names, as "*.txt;read*".
+bool MatchesFileMasks(std::string_view masks, std::string_view name);
+
+// The file's own record, as the signs of a command see it.
+struct PanelFile;
+PanelFile PanelFileOf(std::string_view path);
+
 // Enter on a file in a panel: runs the program, or what QV.EXT says for it. False when there is nothing to run.
 bool RunFileUnderCursor(std::string_view path);
 
