@@ -70,6 +70,13 @@ int WordLeft(std::string_view line, int pos) {
     return pos;
 }
 
+// A word, and then the separators before it; after a separator only the separators.
+int DeleteWordStart(std::string_view line, int pos) {
+    while (pos > 0 && !IsSeparator(line[static_cast<std::size_t>(pos) - 1])) --pos;
+    while (pos > 0 && IsSeparator(line[static_cast<std::size_t>(pos) - 1])) --pos;
+    return pos;
+}
+
 int WordRight(std::string_view line, int pos) {
     const int length = static_cast<int>(line.size());
     while (pos < length && !IsSeparator(line[static_cast<std::size_t>(pos)])) ++pos;
@@ -263,7 +270,7 @@ bool TCommandLine::HandleKey(TEvent& event) {
     switch (key) {
         case Key::Ins: overwrite_ = !overwrite_; return true;
         case Key::CtrlBackspace: {
-            const int from = WordLeft(line_, curPos_);
+            const int from = DeleteWordStart(line_, curPos_);
             line_.erase(static_cast<std::size_t>(from), at - static_cast<std::size_t>(from));
             curPos_ = from;
             return true;

@@ -8,6 +8,7 @@
 #include "app/run/run_command.h"
 #include "app/run/typed_commands.h"
 #include "app/run/user_screen_view.h"
+#include "app/run/user_screen_window.h"
 #include "app/usermenu/user_menu.h"
 #include "core/objects/registry.h"
 #include "resources/app/commands.h"
@@ -71,8 +72,14 @@ Tool RunTool() {
                 {Cmd::ToggleCommandLine, app::RelayoutCommandLine},
                 {Cmd::LocalUserMenu, [] { app::UserMenu(false); }},
                 {Cmd::MainUserMenu, [] { app::UserMenu(true); }},
+                {Cmd::UserScreenWindow, app::OpenUserScreenWindow},
             },
-        .registerTypes = [] { core::RegisterType<app::TUserScreenView>(app::TUserScreenView::kObjType); },
+        .registerTypes =
+            [] {
+                core::RegisterType<app::TUserScreenView>(app::TUserScreenView::kObjType);
+                core::RegisterType<app::TUserScreenWindow>(app::TUserScreenWindow::kObjType);
+                core::RegisterType<app::TUserScreenScroller>(app::TUserScreenScroller::kObjType);
+            },
         .newCommandLine = [](const core::TRect& bounds) -> std::unique_ptr<TView> {
             return std::make_unique<app::TCommandLine>(bounds);
         },
