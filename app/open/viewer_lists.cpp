@@ -74,7 +74,12 @@ bool RunAssociatedProgram(ViewerList list, std::string_view path) {
     if (!MayRunCommandFrom(source, text.Text(), true) || !CloseDiskEditors()) return true;
 
     RunState& state = GetRunState();
-    if (!filterName.empty()) SetPendingOpen(PendingAction::ViewInternally, filterName, path);
+    // The filter's output opens after the command; a copy from an archive is erased then.
+    if (!filterName.empty()) {
+        SetPendingOpen(PendingAction::ViewInternally, filterName, path);
+    } else if (!state.pendingOpen.empty()) {
+        SetPendingErase(path);
+    }
     if (list != ViewerList::Editor) AddExternalViewHistory(path, list == ViewerList::Alternative);
     const std::string directory = GetDirPart(FExpandEx(path));
     if (WithoutSeparator(directory) != WithoutSeparator(GetDirEx())) {
