@@ -92,8 +92,8 @@ TMenu BuildUserMenu(const std::vector<UserMenuItem>& items, std::size_t& next, H
             continue;
         }
         const std::string title = item.title.empty() ? GetString(Text::EmptyMenuLine) : item.title;
-        const std::string_view keyName = host::KeyName(item.hotKey);
-        menu.NewItem(title, keyName, item.hotKey, CommandId(kFirstItemCommand + static_cast<int>(index)), help);
+        // The title names its key already.
+        menu.NewItem(title, "", item.hotKey, CommandId(kFirstItemCommand + static_cast<int>(index)), help);
     }
     return menu;
 }
