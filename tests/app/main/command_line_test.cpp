@@ -1,6 +1,7 @@
 #include "app/run/command_line.h"
 
 #include "app/history/histories.h"
+#include "app/run/run_command.h"
 #include "app/run/typed_commands.h"
 #include "app/run/user_screen_window.h"
 #include "core/files/file_utils.h"
@@ -62,8 +63,11 @@ TEST_F(CommandLine, ALongPromptIsShortenedWithItsEnding) {
     EXPECT_TRUE(row.starts_with("C:\\ddd") && row.ends_with(">")) << row;
 }
 
-TEST_F(CommandLine, TheUserScreenWindowOpensAndThenCloses) {
+TEST_F(CommandLine, TheUserScreenWindowOpensOutlastsACommandAndCloses) {
     Send(Cmd::UserScreenWindow);
+    ASSERT_NE(program->desktop->Find<TUserScreenWindow>(), nullptr);
+    app::RestartProgram();
+    Restart();
     ASSERT_NE(program->desktop->Find<TUserScreenWindow>(), nullptr);
     Send(Cmd::UserScreenWindow);
     EXPECT_EQ(program->desktop->Find<TUserScreenWindow>(), nullptr);
