@@ -1,5 +1,9 @@
 #include "app/open/open_file.h"
 
+#include <type_traits>
+#include <variant>
+
+#include "app/desktop/editor_place.h"
 #include "app/directories.h"
 #include "app/history/histories.h"
 #include "app/open/viewer_lists.h"
@@ -16,6 +20,7 @@
 #include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
+#include "tui/settings.h"
 
 namespace app {
 namespace {
@@ -52,34 +57,69 @@ ViewedFile Expanded(const ViewedFile& file) {
     return full;
 }
 
+// The window's place and state as the view history keeps them, when the user wants them back.
+template <class State>
+ViewRequest<State> RequestFor(const ViewedFile& file) {
+    ViewRequest<State> request{.file = Expanded(file)};
+    const ViewHistoryEntry* entry = FindViewHistory(request.file.title);
+    const State* state = entry ? std::get_if<State>(&entry->state) : nullptr;
+    if (!state) return request;
+    request.bounds = FitBoundsToDesktop(entry->place.bounds, entry->place.desktopSize);
+    request.earlier = *state;
+    if constexpr (std::is_same_v<State, FileViewerState>) {
+        if (!UiSettings().Has(InterfaceOption::KeepViewerPosition)) request.earlier->position = 0;
+    }
+    return request;
+}
+
+}  // namespace
+
+void NewViewerWindow(const ViewedFile& file, ViewerMode mode) {
+    if (const auto& make = FileTools().newViewer) Insert(make(RequestFor<FileViewerState>(file), mode));
+}
+
+void NewDatabaseWindow(const ViewedFile& file) {
+    if (const auto& make = FileTools().newDatabase) Insert(make(RequestFor<DbfViewState>(file)));
+}
+
+void NewSheetWindow(const ViewedFile& file) {
+    if (const auto& make = FileTools().newSheet) Insert(make(RequestFor<SheetViewState>(file)));
+}
+
+namespace {
+
+// The place of the last editor, where the user wants editors to keep one, else the whole desktop.
+TRect EditorBounds() {
+    const TRect whole = Desktop()->GetExtent();
+    if (!UiSettings().Has(InterfaceOption::KeepEditorPosition)) return whole;
+    EditorPlace& place = GetEditorPlace();
+    if (place.bounds.Empty()) {
+        place.desktopSize = Desktop()->size;
+        return whole;
+    }
+    return FitBoundsToDesktop(place.bounds, place.desktopSize);
+}
+
+// A table by its extension or by how it was viewed before, or an archive entered as a drive.
 bool OpenTableViewer(const ViewedFile& file) {
     TFileTools& tools = FileTools();
     const std::string name = GetFileName(file.path);
     const std::string ext = name.substr(std::min(name.rfind('.'), name.size()));
-    if (EqualsNoCase(ext, ".DBF") && tools.newDatabase) {
-        Insert(tools.newDatabase({.file = file}));
+    const ViewHistoryEntry* entry = FindViewHistory(file.title);
+    const bool wasDatabase = entry && std::holds_alternative<DbfViewState>(entry->state);
+    const bool wasSheet = entry && std::holds_alternative<SheetViewState>(entry->state);
+    if ((EqualsNoCase(ext, ".DBF") || wasDatabase) && tools.newDatabase) {
+        NewDatabaseWindow(file);
         return true;
     }
-    if (EqualsNoCase(ext, ".WKZ") && tools.newSheet) {
-        Insert(tools.newSheet({.file = file}));
+    if ((EqualsNoCase(ext, ".WKZ") || wasSheet) && tools.newSheet) {
+        NewSheetWindow(file);
         return true;
     }
     return tools.openFileAsDrive && tools.openFileAsDrive(file);
 }
 
 }  // namespace
-
-void NewViewerWindow(const ViewedFile& file, ViewerMode mode) {
-    if (const auto& make = FileTools().newViewer) Insert(make({.file = Expanded(file)}, mode));
-}
-
-void NewDatabaseWindow(const ViewedFile& file) {
-    if (const auto& make = FileTools().newDatabase) Insert(make({.file = Expanded(file)}));
-}
-
-void NewSheetWindow(const ViewedFile& file) {
-    if (const auto& make = FileTools().newSheet) Insert(make({.file = Expanded(file)}));
-}
 
 void OpenViewer(ViewerChoice choice, const ViewedFile& given) {
     const ViewedFile file = Expanded(given);
@@ -117,12 +157,20 @@ void OpenEditor(EditorChoice choice, std::string_view name) {
 
     const auto& make = FileTools().newEditor;
     if (!make || !Desktop()) return;
-    EditRequest request{.path = path, .bounds = Desktop()->GetExtent()};
+    EditRequest request{.path = path, .bounds = EditorBounds()};
     const std::string codePage = UpStrCopy(GetEditorSettings().defCodePage);
     if (codePage == "DOS") request.codePage = 1;
     if (codePage == "WIN") request.codePage = 2;
     if (codePage == "KOI") request.codePage = 3;
-    if (const EditHistoryEntry* entry = FindEditHistory(path)) request.earlier = entry->state;
+    if (const EditHistoryEntry* entry = FindEditHistory(path)) {
+        request.bounds = FitBoundsToDesktop(entry->place.bounds, entry->place.desktopSize);
+        request.earlier = entry->state;
+        // Without a kept place, only the bookmarks and the options come back.
+        if (!UiSettings().Has(InterfaceOption::KeepEditorPosition)) {
+            request.earlier->cursor = request.earlier->delta = {};
+            request.earlier->block = {};
+        }
+    }
     Insert(make(request));
 }
 
