@@ -51,6 +51,18 @@ TEST_F(CommandLine, UpStoresOnlyALineThatWasJustChanged) {
     EXPECT_EQ(Line(), "");
 }
 
+TEST_F(CommandLine, ThePromptTakesItsStyleAndShortensToItsDrive) {
+    EXPECT_EQ(TheCommandLine()->Prompt(), "C:\\>");
+    Press("Alt+/");
+    EXPECT_EQ(TheCommandLine()->Style(), PromptStyle::Timed);
+    EXPECT_EQ(TheCommandLine()->Prompt(), "{C:\\}");
+    Press("Ctrl+,");
+    EXPECT_EQ(TheCommandLine()->Prompt(), "{C:}");
+    Press("Alt+/ Ctrl+.");
+    EXPECT_EQ(TheCommandLine()->Style(), PromptStyle::Plain);
+    EXPECT_EQ(TheCommandLine()->Prompt(), "C:\\>");
+}
+
 TEST_F(CommandLine, ALongPromptIsShortenedWithItsEnding) {
     const std::string deep = "C:\\" + std::string(60, 'd');
     drive.MakeDirectory(std::string(60, 'd'));
