@@ -6,6 +6,7 @@
 #include "core/screen/screen.h"
 #include "core/streams/stream.h"
 #include "resources/app/commands.h"
+#include "resources/app/run.h"
 #include "resources/app/typed_commands.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
@@ -49,6 +50,7 @@ int ScreenWidth() { return Application() ? Application()->size.x : 0; }
 
 TUserScreenWindow::TUserScreenWindow()
     : TWindow(AroundDesktop(1, 1), GetString(Text::UserScreenTitle)), fittedWidth_(ScreenWidth()) {
+    helpCtx = Help::UserScreenView;
     TRect inside = GetExtent();
     inside.Grow(-1, -1);
     TScrollBar* horizontal = StandardScrollBar(BarOption::Horizontal);
