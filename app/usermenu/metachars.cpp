@@ -155,11 +155,24 @@ std::optional<std::string> Property(const PanelFile* file, char letter, bool act
     }
 }
 
+// Whether the prefix stands before a "%" anywhere, not counting a doubled prefix.
+bool HasPropertyForm(std::string_view text, char prefix) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != prefix) continue;
+        if (text[i + 1] == prefix) {
+            ++i;
+        } else if (text[i + 1] == '%') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The text is read once, from left to right, so that nothing put in is read again.
 void Expand(std::string_view text, const PanelFilesQuery& files, Sink& sink, std::string* filterName) {
     // "#%" is a property only where no "!%" is, and "&%" only where no "$%" is.
-    const bool shortActiveProps = text.find("!%") != std::string_view::npos;
-    const bool shortOtherProps = text.find("$%") != std::string_view::npos;
+    const bool shortActiveProps = HasPropertyForm(text, '!');
+    const bool shortOtherProps = HasPropertyForm(text, '$');
     std::string literal;
     const auto flush = [&] {
         if (!literal.empty()) sink.Literal(literal);
