@@ -133,6 +133,21 @@ TEST_F(UserCommands, AMenuItemRunsItsBlockWithTheTypedParameter) {
     EXPECT_FALSE(drive.Exists("other"));
 }
 
+TEST_F(UserCommands, F4InTheMenuEditsItsFileAndRunsNoItem) {
+    drive.Write("qv.mnu", ">1 ~T~ouch\ntouch ran\n");
+    std::vector<std::string> edited;
+    FileTools().newEditor = [&edited](const EditRequest& request) {
+        edited.push_back(request.path);
+        return nullptr;
+    };
+    terminal.WaitFor("Touch").Press("F4");
+    Send(Cmd::LocalUserMenu);
+    Play();
+    FileTools() = {};
+    EXPECT_TRUE(handOvers.empty());
+    EXPECT_EQ(edited, std::vector<std::string>{"C:\\qv.mnu"});
+}
+
 TEST_F(UserCommands, ACommandBlockRunsFromTheStartDirectory) {
     home.Write("start/QV.XRN", ">3\ntouch three\n");
     Press("Shift+Ctrl+F3");
