@@ -19,5 +19,15 @@ TEST(CommandLine, ATypedCommandRunsItsDirectoryHoldsAndUpBringsItBack) {
     EXPECT_FALSE(qv.sandbox.Exists("sub/no"));
 }
 
+TEST(UserMenu, TheNearestMenuRunsAnItemWithItsParameterAndComesBack) {
+    TmuxSession qv;
+    qv.sandbox.MakeDirectory("sub");
+    qv.sandbox.Write("qv.mnu", "; mine\n>1 ~M~ake a file\n<Its name\ntouch \"%3\"\n");
+    qv.Start().WaitFor(kMenuBar).Type("cd sub\n").WaitFor("sub>");
+    qv.Press("F2").WaitFor("Make a file").Press("m").WaitFor("Its name").Type("a b;c").Press("Enter");
+    qv.WaitUntil("the file", [&qv] { return qv.sandbox.Exists("sub/a b;c"); }).WaitFor(kMenuBar);
+    EXPECT_FALSE(qv.sandbox.Exists("sub/c"));
+}
+
 }  // namespace
 }  // namespace test
