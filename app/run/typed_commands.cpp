@@ -27,6 +27,7 @@
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
 #include "tui/history/history_list.h"
+#include "tui/program/desktop.h"
 #include "tui/program/input_box.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
@@ -208,6 +209,15 @@ std::string ElapsedTimeText(std::int64_t t) {
 
 void ShowElapsedTime() { ShowInformation(Text::ElapsedTime, ElapsedTimeText(ElapsedTime())); }
 
-void ShowAbout() { ShowInformation(Text::AboutKorvalith, std::string(host::ProductVersion())); }
+// Tall enough for the logo, which F2 puts into it.
+void ShowAbout() {
+    constexpr TPoint kAboutSize{46, 19};
+    const TPoint room = Desktop()->size;
+    const TPoint size{std::min(kAboutSize.x, room.x), std::min(kAboutSize.y, room.y)};
+    TRect bounds({}, size);
+    bounds.Move((room.x - size.x) / 2, (room.y - size.y) / 2);
+    MessageBoxRect(bounds, GetString(Text::AboutKorvalith), {std::string(host::ProductVersion())},
+                   {BoxKind::About, BoxButton::Ok});
+}
 
 }  // namespace app
