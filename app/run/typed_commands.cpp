@@ -188,8 +188,8 @@ void RelayoutCommandLine() {
     TView* line = CommandLine();
     TProgram* program = Application();
     if (!line || !program) return;
-    const TCommandLine* prompt = TheCommandLine();
-    const bool show = !line->GetState(State::Visible) && prompt && !prompt->Line().empty();
+    // The framework shows and hides the line by this command too, so a hidden line is shown even when empty.
+    const bool show = !line->GetState(State::Visible);
     Desktop()->Locate(DesktopBounds(program->size, show));
     line->Locate(CommandLineBounds(program->size, show));
     if (show) {

@@ -24,7 +24,7 @@ bool RunInSession(std::string_view text);
 void SetClipboardLine(std::string_view text);
 std::string GetClipboardLine();
 
-// Cmd::ToggleCommandLine: hides a shown command line, and shows a hidden one that holds text.
+// Cmd::ToggleCommandLine: hides a shown command line and shows a hidden one, with the desktop made to fit.
 void RelayoutCommandLine();
 
 // "10:20:34.56" for 3723456 hundredths.

@@ -6,10 +6,13 @@
 #include "app/run/user_screen_window.h"
 #include "core/files/file_utils.h"
 #include "resources/app/commands.h"
+#include "resources/tui/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 
 namespace app {
 namespace {
+
+using namespace tui;
 
 class CommandLine : public test::MainAppTest {
 protected:
@@ -83,6 +86,17 @@ TEST_F(CommandLine, TheUserScreenWindowOpensOutlastsACommandAndCloses) {
     ASSERT_NE(program->desktop->Find<TUserScreenWindow>(), nullptr);
     Send(Cmd::UserScreenWindow);
     EXPECT_EQ(program->desktop->Find<TUserScreenWindow>(), nullptr);
+}
+
+TEST_F(CommandLine, HidingTheLineGivesItsRowToTheDesktop) {
+    const int bottom = program->desktop->origin.y + program->desktop->size.y;
+    Send(Cmd::ToggleCommandLine);
+    EXPECT_FALSE(tui::CommandLine()->GetState(State::Visible));
+    EXPECT_EQ(program->desktop->origin.y + program->desktop->size.y, bottom + 1);
+    terminal.Type("x");
+    Play();
+    EXPECT_TRUE(tui::CommandLine()->GetState(State::Visible));
+    EXPECT_EQ(program->desktop->origin.y + program->desktop->size.y, bottom);
 }
 
 TEST(ElapsedTime, ShowsEachPartWithTwoDigits) {
