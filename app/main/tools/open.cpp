@@ -1,5 +1,7 @@
 // Opening files for viewing and editing, in windows or in the programs that the user's lists name.
 
+#include <string>
+
 #include "app/main/tool.h"
 #include "app/open/open_file.h"
 #include "resources/app/commands.h"
@@ -9,10 +11,13 @@ namespace {
 
 using namespace tui;
 
-// The commands carry a file, or just its path.
+// The commands carry a file, or its path, with "|" and a title after it when the file is a copy. No name holds a "|".
 app::ViewedFile FileOf(const TEvent& event) {
     if (const auto* file = event.info.Get<app::ViewedFile>()) return *file;
-    return {.path = event.info.Text()};
+    const std::string text = event.info.Text();
+    const std::size_t bar = text.find('|');
+    if (bar == std::string::npos) return {.path = text};
+    return {.path = text.substr(0, bar), .title = text.substr(bar + 1)};
 }
 
 CommandRow Viewing(CommandId command, app::ViewerChoice choice) {

@@ -2,6 +2,7 @@
 
 #include "app/history/histories.h"
 #include "app/settings/system_settings.h"
+#include "resources/app/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tui/settings.h"
 
@@ -42,6 +43,14 @@ TEST_F(OpenFile, AViewerComesBackWhereItWasAndFromTheStartUnlessThePlaceIsKept) 
     OpenViewer(ViewerChoice::BuiltIn, {.path = "C:\\b.txt"});
     EXPECT_FALSE(viewed.back().bounds);
     EXPECT_EQ(viewed.back().file.title, "C:\\b.txt");
+}
+
+TEST_F(OpenFile, AFileAfterACommandKeepsTheTitleOfWhatItIsACopyOf) {
+    drive.Write("out.flt", "filtered");
+    Send(Cmd::ViewFileInternally, "C:\\out.flt|C:\\report.doc");
+    ASSERT_EQ(viewed.size(), 1u);
+    EXPECT_EQ(viewed.back().file.path, "C:\\out.flt");
+    EXPECT_EQ(viewed.back().file.title, "C:\\report.doc");
 }
 
 TEST_F(OpenFile, ANewFileAlwaysOpensInTheBuiltInEditor) {
