@@ -101,8 +101,6 @@ Key Canonical(Key key) {
     }
 }
 
-TCommandLine* commandLine = nullptr;
-
 }  // namespace
 
 TCommandLine::TCommandLine(const TRect& bounds) : TView(bounds) {
@@ -112,12 +110,9 @@ TCommandLine::TCommandLine(const TRect& bounds) : TView(bounds) {
     dragMode = Drag::Move;
     growMode = {Grow::Top, Grow::Right, Grow::Bottom};
     ReadPrompt();
-    commandLine = this;
 }
 
-TCommandLine* TheCommandLine() {
-    return CommandLine() == commandLine && commandLine ? commandLine : dynamic_cast<TCommandLine*>(CommandLine());
-}
+TCommandLine* TheCommandLine() { return dynamic_cast<TCommandLine*>(CommandLine()); }
 
 void TCommandLine::ReadPrompt() {
     std::string path = GetDirEx();
@@ -364,45 +359,45 @@ void TCommandLine::HandleMouse(TEvent& event) {
     DrawView();
 }
 
+// Whether the last key or click changed the line decides whether Up keeps it; the idle broadcasts do not count.
 void TCommandLine::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
-    const std::string before = line_;
-    bool tookEntry = false;
-
-    switch (event.what) {
-        case EventKind::KeyDown:
-            if (!TakesKeys()) return;
-            tookEntry = event.keyCode == Key::Up || event.keyCode == Key::Down || event.keyCode == Key::CtrlE ||
-                        event.keyCode == Key::CtrlX;
-            if (!HandleKey(event)) return;
-            ClearEvent(event);
-            if (!GetState(State::Visible) && !line_.empty()) SetCommandLineVisible(true);
-            DrawView();
-            break;
-        case EventKind::MouseDown:
-        case EventKind::MouseAuto:
-            if (MouseInView(event.where)) HandleMouse(event);
-            return;
-        case EventKind::Command:
-        case EventKind::Broadcast:
-            if (event.command == Cmd::CurrentDirChanged) {
-                ReadPrompt();
-                DrawView();
-            } else if (event.command == Cmd::InsertIntoCommandLine && event.what == EventKind::Command) {
-                InsertName(event.info.Text());
-                ClearEvent(event);
-            } else if (event.command == Cmd::ExecuteCommandLine && event.what == EventKind::Command) {
-                if (!UiSettings().Has(InterfaceOption::HideCommandLine) &&
-                    line_.find_first_not_of(" \t") != std::string::npos) {
-                    AddCommandHistory(line_);
-                    GetHistories().browsing.position = static_cast<int>(GetHistories().commands.size());
-                }
-                return;
-            }
-            return;
-        default: return;
+    if (event.Is({EventKind::Command, EventKind::Broadcast})) return HandleCommand(event);
+    if (event.Is({EventKind::MouseDown, EventKind::MouseAuto})) {
+        if (!MouseInView(event.where)) return;
+        lineChanged_ = false;
+        return HandleMouse(event);
     }
-    lineChanged_ = !tookEntry && line_ != before;
+    if (event.what != EventKind::KeyDown || !TakesKeys()) return;
+
+    const std::string before = line_;
+    const Key key = Canonical(event.keyCode);
+    const bool browses = key == Key::Up || key == Key::Down;
+    if (!HandleKey(event)) return;
+    ClearEvent(event);
+    lineChanged_ = !browses && line_ != before;
+    if (!GetState(State::Visible) && !line_.empty()) SetCommandLineVisible(true);
+    DrawView();
+}
+
+void TCommandLine::HandleCommand(TEvent& event) {
+    if (event.command == Cmd::CurrentDirChanged) {
+        ReadPrompt();
+        DrawView();
+    }
+    if (event.what != EventKind::Command) return;
+    if (event.command == Cmd::InsertIntoCommandLine) {
+        InsertName(event.info.Text());
+        lineChanged_ = true;
+        ClearEvent(event);
+    } else if (event.command == Cmd::ExecuteCommandLine) {
+        // The history takes the line before the dispatcher runs it.
+        if (!UiSettings().Has(InterfaceOption::HideCommandLine) &&
+            line_.find_first_not_of(" \t") != std::string::npos) {
+            AddCommandHistory(line_);
+            GetHistories().browsing.position = static_cast<int>(GetHistories().commands.size());
+        }
+    }
 }
 
 void TCommandLine::SetState(State bit, bool enable) {

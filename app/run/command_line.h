@@ -46,6 +46,7 @@ public:
 private:
     bool TakesKeys() const;
     bool HandleKey(tui::TEvent& event);
+    void HandleCommand(tui::TEvent& event);
     void HandleMouse(tui::TEvent& event);
     void Insert(std::string_view text);
     void InsertName(std::string_view text);
