@@ -19,6 +19,15 @@ TEST(CommandLine, ATypedCommandRunsItsDirectoryHoldsAndUpBringsItBack) {
     EXPECT_FALSE(qv.sandbox.Exists("sub/no"));
 }
 
+TEST(CommandLine, FullScreenProgramsAndCtrlCWorkAndTheDesktopComesBack) {
+    TmuxSession qv;
+    qv.sandbox.Write("notes.txt", "hello from less\n");
+    qv.Start().WaitFor(kMenuBar).Type("less notes.txt\n").WaitFor("hello from less").WaitForGone(kMenuBar);
+    qv.Type("q").WaitFor(kMenuBar).Type("sleep 100; echo sl''ept\n").WaitForGone(kMenuBar);
+    qv.PressPlain({"C-c"}).WaitFor(kMenuBar);
+    EXPECT_FALSE(qv.Shows("slept"));
+}
+
 TEST(UserMenu, TheNearestMenuRunsAnItemWithItsParameterAndComesBack) {
     TmuxSession qv;
     qv.sandbox.MakeDirectory("sub");
