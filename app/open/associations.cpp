@@ -60,7 +60,8 @@ namespace {
 
 std::optional<std::string> AssociationFile(const std::string& path, std::string_view name, char bracket,
                                            Association& found) {
-    const auto lines = ReadMenuLines(path);
+    // A line that begins with a blank is never a header, so the lines stay as they are until a block is read.
+    const auto lines = ReadTextLines(path);
     if (!lines) return std::nullopt;
     auto association = FindAssociation(*lines, name, bracket);
     if (!association) return std::nullopt;

@@ -55,13 +55,21 @@ void TakeLine(MenuBlock& block, const std::string& line, std::size_t labelLimit)
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ReadMenuLines(std::string_view path) {
+std::optional<std::vector<std::string>> ReadTextLines(std::string_view path) {
     auto reader = TTextReader::Open(path);
     if (!reader) return std::nullopt;
     std::vector<std::string> lines;
     std::string line;
-    while (reader->ReadLn(line)) lines.push_back(Trimmed(host::TextFromUtf8(line)));
+    while (reader->ReadLn(line)) lines.push_back(host::TextFromUtf8(line));
     if (reader->Error() != DosError::None) return std::nullopt;
+    return lines;
+}
+
+std::optional<std::vector<std::string>> ReadMenuLines(std::string_view path) {
+    auto lines = ReadTextLines(path);
+    if (lines) {
+        for (std::string& line : *lines) line = Trimmed(line);
+    }
     return lines;
 }
 

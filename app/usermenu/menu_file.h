@@ -36,7 +36,8 @@ struct MenuBlock {
     bool asksParameter = false;  // a "<" line, or "%3" in a command
 };
 
-// The lines of a file, trimmed at both ends, in the program's text.
+// The lines of a file in the program's text, as they are, and trimmed at both ends.
+std::optional<std::vector<std::string>> ReadTextLines(std::string_view path);
 std::optional<std::vector<std::string>> ReadMenuLines(std::string_view path);
 
 std::vector<UserMenuItem> ReadMenuItems(const std::vector<std::string>& lines);

@@ -58,7 +58,7 @@ TEST_F(UserCommands, SignsAreReadOnceAndDoubledOnesReachTheShell) {
 }
 
 TEST_F(UserCommands, AnAssociationCopiesAHostileNameAndRunsNothingElse) {
-    home.Write("start/QV.EXT", "; Enter on texts\ntxt {cp #.# out}\ndoc {{x {false}\n");
+    home.Write("start/QV.EXT", "; Enter on texts\n  txt {false}\ntxt {cp #.# out}\ndoc {{x {false}\n");
     drive.Write("a b;$(touch X).txt", "text");
     ASSERT_TRUE(RunFileUnderCursor("C:\\a b;$(touch X).txt"));
     ASSERT_EQ(handOvers.size(), 1u);
