@@ -75,14 +75,15 @@ std::optional<std::string> LocalMenuFile() {
 
 std::string MainMenuFile() { return MatchCase(StartDirectory() + "QV.MNU"); }
 
-// The items of one level from `first` on, with the deeper ones below each as its submenu.
-TMenu BuildUserMenu(const std::vector<UserMenuItem>& items, std::size_t& next, HelpId help) {
+// The items of one level from `next` on, with the deeper ones below each as its submenu. A shallower item ends a
+// submenu; the top menu takes them all.
+TMenu BuildUserMenu(const std::vector<UserMenuItem>& items, std::size_t& next, HelpId help, bool top = false) {
     TMenu menu;
     const int level = items[next].level;
-    while (next < items.size() && items[next].level >= level) {
+    while (next < items.size() && (top || items[next].level >= level)) {
         const std::size_t index = next++;
         const UserMenuItem& item = items[index];
-        if (next < items.size() && items[next].level > level) {
+        if (next < items.size() && items[next].level > item.level) {
             TMenu sub = BuildUserMenu(items, next, help);
             menu.NewSubMenu(item.title.empty() ? GetString(Text::EmptyMenuLine) : item.title, help, std::move(sub));
             continue;
@@ -177,7 +178,7 @@ void ShowMenu(const std::string& path, bool main, bool isOwnFile) {
     if (items.empty()) return SetAppTitle(savedTitle);
 
     std::size_t next = 0;
-    TMenu menu = BuildUserMenu(items, next, main ? Help::MainUserMenu : Help::LocalUserMenu);
+    TMenu menu = BuildUserMenu(items, next, main ? Help::MainUserMenu : Help::LocalUserMenu, true);
     for (;;) {
         TUserMenuBox box(menu, main ? Help::MainUserMenu : Help::LocalUserMenu);
         const CommandId choice = Application()->ExecView(box);

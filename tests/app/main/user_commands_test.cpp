@@ -133,6 +133,20 @@ TEST_F(UserCommands, AMenuItemRunsItsBlockWithTheTypedParameter) {
     EXPECT_FALSE(drive.Exists("other"));
 }
 
+TEST_F(UserCommands, AFunctionKeyChoosesItsItemInASubmenuToo) {
+    drive.Write("qv.mnu", ">1 ~T~ools\n>2 F5 Deep\ntouch deep\n>1 F3 Top\ntouch top\n");
+    terminal.WaitFor("Tools").Press("Enter").WaitFor("Deep").Press("F5");
+    Send(Cmd::LocalUserMenu);
+    ASSERT_EQ(handOvers.size(), 1u);
+    RunLast();
+    EXPECT_TRUE(drive.Exists("deep"));
+    terminal.WaitFor("Top").Press("F3");
+    Send(Cmd::LocalUserMenu);
+    ASSERT_EQ(handOvers.size(), 2u);
+    RunLast();
+    EXPECT_TRUE(drive.Exists("top"));
+}
+
 TEST_F(UserCommands, F4InTheMenuEditsItsFileAndRunsNoItem) {
     drive.Write("qv.mnu", ">1 ~T~ouch\ntouch ran\n");
     std::vector<std::string> edited;
