@@ -41,8 +41,7 @@ std::uint8_t InvertCellColours(std::uint8_t attr) {
     return inverted == 0 ? 0x07 : inverted;
 }
 
-TScreenGrabView::TScreenGrabView()
-    : TView(TRect(0, 0, ScreenWidth(), ScreenHeight())), mark(LastGrabMark()) {
+TScreenGrabView::TScreenGrabView() : TView(TRect(0, 0, ScreenWidth(), ScreenHeight())), mark(LastGrabMark()) {
     const std::span<Cell> screen = ScreenBuffer();
     screenCopy_.assign(screen.begin(), screen.end());
     options.Set(Option::Selectable);
@@ -106,35 +105,59 @@ void TScreenGrabView::HandleEvent(TEvent& event) {
             break;
         case Key::Home:
         case Key::CtrlHome:
-            if (shift) mark.a.x = 0; else mark.Move(-mark.a.x, 0);
+            if (shift)
+                mark.a.x = 0;
+            else
+                mark.Move(-mark.a.x, 0);
             break;
         case Key::PgUp:
         case Key::CtrlPgUp:
-            if (shift) mark.a.y = 0; else mark.Move(0, -mark.a.y);
+            if (shift)
+                mark.a.y = 0;
+            else
+                mark.Move(0, -mark.a.y);
             break;
         case Key::Left:
         case Key::CtrlLeft:
-            if (shift) mark.b.x = std::max(mark.b.x - step, mark.a.x + 1); else mark.Move(-step, 0);
+            if (shift)
+                mark.b.x = std::max(mark.b.x - step, mark.a.x + 1);
+            else
+                mark.Move(-step, 0);
             break;
         case Key::Right:
         case Key::CtrlRight:
-            if (shift) mark.b.x = std::min(mark.b.x + step, screen.x); else mark.Move(step, 0);
+            if (shift)
+                mark.b.x = std::min(mark.b.x + step, screen.x);
+            else
+                mark.Move(step, 0);
             break;
         case Key::End:
         case Key::CtrlEnd:
-            if (shift) mark.b.x = screen.x; else mark.Move(screen.x, 0);
+            if (shift)
+                mark.b.x = screen.x;
+            else
+                mark.Move(screen.x, 0);
             break;
         case Key::PgDn:
         case Key::CtrlPgDn:
-            if (shift) mark.b.y = screen.y; else mark.Move(0, screen.y);
+            if (shift)
+                mark.b.y = screen.y;
+            else
+                mark.Move(0, screen.y);
             break;
         case Key::Up:
         case Key::CtrlUp:
-            if (shift) mark.b.y = std::max(mark.b.y - rowStep, mark.a.y + 1); else mark.Move(0, -rowStep);
+            if (shift)
+                mark.b.y = std::max(mark.b.y - rowStep, mark.a.y + 1);
+            else
+                mark.Move(0, -rowStep);
             break;
         case Key::Down:
         case Key::CtrlDown:
-            if (shift) mark.b.y = std::min(mark.b.y + rowStep, screen.y); else mark.Move(0, rowStep);
+            if (shift)
+                mark.b.y = std::min(mark.b.y + rowStep, screen.y);
+            else
+                mark.Move(0, rowStep);
             break;
         default: return;
     }

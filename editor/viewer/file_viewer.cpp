@@ -203,7 +203,8 @@ bool TFileViewer::GuessCodePage() {
     const LineRules rules = Rules();
     for (int offset = 0, row = 0; offset < static_cast<int>(sample.size()) && row < std::ssize(lineTable); ++row) {
         const ScreenLine line = MeasureScreenLine(sample, offset, rules);
-        stats.AddLine({reinterpret_cast<const char*>(sample.data()) + line.start, static_cast<std::size_t>(line.length)});
+        stats.AddLine(
+            {reinterpret_cast<const char*>(sample.data()) + line.start, static_cast<std::size_t>(line.length)});
         if (line.next <= offset) break;
         offset = line.next;
     }
@@ -362,9 +363,10 @@ void TFileViewer::LinesBack(int count) {
     if (buffer.empty()) return;
     if (top == 0 && bufPos == 0) return;
     while (count > 0) {
-        const int candidate = displayMode == DisplayMode::Text ? (top > 0 ? ScreenLineAbove(top) : -1)
-                                                               : top - bytesPerLine;
-        if (candidate >= 0 && top > 0) {
+        const int candidate =
+            displayMode == DisplayMode::Text ? (top > 0 ? ScreenLineAbove(top) : -1) : top - bytesPerLine;
+        // The window's first byte starts a line only at the start of the file.
+        if (candidate > 0 || (candidate == 0 && bufPos == 0)) {
             top = candidate;
             --count;
             continue;
@@ -400,7 +402,8 @@ void TFileViewer::ChangeBounds(const TRect& bounds) {
 }
 
 void TFileViewer::UpdateBytesPerLine() {
-    addressWidth_ = fileSize > 0xFFFFFFFFLL ? static_cast<int>(HexStr(static_cast<std::uint64_t>(fileSize), 8).size()) : 8;
+    addressWidth_ =
+        fileSize > 0xFFFFFFFFLL ? static_cast<int>(HexStr(static_cast<std::uint64_t>(fileSize), 8).size()) : 8;
     if (displayMode == DisplayMode::Dump) {
         bytesPerLine = std::max((size.x - kDumpColumn) / 16 * 16, 16);
     } else {
@@ -426,7 +429,8 @@ void TFileViewer::Draw() {
     UpdateBytesPerLine();
     if (lineTable.size() != static_cast<std::size_t>(std::max(size.y, 1)) + 1) BuildLineTable();
     ViewerColours colours{};
-    for (int colour = kNormal; colour <= kKeyword2; ++colour) colours[static_cast<std::size_t>(colour)] = GetColor(colour);
+    for (int colour = kNormal; colour <= kKeyword2; ++colour)
+        colours[static_cast<std::size_t>(colour)] = GetColor(colour);
     if (!stream_ || (buffer.empty() && fileSize > 0)) {
         HideCursor();
         const TDrawBuffer blank(colours[kNormal]);
@@ -483,7 +487,9 @@ void TFileViewer::DrawText(const ViewerColours& colours) {
                 leftColumn = std::max(0, foundColumn - size.x / 2);
             }
             const std::string shown = ToScreen(text, translation, charFilter);
-            if (leftColumn < std::ssize(shown)) cells.MoveStr(0, std::string_view(shown).substr(static_cast<std::size_t>(leftColumn)), colours[kNormal]);
+            if (leftColumn < std::ssize(shown))
+                cells.MoveStr(0, std::string_view(shown).substr(static_cast<std::size_t>(leftColumn)),
+                              colours[kNormal]);
             if (highlighting && !embedded) {
                 const std::vector<HighlightClass> classes = ScanHighlightLine(text, highlight);
                 ColourRuns(cells, classes, leftColumn,
@@ -528,17 +534,20 @@ void TFileViewer::DrawHex(const ViewerColours& colours) {
         TDrawBuffer cells(colours[kNormal]);
         const std::int64_t address = ShownPosition() + std::int64_t{row} * bytesPerLine;
         const int offset = top + row * bytesPerLine;
-        const int count = static_cast<int>(std::clamp<std::int64_t>(std::min<std::int64_t>(bytesPerLine, BufSize() - offset), 0, bytesPerLine));
+        const int count = static_cast<int>(
+            std::clamp<std::int64_t>(std::min<std::int64_t>(bytesPerLine, BufSize() - offset), 0, bytesPerLine));
         if (count > 0) {
             const std::span<const std::uint8_t> bytes(buffer.data() + offset, static_cast<std::size_t>(count));
             cells.MoveStr(0, HexRow(address, bytes), colours[kNormal]);
             cells.MoveChar(charColumn - 1, kHexBar, colours[kNormal]);
-            cells.MoveStr(charColumn, ToScreen({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, translation,
-                                               charFilter == DumpFilter::None ? DumpFilter::None : charFilter),
+            cells.MoveStr(charColumn,
+                          ToScreen({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, translation,
+                                   charFilter == DumpFilter::None ? DumpFilter::None : charFilter),
                           colours[kNormal]);
             // A byte 0 shows as a dot, as in every dump.
             for (int index = 0; index < count; ++index) {
-                if (bytes[static_cast<std::size_t>(index)] == 0) cells.MoveChar(charColumn + index, '.', colours[kNormal]);
+                if (bytes[static_cast<std::size_t>(index)] == 0)
+                    cells.MoveChar(charColumn + index, '.', colours[kNormal]);
             }
             if (showFound) {
                 int first = 0;
@@ -576,7 +585,8 @@ void TFileViewer::DrawDump(const ViewerColours& colours) {
         const int count = static_cast<int>(std::clamp<std::int64_t>(BufSize() - offset, 0, bytesPerLine));
         if (count > 0) {
             cells.MoveStr(0, HexStr(static_cast<std::uint64_t>(address), addressWidth_), colours[kNormal]);
-            const std::string_view raw(reinterpret_cast<const char*>(buffer.data()) + offset, static_cast<std::size_t>(count));
+            const std::string_view raw(reinterpret_cast<const char*>(buffer.data()) + offset,
+                                       static_cast<std::size_t>(count));
             cells.MoveStr(textColumn, ToScreen(raw, translation, charFilter), colours[kNormal]);
             if (showFound) {
                 int first = 0;
@@ -599,7 +609,8 @@ void TFileViewer::DrawDump(const ViewerColours& colours) {
 bool TFileViewer::KeepHexCursorInView() {
     const int perByte = hexDigitsSide ? 2 : 1;
     while (cursorRow > 0 && ShownPosition() + std::int64_t{cursorRow} * bytesPerLine >= fileSize) --cursorRow;
-    while (cursorCol > 0 && ShownPosition() + std::int64_t{cursorRow} * bytesPerLine + cursorCol / perByte >= fileSize) --cursorCol;
+    while (cursorCol > 0 && ShownPosition() + std::int64_t{cursorRow} * bytesPerLine + cursorCol / perByte >= fileSize)
+        --cursorCol;
     if (cursorRow < 0) {
         const int above = -cursorRow;
         cursorRow = 0;

@@ -39,7 +39,7 @@ struct ViewerLine {
 // What the viewer is given to show. A stream of its own comes with a name of a single blank.
 struct ViewerSource {
     std::string fileName;
-    std::string title;  // the name shown; empty for the file name
+    std::string title;      // the name shown; empty for the file name
     bool tempCopy = false;  // the file is a temporary copy of something else, which the viewer erases when it closes
 };
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "app/open/open_file.h"
-#include "app/settings/viewer_settings.h"
 #include "app/settings/system_settings.h"
+#include "app/settings/viewer_settings.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/name_column.h"
 #include "core/files/paths.h"
-#include "core/system/memory.h"
 #include "core/streams/file_stream.h"
+#include "core/system/memory.h"
 #include "core/text/numbers.h"
 #include "editor/search/line_offsets.h"
 #include "editor/search/search_progress.h"
@@ -58,8 +58,8 @@ ViewerSearchState& ViewerSearch() {
 void StoreViewerSearch(TStream& stream) {
     const ViewerSearchState& search = ViewerSearch();
     stream.WriteFixedStr(search.text, 250);
-    stream.Write<std::uint16_t>(static_cast<std::uint16_t>((search.caseSensitive ? 1 : 0) | (search.wholeWords ? 2 : 0) |
-                                                           (search.allCodePages ? 4 : 0)));
+    stream.Write<std::uint16_t>(static_cast<std::uint16_t>(
+        (search.caseSensitive ? 1 : 0) | (search.wholeWords ? 2 : 0) | (search.allCodePages ? 4 : 0)));
     stream.Write<std::uint16_t>(static_cast<std::uint16_t>((search.backward ? 1 : 0) | (search.lastBackward ? 2 : 0)));
 }
 
@@ -282,7 +282,8 @@ bool TFileViewer::HandleKey(TEvent& event) {
                 cursorCol = lastColumn;
             } else {
                 int longest = 0;
-                for (int row = 0; row < size.y; ++row) longest = std::max(longest, lineTable[static_cast<std::size_t>(row)].length);
+                for (int row = 0; row < size.y; ++row)
+                    longest = std::max(longest, lineTable[static_cast<std::size_t>(row)].length);
                 leftColumn = std::max(0, longest - size.x);
             }
             DrawView();
@@ -439,9 +440,7 @@ void TFileViewer::GoToPlace() {
     DrawView();
 }
 
-bool TFileViewer::ConfirmEditingCopy() {
-    return MessageBoxId(Text::EditCopyOfOther, {}, kConfirmationBox) == Cmd::Yes;
-}
+bool TFileViewer::ConfirmEditingCopy() { return MessageBoxId(Text::EditCopyOfOther, {}, kConfirmationBox) == Cmd::Yes; }
 
 void TFileViewer::OpenInEditor() {
     if (fileName.empty() || fileName == " ") return;
@@ -633,7 +632,8 @@ void TFileViewer::SearchDialog() {
     if (search.caseSensitive) data.options.Set(Dlg::ViewerSearchData::Options::CaseSensitive);
     if (search.wholeWords) data.options.Set(Dlg::ViewerSearchData::Options::WholeWords);
     if (search.allCodePages) data.options.Set(Dlg::ViewerSearchData::Options::AllCodePages);
-    data.direction = search.backward ? Dlg::ViewerSearchData::Direction::Backward : Dlg::ViewerSearchData::Direction::Forward;
+    data.direction =
+        search.backward ? Dlg::ViewerSearchData::Direction::Backward : Dlg::ViewerSearchData::Direction::Forward;
     if (ExecResource(Dlg::ViewerSearch, data) == Cmd::Cancel) return;
     search.text = data.text;
     search.caseSensitive = data.options.Has(Dlg::ViewerSearchData::Options::CaseSensitive);
@@ -664,12 +664,12 @@ void TFileViewer::SearchAgain(bool reverse) {
     const bool keepIdle = app::GetSystemSettings().multitask.Has(app::MultitaskOption::IdleWhileSearching);
     if (program && !keepIdle) program->SuspendIdle();
     const SearchResult result = SearchStreamWithProgress(*stream_, {.pattern = search.text,
-                                                              .start = foundPos,
-                                                              .caseSensitive = search.caseSensitive,
-                                                              .wholeWords = search.wholeWords,
-                                                              .backward = backward,
-                                                              .allCodePages = search.allCodePages,
-                                                              .table = &table});
+                                                                    .start = foundPos,
+                                                                    .caseSensitive = search.caseSensitive,
+                                                                    .wholeWords = search.wholeWords,
+                                                                    .backward = backward,
+                                                                    .allCodePages = search.allCodePages,
+                                                                    .table = &table});
     if (program && !keepIdle) program->ResumeIdle();
     stream_->Reset();
     stream_->Seek(at);

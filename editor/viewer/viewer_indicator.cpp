@@ -46,9 +46,7 @@ std::string TViewerIndicator::CodePageField() const {
     return std::string(translation.CodePageName()) + "..   ";
 }
 
-std::string TViewerIndicator::FilterField() const {
-    return kFilterSigns[static_cast<std::size_t>(viewer->charFilter)];
-}
+std::string TViewerIndicator::FilterField() const { return kFilterSigns[static_cast<std::size_t>(viewer->charFilter)]; }
 
 void TViewerIndicator::Draw() {
     auto* window = dynamic_cast<TWindow*>(owner);
@@ -88,9 +86,9 @@ void TViewerIndicator::Draw() {
         }
         text += '>' + lineChars(2) + CodePageField() + line + FilterField() + line;
         const std::size_t rowAfter = static_cast<std::size_t>(std::max(shown.size.y, 0));
-        const bool endShown = shown.fileSize == 0 ||
-                              ((rowAfter >= shown.lineTable.size() || shown.lineTable[rowAfter].start < 0) &&
-                               shown.bufPos + std::ssize(shown.buffer) >= shown.fileSize);
+        const bool endShown =
+            shown.fileSize == 0 || ((rowAfter >= shown.lineTable.size() || shown.lineTable[rowAfter].start < 0) &&
+                                    shown.bufPos + std::ssize(shown.buffer) >= shown.fileSize);
         const int percent = endShown ? 100 : Percent(shown.fileSize, shown.ShownPosition());
         text += IntToStrWidth(percent, 3) + "% of " + FormatSize(shown.fileSize) + " Bytes" + line;
     }
