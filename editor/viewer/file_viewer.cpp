@@ -110,6 +110,7 @@ TFileViewer::TFileViewer(const TRect& bounds, std::unique_ptr<TStream> stream, c
     eventMask = kAllEvents;
     wrapMode = DefaultWrapMode();
     displayMode = mode;
+    hexDigitsSide = mode == DisplayMode::Hex;
     lineTable.resize(static_cast<std::size_t>(std::max(size.y, 1)) + 1);
     if (stream_) {
         openOk = stream_->Ok() && OpenFile({.fileName = kStreamName, .title = kStreamName}, false);
@@ -213,7 +214,8 @@ bool TFileViewer::GuessCodePage() {
 }
 
 bool TFileViewer::OpenFile(const ViewerSource& source, bool reopen) {
-    SaveChanges();
+    // Cancelled: the edits and the file that holds them stay on view.
+    if (SaveChanges()) return true;
     buffer.clear();
     modified = false;
     openOk = true;
@@ -327,7 +329,7 @@ void TFileViewer::BuildLineTable() {
 int TFileViewer::ScreenLineAbove(int offset) const { return editor::ScreenLineAbove(buffer, offset, Rules()); }
 
 void TFileViewer::SendScrollValue() {
-    if (scrollBar) SendCommand(scrollBar, Cmd::LongScrollValue, ShownPosition());
+    if (scrollBar) scrollBar->SetValue(ShownPosition());
 }
 
 void TFileViewer::LinesForward(int count) {

@@ -137,11 +137,10 @@ bool TFileViewer::HandleCommand(TEvent& event) {
         case Cmd::SaveFile: SaveChanges(); return true;
         case Cmd::SaveFileAs: SaveCopy(); return true;
         case Cmd::GetWindowTitle: {
-            std::string* answer = event.info.Get<std::string>();
-            if (!answer) return false;
-            *answer = GetString(Text::ViewerTitle);
-            const int room = kPlainTitleWidth - static_cast<int>(answer->size());
-            if (!title.empty() && room > 3) *answer += " - " + FormatNameColumn(title, room - 3);
+            std::string answer = GetString(Text::ViewerTitle);
+            const int room = kPlainTitleWidth - static_cast<int>(answer.size()) - 3;
+            if (!title.empty() && room > 0) answer += " - " + FormatNameColumn(title, room);
+            event.Answer(answer);
             return false;
         }
         case Cmd::CurrentFileChanged: {
@@ -525,12 +524,11 @@ bool TFileViewer::SaveChanges() {
         HistoryAdd(kCopyHistory, NamePartOfTitle());
         const std::string name = ExecFileDialog(kAllFiles, GetString(Text::SaveAsTitle), GetString(Text::SaveNameLabel),
                                                 tui::kSaveFileButtons, kCopyHistory);
-        if (name.empty()) return true;
-        if (!CopyToFile(name)) return true;
-        modified = false;
+        if (name.empty() || !CopyToFile(name)) return true;
+        // The copy holds the stream as it was; the edits go into it as into any file.
         fileName = title = name;
+        stream_ = std::make_unique<TDosStream>(fileName, StreamMode::Read);
         if (owner) owner->DrawView();
-        return false;
     }
     if (!WriteBack()) return true;
     modified = false;
