@@ -12,7 +12,8 @@ namespace {
 class ViewerWindowTest : public test::TuiTest {
 protected:
     TFileViewer& Open(std::string_view name, DisplayMode mode = DisplayMode::Text) {
-        auto* window = program.InsertWindow(std::make_unique<TViewerWindow>(ViewerSource{"C:\\" + std::string(name)}, mode));
+        auto* window =
+            program.InsertWindow(std::make_unique<TViewerWindow>(ViewerSource{"C:\\" + std::string(name)}, mode));
         EXPECT_TRUE(window);
         return *window->Viewer();
     }
