@@ -40,7 +40,7 @@ Figures ComeBack(test::Sandbox& sandbox) {
         qv.Press("F9 Enter").WaitFor("Redraw");
         return Seconds([&] { qv.Press("s").WaitUntil("the desktop", isBack); });
     });
-    return {ours, SecondsUntil(kReady, sandbox, Korvalith())};
+    return {ours, SecondsUntil(kReady, sandbox, Korvalith()), qv.PeakMemory()};
 }
 
 const Case kStart{"shell/start among 100 files", "ls -l", 4, Start, 8};
