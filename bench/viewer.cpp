@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,13 +19,16 @@ constexpr std::int64_t kHugeSize = 5LL << 30;
 constexpr std::int64_t kSmallSize = 5 << 10;
 constexpr std::int64_t kSearchSize = 1LL << 30;
 
-// A file of that size, sparse but for a line of text every 64 KiB at its end and start.
+// A file of that size, sparse but for its first and last MiB, which hold lines of text.
 void MakeSparseFile(const std::string& path, std::int64_t size) {
     const int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
     if (fd < 0 || ftruncate(fd, size) != 0) throw std::runtime_error("Cannot make " + path);
     const std::string line = "a line of text at the end of the file\n";
-    for (std::int64_t at = 0; at < size && at < (1 << 20); at += 4096) pwrite(fd, line.data(), line.size(), at);
-    pwrite(fd, line.data(), line.size(), size - std::ssize(line));
+    const std::int64_t lines = std::min<std::int64_t>(size, 1 << 20) / std::ssize(line);
+    for (std::int64_t index = 0; index < lines; ++index) {
+        pwrite(fd, line.data(), line.size(), index * std::ssize(line));
+        pwrite(fd, line.data(), line.size(), size - (index + 1) * std::ssize(line));
+    }
     close(fd);
 }
 
@@ -35,7 +39,7 @@ void OpenAndGoToEnd(const std::string& name) {
                                  editor::DisplayMode::Text);
     tui::TEvent end = tui::TEvent::OfKey(tui::Key::CtrlPgDn);
     viewer.HandleEvent(end);
-    if (viewer.ShownPosition() == 0 || viewer.ShownPosition() >= viewer.fileSize) {
+    if (viewer.bufPos + std::ssize(viewer.buffer) != viewer.fileSize || viewer.ShownPosition() >= viewer.fileSize) {
         throw std::runtime_error("The viewer did not reach the end of " + name);
     }
 }
@@ -54,7 +58,8 @@ Figures SearchAnyCase(test::Sandbox& sandbox) {
     {
         const int fd = open(sandbox.Path("text").c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
         std::string block(1 << 20, ' ');
-        for (std::size_t at = 0; at < block.size(); ++at) block[at] = at % 61 == 60 ? '\n' : static_cast<char>('a' + at % 26);
+        for (std::size_t at = 0; at < block.size(); ++at)
+            block[at] = at % 61 == 60 ? '\n' : static_cast<char>('a' + at % 26);
         for (std::int64_t written = 0; written < kSearchSize; written += std::ssize(block)) {
             if (write(fd, block.data(), block.size()) != std::ssize(block)) throw std::runtime_error("Cannot write");
         }

@@ -364,9 +364,18 @@ void TFileViewer::LinesForward(int count) {
 void TFileViewer::LinesBack(int count) {
     if (buffer.empty()) return;
     if (top == 0 && bufPos == 0) return;
+    std::vector<int> above;  // the starts of the lines above the top that are already measured
     while (count > 0) {
-        const int candidate =
-            displayMode == DisplayMode::Text ? (top > 0 ? ScreenLineAbove(top) : -1) : top - bytesPerLine;
+        if (displayMode == DisplayMode::Text && above.empty() && top > 0) {
+            above = ScreenLinesAbove(buffer, top, Rules());
+        }
+        int candidate = -1;
+        if (displayMode != DisplayMode::Text) {
+            candidate = top - bytesPerLine;
+        } else if (!above.empty()) {
+            candidate = above.back();
+            above.pop_back();
+        }
         // The window's first byte starts a line only at the start of the file.
         if (candidate > 0 || (candidate == 0 && bufPos == 0)) {
             top = candidate;
@@ -384,6 +393,7 @@ void TFileViewer::LinesBack(int count) {
         if (SaveChanges()) return;
         top += static_cast<int>(bufPos - newStart);
         bufPos = newStart;
+        above.clear();
         ReadWindow();
         top = std::min(top, BufSize());
         if (displayMode != DisplayMode::Text) {

@@ -1,5 +1,7 @@
 #include "editor/viewer/screen_lines.h"
 
+#include <algorithm>
+
 #include "core/text/strings.h"
 
 namespace editor {
@@ -58,9 +60,9 @@ ScreenLine MeasureScreenLine(std::span<const std::uint8_t> bytes, int start, con
     return {start, length, start + length};
 }
 
-int ScreenLineAbove(std::span<const std::uint8_t> bytes, int top, const LineRules& rules) {
+std::vector<int> ScreenLinesAbove(std::span<const std::uint8_t> bytes, int top, const LineRules& rules) {
     top = std::min(top, static_cast<int>(bytes.size()));
-    if (top <= 0) return 0;
+    if (top <= 0) return {};
     int last = top - 1;
     if (IsLineEnd(bytes[static_cast<std::size_t>(last)])) {
         // Which bytes of a run of line ends pair up shows only when the run is read from its start.
@@ -73,16 +75,21 @@ int ScreenLineAbove(std::span<const std::uint8_t> bytes, int top, const LineRule
             unit += LineEndLength(bytes, unit);
         }
         // A line end after the first of its run ends an empty line of its own.
-        if (unitStart > run || run == 0) return unitStart;
+        if (unitStart > run || run == 0) return {unitStart};
         last = run - 1;
     }
     // Measure the physical line from its start, so that wrapping cuts it as it did on the way down.
-    int start = PhysicalLineStart(bytes, last);
+    std::vector<int> starts{PhysicalLineStart(bytes, last)};
     for (;;) {
-        const ScreenLine line = MeasureScreenLine(bytes, start, rules);
-        if (line.next >= top || line.next <= start) return start;
-        start = line.next;
+        const ScreenLine line = MeasureScreenLine(bytes, starts.back(), rules);
+        if (line.next >= top || line.next <= starts.back()) return starts;
+        starts.push_back(line.next);
     }
+}
+
+int ScreenLineAbove(std::span<const std::uint8_t> bytes, int top, const LineRules& rules) {
+    const std::vector<int> starts = ScreenLinesAbove(bytes, top, rules);
+    return starts.empty() ? 0 : starts.back();
 }
 
 }  // namespace editor

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // How the viewer cuts the bytes of a file into the lines of its screen. It knows nothing of the screen itself.
 
@@ -24,6 +25,10 @@ struct ScreenLine {
 // The screen line that begins at `start`, which must lie inside `bytes`. CR LF and LF CR end one line; two equal line
 // ends are two.
 ScreenLine MeasureScreenLine(std::span<const std::uint8_t> bytes, int start, const LineRules& rules);
+
+// The starts of the screen lines above the one that begins at `top`, from the start of their physical line down to the
+// nearest; empty when there is none.
+std::vector<int> ScreenLinesAbove(std::span<const std::uint8_t> bytes, int top, const LineRules& rules);
 
 // Where the screen line above the one that begins at `top` begins; 0 when there is none.
 int ScreenLineAbove(std::span<const std::uint8_t> bytes, int top, const LineRules& rules);
