@@ -257,13 +257,18 @@ void TFileViewer::SetBufferSize() {
     }
 }
 
+void TFileViewer::MeasureStream() {
+    if (auto* file = dynamic_cast<TDosStream*>(stream_.get())) file->Remeasure();
+    fileSize = std::max<std::int64_t>(stream_->GetSize(), 0);
+}
+
 bool TFileViewer::ReadWindow() {
     stream_->Seek(bufPos);
     stream_->Read(buffer);
     if (stream_->Ok()) return true;
     // The file may have shrunk since it was measured: take it as it is now.
     stream_->Reset();
-    fileSize = std::max<std::int64_t>(stream_->GetSize(), 0);
+    MeasureStream();
     bufPos = std::min(bufPos, fileSize);
     buffer.resize(static_cast<std::size_t>(std::min<std::int64_t>(kWindowSize, fileSize - bufPos)));
     stream_->Seek(bufPos);
@@ -276,7 +281,7 @@ bool TFileViewer::ReadWindow() {
 void TFileViewer::SetPosition(std::int64_t position) {
     if (!stream_ || (buffer.empty() && fileSize > 0)) return;
     if (SaveChanges()) return;
-    fileSize = std::max<std::int64_t>(stream_->GetSize(), 0);
+    MeasureStream();
     position = std::clamp<std::int64_t>(position, 0, fileSize);
     if (position == 0 || std::ssize(buffer) < std::min<std::int64_t>(kWindowSize, fileSize)) SetBufferSize();
     bufPos = position;

@@ -138,6 +138,7 @@ protected:
 private:
     int BufSize() const { return static_cast<int>(buffer.size()); }
     bool ReadWindow();
+    void MeasureStream();
     void SetBufferSize();
     int ScreenLineAbove(int offset) const;
     void ResetStaleTop();

@@ -694,7 +694,7 @@ void TFileViewer::SearchAgain(bool reverse) {
 }
 
 void TFileViewer::GoToEnd() {
-    if (buffer.empty() && fileSize > 0) return;
+    if ((buffer.empty() && fileSize > 0) || SaveChanges()) return;
     const DrawLock lock(owner);
     const std::int64_t alignment = ShownPosition() % 16;
     SetPosition(fileSize);

@@ -1,5 +1,7 @@
 #include "editor/viewer/viewer_window.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "resources/editor/viewer.h"
@@ -51,14 +53,45 @@ TEST_F(ViewerWindowTest, TwoTypedBytesAreWrittenBackAndNothingElse) {
 }
 
 TEST_F(ViewerWindowTest, CancelKeepsTheEditsAndTheFileAsTheyAre) {
-    drive.Write("data.bin", std::string(64, 'x'));
+    drive.Write("data.bin", std::string(100000, 'x'));
     TFileViewer& viewer = Open("data.bin", DisplayMode::Hex);
     terminal.Type("41");
     Play();
-    terminal.Press("Esc");  // cancel the question
+    // A jump to the end would read another part of the file over the edit: cancelled, nothing moves.
+    terminal.Press("Ctrl+PgDn").Then([&] { EXPECT_TRUE(terminal.Shows("Save the changes?")); }).Press("Esc");
+    Play();
+    EXPECT_EQ(viewer.ShownPosition(), 0);
+    terminal.Press("Esc");
     EXPECT_TRUE(viewer.SaveChanges());
     EXPECT_TRUE(viewer.modified);
-    EXPECT_EQ(drive.Read("data.bin"), std::string(64, 'x'));
+    EXPECT_EQ(viewer.buffer[0], 0x41);
+    EXPECT_EQ(drive.Read("data.bin"), std::string(100000, 'x'));
+}
+
+TEST_F(ViewerWindowTest, SearchFindsTextBeyondFourGigabytes) {
+    constexpr std::int64_t kFar = (4LL << 30) + 100;
+    drive.Write("sparse.bin");
+    std::filesystem::resize_file(drive.HostPath("sparse.bin"), kFar + 4096);
+    {
+        std::fstream file(drive.HostPath("sparse.bin"), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(kFar);
+        file << "needle";
+    }
+    TFileViewer& viewer = Open("sparse.bin");
+    viewer.SetPosition(kFar - 1000);
+    ViewerSearch() = {.text = "needle"};
+    SendCommand(&viewer, Cmd::ViewerSearchAgain);
+    EXPECT_EQ(viewer.foundPos - 1, kFar);
+}
+
+TEST_F(ViewerWindowTest, AFileThatShrinksWhileShownIsTakenAsItIsNow) {
+    drive.Write("log.txt", std::string(200000, 'y'));
+    TFileViewer& viewer = Open("log.txt");
+    std::filesystem::resize_file(drive.HostPath("log.txt"), 10);
+    terminal.Press("PgDn PgDn Ctrl+PgDn PgUp Ctrl+PgUp");
+    Play();
+    viewer.SetPosition(150000);
+    EXPECT_LE(viewer.bufPos + std::ssize(viewer.buffer), 10);
 }
 
 TEST_F(ViewerWindowTest, ACopyOntoTheViewedFileIsRefused) {
