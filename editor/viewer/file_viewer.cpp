@@ -557,10 +557,10 @@ void TFileViewer::DrawHex(const ViewerColours& colours) {
             const std::span<const std::uint8_t> bytes(buffer.data() + offset, static_cast<std::size_t>(count));
             cells.MoveStr(0, HexRow(address, bytes), colours[kNormal]);
             cells.MoveChar(charColumn - 1, kHexBar, colours[kNormal]);
-            cells.MoveStr(charColumn,
-                          ToScreen({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, translation,
-                                   charFilter == DumpFilter::None ? DumpFilter::None : charFilter),
-                          colours[kNormal]);
+            cells.MoveStr(
+                charColumn,
+                ToScreen({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, translation, charFilter),
+                colours[kNormal]);
             // A byte 0 shows as a dot, as in every dump.
             for (int index = 0; index < count; ++index) {
                 if (bytes[static_cast<std::size_t>(index)] == 0)

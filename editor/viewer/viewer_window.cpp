@@ -6,6 +6,7 @@
 #include "resources/tui/commands.h"
 #include "tui/lists/long_scroll_bar.h"
 #include "tui/program/desktop.h"
+#include "tui/program/message_box.h"
 #include "tui/resources/strings.h"
 #include "tui/settings.h"
 
@@ -81,7 +82,10 @@ std::unique_ptr<TView> NewViewerWindow(const app::ViewRequest<app::FileViewerSta
         ViewerSource{request.file.path, request.file.title, request.file.isTempCopy}, display);
     if (request.bounds) window->Locate(FitBoundsToDesktop(*request.bounds, {}));
     TFileViewer* viewer = window->Viewer();
-    if (!viewer || !viewer->Valid(kNoCommand)) return nullptr;
+    if (!viewer || !viewer->Valid(kNoCommand)) {
+        ShowError(Text::CannotOpenToView, request.file.title.empty() ? request.file.path : request.file.title);
+        return nullptr;
+    }
     if (request.earlier) {
         app::FileViewerState earlier = *request.earlier;
         if (mode == app::ViewerMode::Hex) earlier.displayMode = static_cast<int>(DisplayMode::Hex);
