@@ -80,7 +80,7 @@ std::unique_ptr<TView> NewViewerWindow(const app::ViewRequest<app::FileViewerSta
     const DisplayMode display = mode == app::ViewerMode::Hex ? DisplayMode::Hex : DisplayMode::Text;
     auto window = std::make_unique<TViewerWindow>(
         ViewerSource{request.file.path, request.file.title, request.file.isTempCopy}, display);
-    if (request.bounds) window->Locate(FitBoundsToDesktop(*request.bounds, {}));
+    if (request.bounds) window->Locate(*request.bounds);
     TFileViewer* viewer = window->Viewer();
     if (!viewer || !viewer->Valid(kNoCommand)) {
         ShowError(Text::CannotOpenToView, request.file.title.empty() ? request.file.path : request.file.title);
