@@ -552,13 +552,21 @@ bool TFileViewer::WriteBack() {
         return written;
     }
     stream_.reset();
-    TDosStream writer(fileName, StreamMode::ReadWrite);
+    // A read-only file is made writable for the write, and read-only again after it.
+    const host::Result<FileAttrs> attributes = GetFileAttr(fileName);
+    const bool lifted = attributes && attributes->Has(FileAttr::ReadOnly) &&
+                        static_cast<bool>(SetFileAttr(fileName, attributes->Without(FileAttr::ReadOnly)));
     bool written = false;
-    if (writer.Ok()) {
-        writer.Seek(bufPos);
-        writer.Write(buffer);
-        written = writer.Close();
+    {
+        TDosStream writer(fileName, StreamMode::ReadWrite);
+        // A file that has shrunk since it was read would grow again by the old bytes.
+        if (writer.Ok() && writer.GetSize() >= bufPos + std::ssize(buffer)) {
+            writer.Seek(bufPos);
+            writer.Write(buffer);
+            written = writer.Close();
+        }
     }
+    if (lifted) (void)SetFileAttr(fileName, *attributes);
     stream_ = std::make_unique<TDosStream>(fileName, StreamMode::Read);
     if (!written) ShowError(Text::CannotWriteToName, fileName);
     return written;

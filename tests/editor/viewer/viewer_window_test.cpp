@@ -52,6 +52,18 @@ TEST_F(ViewerWindowTest, TwoTypedBytesAreWrittenBackAndNothingElse) {
     EXPECT_EQ(drive.Read("data.bin"), expected);
 }
 
+TEST_F(ViewerWindowTest, AReadOnlyFileTakesTheEditAndStaysReadOnly) {
+    drive.Write("ro.bin", std::string(16, 'x'));
+    drive.SetMode("ro.bin", 0444);
+    TFileViewer& viewer = Open("ro.bin", DisplayMode::Hex);
+    terminal.Type("41");
+    Play();
+    terminal.Press("Enter");
+    EXPECT_FALSE(viewer.SaveChanges());
+    EXPECT_EQ(drive.Read("ro.bin"), "A" + std::string(15, 'x'));
+    EXPECT_EQ(drive.Mode("ro.bin") & 0777, 0444u);
+}
+
 TEST_F(ViewerWindowTest, CancelKeepsTheEditsAndTheFileAsTheyAre) {
     drive.Write("data.bin", std::string(100000, 'x'));
     TFileViewer& viewer = Open("data.bin", DisplayMode::Hex);
