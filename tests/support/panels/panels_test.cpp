@@ -20,13 +20,13 @@ PanelsTest::~PanelsTest() {
 
 std::string PanelsTest::OnC(std::string_view path) { return core::MakePath("C:\\", path); }
 
-std::vector<std::string> PanelsTest::Names(const panels::TFileRecList& files) {
+std::vector<std::string> PanelsTest::NamesOf(const panels::TFileRecList& files) {
     std::vector<std::string> names;
     for (const panels::FileRecPtr& rec : files) names.push_back(rec->longName);
     return names;
 }
 
-std::vector<std::string> PanelsTest::SelectedNames(const panels::TFileRecList& files) {
+std::vector<std::string> PanelsTest::SelectedNamesOf(const panels::TFileRecList& files) {
     std::vector<std::string> names;
     for (const panels::FileRecPtr& rec : files) {
         if (rec->selected) names.push_back(rec->longName);

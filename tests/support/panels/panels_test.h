@@ -19,9 +19,9 @@ protected:
     // "C:\" joined with a path of the test drive, in the program's form.
     static std::string OnC(std::string_view path = {});
     // The long names of the records, in their order.
-    static std::vector<std::string> Names(const panels::TFileRecList& files);
+    static std::vector<std::string> NamesOf(const panels::TFileRecList& files);
     // Those of the selected records.
-    static std::vector<std::string> SelectedNames(const panels::TFileRecList& files);
+    static std::vector<std::string> SelectedNamesOf(const panels::TFileRecList& files);
 };
 
 }  // namespace test
