@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "panels/records/file_comparison.h"
@@ -33,14 +34,16 @@ public:
 private:
     class Lookup;
 
-    bool CompareSide(const TFileRecList& records, const Lookup& others, bool mark);
-    bool CompareEntry(TFileRec& rec, const Lookup& others, bool mark);
+    std::optional<int> Judge(TFileRec& rec, const Lookup* others);
+    void MarkDifferent(TFileRec& rec);
     bool SameDirectories(const TFileRec& first, const TFileRec& second);
 
     CompareSettings settings_;
     Observer observer_;
+    bool comparesAll_ = true;
     bool differs_ = false;
     bool cancelled_ = false;
+    StopTest stop_ = [this] { return cancelled_; };
 };
 
 }  // namespace panels
