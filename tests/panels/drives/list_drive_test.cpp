@@ -1,9 +1,12 @@
 #include "panels/drives/list_drive.h"
 
 #include "core/files/files.h"
+#include "core/files/paths.h"
 #include "core/streams/memory_stream.h"
+#include "panels/drives/archived_entries.h"
 #include "panels/drives/temp_drive.h"
 #include "panels/tools/erase_tool.h"
+#include "resources/app/commands.h"
 #include "tests/support/panels/panels_test.h"
 
 namespace panels {
@@ -153,6 +156,20 @@ TEST_F(ListDriveTest, AListLivesOnInTheDesktopFile) {
     EXPECT_EQ(loaded->viewMode, 2);
     EXPECT_EQ(NamesOf(loaded->Files()), NamesOf(list.Files()));
     EXPECT_EQ(loaded->Files().At(0)->Directory(), "C:\\one");
+}
+
+TEST_F(ListDriveTest, AnUnpackedCopyThatIsCurrentIsOpenedAtOnce) {
+    const FileRecPtr rec =
+        NewFileRecFromSearch("inner.txt", {}, 3, 0x5A6B1234, core::FileAttr::Archive, SharePath("C:\\a.zip:\\in"));
+    const std::string copy = ArchivedEntryCopy(*rec);
+    ASSERT_TRUE(core::MkDirEx(core::WithoutSeparator(core::GetDirPart(copy))));
+    ASSERT_TRUE(core::SaveFile(copy, "abc"));
+    ASSERT_TRUE(core::SetFileTime(copy, PackFileRecTime(*rec)));
+
+    TListDrive list("Found", {}, 1);
+    list.OpenFile(*rec, Cmd::ViewFile);
+    EXPECT_EQ(sent.Count(Cmd::ViewFile), 1);
+    EXPECT_EQ(sent.LastText(Cmd::ViewFile), copy + "|C:\\a.zip:\\in\\inner.txt");
 }
 
 TEST_F(ListDriveTest, ADriveWithAViewModeOutOfRangeIsNotLoaded) {
