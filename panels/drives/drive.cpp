@@ -107,7 +107,8 @@ void TDrive::ReleaseFiles() {
 
 host::Status TDrive::ChangeDir(std::string_view path) {
     std::string target = WithoutSeparator(path);
-    if (!target.empty() && IsSeparator(target.front())) {
+    const bool fromRoot = !target.empty() && IsSeparator(target.front());
+    if (fromRoot && !(target.size() > 1 && IsSeparator(target[1]))) {
         if (const std::string active = GetActiveDir(); HasDrive(active)) target.insert(0, active, 0, 2);
     }
     const host::Status changed = ChDirEx(target);
@@ -217,21 +218,6 @@ std::string TDrive::MakeDirectory() { return MakeDirectories(); }
 
 void TDrive::EditDescription(TFileRec& rec) {
     if (kind == DriveKind::Disk && !rec.IsParent()) EditFileDescription(rec, descriptionFile);
-}
-
-void RereadPanelsForPath(std::string_view path) {
-    if (!Desktop()) return;
-    const std::string longPath = HasDrive(path) ? GetLongName(path) : std::string(path);
-    Desktop()->ForEach([&longPath](TView& view) { SendCommand(&view, Cmd::DirectoryChanged, longPath); });
-}
-
-bool EscPressed() {
-    if (!Application()) return false;
-    const BusyScope busy;
-    Application()->Idle();
-    TEvent event;
-    GetKeyEvent(event);
-    return event.IsKey(Key::Esc);
 }
 
 }  // namespace panels
