@@ -93,9 +93,10 @@ bool IsListLike(DriveKind kind) {
 
 TFilePanel* activePanel = nullptr;
 
-// The title of the terminal window follows the focused panel.
-void ShowInAppTitle(const std::string& dir) {
+// The title of the terminal window follows the focused panel. No byte of a name may steer the terminal.
+void ShowInAppTitle(std::string dir) {
     static std::string shown;
+    std::erase_if(dir, [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == '\x7F'; });
     if (dir == shown) return;
     shown = dir;
     SetAppTitle(dir);

@@ -155,7 +155,7 @@ void TPanelWindow::Awaken() {
 
 bool TPanelWindow::IsShown(Side side) const {
     const TCollapsibleView* view = HalfOf(side).view;
-    return view && view->GetState(State::Visible) && view->size.x > 0;
+    return view && view->GetState(State::Visible);
 }
 
 Side TPanelWindow::ActiveSide() const {
@@ -245,7 +245,7 @@ void TPanelWindow::ShowHalf(Side side) {
 
 void TPanelWindow::ToggleHalf(Side side) {
     if (IsShown(side) && !IsShown(Opposite(side))) {
-        SendCommand(Application(), Cmd::UserScreenWindow);
+        PutCommand(Cmd::UserScreenWindow);
         return;
     }
     IsShown(side) ? HideHalf(side) : ShowHalf(side);
