@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::array kDialogAttrs{FileAttr::ReadOnly, FileAttr::Hidden, FileAttr::System, FileAttr::Archive};
 constexpr int kBitsPerState = 2;
+constexpr std::uint32_t kSetState = 2;  // a blank leaves the attribute, a dash clears it, a check sets it
 constexpr int kFirstPackedYear = 1980;
 constexpr int kLastPackedYear = 2107;
 
@@ -162,7 +163,7 @@ std::optional<Changes> AskForSeveral() {
         const auto state = (data.attributes >> (i * kBitsPerState)) & 3u;
         if (state == 0) continue;
         changes.change.Set(kDialogAttrs[i]);
-        if (state == 1) changes.set.Set(kDialogAttrs[i]);
+        if (state == kSetState) changes.set.Set(kDialogAttrs[i]);
     }
     ParseTime(data.time, changes);
     ParseDate(data.date, changes);
