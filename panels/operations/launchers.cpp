@@ -8,13 +8,13 @@
 #include "panels/panel/file_panel.h"
 #include "panels/selection/selection.h"
 #include "panels/tools/file_tools.h"
+#include "panels/tree/choose_directory.h"
 #include "resources/app/commands.h"
 #include "resources/panels/commands.h"
 #include "resources/panels/drives.h"
 #include "resources/panels/panel_operations.h"
 #include "resources/tui/commands.h"
 #include "tui/program/all_views.h"
-#include "tui/program/input_box.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/resources/strings.h"
@@ -26,7 +26,6 @@ using namespace tui;
 
 namespace {
 
-constexpr int kMaxDirectoryLength = 255;
 constexpr std::size_t kShortBaseLength = 8;
 
 // Keeps the program's current directory on the panel that has the focus.
@@ -147,12 +146,9 @@ void MakeDirectoryCommand(TFilePanel& panel) {
 }
 
 std::string AskGoToDirectory(const TFilePanel& panel) {
-    std::string dir = panel.OnDisk() ? panel.dirText : GetDirEx();
-    if (InputBox(GetString(Text::ChooseDirectoryTitle), GetString(Text::ChooseDirectoryTitle), dir,
-                 kMaxDirectoryLength) != Cmd::Ok) {
-        return {};
-    }
-    return dir;
+    const std::string start = panel.OnDisk() ? panel.dirText : GetDirEx();
+    const int drive = HasDrive(start) ? UpCase(start.front()) - 'A' + 1 : 0;
+    return SelectDirByTree(GetString(Text::ChooseDirectoryTitle), drive);
 }
 
 }  // namespace panels

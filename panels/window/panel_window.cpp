@@ -325,6 +325,7 @@ void TPanelWindow::ToggleMode(HalfMode mode) {
         return;
     }
     const Side passive = PassiveSide();
+    TCollapsibleView& active = View(Opposite(passive));
     if (!ViewOf(mode)) {
         HalfViewMaker maker = MakerOf(mode);
         if (!maker) return;
@@ -333,6 +334,8 @@ void TPanelWindow::ToggleMode(HalfMode mode) {
         ViewOf(mode)->Collapse();
     }
     SetMode(passive, mode);
+    // A new view may have taken the focus as it came in: the active half keeps it.
+    active.Select();
     if (!IsShown(passive)) ShowHalf(passive);
     if (mode == HalfMode::QuickView) {
         SendCommand(&Panel(ActiveSide()), Cmd::WantCurrentFile);

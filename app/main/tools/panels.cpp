@@ -10,6 +10,7 @@
 #include "panels/drives/stream_types.h"
 #include "panels/info/info_panel.h"
 #include "panels/panel/file_panel.h"
+#include "panels/tree/tree_view.h"
 #include "panels/window/half_views.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
@@ -47,12 +48,14 @@ Tool PanelsTool() {
                 panels::RegisterDrives();
                 panels::RegisterPanelViews();
                 core::RegisterType<panels::TInfoPanel>(panels::TInfoPanel::kObjType);
+                panels::RegisterTreeViews();
             },
         .connect =
             [] {
                 static PanelDirectories directories;
                 core::SetPanelDirectories(&directories);
                 panels::MakerOf(panels::HalfMode::Information) = panels::MakeInfoPanel;
+                panels::MakerOf(panels::HalfMode::Tree) = panels::MakeTreePanel;
             },
     };
 }

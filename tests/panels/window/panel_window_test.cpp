@@ -6,6 +6,8 @@
 #include "core/streams/memory_stream.h"
 #include "host/terminal/painter.h"
 #include "panels/panel/file_panel.h"
+#include "panels/tree/choose_directory.h"
+#include "panels/tree/tree_view.h"
 #include "resources/app/commands.h"
 #include "resources/panels/commands.h"
 #include "resources/tui/commands.h"
@@ -155,6 +157,27 @@ TEST_F(PanelWindowTest, AStoredWindowComesBackWithItsDirectoriesAndSelection) {
     EXPECT_EQ(restored->Panel(Side::Left).dirText, "C:\\dir");
     EXPECT_EQ(restored->Panel(Side::Right).dirText, "C:\\dir\\sub");
     EXPECT_EQ(SelectedNamesOf(restored->Panel(Side::Left).files), Names{"file"});
+}
+
+TEST_F(PanelWindowTest, TheTreeTakesThePassiveHalfAndTheOtherPanelFollowsIt) {
+    MakerOf(HalfMode::Tree) = MakeTreePanel;
+    RegisterTreeViews();
+    Press("Ctrl+T");
+    ASSERT_EQ(window->Mode(Side::Left), HalfMode::Tree);
+    Press("Tab");
+    EXPECT_EQ(window->ActiveSide(), Side::Left);
+    Press("Space Down Space Down Enter");  // opens C:\\dir, then sub, and shows deeper
+    EXPECT_EQ(window->Panel(Side::Right).dirText, "C:\\dir\\sub\\deeper");
+    Press("Ctrl+T");
+    EXPECT_EQ(window->Mode(Side::Left), HalfMode::Files);
+    MakerOf(HalfMode::Tree) = nullptr;
+}
+
+TEST_F(PanelWindowTest, TheChooseDirectoryDialogGivesTheDirectoryUnderTheCursor) {
+    terminal.Press("Down Enter");
+    EXPECT_EQ(SelectDirByTree("Go to", 0), "C:\\dir\\sub");
+    terminal.Press("Esc");
+    EXPECT_EQ(SelectDirByTree("Go to", 0), "");
 }
 
 }  // namespace
