@@ -5,6 +5,7 @@
 #include "core/files/files.h"
 #include "core/streams/memory_stream.h"
 #include "host/terminal/painter.h"
+#include "panels/operations/view_setup.h"
 #include "panels/panel/file_panel.h"
 #include "panels/tree/choose_directory.h"
 #include "panels/tree/tree_view.h"
@@ -178,6 +179,23 @@ TEST_F(PanelWindowTest, TheChooseDirectoryDialogGivesTheDirectoryUnderTheCursor)
     EXPECT_EQ(SelectDirByTree("Go to", 0), "C:\\dir\\sub");
     terminal.Press("Esc");
     EXPECT_EQ(SelectDirByTree("Go to", 0), "");
+}
+
+TEST_F(PanelWindowTest, ANewSortOrderKeepsTheCursorOnItsFile) {
+    Press("End");                            // "file"
+    terminal.Press("Down Down Down Enter");  // from "Name" to "Size"
+    SortMenu(Active());
+    Play();
+    EXPECT_EQ(Active().sortMode, SortMode::Size);
+    EXPECT_EQ(Active().files.At(2)->longName, "b.c");  // the largest file
+    EXPECT_EQ(CurrentName(), "file");
+}
+
+TEST_F(PanelWindowTest, CtrlAndADigitChooseTheViewMode) {
+    Press("Ctrl+2");
+    EXPECT_EQ(Active().Drive().viewMode, 2);
+    Press("Ctrl+0");
+    EXPECT_EQ(Active().Drive().viewMode, 10);
 }
 
 }  // namespace
