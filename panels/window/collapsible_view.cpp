@@ -3,7 +3,7 @@
 namespace panels {
 
 void TCollapsibleView::Collapse() {
-    GrowTo(0, size.y);
+    SetBounds({origin, {origin.x, origin.y + size.y}});
     eventMask = {};
     Hide();
 }

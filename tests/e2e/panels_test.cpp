@@ -1,0 +1,33 @@
+// The two file panels of the real program: what they list at the start, and moving about with the keys.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/e2e/tmux_session.h"
+
+namespace test {
+namespace {
+
+class Panels : public testing::Test {
+protected:
+    Panels() {
+        qv.sandbox.Write("work/notes.txt", "n");
+        qv.sandbox.Write("work/report_2023.txt", "a");
+        qv.sandbox.Write("work/report_2024.txt", "b");
+        qv.sandbox.Write("work/inner/deep.c", "c");
+    }
+
+    TmuxSession qv{{100, 30}};
+};
+
+TEST_F(Panels, StartOnTheStartDirectoryAndEnterAndLeaveADirectory) {
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("C:\\work").WaitFor("report_2024}").WaitFor("notes   .txt");
+    // The right panel is active; its cursor starts on "..", and "inner" comes next.
+    qv.Press("Down Enter").WaitFor("C:\\work\\inner").WaitFor("deep      .c");
+    // Back up, the cursor is on the directory that was left.
+    qv.Press("Ctrl+PgUp").WaitForGone("C:\\work\\inner").Press("Enter").WaitFor("C:\\work\\inner");
+    qv.Press("Ctrl+PgUp").WaitForGone("C:\\work\\inner");
+    qv.Press("Tab Down Down Ins").WaitFor("1 bytes in 1 file");
+}
+
+}  // namespace
+}  // namespace test

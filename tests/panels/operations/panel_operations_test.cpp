@@ -1,0 +1,145 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/settings/panel_settings.h"
+#include "core/files/files.h"
+#include "panels/operations/attributes.h"
+#include "panels/operations/launchers.h"
+#include "panels/operations/name_case.h"
+#include "panels/operations/run_names.h"
+#include "panels/panel/drive_letter_bar.h"
+#include "panels/panel/file_panel.h"
+#include "panels/tools/erase_tool.h"
+#include "panels/window/panel_window.h"
+#include "tests/support/panels/panels_test.h"
+
+namespace panels {
+namespace {
+
+using test::PanelsTest;
+using Names = std::vector<std::string>;
+
+// Erases from the disk, as the real tool does, and tells the panels.
+class DiskEraser : public EraseTool {
+public:
+    explicit DiskEraser(const test::TempDrive& drive) : drive_(drive) {}
+
+    void EraseFileCollection(const TFileRecList& files) override {
+        for (const FileRecPtr& rec : files) static_cast<void>(core::EraseEx(rec->FullName()));
+        RereadPanelsForPath("C:\\dir");
+    }
+
+private:
+    const test::TempDrive& drive_;
+};
+
+class PanelOperationsTest : public PanelsTest {
+protected:
+    PanelOperationsTest() {
+        drive.Write("dir/a.c", "a");
+        drive.Write("dir/b.c", "bb");
+        drive.Write("dir/File", "F");
+        drive.Write("dir/file", "f");
+        drive.MakeDirectory("dir/sub");
+        static_cast<void>(core::ChDirEx("C:\\dir"));
+        ActivePanelDir().clear();
+        RegisterPanelViews();
+        window = Open<TPanelWindow>(desktop.GetExtent());
+        Play();
+    }
+
+    TFilePanel& Panel() { return window->Panel(window->ActiveSide()); }
+    void Select(std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names)
+            Panel().SetSelected(*Panel().files.At(Panel().files.IndexOfName(name)), true);
+    }
+    void PutCursorOn(std::string_view name) { Panel().SetCurrent(Panel().files.IndexOfName(name)); }
+    std::string CurrentName() { return Panel().CurrentRec()->longName; }
+
+    TPanelWindow* window = nullptr;
+};
+
+TEST_F(PanelOperationsTest, ACaseChangeNeverRenamesOverAnotherFile) {
+    PutCursorOn("file");
+    terminal.Press("Down Down Enter");  // "Capital first" for the name
+    ExpectMessage("Cannot rename");
+    ChangeNameCase(Panel());
+    Play();
+    EXPECT_EQ(drive.Read("dir/File"), "F");
+    EXPECT_EQ(drive.Read("dir/file"), "f");
+}
+
+TEST_F(PanelOperationsTest, ACaseChangeRenamesTheSelectedFilesAndTheirDescriptionsFollow) {
+    drive.Write("dir/descript.ion", "a.c the first\nb.c the second\n");
+    Select({"a.c", "b.c"});
+    terminal.Press("Down Down Down Down Tab Down Down Down Down Enter");  // upper case, both parts
+    ChangeNameCase(Panel());
+    Play();
+    EXPECT_EQ(drive.Names("dir"), (Names{"A.C", "B.C", "File", "descript.ion", "file", "sub"}));
+    const std::string descriptions = drive.Read("dir/descript.ion");
+    EXPECT_NE(descriptions.find("A.C "), std::string::npos) << descriptions;
+    EXPECT_NE(descriptions.find("B.C "), std::string::npos) << descriptions;
+    EXPECT_EQ(descriptions.find("a.c"), std::string::npos) << descriptions;
+}
+
+TEST_F(PanelOperationsTest, AFileWhoseAttributesCannotBeSetIsNamedAndStaysSelected) {
+    drive.MakeLink("dir/dangling", "nowhere");
+    Panel().Reread();
+    Select({"a.c", "dangling"});
+    terminal.Press("Space Enter");  // read-only, for all of them
+    ExpectMessage("Cannot change the attributes");
+    EditAttributes(Panel(), false);
+    Play();
+    EXPECT_EQ(drive.Mode("dir/a.c") & S_IWUSR, 0u);
+    EXPECT_EQ(SelectedNamesOf(Panel().files), Names{"dangling"});
+}
+
+TEST_F(PanelOperationsTest, ErasingTheSelectionPutsTheCursorOnTheFirstFileAfterItThatStays) {
+    DiskEraser eraser(drive);
+    Wired<EraseTool>() = &eraser;
+    Select({"b.c", "File"});
+    PutCursorOn("b.c");
+    EraseSelected(Panel(), false);
+    Play();
+    Wired<EraseTool>() = nullptr;
+    EXPECT_EQ(NamesOf(Panel().files), (Names{"..", "sub", "a.c", "file"}));
+    EXPECT_EQ(CurrentName(), "file");
+}
+
+TEST_F(PanelOperationsTest, ANameOnTheCommandLineIsOneWordWhateverItHolds) {
+    drive.Write("dir/$(touch x) y 'q'");
+    const std::string word = CommandWord("C:\\dir\\$(touch x) y 'q'");
+    const std::string script = "cd " + drive.HostPath("dir") + " && printf %s " + word;
+    FILE* shell = popen(script.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    char output[512] = {};
+    const std::size_t length = fread(output, 1, sizeof output - 1, shell);
+    pclose(shell);
+    EXPECT_EQ(std::string(output, length), drive.HostPath("dir/$(touch x) y 'q'"));
+    EXPECT_FALSE(drive.Exists("dir/x"));
+}
+
+TEST_F(PanelOperationsTest, TheDriveLetterBarNarrowsToFitItsPanel) {
+    app::GetPanelSettings().features.Set(app::PanelFeature::DriveLetterBar);
+    window->Destroy();
+    window = Open<TPanelWindow>(desktop.GetExtent());
+    Play();
+    const TDriveLetterBar& bar = *Panel().driveBar;
+    const std::string& shown = bar.Shown();
+    ASSERT_TRUE(shown.starts_with("[ ")) << shown;
+    EXPECT_TRUE(shown.ends_with(" * ]")) << shown;
+    EXPECT_NE(shown.find("C "), std::string::npos);
+
+    const int letters = static_cast<int>(shown.size() - 3) / 2;
+    const core::TRect half{Panel().origin.x, 1, Panel().origin.x + 2 * letters + 2, window->size.y - 1};
+    Panel().ChangeBounds(half);
+    Play();
+    EXPECT_TRUE(Panel().driveBar->Shown().starts_with('[') && !Panel().driveBar->Shown().starts_with("[ "))
+        << Panel().driveBar->Shown();
+    app::GetPanelSettings().features.Clear(app::PanelFeature::DriveLetterBar);
+}
+
+}  // namespace
+}  // namespace panels

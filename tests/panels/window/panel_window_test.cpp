@@ -1,0 +1,202 @@
+#include "panels/window/panel_window.h"
+
+#include <filesystem>
+
+#include "core/files/files.h"
+#include "core/streams/memory_stream.h"
+#include "host/terminal/painter.h"
+#include "panels/operations/view_setup.h"
+#include "panels/panel/file_panel.h"
+#include "panels/tree/choose_directory.h"
+#include "panels/tree/tree_view.h"
+#include "resources/app/commands.h"
+#include "resources/panels/commands.h"
+#include "resources/tui/commands.h"
+#include "tests/support/panels/panels_test.h"
+#include "tui/events/keyboard.h"
+
+namespace panels {
+namespace {
+
+using test::PanelsTest;
+using Names = std::vector<std::string>;
+
+class PanelWindowTest : public PanelsTest {
+protected:
+    PanelWindowTest() {
+        drive.Write("dir/a.c", "a");
+        drive.Write("dir/b.c", "bb");
+        drive.Write("dir/File", "F");
+        drive.Write("dir/file", "f");
+        drive.MakeDirectory("dir/sub/deeper");
+        static_cast<void>(core::ChDirEx("C:\\dir"));
+        ActivePanelDir().clear();  // of the last test's panels
+        RegisterPanelViews();
+        window = Open<TPanelWindow>(desktop.GetExtent());
+    }
+
+    TFilePanel& Active() { return window->Panel(window->ActiveSide()); }
+    std::string CurrentName() { return Active().CurrentRec() ? Active().CurrentRec()->longName : std::string(); }
+
+    TPanelWindow* window = nullptr;
+};
+
+TEST_F(PanelWindowTest, StartsWithBothPanelsOnTheCurrentDirectoryAndTheRightOneActive) {
+    Play();
+    EXPECT_EQ(window->ActiveSide(), Side::Right);
+    for (const Side side : {Side::Left, Side::Right}) {
+        EXPECT_EQ(window->Panel(side).dirText, "C:\\dir");
+        EXPECT_EQ(NamesOf(window->Panel(side).files), (Names{"..", "sub", "a.c", "b.c", "File", "file"}));
+    }
+    EXPECT_TRUE(terminal.Shows("C:\\dir"));
+    EXPECT_EQ(ActivePanel(), &window->Panel(Side::Right));
+}
+
+TEST_F(PanelWindowTest, EnterGoesIntoADirectoryAndCtrlPgUpComesBackToIt) {
+    Press("Down Enter");
+    EXPECT_EQ(Active().dirText, "C:\\dir\\sub");
+    EXPECT_EQ(CurrentName(), "..");
+    Press("Down Enter");
+    EXPECT_EQ(Active().dirText, "C:\\dir\\sub\\deeper");
+    Press("Ctrl+PgUp");
+    EXPECT_EQ(Active().dirText, "C:\\dir\\sub");
+    EXPECT_EQ(CurrentName(), "deeper");
+    Press("Home Enter");
+    EXPECT_EQ(Active().dirText, "C:\\dir");
+    EXPECT_EQ(CurrentName(), "sub");
+    EXPECT_EQ(window->Panel(Side::Left).dirText, "C:\\dir");
+}
+
+TEST_F(PanelWindowTest, TabMovesTheCursorToTheOtherPanel) {
+    Press("Tab");
+    EXPECT_EQ(window->ActiveSide(), Side::Left);
+    EXPECT_EQ(ActivePanel(), &window->Panel(Side::Left));
+    Press("Tab");
+    EXPECT_EQ(window->ActiveSide(), Side::Right);
+}
+
+TEST_F(PanelWindowTest, ARereadKeepsTheSelectionOnExactNamesOnly) {
+    Press("End Ins");  // selects "file"
+    ASSERT_EQ(SelectedNamesOf(Active().files), Names{"file"});
+    drive.Write("dir/new.txt");
+    Press("Ctrl+R");
+    EXPECT_EQ(SelectedNamesOf(Active().files), Names{"file"});
+    EXPECT_EQ(Active().Selection().count, 1);
+    EXPECT_EQ(Active().Selection().size, 1);
+
+    // Gone under its name, it is not selected under another.
+    std::filesystem::rename(drive.HostPath("dir/file"), drive.HostPath("dir/other"));
+    Press("Ctrl+R");
+    EXPECT_EQ(SelectedNamesOf(Active().files), Names{});
+    EXPECT_EQ(Active().Selection().count, 0);
+}
+
+TEST_F(PanelWindowTest, TheParentIsNeverSelected) {
+    Press("Home Ins Ins");
+    EXPECT_EQ(SelectedNamesOf(Active().files), Names{"sub"});
+    EXPECT_EQ(CurrentName(), "a.c");
+}
+
+TEST_F(PanelWindowTest, HidingAHalfShrinksTheWindowAndShowingItRestoresTheWidth) {
+    Play();
+    const core::TRect full = window->GetBounds();
+    Press("Ctrl+F1");
+    EXPECT_FALSE(window->IsShown(Side::Left));
+    EXPECT_TRUE(window->IsShown(Side::Right));
+    EXPECT_LT(window->size.x, full.b.x - full.a.x);
+    EXPECT_EQ(window->GetBounds().b.x, full.b.x);
+    Press("Ctrl+F1");
+    EXPECT_TRUE(window->IsShown(Side::Left));
+    EXPECT_EQ(window->GetBounds(), full);
+}
+
+TEST_F(PanelWindowTest, HidingTheOnlyVisibleHalfShowsTheUserScreenInstead) {
+    Press("Ctrl+F1 Ctrl+F2");
+    EXPECT_TRUE(window->IsShown(Side::Right));
+    EXPECT_EQ(std::count(program.unhandledCommands.begin(), program.unhandledCommands.end(), Cmd::UserScreenWindow), 1);
+}
+
+TEST_F(PanelWindowTest, SwappingExchangesTheHalvesAndKeepsTheCursorInItsPanel) {
+    Press("Down Enter");
+    TFilePanel& inSub = Active();
+    Press("Ctrl+U");
+    EXPECT_EQ(&window->Panel(Side::Left), &inSub);
+    EXPECT_EQ(window->Panel(Side::Left).dirText, "C:\\dir\\sub");
+    EXPECT_EQ(window->ActiveSide(), Side::Left);
+    EXPECT_LT(inSub.origin.x, window->Panel(Side::Right).origin.x);
+}
+
+TEST_F(PanelWindowTest, TheDividerKeepsItsProportionWhenTheWindowIsResized) {
+    Play();
+    window->MoveDivider(30);
+    const int before = window->Panel(Side::Right).origin.x;
+    window->ChangeBounds({0, 0, 50, desktop.size.y});
+    EXPECT_NEAR(window->Panel(Side::Right).origin.x * 80.0 / 50, before, 2);
+}
+
+TEST_F(PanelWindowTest, ACursorStepThatDoesNotScrollSendsLittleToTheTerminal) {
+    Play();
+    host::Painter painter(host::ColorDepth::TrueColor);
+    static_cast<void>(painter.Paint(terminal.video, terminal.Size()));
+    Press("Down");
+    const std::string bytes = painter.Paint(terminal.video, terminal.Size());
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_LE(bytes.size(), 300u) << bytes.size();
+}
+
+TEST_F(PanelWindowTest, AStoredWindowComesBackWithItsDirectoriesAndSelection) {
+    Press("Down Enter Tab End Ins");
+    core::TMemoryStream stream;
+    stream.Put(window);
+    window->Destroy();
+    Play();
+    stream.Seek(0);
+    std::unique_ptr<TPanelWindow> loaded = stream.Get<TPanelWindow>();
+    ASSERT_TRUE(loaded);
+    auto* restored = program.InsertWindow(std::move(loaded));
+    Play();
+    EXPECT_EQ(restored->Panel(Side::Left).dirText, "C:\\dir");
+    EXPECT_EQ(restored->Panel(Side::Right).dirText, "C:\\dir\\sub");
+    EXPECT_EQ(SelectedNamesOf(restored->Panel(Side::Left).files), Names{"file"});
+}
+
+TEST_F(PanelWindowTest, TheTreeTakesThePassiveHalfAndTheOtherPanelFollowsIt) {
+    MakerOf(HalfMode::Tree) = MakeTreePanel;
+    RegisterTreeViews();
+    Press("Ctrl+T");
+    ASSERT_EQ(window->Mode(Side::Left), HalfMode::Tree);
+    Press("Tab");
+    EXPECT_EQ(window->ActiveSide(), Side::Left);
+    Press("Space Down Space Down Enter");  // opens C:\\dir, then sub, and shows deeper
+    EXPECT_EQ(window->Panel(Side::Right).dirText, "C:\\dir\\sub\\deeper");
+    Press("Ctrl+T");
+    EXPECT_EQ(window->Mode(Side::Left), HalfMode::Files);
+    MakerOf(HalfMode::Tree) = nullptr;
+}
+
+TEST_F(PanelWindowTest, TheChooseDirectoryDialogGivesTheDirectoryUnderTheCursor) {
+    terminal.Press("Down Enter");
+    EXPECT_EQ(SelectDirByTree("Go to", 0), "C:\\dir\\sub");
+    terminal.Press("Esc");
+    EXPECT_EQ(SelectDirByTree("Go to", 0), "");
+}
+
+TEST_F(PanelWindowTest, ANewSortOrderKeepsTheCursorOnItsFile) {
+    Press("End");                            // "file"
+    terminal.Press("Down Down Down Enter");  // from "Name" to "Size"
+    SortMenu(Active());
+    Play();
+    EXPECT_EQ(Active().sortMode, SortMode::Size);
+    EXPECT_EQ(Active().files.At(2)->longName, "b.c");  // the largest file
+    EXPECT_EQ(CurrentName(), "file");
+}
+
+TEST_F(PanelWindowTest, CtrlAndADigitChooseTheViewMode) {
+    Press("Ctrl+2");
+    EXPECT_EQ(Active().Drive().viewMode, 2);
+    Press("Ctrl+0");
+    EXPECT_EQ(Active().Drive().viewMode, 10);
+}
+
+}  // namespace
+}  // namespace panels
