@@ -1,0 +1,26 @@
+// Copying, moving, erasing and renaming the files that a panel hands over.
+
+#include "app/main/tool.h"
+#include "fileops/copy/copy_files.h"
+#include "fileops/erase/erase_files.h"
+#include "fileops/rename/rename_tool.h"
+#include "panels/tools/wired.h"
+
+namespace app_main {
+namespace {
+
+fileops::TCopyTool copyTool;
+fileops::TEraseTool eraseTool;
+fileops::TRenameTool renameTool;
+
+void ConnectFileOps() {
+    panels::Wired<panels::CopyTool>() = &copyTool;
+    panels::Wired<panels::EraseTool>() = &eraseTool;
+    panels::Wired<panels::RenameTool>() = &renameTool;
+}
+
+}  // namespace
+
+Tool FileOpsTool() { return {.connect = ConnectFileOps}; }
+
+}  // namespace app_main
