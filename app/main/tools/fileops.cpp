@@ -1,10 +1,13 @@
-// Copying, moving, erasing and renaming the files that a panel hands over.
+// Copying, moving, erasing and renaming the files that a panel hands over, and finding files.
 
 #include "app/main/tool.h"
 #include "fileops/copy/copy_files.h"
 #include "fileops/erase/erase_files.h"
+#include "fileops/find/find_files.h"
+#include "fileops/find/find_settings.h"
 #include "fileops/rename/rename_tool.h"
 #include "panels/tools/wired.h"
+#include "resources/app/commands.h"
 
 namespace app_main {
 namespace {
@@ -21,6 +24,11 @@ void ConnectFileOps() {
 
 }  // namespace
 
-Tool FileOpsTool() { return {.connect = ConnectFileOps}; }
+Tool FileOpsTool() {
+    return {
+        .commands = {{Cmd::FindFiles, fileops::FindFiles}, {Cmd::FindAdvancedOptions, fileops::FindAdvancedOptions}},
+        .connect = ConnectFileOps,
+    };
+}
 
 }  // namespace app_main
