@@ -1,4 +1,4 @@
-// Copying, moving, erasing and renaming the files that a panel hands over, and finding files.
+// Copying, moving, erasing and renaming the files that a panel hands over, splitting and joining, and finding files.
 
 #include "app/main/tool.h"
 #include "fileops/copy/copy_files.h"
@@ -6,6 +6,7 @@
 #include "fileops/find/find_files.h"
 #include "fileops/find/find_settings.h"
 #include "fileops/rename/rename_tool.h"
+#include "fileops/split/split_tool.h"
 #include "panels/tools/wired.h"
 #include "resources/app/commands.h"
 
@@ -15,11 +16,13 @@ namespace {
 fileops::TCopyTool copyTool;
 fileops::TEraseTool eraseTool;
 fileops::TRenameTool renameTool;
+fileops::TSplitTool splitTool;
 
 void ConnectFileOps() {
     panels::Wired<panels::CopyTool>() = &copyTool;
     panels::Wired<panels::EraseTool>() = &eraseTool;
     panels::Wired<panels::RenameTool>() = &renameTool;
+    panels::Wired<panels::SplitTool>() = &splitTool;
 }
 
 }  // namespace
