@@ -1,4 +1,5 @@
-// Copying, moving, erasing and renaming the files that a panel hands over, splitting and joining, and finding files.
+// Copying, moving, erasing and renaming the files that a panel hands over, splitting and joining, UUE, and finding
+// files.
 
 #include "app/main/tool.h"
 #include "fileops/copy/copy_files.h"
@@ -7,6 +8,7 @@
 #include "fileops/find/find_settings.h"
 #include "fileops/rename/rename_tool.h"
 #include "fileops/split/split_tool.h"
+#include "fileops/uue/uu_tool.h"
 #include "panels/tools/wired.h"
 #include "resources/app/commands.h"
 
@@ -17,12 +19,14 @@ fileops::TCopyTool copyTool;
 fileops::TEraseTool eraseTool;
 fileops::TRenameTool renameTool;
 fileops::TSplitTool splitTool;
+fileops::TUuTool uuTool;
 
 void ConnectFileOps() {
     panels::Wired<panels::CopyTool>() = &copyTool;
     panels::Wired<panels::EraseTool>() = &eraseTool;
     panels::Wired<panels::RenameTool>() = &renameTool;
     panels::Wired<panels::SplitTool>() = &splitTool;
+    panels::Wired<panels::UuTool>() = &uuTool;
 }
 
 }  // namespace
