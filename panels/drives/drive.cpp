@@ -219,19 +219,4 @@ void TDrive::EditDescription(TFileRec& rec) {
     if (kind == DriveKind::Disk && !rec.IsParent()) EditFileDescription(rec, descriptionFile);
 }
 
-void RereadPanelsForPath(std::string_view path) {
-    if (!Desktop()) return;
-    const std::string longPath = HasDrive(path) ? GetLongName(path) : std::string(path);
-    Desktop()->ForEach([&longPath](TView& view) { SendCommand(&view, Cmd::DirectoryChanged, longPath); });
-}
-
-bool EscPressed() {
-    if (!Application()) return false;
-    const BusyScope busy;
-    Application()->Idle();
-    TEvent event;
-    GetKeyEvent(event);
-    return event.IsKey(Key::Esc);
-}
-
 }  // namespace panels

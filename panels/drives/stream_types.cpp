@@ -2,6 +2,8 @@
 
 #include "core/objects/registry.h"
 #include "panels/drives/temp_drive.h"
+#include "panels/tree/dir_tree.h"
+#include "panels/tree/tree_cache.h"
 
 namespace panels {
 
@@ -10,6 +12,7 @@ void RegisterDrives() {
     core::RegisterType<TDrive>(4354);
     core::RegisterType<TListDrive>(4355);
     core::RegisterType<TTempDrive>(4357);
+    core::RegisterType<TDirTreeItems>(TDirTreeItems::kObjType);
 }
 
 }  // namespace panels

@@ -2,7 +2,7 @@
 
 namespace panels {
 
-// Gives the record list and the disk, list and temporary drives their stream type numbers.
+// Gives the record list, the disk, list and temporary drives and the directory tree their stream type numbers.
 void RegisterDrives();
 
 }  // namespace panels

@@ -132,6 +132,7 @@ private:
 
     void Read();
     void AnnounceDirectory();
+    void AddToTotals(const TFileRec& rec, int sign);
     void Activate();
     void CursorMoved();
     void UpdateScrollBar();

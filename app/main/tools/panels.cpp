@@ -1,0 +1,60 @@
+// The two-panel window: its stream types, the command that opens it, and what the lower layers ask of the panels.
+
+#include <optional>
+#include <string>
+
+#include "app/main/tool.h"
+#include "core/files/directories.h"
+#include "core/objects/registry.h"
+#include "panels/drives/drive.h"
+#include "panels/drives/stream_types.h"
+#include "panels/info/info_panel.h"
+#include "panels/panel/file_panel.h"
+#include "panels/window/half_views.h"
+#include "panels/window/panel_window.h"
+#include "resources/app/commands.h"
+#include "tui/program/all_views.h"
+#include "tui/program/program.h"
+
+namespace app_main {
+namespace {
+
+using namespace tui;
+
+// What core/ needs of the panels, which it cannot see.
+class PanelDirectories : public core::PanelDirectories {
+public:
+    std::optional<std::string> ActiveDir() override {
+        const panels::TFilePanel* panel = panels::ActivePanel();
+        if (!panel || !panel->OnDisk()) return std::nullopt;
+        return panel->dirText;
+    }
+    void DirChanged(const std::string& dir) override { panels::RereadPanelsForPath(dir); }
+};
+
+void OpenPanelWindow(int drive) {
+    if (!Desktop()) return;
+    Application()->InsertWindow(std::make_unique<panels::TPanelWindow>(Desktop()->GetExtent(), drive));
+}
+
+}  // namespace
+
+Tool PanelsTool() {
+    return {
+        .commands = {{Cmd::NewPanelWindow, [] { OpenPanelWindow(0); }}},
+        .registerTypes =
+            [] {
+                panels::RegisterDrives();
+                panels::RegisterPanelViews();
+                core::RegisterType<panels::TInfoPanel>(panels::TInfoPanel::kObjType);
+            },
+        .connect =
+            [] {
+                static PanelDirectories directories;
+                core::SetPanelDirectories(&directories);
+                panels::MakerOf(panels::HalfMode::Information) = panels::MakeInfoPanel;
+            },
+    };
+}
+
+}  // namespace app_main
