@@ -5,6 +5,7 @@
 #include "core/files/directories.h"
 #include "core/screen/window.h"
 #include "core/text/numbers.h"
+#include "core/text/strings.h"
 #include "core/time/date_text.h"
 #include "core/time/tick_timer.h"
 #include "fileops/copy/copy_dialog.h"
@@ -23,6 +24,7 @@
 #include "resources/panels/commands.h"
 #include "resources/panels/drives.h"
 #include "resources/panels/file_panel.h"
+#include "resources/panels/panel_operations.h"
 #include "resources/tui/controls.h"
 #include "resources/tui/file_dialog.h"
 #include "resources/tui/message_box.h"
@@ -170,8 +172,9 @@ public:
             case Kind::VerifyFailed: ShowFailure(GetString(Text::VerifyFailed), name); break;
             case Kind::CannotMakeTarget: ShowFailure(Format(Text::CannotMakeTarget, name), reason); break;
             case Kind::CannotRename:
-                ShowFailure(GetString(Text::RenameFailed) + GetString(Text::File) + std::string(kNextLine) + name +
-                                GetString(Text::RenameFailedTo) + ShownName(failure.other),
+                ShowFailure(std::string(kCentred) + GetString(Text::CannotRename) + std::string(kNextLine) + name +
+                                std::string(kNextLine) + TrimCopy(GetString(Text::RenameTo)) + std::string(kNextLine) +
+                                ShownName(failure.other),
                             reason);
                 break;
             case Kind::TargetIsDirectory: ShowFailure(GetString(Text::TargetIsDirectory) + name); break;

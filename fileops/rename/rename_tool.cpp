@@ -5,11 +5,13 @@
 #include "core/files/directories.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
+#include "core/text/strings.h"
 #include "fileops/job/failure_text.h"
 #include "fileops/rename/rename_entry.h"
 #include "panels/panel/file_panel.h"
 #include "resources/fileops/rename.h"
 #include "resources/panels/drives.h"
+#include "resources/panels/panel_operations.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
 #include "tui/input/in_place_lines.h"
@@ -32,8 +34,9 @@ void Rename(panels::TFileRec& rec, const std::string& newName) {
     const std::string oldName = rec.longName;
     const RenameOutcome outcome = RenameEntry(rec, newName);
     if (!outcome.renamed) {
-        ShowFailure(GetString(Text::RenameFailed) + GetString(Text::File) + std::string(kNextLine) +
-                        ShownName(oldName) + GetString(Text::RenameFailedTo) + ShownName(newName),
+        ShowFailure(std::string(kCentred) + GetString(Text::CannotRename) + std::string(kNextLine) +
+                        ShownName(oldName) + std::string(kNextLine) + TrimCopy(GetString(Text::RenameTo)) +
+                        std::string(kNextLine) + ShownName(newName),
                     ReasonText(outcome.renamed.Error()));
     } else if (!outcome.descriptions) {
         ShowFailure(Format(Text::CannotWriteFile, ShownName(MakePath(rec.Directory(), oldName))),

@@ -6,6 +6,7 @@
 #include "fileops/erase/erase_files.h"
 #include "fileops/find/find_files.h"
 #include "fileops/find/find_settings.h"
+#include "fileops/lists/file_list_tool.h"
 #include "fileops/rename/rename_tool.h"
 #include "fileops/split/split_tool.h"
 #include "fileops/uue/uu_tool.h"
@@ -20,6 +21,7 @@ fileops::TEraseTool eraseTool;
 fileops::TRenameTool renameTool;
 fileops::TSplitTool splitTool;
 fileops::TUuTool uuTool;
+fileops::TFileListTool fileListTool;
 
 void ConnectFileOps() {
     panels::Wired<panels::CopyTool>() = &copyTool;
@@ -27,6 +29,7 @@ void ConnectFileOps() {
     panels::Wired<panels::RenameTool>() = &renameTool;
     panels::Wired<panels::SplitTool>() = &splitTool;
     panels::Wired<panels::UuTool>() = &uuTool;
+    panels::Wired<panels::FileListTool>() = &fileListTool;
 }
 
 }  // namespace
