@@ -1,0 +1,126 @@
+#include "panels/selection/dir_compare.h"
+
+#include <algorithm>
+#include <set>
+
+#include "panels/drives/directory_scan.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/panels/panels_test.h"
+
+namespace panels {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class DirCompareTest : public test::PanelsTest {
+protected:
+    DirCompareTest() {
+        for (const char* side : {"left/", "right/"}) {
+            drive.Write(std::string(side) + "same.txt", "equal");
+            drive.Write(std::string(side) + "tree/deep/x", "equal");
+            drive.Write(std::string(side) + "other/y", "equal");
+            drive.MakeFifo(std::string(side) + "tree/pipe");
+            drive.MakeLink(std::string(side) + "tree/loop", ".");
+        }
+        drive.Write("left/only.txt", "left");
+        drive.Write("left/sized.txt", "1234");
+        drive.Write("right/sized.txt", "12345");
+        drive.Write("left/other/y", "changed");
+        drive.Write("left/text.txt", "abcd");
+        drive.Write("right/text.txt", "abce");
+    }
+
+    void Compare(CompareSettings settings) {
+        left = ScanDirectory(OnC("left"), "*.*", SortMode::Name).files;
+        right = ScanDirectory(OnC("right"), "*.*", SortMode::Name).files;
+        DirCompare compare(settings);
+        same = compare.CompareLists(right, left);
+    }
+
+    TFileRecList left;
+    TFileRecList right;
+    bool same = false;
+};
+
+TEST_F(DirCompareTest, EntriesWithoutAnEqualCounterpartAreSelectedOnBothSides) {
+    Compare({});
+    EXPECT_FALSE(same);
+    EXPECT_EQ(SelectedNamesOf(left), (Names{"only.txt", "sized.txt"}));
+    EXPECT_EQ(SelectedNamesOf(right), (Names{"sized.txt"}));
+}
+
+// What `diff -rq` finds different, by the first name below one side.
+Names DiffersByDiff(std::string_view hostRoot, const std::string& side) {
+    const std::string report = test::RunShell("diff -rq --no-dereference left right; true", hostRoot);
+    const std::string onlyHere = "Only in " + side + ": ";
+    std::set<std::string> names;
+    for (std::size_t start = 0, end; start < report.size(); start = end + 1) {
+        end = std::min(report.find('\n', start), report.size());
+        const std::string line = report.substr(start, end - start);
+        std::size_t at = line.starts_with(onlyHere) ? onlyHere.size() : line.find(side + '/');
+        if (at == std::string::npos) continue;
+        if (!line.starts_with(onlyHere)) at += side.size() + 1;
+        names.insert(line.substr(at, line.find_first_of("/ ", at) - at));
+    }
+    return {names.begin(), names.end()};
+}
+
+TEST_F(DirCompareTest, ComparingWholeTreesByContentsAgreesWithDiff) {
+    Compare({.criteria = {CompareCriterion::Size, CompareCriterion::Contents, CompareCriterion::Directories}});
+    Names leftNames = SelectedNamesOf(left);
+    std::sort(leftNames.begin(), leftNames.end());
+    Names rightNames = SelectedNamesOf(right);
+    std::sort(rightNames.begin(), rightNames.end());
+    // A FIFO can be compared with nothing, so "tree" differs too.
+    EXPECT_EQ(leftNames, (Names{"only.txt", "other", "sized.txt", "text.txt", "tree"}));
+    const std::string root = drive.HostPath();
+    EXPECT_EQ(DiffersByDiff(root, "left"), leftNames);
+    EXPECT_EQ(DiffersByDiff(root, "right"), rightNames);
+}
+
+TEST_F(DirCompareTest, UnselectingTheDifferencesKeepsTheRest) {
+    left = ScanDirectory(OnC("left"), "*.*", SortMode::Name).files;
+    for (const FileRecPtr& rec : left) rec->selected = !rec->IsParent();
+    right = ScanDirectory(OnC("right"), "*.*", SortMode::Name).files;
+    DirCompare(CompareSettings{.unselectDiffering = true}).CompareLists(right, left);
+    EXPECT_EQ(SelectedNamesOf(left), (Names{"other", "tree", "same.txt", "text.txt"}));
+}
+
+TEST_F(DirCompareTest, AMaskLeavesOtherNamesAlone) {
+    Compare({.mask = "s*"});
+    EXPECT_EQ(SelectedNamesOf(left), (Names{"sized.txt"}));
+}
+
+TEST_F(DirCompareTest, OnlyTellingMarksNothing) {
+    Compare({.stopAtFirst = true});
+    EXPECT_FALSE(same);
+    EXPECT_EQ(SelectedNamesOf(left), Names{});
+    drive.Write("right/only.txt", "left");
+    drive.Write("right/sized.txt", "1234");
+    Compare({.criteria = {CompareCriterion::Size, CompareCriterion::Contents, CompareCriterion::Directories},
+             .stopAtFirst = true});
+    EXPECT_FALSE(same);  // other/y and text.txt still differ
+    drive.Write("right/other/y", "changed");
+    drive.Write("right/text.txt", "abcd");
+    Compare({.criteria = {CompareCriterion::Size, CompareCriterion::Directories}, .stopAtFirst = true});
+    EXPECT_TRUE(same);
+}
+
+TEST_F(DirCompareTest, ACancelInADirectoryStopsTheWholeComparison) {
+    left = ScanDirectory(OnC("left"), "*.*", SortMode::Name).files;
+    right = ScanDirectory(OnC("right"), "*.*", SortMode::Name).files;
+    bool stopped = false;
+    int askedAfterwards = 0;
+    DirCompare compare({.criteria = {CompareCriterion::Directories}}, [&](const TFileRec& rec) {
+        askedAfterwards += stopped;
+        stopped |= rec.Directory().ends_with("deep");
+        return stopped;
+    });
+    EXPECT_FALSE(compare.CompareLists(right, left));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(compare.Cancelled());
+    EXPECT_EQ(askedAfterwards, 0);
+}
+
+}  // namespace
+}  // namespace panels
