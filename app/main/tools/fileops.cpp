@@ -6,7 +6,9 @@
 #include "fileops/erase/erase_files.h"
 #include "fileops/find/find_files.h"
 #include "fileops/find/find_settings.h"
+#include "fileops/job/port_devices.h"
 #include "fileops/lists/file_list_tool.h"
+#include "fileops/print/print_tool.h"
 #include "fileops/rename/rename_tool.h"
 #include "fileops/split/split_tool.h"
 #include "fileops/uue/uu_tool.h"
@@ -22,6 +24,8 @@ fileops::TRenameTool renameTool;
 fileops::TSplitTool splitTool;
 fileops::TUuTool uuTool;
 fileops::TFileListTool fileListTool;
+fileops::TPrintTool printTool;
+fileops::TPortDevices portDevices;
 
 void ConnectFileOps() {
     panels::Wired<panels::CopyTool>() = &copyTool;
@@ -30,14 +34,20 @@ void ConnectFileOps() {
     panels::Wired<panels::SplitTool>() = &splitTool;
     panels::Wired<panels::UuTool>() = &uuTool;
     panels::Wired<panels::FileListTool>() = &fileListTool;
+    panels::Wired<panels::PrintTool>() = &printTool;
+    panels::Wired<fileops::DeviceTargetTool>() = &portDevices;
 }
 
 }  // namespace
 
 Tool FileOpsTool() {
     return {
-        .commands = {{Cmd::FindFiles, fileops::FindFiles}, {Cmd::FindAdvancedOptions, fileops::FindAdvancedOptions}},
+        .commands = {{Cmd::FindFiles, fileops::FindFiles},
+                     {Cmd::FindAdvancedOptions, fileops::FindAdvancedOptions},
+                     {Cmd::PrinterSetup, fileops::PrinterSetup},
+                     {Cmd::PrintFile, [](tui::TEvent& event) { fileops::PrintFile(event.info.Text()); }}},
         .connect = ConnectFileOps,
+        .idle = fileops::PrintIdle,
     };
 }
 
