@@ -85,7 +85,11 @@ public:
         if (title != lastTitle_) SetAppTitle(lastTitle_ = title);
     }
 
-    void ShowCopyStatus(std::string_view status) override { box_.SetLine(kStatus, status); }
+    void ShowCopyStatus(CopyStatus status) override {
+        constexpr std::array kTexts{Text::Scanning, Text::SkippedNotNewer, Text::SkippedExisting};
+        box_.SetLine(kStatus, status == CopyStatus::None ? std::string()
+                                                         : GetString(kTexts[static_cast<std::size_t>(status) - 1]));
+    }
 
     OverwriteAnswer AskOverwrite(const ExistingTarget& existing) override {
         const std::string newSize = FormatSize(existing.sourceSize);

@@ -10,8 +10,6 @@
 #include "core/text/strings.h"
 #include "fileops/copy/device_target.h"
 #include "panels/descriptions/descriptions.h"
-#include "resources/fileops/copy.h"
-#include "tui/resources/strings.h"
 
 using namespace core;
 using host::DosError;
@@ -77,9 +75,9 @@ void TCopyJob::NoteChanged(std::string_view path) {
 }
 
 TCopyJob::Outcome TCopyJob::Run(const panels::TFileRecList& files) {
-    observer_.ShowCopyStatus(tui::GetString(Text::Scanning));
+    observer_.ShowCopyStatus(CopyStatus::Scanning);
     if (!Scan(files)) return Outcome::Stopped;
-    observer_.ShowCopyStatus({});
+    observer_.ShowCopyStatus(CopyStatus::None);
 
     for (const panels::FileRecPtr& rec : files) {
         if (!rec || rec->IsParent()) continue;
@@ -318,7 +316,7 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
             case CopyMode::Newer:
                 // Full 64-bit times, so that no year turns the order round.
                 if (info.modified > existing->modified) return Existing::Replace;
-                observer_.ShowCopyStatus(tui::GetString(Text::SkippedNotNewer));
+                observer_.ShowCopyStatus(CopyStatus::SkippedNotNewer);
                 return Existing::Skip;
             case CopyMode::Rename: {
                 auto name = observer_.AskNewName(target);
@@ -332,7 +330,7 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
             case CopyMode::Ask:
             case CopyMode::Skip: break;
         }
-        observer_.ShowCopyStatus(tui::GetString(Text::SkippedExisting));
+        observer_.ShowCopyStatus(CopyStatus::SkippedExisting);
         return Existing::Skip;
     }
 }

@@ -66,14 +66,16 @@ struct CopyProgress {
     std::int64_t total = 0;
 };
 
+// A line of the progress box that tells what the job does besides copying.
+enum class CopyStatus : std::uint8_t { None, Scanning, SkippedNotNewer, SkippedExisting };
+
 // The user, as a copy job sees them.
 class CopyObserver {
 public:
     // True stops the job; the observer asks first if it must. It is called between pieces and files.
     virtual bool PollCopyCancel() = 0;
     virtual void ShowCopyProgress(const CopyProgress& progress) = 0;
-    // A line of its own, such as "Scanning directories", or a skipped file's reason; empty clears it.
-    virtual void ShowCopyStatus(std::string_view status) = 0;
+    virtual void ShowCopyStatus(CopyStatus status) = 0;
 
     virtual OverwriteAnswer AskOverwrite(const ExistingTarget& existing) = 0;
     // Cancel skips the file.

@@ -28,7 +28,7 @@ public:
 
     bool PollCopyCancel() override { return cancelAtPoll && polls++ == *cancelAtPoll; }
     void ShowCopyProgress(const fileops::CopyProgress&) override {}
-    void ShowCopyStatus(std::string_view) override {}
+    void ShowCopyStatus(fileops::CopyStatus) override {}
     fileops::OverwriteAnswer AskOverwrite(const fileops::ExistingTarget&) override {
         ++overwriteQuestions;
         return overwrite;
