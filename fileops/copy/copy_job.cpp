@@ -1,0 +1,550 @@
+#include "fileops/copy/copy_job.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/files/file_utils.h"
+#include "core/files/files.h"
+#include "core/files/paths.h"
+#include "core/text/letter_case.h"
+#include "core/text/strings.h"
+#include "fileops/copy/device_target.h"
+#include "panels/descriptions/descriptions.h"
+
+using namespace core;
+using host::DosError;
+using host::FileInfo;
+
+namespace fileops {
+namespace {
+
+using Kind = CopyFailure::Kind;
+
+// The most that one call moves: small enough for Esc to be heard at once, large enough for the kernel to stream.
+constexpr std::int64_t kPiece = std::int64_t{1} << 20;
+constexpr std::size_t kVerifyPiece = std::size_t{1} << 18;
+constexpr int kScratchTries = 100;
+
+bool IsAbsent(DosError error) { return error == DosError::FileNotFound || error == DosError::PathNotFound; }
+
+bool Unchanged(const FileInfo& before, const FileInfo& now) {
+    return before.id == now.id && before.size == now.size && before.modified == now.modified;
+}
+
+// A name beside the target that no other file has, for contents that are not yet whole.
+host::Result<FilePtr> CreateScratch(const std::string& target, std::string& scratch) {
+    const std::string dir = GetDirPart(target);
+    for (int attempt = 0; attempt < kScratchTries; ++attempt) {
+        scratch = dir + ".korvalith-" + std::to_string(attempt) + ".part";
+        auto file = OpenFile(scratch, OpenMode::CreatePrivate);
+        if (file || file.Error() != DosError::FileExists) return file;
+    }
+    return DosError::FileExists;
+}
+
+}  // namespace
+
+TCopyJob::Step TCopyJob::Fail(Kind kind, std::string_view path, DosError error, std::string_view other) {
+    observer_.Report({kind, std::string(path), error, std::string(other)});
+    switch (kind) {
+        case Kind::TargetIsDirectory:
+        case Kind::CannotAppendLink:
+        case Kind::SourceChanged:
+        case Kind::CannotEraseSource:
+        case Kind::DescriptionsNotWritten: return Step::Skipped;
+        default: return Stop();
+    }
+}
+
+bool TCopyJob::Poll() {
+    if (!stopped_ && observer_.PollCopyCancel()) stopped_ = true;
+    return stopped_;
+}
+
+std::string TCopyJob::TargetFor(const panels::TFileRec& rec) const {
+    if (plan_.kind == TargetKind::Device) return plan_.targetDir;
+    const std::string dir = plan_.targetDir.empty() ? WithSeparator(rec.Directory()) : plan_.targetDir;
+    if (plan_.mask == kSameNames) return dir + rec.longName;
+    return dir + WildRenameTarget(rec.longName, plan_.mask);
+}
+
+void TCopyJob::NoteChanged(std::string_view path) {
+    std::string dir = WithoutSeparator(GetDirPart(path));
+    if (std::find(changedDirs_.begin(), changedDirs_.end(), dir) == changedDirs_.end())
+        changedDirs_.push_back(std::move(dir));
+}
+
+TCopyJob::Outcome TCopyJob::Run(const panels::TFileRecList& files) {
+    observer_.ShowCopyStatus(CopyStatus::Scanning);
+    if (!Scan(files)) return Outcome::Stopped;
+    observer_.ShowCopyStatus(CopyStatus::None);
+
+    for (const panels::FileRecPtr& rec : files) {
+        if (!rec || rec->IsParent()) continue;
+        const Step step = CopyEntry(*rec);
+        if (step == Step::Done) {
+            CarryDescription(*rec, TargetFor(*rec));
+            observer_.EntryDone(rec);
+        }
+        if (step == Step::Stop || Poll()) return Outcome::Stopped;
+    }
+    return Outcome::Done;
+}
+
+// Sums the sizes, refuses a directory that would go into itself, and checks the room, all before a byte is written.
+bool TCopyJob::Scan(const panels::TFileRecList& files) {
+    for (const panels::FileRecPtr& rec : files) {
+        if (!rec || rec->IsParent()) continue;
+        if (!rec->IsSubdirectory()) {
+            total_ += rec->size;
+            continue;
+        }
+        const std::string source = rec->FullName();
+        if (plan_.kind == TargetKind::Directory && IsInside(TargetFor(*rec), source)) {
+            Fail(Kind::IntoItself, source);
+            return false;
+        }
+        if (!ScanTree(source) || Poll()) return false;
+    }
+    if (!plan_.flags.Has(CopyFlag::CheckSpace) || plan_.kind != TargetKind::Directory || plan_.targetDir.empty())
+        return true;
+    const auto volume = GetVolumeInfo(plan_.targetDir);
+    if (volume && volume->freeBytes < total_ && !plan_.flags.Has(CopyFlag::Move) &&
+        !observer_.AskNoRoomForJob(plan_.targetDir.front())) {
+        Stop();
+        return false;
+    }
+    return true;
+}
+
+bool TCopyJob::ScanTree(const std::string& dir) {
+    const auto listing = ListDirectory(dir);
+    if (!listing) return true;  // the copy asks about it when it comes there
+    for (const host::DirEntry entry : *listing) {
+        if (entry.IsParent()) continue;
+        if (entry.IsSubdirectory()) {
+            if (!ScanTree(MakePath(dir, entry.name))) return false;
+        } else if (entry.kind == FileKind::Regular) {
+            total_ += entry.size;
+        }
+    }
+    return !Poll();
+}
+
+TCopyJob::Step TCopyJob::CopyEntry(const panels::TFileRec& rec) {
+    const std::string source = rec.FullName();
+    for (;;) {
+        const auto info = GetFileInfo(source, Links::Keep);
+        if (info) return CopyAny(source, TargetFor(rec), *info);
+        switch (observer_.AskUnreadable(source, info.Error())) {
+            case UnreadableAnswer::Retry: continue;
+            case UnreadableAnswer::SkipAll: skipUnreadable_ = true; [[fallthrough]];
+            case UnreadableAnswer::Skip: return Step::Skipped;
+            case UnreadableAnswer::Cancel: return Stop();
+        }
+    }
+}
+
+TCopyJob::Step TCopyJob::CopyAny(const std::string& source, const std::string& target, const FileInfo& info) {
+    if (Poll()) return Step::Stop;
+    const bool move = plan_.flags.Has(CopyFlag::Move) && plan_.kind == TargetKind::Directory;
+    if (move) {
+        bool renamed = false;
+        const Step step = MoveByRenaming(source, target, false, renamed);
+        if (renamed || step != Step::Done) return step;
+    }
+    switch (info.kind) {
+        case FileKind::Directory: return CopyTree(source, target, info);
+        case FileKind::Link:
+            return plan_.kind == TargetKind::Device ? Step::Skipped : CopyLinkEntry(source, target, info);
+        case FileKind::Special:
+            if (skipUnreadable_) return Step::Skipped;
+            switch (observer_.AskUnreadable(source, DosError::None)) {
+                case UnreadableAnswer::SkipAll: skipUnreadable_ = true; return Step::Skipped;
+                case UnreadableAnswer::Cancel: return Stop();
+                default: return Step::Skipped;
+            }
+        case FileKind::Regular: break;
+    }
+    return plan_.kind == TargetKind::Device ? CopyToDevice(source) : CopyFile(source, target);
+}
+
+// A move within one file system. `renamed` tells whether it did the work; otherwise the caller copies and erases.
+TCopyJob::Step TCopyJob::MoveByRenaming(const std::string& source, const std::string& target, bool replace,
+                                        bool& renamed) {
+    const auto existing = GetFileInfo(target, Links::Keep);
+    if (existing && IsSameFile(source, target, Links::Keep)) {
+        // Another spelling of the same file: only a change of case is a rename, the rest would lose it.
+        if (source == target || UpStrCopy(source) != UpStrCopy(target)) return Fail(Kind::OntoItself, source);
+        replace = false;
+    } else if (existing && !replace) {
+        return Step::Done;  // the copy asks what becomes of the target, and moves by renaming then
+    }
+    const host::Status status = replace ? RenameOver(source, target) : RenameEx(source, target);
+    if (status) {
+        renamed = true;
+        NoteChanged(source);
+        NoteChanged(target);
+        return Step::Done;
+    }
+    switch (status.Error()) {
+        case DosError::OtherFileSystem:
+        case DosError::FileExists: return Step::Done;
+        default: return Fail(Kind::CannotRename, source, status.Error(), target);
+    }
+}
+
+TCopyJob::Step TCopyJob::CopyTree(const std::string& source, const std::string& target, const FileInfo& info) {
+    if (plan_.kind == TargetKind::Directory) {
+        if (const host::Status made = MkDirEx(target); !made) {
+            const auto existing = GetFileInfo(target, Links::Keep);
+            const bool merging =
+                made.Error() == DosError::FileExists && existing && existing->kind == FileKind::Directory;
+            if (!merging) return Fail(Kind::CannotMakeTarget, target, made.Error());
+        }
+        NoteChanged(target);
+    }
+
+    host::Result<host::Listing> listing = DosError::None;
+    for (;;) {
+        listing = ListDirectory(source);
+        if (listing) break;
+        if (skipUnreadable_) return Step::Skipped;
+        switch (observer_.AskUnreadable(source, listing.Error())) {
+            case UnreadableAnswer::Retry: continue;
+            case UnreadableAnswer::SkipAll: skipUnreadable_ = true; [[fallthrough]];
+            case UnreadableAnswer::Skip: return Step::Skipped;
+            case UnreadableAnswer::Cancel: return Stop();
+        }
+    }
+
+    bool whole = true;
+    for (const host::DirEntry entry : *listing) {
+        if (entry.IsParent()) continue;
+        const std::string from = MakePath(source, entry.name);
+        const std::string to = plan_.kind == TargetKind::Device ? target : MakePath(target, entry.name);
+        Step step = Step::Skipped;
+        if (entry.kind == FileKind::Regular) {
+            step = plan_.kind == TargetKind::Device ? CopyToDevice(from) : CopyFile(from, to);
+        } else if (const auto child = GetFileInfo(from, Links::Keep)) {
+            step = CopyAny(from, to, *child);
+        } else if (!skipUnreadable_) {
+            const UnreadableAnswer answer = observer_.AskUnreadable(from, child.Error());
+            if (answer == UnreadableAnswer::Cancel) return Stop();
+            skipUnreadable_ = answer == UnreadableAnswer::SkipAll;
+        }
+        if (step == Step::Stop) return step;
+        whole = whole && step == Step::Done;
+    }
+
+    if (plan_.kind == TargetKind::Directory) (void)SetMetadata(target, info);  // last, so that the times hold
+    if (plan_.flags.Has(CopyFlag::Move) && whole) {
+        // What changed inside stays, without a word, as it would after any move.
+        if (!RmDirEx(source)) return Step::Skipped;
+        NoteChanged(source);
+    }
+    return whole ? Step::Done : Step::Skipped;
+}
+
+TCopyJob::Step TCopyJob::CopyLinkEntry(const std::string& source, const std::string& target, const FileInfo& info) {
+    std::string to = target;
+    const Existing how = Decide(source, to, info);
+    if (how == Existing::Skip) return Step::Skipped;
+    if (how == Existing::Stop) return Step::Stop;
+    if (how == Existing::Append) return Fail(Kind::CannotAppendLink, to);
+
+    std::string scratch = to;
+    if (how == Existing::Replace) {
+        // A link cannot be made over a name, so it is made beside it and then takes its place.
+        auto placeholder = CreateScratch(to, scratch);
+        if (!placeholder) return Fail(Kind::CannotWrite, to, placeholder.Error());
+        (void)(*placeholder)->Close();
+        EraseQuiet(scratch);
+    }
+    if (const host::Status made = CopyLink(source, scratch); !made) {
+        if (scratch != to) EraseQuiet(scratch);
+        return Fail(Kind::CannotWrite, to, made.Error());
+    }
+    if (scratch != to) {
+        if (const host::Status placed = RenameOver(scratch, to); !placed) {
+            EraseQuiet(scratch);
+            return Fail(Kind::CannotWrite, to, placed.Error());
+        }
+    }
+    NoteChanged(to);
+    if (!plan_.flags.Has(CopyFlag::Move)) return Step::Done;
+    if (const host::Status erased = EraseEx(source, host::EraseMode::EvenReadOnly); !erased)
+        return Fail(Kind::CannotEraseSource, source, erased.Error());
+    NoteChanged(source);
+    return Step::Done;
+}
+
+// What becomes of a target that exists; `target` may get another name.
+TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& target, const FileInfo& info) {
+    for (;;) {
+        const auto existing = GetFileInfo(target, Links::Keep);
+        if (!existing) {
+            if (IsAbsent(existing.Error())) return Existing::Absent;
+            Fail(Kind::CannotWrite, target, existing.Error());
+            return Existing::Stop;
+        }
+        if (IsSameFile(source, target, Links::Keep)) {
+            Fail(Kind::OntoItself, source);
+            return Existing::Stop;
+        }
+        if (existing->kind == FileKind::Directory) {
+            Fail(Kind::TargetIsDirectory, target);
+            return Existing::Skip;
+        }
+
+        CopyMode mode = plan_.mode;
+        if (mode == CopyMode::Ask) {
+            const OverwriteAnswer answer =
+                observer_.AskOverwrite({source, target, info.modified, info.size, existing->modified, existing->size});
+            using Choice = OverwriteAnswer::Choice;
+            constexpr std::array kModes{CopyMode::Overwrite, CopyMode::Append, CopyMode::Skip, CopyMode::Rename};
+            if (answer.choice == Choice::Cancel) {
+                stopped_ = true;
+                return Existing::Stop;
+            }
+            mode = kModes[static_cast<std::size_t>(answer.choice)];
+            if (answer.forAll) plan_.mode = mode;
+        }
+        switch (mode) {
+            case CopyMode::Overwrite: return Existing::Replace;
+            case CopyMode::Append: return Existing::Append;
+            case CopyMode::Newer:
+                // Full 64-bit times, so that no year turns the order round.
+                if (info.modified > existing->modified) return Existing::Replace;
+                observer_.ShowCopyStatus(CopyStatus::SkippedNotNewer);
+                return Existing::Skip;
+            case CopyMode::Rename: {
+                auto name = observer_.AskNewName(target);
+                if (!name || TrimCopy(*name).empty()) {
+                    if (plan_.mode == CopyMode::Ask) continue;
+                    return Existing::Skip;
+                }
+                target = HasDrive(*name) || IsSeparator(name->front()) ? ExpandPath(*name) : GetDirPart(target) + *name;
+                continue;
+            }
+            case CopyMode::Ask:
+            case CopyMode::Skip: break;
+        }
+        observer_.ShowCopyStatus(CopyStatus::SkippedExisting);
+        return Existing::Skip;
+    }
+}
+
+bool TCopyJob::HasRoomFor(const std::string& target, std::int64_t size) {
+    const auto volume = GetVolumeInfo(target);
+    return !volume || volume->freeBytes >= size;
+}
+
+TCopyJob::Step TCopyJob::CopyFile(const std::string& source, std::string target) {
+    for (;;) {
+        auto input = OpenFile(source, OpenMode::Read);
+        auto info = input ? (*input)->Info() : host::Result<FileInfo>(input.Error());
+        if (!info) {
+            if (skipUnreadable_) return Step::Skipped;
+            switch (observer_.AskUnreadable(source, info.Error())) {
+                case UnreadableAnswer::Retry: continue;
+                case UnreadableAnswer::SkipAll: skipUnreadable_ = true; [[fallthrough]];
+                case UnreadableAnswer::Skip: return Step::Skipped;
+                case UnreadableAnswer::Cancel: return Stop();
+            }
+        }
+
+        const Existing how = Decide(source, target, *info);
+        if (how == Existing::Skip) return Step::Skipped;
+        if (how == Existing::Stop) return Step::Stop;
+
+        if (plan_.flags.Has(CopyFlag::Move) && how == Existing::Replace) {
+            bool renamed = false;
+            const Step step = MoveByRenaming(source, target, true, renamed);
+            if (renamed || step != Step::Done) return step;
+        }
+
+        if (plan_.flags.Has(CopyFlag::CheckSpace) && !HasRoomFor(target, info->size)) {
+            if (skipNoRoom_) return Step::Skipped;
+            switch (observer_.AskNoRoomForFile(target.front(), source)) {
+                case CopyObserver::RoomAnswer::SkipAll: skipNoRoom_ = true; [[fallthrough]];
+                case CopyObserver::RoomAnswer::Skip: return Step::Skipped;
+                case CopyObserver::RoomAnswer::Cancel: return Stop();
+            }
+        }
+
+        const Step step = WriteFile(source, **input, *info, target, how);
+        if (step != Step::Done || !plan_.flags.Has(CopyFlag::Move)) return step;
+        return EraseMovedSource(source, *info);
+    }
+}
+
+TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input, const FileInfo& info,
+                                   const std::string& target, Existing how) {
+    const bool move = plan_.flags.Has(CopyFlag::Move);
+    if (how == Existing::Append) {
+        const auto old = GetFileInfo(target, Links::Keep);
+        if (!old || old->kind != FileKind::Regular) return Fail(Kind::CannotAppendLink, target);
+        auto output = OpenFile(target, OpenMode::ReadWrite);
+        bool unprotected = false;
+        if (!output && output.Error() == DosError::AccessDenied && old->attr.Has(FileAttr::ReadOnly)) {
+            unprotected = static_cast<bool>(SetFileAttr(target, old->attr.Without(FileAttr::ReadOnly)));
+            output = OpenFile(target, OpenMode::ReadWrite);
+        }
+        if (!output) {
+            if (unprotected) (void)SetFileAttr(target, old->attr);
+            return Fail(Kind::CannotWrite, target, output.Error());
+        }
+        Step step = Transfer(source, input, info, **output, old->size, target);
+        if (step == Step::Done && move) {
+            if (const host::Status synced = (*output)->Sync(); !synced)
+                step = Fail(Kind::CannotWrite, target, synced.Error());
+        }
+        // An appended target keeps what it had: a stopped append takes back what it added.
+        if (step != Step::Done) (void)(*output)->Truncate(old->size);
+        const host::Status closed = (*output)->Close();
+        if (unprotected) (void)SetFileAttr(target, old->attr);
+        if (step == Step::Done && !closed) step = Fail(Kind::CannotWrite, target, closed.Error());
+        NoteChanged(target);
+        return step;
+    }
+
+    // A new target is written in place, and goes if it is not whole; an old one stays until its successor is.
+    std::string written = target;
+    auto output = how == Existing::Replace ? CreateScratch(target, written) : OpenFile(target, OpenMode::CreateNew);
+    if (!output) return Fail(Kind::CannotWrite, target, output.Error());
+
+    Step step = Transfer(source, input, info, **output, 0, target);
+    if (step == Step::Done) {
+        if (const host::Status kept = (*output)->SetMetadata(info); !kept)
+            step = Fail(Kind::CannotWrite, target, kept.Error());
+    }
+    if (step == Step::Done && move) {
+        if (const host::Status synced = (*output)->Sync(); !synced)
+            step = Fail(Kind::CannotWrite, target, synced.Error());
+    }
+    const host::Status closed = (*output)->Close();
+    if (step == Step::Done && !closed) step = Fail(Kind::CannotWrite, target, closed.Error());
+    if (step == Step::Done && written != target) {
+        if (const host::Status placed = RenameOver(written, target); !placed)
+            step = Fail(Kind::CannotWrite, target, placed.Error());
+    }
+    if (step != Step::Done) {
+        EraseQuiet(written);
+        return step;
+    }
+    NoteChanged(target);
+
+    const auto after = input.Info();
+    if (!after || !Unchanged(info, *after)) {
+        // The copy holds what was read; the source, which has more, must stay.
+        if (move) return Fail(Kind::SourceChanged, source);
+    }
+    return Step::Done;
+}
+
+TCopyJob::Step TCopyJob::Transfer(const std::string& source, host::File& input, const FileInfo& info,
+                                  host::File& output, std::int64_t start, const std::string& shownTarget) {
+    std::int64_t position = 0;
+    observer_.ShowCopyProgress({source, shownTarget, 0, info.size, done_, total_});
+    for (;;) {
+        if (Poll()) return Step::Stop;
+        const host::CopyStep step = output.CopyFrom(input, position, start + position, kPiece);
+        if (step.readError != DosError::None) return Fail(Kind::NotReadToEnd, source, step.readError);
+        if (step.writeError != DosError::None) return Fail(Kind::CannotWrite, shownTarget, step.writeError);
+        if (step.copied == 0) break;
+        position += step.copied;
+        done_ += step.copied;
+        observer_.ShowCopyProgress({source, shownTarget, position, std::max(info.size, position), done_, total_});
+    }
+    // The file ended before the size that it had when it was opened.
+    if (position < info.size) return Fail(Kind::NotReadToEnd, source);
+    if (plan_.flags.Has(CopyFlag::Verify) && !Verify(input, output, start, position))
+        return Fail(Kind::VerifyFailed, shownTarget);
+    return Step::Done;
+}
+
+bool TCopyJob::Verify(host::File& input, host::File& output, std::int64_t start, std::int64_t size) {
+    if (const host::Status synced = output.Sync(); !synced) return false;
+    buffer_.resize(2 * kVerifyPiece);
+    const std::span<std::uint8_t> original(buffer_.data(), kVerifyPiece);
+    const std::span<std::uint8_t> copy(buffer_.data() + kVerifyPiece, kVerifyPiece);
+    for (std::int64_t position = 0; position < size;) {
+        if (Poll()) return true;  // the stop is told by itself
+        const auto read = input.ReadAt(position, original);
+        const auto back = output.ReadAt(start + position, copy);
+        if (!read || !back || *read == 0 || *read != *back || std::memcmp(original.data(), copy.data(), *read) != 0)
+            return false;
+        position += static_cast<std::int64_t>(*read);
+    }
+    return true;
+}
+
+TCopyJob::Step TCopyJob::EraseMovedSource(const std::string& source, const FileInfo& before) {
+    const auto now = GetFileInfo(source, Links::Keep);
+    if (!now || !Unchanged(before, *now)) return Fail(Kind::SourceChanged, source);
+    if (const host::Status erased = EraseEx(source, host::EraseMode::EvenReadOnly); !erased)
+        return Fail(Kind::CannotEraseSource, source, erased.Error());
+    NoteChanged(source);
+    return Step::Done;
+}
+
+TCopyJob::Step TCopyJob::CopyToDevice(const std::string& source) {
+    if (!device_) return Fail(Kind::CannotWrite, plan_.targetDir, DosError::NotReady);
+    auto input = OpenFile(source, OpenMode::Read);
+    if (!input) {
+        if (skipUnreadable_) return Step::Skipped;
+        switch (observer_.AskUnreadable(source, input.Error())) {
+            case UnreadableAnswer::Retry: return CopyToDevice(source);
+            case UnreadableAnswer::SkipAll: skipUnreadable_ = true; [[fallthrough]];
+            case UnreadableAnswer::Skip: return Step::Skipped;
+            case UnreadableAnswer::Cancel: return Stop();
+        }
+    }
+    buffer_.resize(kVerifyPiece);
+    const auto size = (*input)->Info();
+    const std::int64_t fileSize = size ? size->size : 0;
+    for (std::int64_t position = 0;;) {
+        const auto read = (*input)->ReadAt(position, buffer_);
+        if (!read) return Fail(Kind::NotReadToEnd, source, read.Error());
+        if (*read == 0) break;
+        std::span<const std::uint8_t> rest(buffer_.data(), *read);
+        while (!rest.empty()) {
+            // A busy printer takes nothing for a while; only the user ends the wait.
+            if (Poll()) return Step::Stop;
+            const auto taken = device_->Write(rest);
+            if (!taken) return Fail(Kind::CannotWrite, plan_.targetDir, taken.Error());
+            rest = rest.subspan(*taken);
+        }
+        position += static_cast<std::int64_t>(*read);
+        done_ += static_cast<std::int64_t>(*read);
+        observer_.ShowCopyProgress({source, plan_.targetDir, position, std::max(fileSize, position), done_, total_});
+    }
+    return Step::Done;
+}
+
+void TCopyJob::CarryDescription(const panels::TFileRec& rec, const std::string& target) {
+    if (!plan_.flags.Has(CopyFlag::Descriptions) || !rec.description || plan_.kind == TargetKind::Device) return;
+    const std::string sourceFile = panels::FindDescriptionFile(rec.description.get(), rec.Directory());
+    const std::string targetDir = GetDirPart(target);
+    const std::string targetName = GetFileName(target);
+    const bool move = plan_.flags.Has(CopyFlag::Move);
+    auto apply = [&](const std::string& file, panels::DescriptionChange change) {
+        const host::Status status = panels::ApplyDescriptionChanges(file, {std::move(change)});
+        if (!status) observer_.Report({Kind::DescriptionsNotWritten, file, status.Error()});
+        return static_cast<bool>(status);
+    };
+
+    if (!sourceFile.empty() && UpStrCopy(GetDirPart(sourceFile)) == UpStrCopy(targetDir)) {
+        // One file holds both lines: a copy adds one, a move renames it.
+        panels::DescriptionChange change{.name = move ? rec.longName : targetName, .newText = rec.description->text};
+        if (move) change.newName = targetName;
+        apply(sourceFile, std::move(change));
+        return;
+    }
+    const std::string targetFile = panels::LocateDescriptionFile(targetDir, GetFileName(sourceFile));
+    if (targetFile.empty() || !apply(targetFile, {.name = targetName, .newText = rec.description->text})) return;
+    if (move && !sourceFile.empty()) apply(sourceFile, {.name = rec.longName});
+}
+
+}  // namespace fileops

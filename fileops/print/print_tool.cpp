@@ -1,0 +1,129 @@
+#include "fileops/print/print_tool.h"
+
+#include <array>
+
+#include "app/settings/configuration.h"
+#include "app/settings/file_op_settings.h"
+#include "core/files/file_utils.h"
+#include "core/files/files.h"
+#include "fileops/job/failure_text.h"
+#include "fileops/job/port_devices.h"
+#include "fileops/print/print_spooler.h"
+#include "resources/app/commands.h"
+#include "resources/app/palettes.h"
+#include "resources/fileops/print.h"
+#include "resources/panels/drives.h"
+#include "resources/tui/commands.h"
+#include "tui/program/input_box.h"
+#include "tui/program/message_box.h"
+#include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
+#include "tui/resources/strings.h"
+#include "tui/views/view.h"
+
+using namespace core;
+using namespace tui;
+
+namespace fileops {
+namespace {
+
+using app::PrinterDevice;
+
+constexpr int kFileNameLength = 80;
+constexpr std::array<std::string_view, 10> kDeviceNames{"LPT1", "LPT2", "LPT3", "LPT4", "",
+                                                        "COM1", "COM2", "COM3", "COM4", "NUL"};
+
+class PrintMessages final : public PrintObserver {
+public:
+    void PrinterNotReady() override { ShowError(Text::PrinterNotReady); }
+    void CannotReadPrintFile(std::string_view path) override {
+        ShowFailure(GetString(Text::CannotReadPrintFile) + ShownName(path));
+    }
+};
+
+struct Spooler {
+    PrintMessages messages;
+    std::unique_ptr<TPrintSpooler> spooler;
+};
+
+Spooler& TheSpooler() {
+    static Spooler spooler;
+    return spooler;
+}
+
+// The device of the setup; for a file, its name is asked. Null, after a message, when it does not open.
+std::unique_ptr<DeviceTarget> OpenPrintDevice() {
+    const app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
+    const auto index = static_cast<std::size_t>(setup.device);
+    std::unique_ptr<DeviceTarget> device;
+    if (index < kDeviceNames.size() && !kDeviceNames[index].empty()) {
+        device = OpenPortDevice(kDeviceNames[index]);
+    } else {
+        std::string name;
+        if (InputBox(GetString(Text::PrintToFileTitle), GetString(Text::FileNameLabel), name, kFileNameLength) !=
+                Cmd::Ok ||
+            name.empty())
+            return nullptr;
+        // Printing to a file adds to it, so that a restart or a command run in between loses nothing printed.
+        device = OpenAppendedFile(ExpandPath(name));
+    }
+    if (!device) ShowError(Text::CannotOpenPrinter);
+    return device;
+}
+
+}  // namespace
+
+void PrintFile(std::string_view path) {
+    Spooler& state = TheSpooler();
+    if (!state.spooler) {
+        auto device = OpenPrintDevice();
+        if (!device) return;
+        state.spooler = std::make_unique<TPrintSpooler>(std::move(device), state.messages);
+    }
+    const app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
+    state.spooler->SetTexts(setup.initString, setup.resetString);
+    state.spooler->SetPaused(false);
+    state.spooler->Enqueue(GetLongName(ExpandPath(path)));
+}
+
+void PrintIdle() {
+    Spooler& state = TheSpooler();
+    if (!state.spooler) return;
+    state.spooler->Step();
+    if (state.spooler->Queue().empty()) state.spooler.reset();
+}
+
+void PrinterSetup() {
+    app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
+    using Data = Dlg::PrinterSetupData;
+    Data data{.device = static_cast<Data::Device>(setup.device),
+              .initString = setup.initString,
+              .resetString = setup.resetString};
+    if (ExecResource(Dlg::PrinterSetup, data) != Cmd::Ok) return;
+    const bool otherDevice = static_cast<Data::Device>(setup.device) != data.device;
+    setup = {static_cast<PrinterDevice>(data.device), data.initString, data.resetString};
+    app::MarkConfigChanged();
+    if (TView* program = Application()) SendCommand(program, Cmd::SettingsChanged);
+    Spooler& state = TheSpooler();
+    if (otherDevice && state.spooler) {
+        if (auto device = OpenPrintDevice()) state.spooler->SetDevice(std::move(device));
+    }
+}
+
+void TPrintTool::PrintSelectedFiles(const panels::TFileRecList& files, TView& panel) {
+    std::vector<panels::FileRecPtr> printed;
+    for (const panels::FileRecPtr& rec : files) {
+        if (!rec->IsDirectory()) printed.push_back(rec);
+    }
+    if (printed.empty()) return;
+    const std::string subject = printed.size() > 1 ? std::to_string(printed.size()) + " " + GetString(Text::Files)
+                                                   : GetString(Text::File) + " " + ShownName(printed.front()->longName);
+    if (MessageBoxStr("%s%s?", {GetString(Text::PrintQuestion), subject}, kConfirmationBox) != Cmd::Yes) return;
+    for (const panels::FileRecPtr& rec : printed) {
+        Message(&panel, EventKind::Command, Cmd::FileDone, rec.get());
+        PrintFile(rec->FullName());
+        if (!TheSpooler().spooler) return;  // the printer did not open
+    }
+}
+
+}  // namespace fileops

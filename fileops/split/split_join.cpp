@@ -1,0 +1,278 @@
+#include "fileops/split/split_join.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/files/file_utils.h"
+#include "core/files/files.h"
+#include "core/files/paths.h"
+#include "fileops/split/volume_header.h"
+
+using namespace core;
+using host::DosError;
+using host::File;
+
+namespace fileops {
+namespace {
+
+using Kind = SplitFailure::Kind;
+
+constexpr std::int64_t kPiece = std::int64_t{1} << 20;
+constexpr std::size_t kComparePiece = std::size_t{1} << 16;
+
+bool Same(File& first, std::int64_t firstAt, File& second, std::int64_t secondAt, std::int64_t length) {
+    std::vector<std::uint8_t> a(kComparePiece), b(kComparePiece);
+    while (length > 0) {
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::int64_t>(length, kComparePiece));
+        const auto readA = first.ReadAt(firstAt, std::span(a.data(), piece));
+        const auto readB = second.ReadAt(secondAt, std::span(b.data(), piece));
+        if (!readA || !readB || *readA != piece || *readB != piece || std::memcmp(a.data(), b.data(), piece) != 0)
+            return false;
+        firstAt += static_cast<std::int64_t>(piece);
+        secondAt += static_cast<std::int64_t>(piece);
+        length -= static_cast<std::int64_t>(piece);
+    }
+    return true;
+}
+
+// Creates a file, asking before one of that name is replaced; none when the user said no or it failed.
+host::Result<FilePtr> CreateAsked(const std::string& path, SplitObserver& observer, Kind failure) {
+    auto file = OpenFile(path, OpenMode::CreateNew);
+    if (!file && file.Error() == DosError::FileExists) {
+        if (!observer.AskReplace(path)) return DosError::FileExists;
+        // A link of that name is itself replaced, not written through.
+        if (const host::Status erased = EraseEx(path, host::EraseMode::EvenReadOnly); !erased) {
+            observer.Report({failure, path, erased.Error()});
+            return erased.Error();
+        }
+        file = OpenFile(path, OpenMode::CreateNew);
+    }
+    if (!file) observer.Report({failure, path, file.Error()});
+    return file;
+}
+
+class Splitter {
+public:
+    Splitter(const SplitPlan& plan, SplitObserver& observer) : plan_(plan), observer_(observer) {}
+
+    bool Run() {
+        auto source = OpenFile(plan_.source, OpenMode::Read);
+        const auto info = source ? (*source)->Info() : host::Result<host::FileInfo>(source.Error());
+        if (!info) return Fail(Kind::CannotOpen, plan_.source, info.Error());
+        total_ = info->size;
+        if (plan_.headerVersion != 0 && total_ > kMaxHeaderedSize) return Fail(Kind::TooLargeForHeader, plan_.source);
+        if (plan_.dataPerVolume > 0 && (total_ + plan_.dataPerVolume - 1) / plan_.dataPerVolume > kMaxVolumes)
+            return Fail(Kind::TooManyVolumes, plan_.source);
+        if (plan_.headerVersion != 0) {
+            header_ = EncodeVolumeHeader({.version = plan_.headerVersion,
+                                          .totalSize = static_cast<std::uint32_t>(total_),
+                                          .extension = ExtensionOf(plan_.source)});
+        }
+
+        source_ = std::move(*source);
+        time_ = info->modified;
+        for (int number = 1;; ++number) {
+            if (number > kMaxVolumes) return Fail(Kind::TooManyVolumes, plan_.source);
+            if (number > 1 && plan_.dataPerVolume > 0 && !HasRoomForVolume() && !observer_.AskNextDisk(number))
+                return false;
+            const auto written = WriteVolume(number);
+            if (!written) return false;
+            if (done_ >= total_) return true;
+            if (*written && !observer_.AskNextDisk(number + 1)) return false;
+        }
+    }
+
+private:
+    static std::string ExtensionOf(std::string_view path) {
+        const std::string ext = SplitPath(path).ext;
+        return ext.empty() ? std::string() : ext.substr(1);
+    }
+
+    bool Fail(Kind kind, std::string_view path, DosError error = DosError::None) {
+        observer_.Report({kind, std::string(path), error});
+        return false;
+    }
+
+    bool HasRoomForVolume() const {
+        const auto volume = GetVolumeInfo(GetDirPart(plan_.target));
+        const std::int64_t needed =
+            static_cast<std::int64_t>(header_.size()) + std::min(plan_.dataPerVolume, total_ - done_);
+        return !volume || volume->freeBytes >= needed;
+    }
+
+    // One volume: none when the split stops, else whether the disk filled up before the volume did.
+    std::optional<bool> WriteVolume(int number) {
+        const std::string name = VolumeName(plan_.target, number);
+        if (const host::Status made = MakeDirectories(GetDirPart(name)); !made) {
+            Fail(Kind::CannotMakeVolume, name, made.Error());
+            return std::nullopt;
+        }
+        if (IsSameFile(name, plan_.source)) {
+            Fail(Kind::CannotMakeVolume, name, DosError::FileExists);
+            return std::nullopt;
+        }
+        auto volume = CreateAsked(name, observer_, Kind::CannotMakeVolume);
+        if (!volume) return std::nullopt;
+        File& out = **volume;
+
+        bool diskFull = false;
+        bool whole = true;
+        std::int64_t inVolume = static_cast<std::int64_t>(header_.size());
+        if (const host::Status status = out.WriteAt(0, header_); !status) {
+            whole = false;
+            Fail(Kind::CannotMakeVolume, name, status.Error());
+        }
+        const std::int64_t start = done_;
+        const std::int64_t room = plan_.dataPerVolume > 0 ? plan_.dataPerVolume : total_;
+        while (whole && done_ < total_ && done_ - start < room) {
+            if (observer_.PollSplitCancel()) {
+                whole = false;
+                break;
+            }
+            const std::int64_t limit = std::min({kPiece, room - (done_ - start), total_ - done_});
+            const host::CopyStep step = out.CopyFrom(*source_, done_, inVolume, limit);
+            if (step.writeError == DosError::DiskFull && plan_.dataPerVolume == 0 && done_ > start) {
+                // The volume ends here; the next disk takes the rest.
+                (void)out.Truncate(inVolume);
+                diskFull = true;
+                break;
+            }
+            if (step.readError != DosError::None || (step.copied == 0 && step.writeError == DosError::None)) {
+                // A source that ends early, or shrank, must not pass as split.
+                whole = Fail(Kind::CannotRead, plan_.source, step.readError);
+            } else if (step.writeError != DosError::None) {
+                whole = Fail(step.writeError == DosError::DiskFull ? Kind::DiskFull : Kind::CannotWrite, name,
+                             step.writeError);
+            }
+            if (!whole) break;
+            if (plan_.verify && !Same(*source_, done_, out, inVolume, step.copied))
+                whole = Fail(Kind::CannotWrite, name, DosError::WriteFault);
+            done_ += step.copied;
+            inVolume += step.copied;
+            observer_.ShowSplitProgress(name, done_, done_, total_);
+        }
+        if (whole) (void)out.SetModified(time_);
+        const host::Status closed = out.Close();
+        if (whole && !closed) whole = Fail(Kind::CannotWrite, name, closed.Error());
+        if (!whole) {
+            EraseQuiet(name);
+            return std::nullopt;
+        }
+        return diskFull;
+    }
+
+    const SplitPlan& plan_;
+    SplitObserver& observer_;
+    FilePtr source_;
+    std::vector<std::uint8_t> header_;
+    host::FileTime time_;
+    std::int64_t total_ = 0;
+    std::int64_t done_ = 0;
+};
+
+class Joiner {
+public:
+    Joiner(const JoinPlan& plan, SplitObserver& observer) : plan_(plan), observer_(observer) {}
+
+    bool Run() {
+        std::int64_t offset = 0;
+        auto first = OpenFile(plan_.firstVolume, OpenMode::Read);
+        if (!first) return Fail(Kind::CannotOpen, plan_.firstVolume, first.Error());
+        const auto header = ReadVolumeHeader(**first, offset);
+        if (!header) return Fail(Kind::ForeignVolume, plan_.firstVolume);
+        if (!IsSafeExtension(header->extension)) return Fail(Kind::BadExtension, header->extension);
+        header_ = *header;
+        const auto info = (*first)->Info();
+        const host::FileTime time = info ? info->modified : host::FileTime{};
+
+        if (const host::Status made = MakeDirectories(GetDirPart(plan_.target)); !made)
+            return Fail(Kind::CannotWrite, plan_.target, made.Error());
+        // An old file keeps its place until the new one is whole.
+        const bool replacing = GetFileInfo(plan_.target, host::Links::Keep).Error() != DosError::FileNotFound;
+        if (replacing && !observer_.AskReplace(plan_.target)) return false;
+        written_ = replacing ? GetDirPart(plan_.target) + ".korvalith-join.part" : plan_.target;
+        auto target = OpenFile(written_, replacing ? OpenMode::CreatePrivate : OpenMode::CreateNew);
+        if (!target) return Fail(Kind::CannotWrite, plan_.target, target.Error());
+        out_ = std::move(*target);
+
+        bool whole = AppendVolume(**first, offset, plan_.firstVolume);
+        std::string dirAndBase = WithoutExtension(plan_.firstVolume);
+        for (int number = 2; whole && done_ < header_.totalSize; ++number) {
+            if (number > kMaxVolumes) {
+                whole = Fail(Kind::CannotRead, plan_.firstVolume);
+                break;
+            }
+            auto volume = OpenVolume(number, dirAndBase, offset);
+            if (!volume) {
+                whole = false;
+                break;
+            }
+            whole = AppendVolume(**volume, offset, VolumeName(dirAndBase, number));
+        }
+        if (whole) (void)out_->SetModified(time);
+        const host::Status closed = out_->Close();
+        if (whole && !closed) whole = Fail(Kind::CannotWrite, plan_.target, closed.Error());
+        if (whole && written_ != plan_.target) {
+            if (const host::Status placed = RenameOver(written_, plan_.target); !placed)
+                whole = Fail(Kind::CannotWrite, plan_.target, placed.Error());
+        }
+        if (!whole) EraseQuiet(written_);
+        return whole;
+    }
+
+private:
+    bool Fail(Kind kind, std::string_view path, DosError error = DosError::None) {
+        observer_.Report({kind, std::string(path), error});
+        return false;
+    }
+
+    // The next volume, asking where it is until one of this file turns up.
+    host::Result<FilePtr> OpenVolume(int number, std::string& dirAndBase, std::int64_t& offset) {
+        for (;;) {
+            const std::string name = VolumeName(dirAndBase, number);
+            if (auto volume = OpenFile(name, OpenMode::Read)) {
+                const auto header = ReadVolumeHeader(**volume, offset);
+                if (header && *header == header_) return volume;
+                Fail(Kind::ForeignVolume, name);
+            }
+            const auto dir = observer_.AskVolumeDirectory(number, GetDirPart(dirAndBase));
+            if (!dir) return DosError::FileNotFound;
+            dirAndBase = MakePath(ExpandPath(*dir), GetFileName(dirAndBase));
+        }
+    }
+
+    bool AppendVolume(File& volume, std::int64_t offset, const std::string& name) {
+        for (std::int64_t position = offset;;) {
+            if (observer_.PollSplitCancel()) return false;
+            const std::int64_t limit = std::min<std::int64_t>(kPiece, header_.totalSize - done_);
+            if (limit == 0) return true;
+            const host::CopyStep step = out_->CopyFrom(volume, position, done_, limit);
+            if (step.readError != DosError::None) return Fail(Kind::CannotRead, name, step.readError);
+            if (step.writeError != DosError::None)
+                return Fail(step.writeError == DosError::DiskFull ? Kind::DiskFull : Kind::CannotWrite, plan_.target,
+                            step.writeError);
+            if (step.copied == 0) return true;
+            if (plan_.verify && !Same(volume, position, *out_, done_, step.copied))
+                return Fail(Kind::CannotWrite, plan_.target, DosError::WriteFault);
+            position += step.copied;
+            done_ += step.copied;
+            observer_.ShowSplitProgress(name, done_, done_, header_.totalSize);
+        }
+    }
+
+    const JoinPlan& plan_;
+    SplitObserver& observer_;
+    VolumeHeader header_;
+    FilePtr out_;
+    std::string written_;
+    std::int64_t done_ = 0;
+};
+
+}  // namespace
+
+bool SplitFile(const SplitPlan& plan, SplitObserver& observer) { return Splitter(plan, observer).Run(); }
+
+bool JoinVolumes(const JoinPlan& plan, SplitObserver& observer) { return Joiner(plan, observer).Run(); }
+
+}  // namespace fileops

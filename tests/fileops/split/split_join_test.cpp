@@ -1,0 +1,146 @@
+#include "fileops/split/split_join.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/files.h"
+#include "fileops/split/volume_header.h"
+#include "tests/support/host/faulty_drive.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/host/temp_drive.h"
+
+namespace fileops {
+namespace {
+
+using Names = std::vector<std::string>;
+using Kind = SplitFailure::Kind;
+
+class ScriptedSplitUser final : public SplitObserver {
+public:
+    bool replace = false;
+    std::vector<std::string> directories;  // answers to where the next volume is
+    Names replaceQuestions;
+    std::vector<SplitFailure> failures;
+
+    bool PollSplitCancel() override { return false; }
+    void ShowSplitProgress(std::string_view, std::int64_t, std::int64_t, std::int64_t) override {}
+    bool AskReplace(std::string_view path) override {
+        replaceQuestions.emplace_back(path);
+        return replace;
+    }
+    bool AskNextDisk(int) override { return false; }
+    std::optional<std::string> AskVolumeDirectory(int, std::string_view) override {
+        if (directories.empty()) return std::nullopt;
+        std::string dir = directories.front();
+        directories.erase(directories.begin());
+        return dir;
+    }
+    void Report(const SplitFailure& failure) override { failures.push_back(failure); }
+};
+
+class SplitJoin : public testing::Test {
+protected:
+    std::string Shell(std::string_view command) { return test::RunShell(command, drive.HostPath()); }
+    std::int64_t DataSize(std::string_view volume) {
+        auto file = core::OpenFile(volume, host::OpenMode::Read);
+        std::int64_t offset = 0;
+        const auto header = ReadVolumeHeader(**file, offset);
+        return header ? (*file)->Info()->size - offset : -1;
+    }
+
+    test::TempDrive drive;
+    ScriptedSplitUser user;
+};
+
+TEST_F(SplitJoin, ACountCutsEqualPartsAndJoiningRestoresNameAndTime) {
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        Shell("rm -rf v out && mkdir v out && printf 0123456789 > data.text && touch -d '2001-02-03' data.text");
+        ASSERT_TRUE(SplitFile(
+            {.source = "C:\\data.text", .target = "C:\\v\\data", .dataPerVolume = 4, .headerVersion = version}, user));
+        EXPECT_EQ(drive.Names("v"), (Names{"data.d01", "data.d02", "data.d03"}));
+        EXPECT_EQ(DataSize("C:\\v\\data.d01"), 4);
+        EXPECT_EQ(DataSize("C:\\v\\data.d03"), 2);
+        ASSERT_TRUE(
+            JoinVolumes({.firstVolume = "C:\\v\\data.d01", .target = "C:\\out\\data.text", .verify = true}, user))
+            << (user.failures.empty() ? -1 : static_cast<int>(user.failures[0].kind)) << " "
+            << (user.failures.empty() ? "" : user.failures[0].path);
+        EXPECT_EQ(Shell("cmp data.text out/data.text && stat -c %Y out/data.text"), Shell("stat -c %Y data.text"));
+        std::int64_t offset = 0;
+        auto first = core::OpenFile("C:\\v\\data.d01", host::OpenMode::Read);
+        EXPECT_EQ(ReadVolumeHeader(**first, offset)->extension, version == 1 ? "tex" : "text");
+    }
+    EXPECT_TRUE(user.failures.empty());
+}
+
+TEST_F(SplitJoin, AnOldVolumeIsReplacedOnlyWhenTheUserAgrees) {
+    drive.Write("a.txt", "first file");
+    drive.Write("a.doc", "second one");
+    ASSERT_TRUE(SplitFile({.source = "C:\\a.txt", .target = "C:\\a", .dataPerVolume = 100}, user));
+    EXPECT_FALSE(SplitFile({.source = "C:\\a.doc", .target = "C:\\a", .dataPerVolume = 100}, user));
+    EXPECT_EQ(user.replaceQuestions, Names{"C:\\a.d01"});
+    ASSERT_TRUE(JoinVolumes({.firstVolume = "C:\\a.d01", .target = "C:\\b.txt"}, user));
+    EXPECT_EQ(drive.Read("b.txt"), "first file");
+}
+
+TEST_F(SplitJoin, SplitsThatCannotBeJoinedAgainAreRefused) {
+    drive.Write("many", std::string(256, 'x'));
+    EXPECT_FALSE(SplitFile({.source = "C:\\many", .target = "C:\\many", .dataPerVolume = 1}, user));
+    Shell("truncate -s 4G huge");
+    EXPECT_FALSE(SplitFile({.source = "C:\\huge", .target = "C:\\huge", .dataPerVolume = 1 << 30}, user));
+    ASSERT_EQ(user.failures.size(), 2u);
+    EXPECT_EQ(user.failures[0].kind, Kind::TooManyVolumes);
+    EXPECT_EQ(user.failures[1].kind, Kind::TooLargeForHeader);
+    EXPECT_EQ(drive.Names(), (Names{"huge", "many"}));
+}
+
+TEST_F(SplitJoin, OnlyVolumesOfTheSameFileAreJoinedAndAnOldTargetStaysUntilTheEnd) {
+    drive.Write("one.txt", "aaaabbbb");
+    drive.Write("two.txt", "ccccddddee");  // the header tells files apart by size and extension
+    ASSERT_TRUE(SplitFile({.source = "C:\\one.txt", .target = "C:\\one", .dataPerVolume = 4}, user));
+    ASSERT_TRUE(SplitFile({.source = "C:\\two.txt", .target = "C:\\o\\one", .dataPerVolume = 4}, user));
+    Shell("mkdir p && mv one.d02 p/ && mv o/one.d02 one.d02");
+    drive.Write("joined.txt", "old contents");
+    user.replace = true;
+    EXPECT_FALSE(JoinVolumes({.firstVolume = "C:\\one.d01", .target = "C:\\joined.txt"}, user));
+    EXPECT_EQ(drive.Read("joined.txt"), "old contents");
+    ASSERT_FALSE(user.failures.empty());
+    EXPECT_EQ(user.failures[0].kind, Kind::ForeignVolume);
+
+    user.directories = {"C:\\p"};
+    EXPECT_TRUE(JoinVolumes({.firstVolume = "C:\\one.d01", .target = "C:\\joined.txt"}, user));
+    EXPECT_EQ(drive.Read("joined.txt"), "aaaabbbb");
+}
+
+TEST_F(SplitJoin, AStoredExtensionThatLeavesTheDirectoryIsRefused) {
+    for (const std::string_view extension : {"\\..\\..\\x", "a/b", "c:d", "..", "x\ny"}) {
+        const auto header = EncodeVolumeHeader({.totalSize = 1, .extension = std::string(extension)});
+        drive.Write("evil.d01", std::string(header.begin(), header.end()) + "z");
+        EXPECT_FALSE(IsSafeExtension(extension));
+    }
+    EXPECT_TRUE(IsSafeExtension("tar.gz"));
+    EXPECT_FALSE(JoinVolumes({.firstVolume = "C:\\evil.d01", .target = "C:\\evil.x"}, user));
+    EXPECT_EQ(user.failures.back().kind, Kind::BadExtension);
+    EXPECT_EQ(drive.Names(), Names{"evil.d01"});
+}
+
+TEST_F(SplitJoin, ASourceThatEndsEarlyIsAReadError) {
+    drive.Write("f", std::string(1000, 'f'));
+    test::FaultyDrive faults;
+    faults.FailAll(test::FileOp::Read, host::DosError::ReadFault);
+    EXPECT_FALSE(SplitFile({.source = "C:\\f", .target = "C:\\f", .dataPerVolume = 600}, user));
+    EXPECT_EQ(user.failures.at(0).kind, Kind::CannotRead);
+    EXPECT_EQ(drive.Names(), Names{"f"});
+}
+
+TEST(VolumeNames, RecogniseTwoOrThreeDigitsInEitherCase) {
+    EXPECT_EQ(VolumeNumberOf(".d01"), 1);
+    EXPECT_EQ(VolumeNumberOf(".D07"), 7);
+    EXPECT_EQ(VolumeNumberOf(".d100"), 100);
+    EXPECT_EQ(VolumeNumberOf(".d00"), std::nullopt);
+    EXPECT_EQ(VolumeNumberOf(".doc"), std::nullopt);
+    EXPECT_EQ(VolumeNumberOf(".d5"), std::nullopt);
+    EXPECT_EQ(VolumeName("C:\\x\\name", 3), "C:\\x\\name.d03");
+}
+
+}  // namespace
+}  // namespace fileops

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fileops/copy/copy_job.h"
+
+namespace test {
+
+// Answers a copy job's questions as told, and keeps what it was told.
+class ScriptedCopyUser final : public fileops::CopyObserver {
+public:
+    // Stops the job at this poll, counted from 0.
+    std::optional<std::size_t> cancelAtPoll;
+    fileops::OverwriteAnswer overwrite{fileops::OverwriteAnswer::Choice::Skip};
+    std::optional<std::string> newName;
+    fileops::UnreadableAnswer unreadable = fileops::UnreadableAnswer::Skip;
+    bool goOnWithoutRoom = false;
+    RoomAnswer noRoomForFile = RoomAnswer::Skip;
+
+    std::size_t polls = 0;
+    std::size_t overwriteQuestions = 0;
+    std::vector<std::string> unreadableSources;
+    std::vector<fileops::CopyFailure> failures;
+    std::vector<std::string> done;  // the long names
+
+    bool PollCopyCancel() override { return cancelAtPoll && polls++ == *cancelAtPoll; }
+    void ShowCopyProgress(const fileops::CopyProgress&) override {}
+    void ShowCopyStatus(fileops::CopyStatus) override {}
+    fileops::OverwriteAnswer AskOverwrite(const fileops::ExistingTarget&) override {
+        ++overwriteQuestions;
+        return overwrite;
+    }
+    std::optional<std::string> AskNewName(std::string_view) override { return newName; }
+    fileops::UnreadableAnswer AskUnreadable(std::string_view source, host::DosError) override {
+        unreadableSources.emplace_back(source);
+        return unreadable;
+    }
+    bool AskNoRoomForJob(char) override { return goOnWithoutRoom; }
+    RoomAnswer AskNoRoomForFile(char, std::string_view) override { return noRoomForFile; }
+    void Report(const fileops::CopyFailure& failure) override { failures.push_back(failure); }
+    void EntryDone(const panels::FileRecPtr& rec) override { done.push_back(rec->longName); }
+
+    bool Failed(fileops::CopyFailure::Kind kind) const {
+        for (const auto& failure : failures) {
+            if (failure.kind == kind) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace test
