@@ -200,8 +200,7 @@ void TSheetView::ReplaceDialog() {
     if (search.query.caseSensitive) data.options.Set(Data::Options::CaseSensitive);
     if (search.query.wholeWords) data.options.Set(Data::Options::WholeWords);
     if (search.ask) data.options.Set(Data::Options::Ask);
-    const CommandId answer = ExecResource(Dlg::SheetReplaceDialog, data);
-    if (answer != Cmd::Ok && answer != Cmd::SheetReplaceAll) return;
+    if (ExecResource(Dlg::SheetReplaceDialog, data) != Cmd::Ok) return;
     search.query = {data.text, data.mode == Data::Mode::Value, data.options.Has(Data::Options::CaseSensitive),
                     data.options.Has(Data::Options::WholeWords)};
     search.replacement = data.replacement;
@@ -209,7 +208,7 @@ void TSheetView::ReplaceDialog() {
 
     searchFrom_ = {-1, 0};
     replacing_ = true;
-    replaceAll_ = answer == Cmd::SheetReplaceAll;
+    replaceAll_ = data.options.Has(Data::Options::All);
     askEach_ = search.ask;
     const bool found = Search();
     while (replacing_ && replaceAll_ && Search()) {
