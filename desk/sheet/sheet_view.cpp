@@ -344,7 +344,11 @@ bool TSheetView::HandleCommand(CommandId command) {
         case Cmd::Paste:
             if (SheetClipboard()) {
                 const CellBlock& block = *SheetClipboard();
+                const CellAddress offset = cursor_ - block.range.first;
+                const auto leftOut = std::ranges::count_if(
+                    block.list.cells, [&](const auto& cell) { return !(cell.first + offset).OnSheet(); });
                 ShowProblems(sheet_.PasteBlock(block, cursor_));
+                if (leftOut > 0) ShowWarning(Text::SheetCellsLeftOut, static_cast<std::int64_t>(leftOut));
             }
             break;
         case Cmd::Clear: ShowProblems(sheet_.ClearBlock(Block())); break;

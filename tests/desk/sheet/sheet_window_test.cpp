@@ -1,5 +1,6 @@
 #include "desk/sheet/sheet_window.h"
 
+#include "core/files/file_utils.h"
 #include "desk/sheet/sheet_view.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/app_test.h"
@@ -126,6 +127,24 @@ TEST_F(SheetWindowTest, FormatsAndWidthsCountAsChanges) {
     Play();
     EXPECT_TRUE(GetSheet().modified);
     EXPECT_EQ(GetSheet().widths[0], 12);
+}
+
+TEST_F(SheetWindowTest, ATitleNeverNamesTheFileAndPastesBeyondTheEdgeAreToldOf) {
+    auto window = NewSheetWindow({.file = {.path = "C:\\real.wkz", .title = "Report|C:\\other.wkz"}});
+    program.InsertWindow(std::move(window));
+    Type("1");
+    Press("Right");
+    Type("2");
+    Press("Right Home Shift+Right Ctrl+Ins");
+    terminal.Press("F5").Press("Ctrl+Y").Type("IV1").Press("Enter");
+    Play();
+    terminal.Press("Shift+Ins");
+    ExpectMessage("1 cells would lie beyond the sheet");
+    Play();
+    EXPECT_EQ(TextOf("IV1"), "1");
+    Press("F2");
+    EXPECT_TRUE(drive.Read("real.wkz").size() > 256);
+    EXPECT_FALSE(core::FileExists("C:\\other.wkz"));
 }
 
 }  // namespace
