@@ -5,6 +5,7 @@
 #include "core/streams/bytes.h"
 #include "desk/dbf/dbf_table.h"
 #include "desk/sheet/sheet.h"
+#include "tests/support/host/temp_drive.h"
 
 namespace bench {
 namespace {
@@ -58,12 +59,6 @@ std::string MakeTable(std::int64_t records) {
     return table + '\x1A';
 }
 
-std::string DosPath(const test::Sandbox& sandbox, std::string_view name) {
-    std::string path = "C:" + sandbox.Path(name);
-    for (char& c : path) c = c == '/' ? '\\' : c;
-    return path;
-}
-
 double SecondsToOpen(const std::string& path, std::int64_t records) {
     return BestOf(5, [&] {
         return Seconds([&] {
@@ -77,10 +72,12 @@ double SecondsToOpen(const std::string& path, std::int64_t records) {
     });
 }
 
-Figures OpenATable(test::Sandbox& sandbox) {
-    sandbox.Write("large.dbf", MakeTable(1'000'000));
-    sandbox.Write("small.dbf", MakeTable(10));
-    return {SecondsToOpen(DosPath(sandbox, "large.dbf"), 1'000'000), SecondsToOpen(DosPath(sandbox, "small.dbf"), 10)};
+// The tables lie on a drive of their own, which stands in for C: while they are opened.
+Figures OpenATable(test::Sandbox&) {
+    const test::TempDrive drive;
+    drive.Write("large.dbf", MakeTable(1'000'000));
+    drive.Write("small.dbf", MakeTable(10));
+    return {SecondsToOpen("C:\\large.dbf", 1'000'000), SecondsToOpen("C:\\small.dbf", 10)};
 }
 
 const Case kOpenTable{"desk/open a table of a million records", "a table of ten", 2, OpenATable};
