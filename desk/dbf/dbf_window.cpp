@@ -4,6 +4,8 @@
 #include "app/run/hand_over.h"
 #include "app/run/pending_open.h"
 #include "core/files/name_column.h"
+#include "core/objects/registry.h"
+#include "core/streams/stream.h"
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
 #include "desk/dbf/dbf_view.h"
@@ -56,6 +58,14 @@ void ReportDamage(TDbfTable& table) {
     }
 }
 
+// The place, the code page and the table of an earlier look at the file.
+void Restore(TDbfView& view, const app::DbfViewState& earlier) {
+    editor::Translation& translation = view.Translation();
+    translation.SetCodePage(static_cast<CodePage>(std::clamp<int>(earlier.codePage, 1, 3)));
+    if (earlier.xltActive && !earlier.xltName.empty()) translation.LoadXltTable(earlier.xltName);
+    view.SetPlace({earlier.currentField, earlier.currentRecord, earlier.leftField, earlier.topRecord});
+}
+
 }  // namespace
 
 Palette TDbfScrollBar::GetPalette() const { return kBarPalette; }
@@ -98,8 +108,54 @@ TDbfWindow::TDbfWindow(const TRect& bounds, const app::ViewedFile& file, std::un
     : TWindow(bounds, file.title), file_(file) {
     options.Set(Option::Tileable);
     flags.Set(WindowFlag::FullWidth);
-    palette = WindowPalette::Blue;
+    BuildViews(std::move(view));
+}
 
+TDbfWindow::TDbfWindow(TStream& stream) : TWindow(stream) {
+    file_.path = stream.ReadStr();
+    file_.title = stream.ReadStr();
+    file_.isTempCopy = stream.Read<bool>();
+    app::DbfViewState state;
+    state.currentField = stream.Read<std::int32_t>();
+    state.currentRecord = stream.Read<std::int32_t>();
+    state.leftField = stream.Read<std::int32_t>();
+    state.topRecord = stream.Read<std::int32_t>();
+    state.codePage = stream.Read<std::uint8_t>();
+    state.xltActive = stream.Read<bool>();
+    state.xltName = stream.ReadStr();
+    if (!stream.Ok()) return;
+
+    auto table = TDbfTable::Open(file_.path);
+    if (!table || table->recordCount == 0) return;
+    table->recordCount = std::min(table->recordCount, table->RecordsInFile());
+    BuildViews(std::make_unique<TDbfView>(TRect(1, 1, size.x - 1, size.y - 1), std::move(table)));
+    Restore(*view_, state);
+}
+
+void TDbfWindow::Store(TStream& stream) const {
+    TWindow bare(GetBounds(), title, Numbering::None);
+    bare.number = number;
+    bare.options = options;
+    bare.flags = flags;
+    bare.Store(stream);
+    stream.WriteStr(file_.path);
+    stream.WriteStr(file_.title);
+    stream.Write(file_.isTempCopy);
+    const DbfPlace& place = view_->Place();
+    for (const std::int64_t number :
+         {std::int64_t{place.currentField}, place.currentRecord, std::int64_t{place.leftField}, place.topRecord}) {
+        stream.Write<std::int32_t>(static_cast<std::int32_t>(number));
+    }
+    const editor::Translation& translation = view_->Translation();
+    stream.Write<std::uint8_t>(static_cast<std::uint8_t>(translation.codePage));
+    stream.Write(translation.xltLoaded);
+    stream.WriteStr(translation.xltLoaded ? translation.xltName : "");
+}
+
+bool TDbfWindow::Valid(CommandId command) { return view_ && TWindow::Valid(command); }
+
+void TDbfWindow::BuildViews(std::unique_ptr<TDbfView> view) {
+    palette = WindowPalette::Blue;
     TRect inside = GetExtent();
     inside.Grow(-1, -1);
     view->ChangeBounds(inside);
@@ -126,7 +182,7 @@ TDbfWindow::~TDbfWindow() {
 }
 
 void TDbfWindow::Close() {
-    if (!Valid(Cmd::Close)) return;
+    if (!view_ || !Valid(Cmd::Close)) return TWindow::Close();
     const DbfPlace& place = view_->Place();
     const editor::Translation& translation = view_->Translation();
     app::AddViewHistory(file_.title, {GetBounds(), owner ? owner->size : TPoint{}},
@@ -142,7 +198,8 @@ void TDbfWindow::Close() {
 
 void TDbfWindow::ChangeBounds(const TRect& bounds) {
     TWindow::ChangeBounds(bounds);
-    fieldBar_->SetBounds(TRect(kFieldBarLeft, size.y - 1, std::max(size.x - 2, kFieldBarLeft + 1), size.y));
+    if (fieldBar_)
+        fieldBar_->SetBounds(TRect(kFieldBarLeft, size.y - 1, std::max(size.x - 2, kFieldBarLeft + 1), size.y));
 }
 
 Palette TDbfWindow::GetPalette() const { return kWindowPalette; }
@@ -183,13 +240,10 @@ std::unique_ptr<TView> NewDbfWindow(const app::ViewRequest<app::DbfViewState>& r
                                            std::move(table));
     TDbfView* shown = view.get();
     auto window = std::make_unique<TDbfWindow>(bounds, file, std::move(view));
-    if (const auto& earlier = request.earlier) {
-        editor::Translation& translation = shown->Translation();
-        translation.SetCodePage(static_cast<CodePage>(std::clamp<int>(earlier->codePage, 1, 3)));
-        if (earlier->xltActive && !earlier->xltName.empty()) translation.LoadXltTable(earlier->xltName);
-        shown->SetPlace({earlier->currentField, earlier->currentRecord, earlier->leftField, earlier->topRecord});
-    }
+    if (request.earlier) Restore(*shown, *request.earlier);
     return window;
 }
+
+void RegisterDbf() { RegisterType<TDbfWindow>(15549); }
 
 }  // namespace desk

@@ -42,7 +42,11 @@ private:
 class TDbfWindow : public tui::TWindow {
 public:
     TDbfWindow(const core::TRect& bounds, const app::ViewedFile& file, std::unique_ptr<TDbfView> view);
+    // The table is opened again; a window whose table has gone is left out, silently.
+    explicit TDbfWindow(core::TStream& stream);
     ~TDbfWindow() override;
+    void Store(core::TStream& stream) const override;
+    bool Valid(tui::CommandId command) override;
 
     const TDbfView& View() const { return *view_; }
 
@@ -53,6 +57,8 @@ public:
     void SetState(tui::State bit, bool enable) override;
 
 private:
+    void BuildViews(std::unique_ptr<TDbfView> view);
+
     app::ViewedFile file_;
     TDbfView* view_ = nullptr;
     TDbfScrollBar* fieldBar_ = nullptr;
@@ -61,5 +67,7 @@ private:
 
 // The window on a table, or null when it cannot be shown: a damaged table is reported, an empty one shows its fields.
 std::unique_ptr<tui::TView> NewDbfWindow(const app::ViewRequest<app::DbfViewState>& request);
+
+void RegisterDbf();
 
 }  // namespace desk

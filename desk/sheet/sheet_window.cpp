@@ -4,6 +4,8 @@
 #include "app/run/hand_over.h"
 #include "app/run/pending_open.h"
 #include "core/files/name_column.h"
+#include "core/objects/registry.h"
+#include "core/streams/stream.h"
 #include "desk/sheet/sheet_view.h"
 #include "resources/app/open.h"
 #include "resources/desk/sheet.h"
@@ -31,7 +33,33 @@ TSheetWindow::TSheetWindow(const TRect& bounds, const app::ViewedFile& file)
     : TWindow(bounds, file.title), file_(file) {
     options.Set(Option::Tileable);
     flags.Set(WindowFlag::FullWidth);
+    BuildViews();
+}
 
+TSheetWindow::TSheetWindow(TStream& stream) : TWindow(stream) {
+    file_.path = stream.ReadStr();
+    file_.title = stream.ReadStr();
+    file_.isTempCopy = stream.Read<bool>();
+    const CellAddress cursor{stream.Read<std::int32_t>(), stream.Read<std::int32_t>()};
+    BuildViews();
+    loaded_ = stream.Ok() && view_->LoadSheet(file_.path);
+    if (loaded_ && ParseCellAddress(CellName(cursor))) view_->GotoCell(cursor);
+}
+
+void TSheetWindow::Store(TStream& stream) const {
+    TWindow bare(GetBounds(), title, Numbering::None);
+    bare.number = number;
+    bare.options = options;
+    bare.flags = flags;
+    bare.Store(stream);
+    stream.WriteStr(view_->FileName());
+    stream.WriteStr(file_.title);
+    stream.Write(file_.isTempCopy);
+    stream.Write<std::int32_t>(view_->Cursor().col);
+    stream.Write<std::int32_t>(view_->Cursor().row);
+}
+
+void TSheetWindow::BuildViews() {
     auto* info = Insert(
         std::make_unique<TStaticText>(TRect(1, kInfoRow, size.x - 1, kInfoRow + 1), GetString(Text::SheetInfoLine)));
     info->growMode = {Grow::Right};
@@ -49,6 +77,7 @@ TSheetWindow::~TSheetWindow() {
 }
 
 bool TSheetWindow::Valid(CommandId command) {
+    if (command == Cmd::Valid) return loaded_ && TWindow::Valid(command);
     if ((command == Cmd::Close || command == Cmd::Quit) && !view_->AskSaveSheet()) return false;
     if (command == Cmd::Close && !view_->IsUntitled()) {
         app::AddViewHistory(view_->FileName(), {GetBounds(), owner ? owner->size : TPoint{}}, app::SheetViewState{});
@@ -74,5 +103,7 @@ std::unique_ptr<TView> NewSheetWindow(const app::ViewRequest<app::SheetViewState
     if (!window->View().LoadSheet(request.file.path)) return nullptr;
     return window;
 }
+
+void RegisterSheet() { RegisterType<TSheetWindow>(6333); }
 
 }  // namespace desk

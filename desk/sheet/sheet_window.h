@@ -13,7 +13,10 @@ class TSheetView;
 class TSheetWindow : public tui::TWindow {
 public:
     TSheetWindow(const core::TRect& bounds, const app::ViewedFile& file);
+    // The cells come from the file again, so that the desktop holds only the window and where its cursor stood.
+    explicit TSheetWindow(core::TStream& stream);
     ~TSheetWindow() override;
+    void Store(core::TStream& stream) const override;
 
     TSheetView& View() { return *view_; }
 
@@ -21,11 +24,16 @@ public:
     bool Valid(tui::CommandId command) override;
 
 private:
+    void BuildViews();
+
     app::ViewedFile file_;
     TSheetView* view_ = nullptr;
+    bool loaded_ = true;
 };
 
 // The window on a WKZ file, which need not exist; null when the file cannot be read, which is reported.
 std::unique_ptr<tui::TView> NewSheetWindow(const app::ViewRequest<app::SheetViewState>& request);
+
+void RegisterSheet();
 
 }  // namespace desk

@@ -36,6 +36,11 @@ void OpenSheetPrompt() {
 Tool DeskTablesTool() {
     return {
         .commands = {{Cmd::NewSheet, [] { OpenSheetWindow(""); }}, {Cmd::OpenSheet, OpenSheetPrompt}},
+        .registerTypes =
+            [] {
+                desk::RegisterSheet();
+                desk::RegisterDbf();
+            },
         .connect =
             [] {
                 app::FileTools().newDatabase = desk::NewDbfWindow;

@@ -1,5 +1,8 @@
 #include "desk/dbf/dbf_window.h"
 
+#include <filesystem>
+
+#include "core/streams/memory_stream.h"
 #include "desk/dbf/dbf_view.h"
 #include "tests/desk/dbf/sample_table.h"
 #include "tests/support/app/app_test.h"
@@ -101,6 +104,27 @@ TEST_F(DbfWindowTest, DamagedTablesAndMemosAreReported) {
     terminal.Press("Right Right Right Right F6");
     ExpectMessage("This memo cannot be read");
     Play();
+}
+
+TEST_F(DbfWindowTest, ComesBackWithTheDesktopWhileItsTableIsThere) {
+    RegisterDbf();
+    MakeSampleTable(drive, "db3");
+    ASSERT_TRUE(OpenTable());
+    Press("Down Right Ctrl+T");
+    core::TMemoryStream stream;
+    stream.Put(Window());
+    Window()->Close();
+
+    stream.Seek(0);
+    auto restored = program.ValidView(stream.Get<TDbfWindow>());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->View().Place().currentRecord, 1);
+    EXPECT_EQ(restored->View().Place().currentField, 1);
+    EXPECT_EQ(restored->View().Translation().CodePageName(), "WIN");
+
+    std::filesystem::remove(drive.HostPath("people.dbf"));
+    stream.Seek(0);
+    EXPECT_FALSE(program.ValidView(stream.Get<TDbfWindow>()));
 }
 
 TEST_F(DbfWindowTest, AnEmptyTableShowsItsFieldsAndOpensNoWindow) {

@@ -1,6 +1,7 @@
 #include "desk/sheet/sheet_window.h"
 
 #include "core/files/file_utils.h"
+#include "core/streams/memory_stream.h"
 #include "desk/sheet/sheet_view.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/app_test.h"
@@ -59,6 +60,22 @@ TEST_F(SheetWindowTest, TypedFormulasFollowTheirCellsIntoTheFileAndBack) {
     ExpectMessage("The formula cannot be evaluated: A2");
     Play();
     EXPECT_EQ(TextOf("A2"), "5") << "a mistyped formula keeps the old cell";
+}
+
+TEST_F(SheetWindowTest, ComesBackWithTheDesktopFromItsFile) {
+    RegisterSheet();
+    ASSERT_TRUE(OpenSheet("C:\\a.wkz"));
+    Type("42");
+    Press("Down F2 Right");
+    core::TMemoryStream stream;
+    stream.Put(Window());
+    Window()->Close();
+
+    stream.Seek(0);
+    auto restored = program.ValidView(stream.Get<TSheetWindow>());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->View().Cursor(), (CellAddress{1, 1}));
+    EXPECT_EQ(restored->View().GetSheet().list.FindCell({0, 0})->text, "42");
 }
 
 TEST_F(SheetWindowTest, AFailedSaveKeepsTheWindowOpenAndTheChanges) {
