@@ -60,6 +60,8 @@ TEST_F(SheetFiles, TextExportsLayOutTheGrid) {
     EXPECT_EQ(drive.Read("a.csv"), "a text that runs on to the next;;1.5\r\n;;\r\n;=C1/4;\r\n");
     ASSERT_TRUE(ExportCsv(sheet, "a.csv", {.separator = ',', .formatted = true, .values = true}));
     EXPECT_EQ(drive.Read("a.csv"), "a text that runs on to the next,,1.50\r\n,,\r\n,0.38,\r\n");
+    EXPECT_EQ(test::RunPython("import csv; print(list(csv.reader(open('a.csv', newline=''))))", drive.HostPath()),
+              "[['a text that runs on to the next', '', '1.50'], ['', '', ''], ['', '0.38', '']]\n");
 
     ASSERT_TRUE(ExportText(sheet, "a.txt"));
     EXPECT_EQ(drive.Read("a.txt"), "a text that runs on to       1.50\r\n" + std::string(33, ' ') +

@@ -1,0 +1,109 @@
+#include "desk/sheet/sheet_window.h"
+
+#include "app/history/histories.h"
+#include "app/run/hand_over.h"
+#include "app/run/pending_open.h"
+#include "core/files/name_column.h"
+#include "core/objects/registry.h"
+#include "core/streams/stream.h"
+#include "desk/sheet/sheet_view.h"
+#include "resources/app/open.h"
+#include "resources/desk/sheet.h"
+#include "resources/tui/commands.h"
+#include "tui/dialogs/static_text.h"
+#include "tui/program/desktop.h"
+#include "tui/program/program.h"
+#include "tui/resources/strings.h"
+#include "tui/views/scroll_bar.h"
+
+namespace desk {
+
+using namespace core;
+using namespace tui;
+
+namespace {
+
+constexpr int kInfoRow = 1, kInputRow = 2, kGridTop = 3;
+constexpr int kCornerRight = 7, kInputLeft = 8;
+constexpr int kTitleColumns = 49;
+
+}  // namespace
+
+TSheetWindow::TSheetWindow(const TRect& bounds, const app::ViewedFile& file)
+    : TWindow(bounds, file.title), file_(file) {
+    options.Set(Option::Tileable);
+    flags.Set(WindowFlag::FullWidth);
+    BuildViews();
+}
+
+TSheetWindow::TSheetWindow(TStream& stream) : TWindow(stream) {
+    file_.path = stream.ReadStr();
+    file_.title = stream.ReadStr();
+    file_.isTempCopy = stream.Read<bool>();
+    const CellAddress cursor{stream.Read<std::int32_t>(), stream.Read<std::int32_t>()};
+    BuildViews();
+    loaded_ = stream.Ok() && view_->LoadSheet(file_.path);
+    if (loaded_ && ParseCellAddress(CellName(cursor))) view_->GotoCell(cursor);
+}
+
+void TSheetWindow::Store(TStream& stream) const {
+    TWindow bare(GetBounds(), title, Numbering::None);
+    bare.number = number;
+    bare.options = options;
+    bare.flags = flags;
+    bare.Store(stream);
+    stream.WriteStr(view_->FileName());
+    stream.WriteStr(file_.title);
+    stream.Write(file_.isTempCopy);
+    stream.Write<std::int32_t>(view_->Cursor().col);
+    stream.Write<std::int32_t>(view_->Cursor().row);
+}
+
+void TSheetWindow::BuildViews() {
+    auto* info = Insert(
+        std::make_unique<TStaticText>(TRect(1, kInfoRow, size.x - 1, kInfoRow + 1), GetString(Text::SheetInfoLine)));
+    info->growMode = {Grow::Right};
+    auto* corner = Insert(std::make_unique<TSheetCorner>(TRect(1, kInputRow, kCornerRight, kInputRow + 1)));
+    auto* input = Insert(std::make_unique<TCellInputLine>(TRect(kInputLeft, kInputRow, size.x - 1, kInputRow + 1)));
+    TScrollBar* horizontal = StandardScrollBar(BarOption::Horizontal);
+    TScrollBar* vertical = StandardScrollBar(BarOption::Vertical);
+    view_ = Insert(std::make_unique<TSheetView>(TRect(1, kGridTop, size.x - 1, size.y - 1), input, corner));
+    view_->SetScrollBars(horizontal, vertical);
+    view_->Select();
+}
+
+TSheetWindow::~TSheetWindow() {
+    if (file_.isTempCopy && !app::GetRunState().handingOver) app::EraseTempCopy(file_.path);
+}
+
+bool TSheetWindow::Valid(CommandId command) {
+    if (command == Cmd::Valid) return loaded_ && TWindow::Valid(command);
+    if ((command == Cmd::Close || command == Cmd::Quit) && !view_->AskSaveSheet()) return false;
+    if (command == Cmd::Close && !view_->IsUntitled()) {
+        app::AddViewHistory(view_->FileName(), {GetBounds(), owner ? owner->size : TPoint{}}, app::SheetViewState{});
+    }
+    return TWindow::Valid(command);
+}
+
+void TSheetWindow::HandleEvent(TEvent& event) {
+    if (event.IsBroadcast(Cmd::FindViewer) && event.info.Text() == view_->FileName()) {
+        Select();
+        return ClearEvent(event);
+    }
+    TWindow::HandleEvent(event);
+    if (event.IsCommand(Cmd::GetWindowTitle)) {
+        const std::string name = GetString(Text::SheetWindowTitle);
+        event.Answer(name + " - " + FormatNameColumn(view_->FileName(), kTitleColumns - static_cast<int>(name.size())));
+    }
+}
+
+std::unique_ptr<TView> NewSheetWindow(const app::ViewRequest<app::SheetViewState>& request) {
+    const TRect bounds = request.bounds.value_or(Desktop()->GetExtent());
+    auto window = std::make_unique<TSheetWindow>(bounds, request.file);
+    if (!window->View().LoadSheet(request.file.path)) return nullptr;
+    return window;
+}
+
+void RegisterSheet() { RegisterType<TSheetWindow>(6333); }
+
+}  // namespace desk
