@@ -1,0 +1,56 @@
+// Opening files for viewing and editing, in windows or in the programs that the user's lists name.
+
+#include "app/main/tool.h"
+#include "app/open/open_file.h"
+#include "resources/app/commands.h"
+
+namespace app_main {
+namespace {
+
+using namespace tui;
+
+// The commands carry a file, or just its path.
+app::ViewedFile FileOf(const TEvent& event) {
+    if (const auto* file = event.info.Get<app::ViewedFile>()) return *file;
+    return {.path = event.info.Text()};
+}
+
+CommandRow Viewing(CommandId command, app::ViewerChoice choice) {
+    return {command, [choice](TEvent& event) {
+                const app::ViewedFile file = FileOf(event);
+                event = {};
+                if (!file.path.empty()) app::OpenViewer(choice, file);
+            }};
+}
+
+template <class Open>
+CommandRow Opening(CommandId command, Open open) {
+    return {command, [open](TEvent& event) {
+                const app::ViewedFile file = FileOf(event);
+                event = {};
+                if (!file.path.empty()) open(file);
+            }};
+}
+
+}  // namespace
+
+Tool OpenTool() {
+    return {
+        .commands = {
+            Viewing(Cmd::ViewFile, app::ViewerChoice::Usual),
+            Viewing(Cmd::ViewFileAlternative, app::ViewerChoice::Alternative),
+            Viewing(Cmd::ViewFileInternally, app::ViewerChoice::BuiltIn),
+            Opening(Cmd::EditFile,
+                    [](const app::ViewedFile& file) { app::OpenEditor(app::EditorChoice::Usual, file.path); }),
+            Opening(Cmd::EditFileAlternative,
+                    [](const app::ViewedFile& file) { app::OpenEditor(app::EditorChoice::Alternative, file.path); }),
+            Opening(Cmd::ViewFileAsText,
+                    [](const app::ViewedFile& file) { app::NewViewerWindow(file, app::ViewerMode::Text); }),
+            Opening(Cmd::ViewFileAsHex,
+                    [](const app::ViewedFile& file) { app::NewViewerWindow(file, app::ViewerMode::Hex); }),
+            Opening(Cmd::ViewFileAsDatabase, app::NewDatabaseWindow),
+            Opening(Cmd::ViewFileAsSheet, app::NewSheetWindow),
+        }};
+}
+
+}  // namespace app_main
