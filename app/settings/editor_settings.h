@@ -57,7 +57,7 @@ struct EditorSettings {
     std::string defCodePage = "Dos";  // of the viewer too
     std::int32_t fastSearchDeep = 0;
     std::string autoBracketPairs = "()[]{}<>";
-    bool recombineLongLines = false;
+    bool recombineLongLines = true;
     bool jotterixInsertDate = true;
     char jotterixLineChar = '\xC4';
 };

@@ -1,0 +1,271 @@
+// Loading and saving the text of an editor view.
+
+#include <algorithm>
+
+#include "app/directories.h"
+#include "app/history/histories.h"
+#include "core/clipboard/clipboard.h"
+#include "core/files/file_utils.h"
+#include "core/files/name_column.h"
+#include "core/files/paths.h"
+#include "core/files/text_writer.h"
+#include "core/streams/bytes.h"
+#include "core/text/letter_case.h"
+#include "editor/edit/editor_view.h"
+#include "editor/highlight/definitions.h"
+#include "resources/app/commands.h"
+#include "resources/app/window_list.h"
+#include "resources/editor/common.h"
+#include "resources/editor/editor.h"
+#include "resources/tui/commands.h"
+#include "resources/tui/message_box.h"
+#include "tui/files/file_dialog.h"
+#include "tui/program/desktop.h"
+#include "tui/program/message_box.h"
+#include "tui/resources/strings.h"
+#include "tui/views/group.h"
+#include "tui/views/window.h"
+
+namespace editor {
+
+using namespace core;
+using namespace tui;
+
+namespace {
+
+constexpr HistoryId kLoadHistory = 114;
+constexpr HistoryId kSaveHistory = 115;
+constexpr int kNameColumns = 30;
+constexpr int kTitleColumns = 49;
+constexpr int kJotterixColumns = 37;
+constexpr std::string_view kBackupExtension = ".BAK";
+
+CodePageChoice CodePageSetting() {
+    const std::string wanted = UpStrCopy(app::GetEditorSettings().defCodePage);
+    if (wanted == "WIN") return CodePageChoice::Windows;
+    if (wanted == "KOI") return CodePageChoice::Koi8;
+    if (wanted == "AUTO") return CodePageChoice::Guess;
+    return CodePageChoice::Dos;
+}
+
+LineEndStyle DefaultLineEnd() {
+    return static_cast<LineEndStyle>(static_cast<int>(app::GetEditorSettings().defaultLineEnd) + 1);
+}
+
+// NAME.EXT becomes NAME.BAK beside it.
+std::string BackupName(std::string_view path) {
+    const std::size_t slash = path.find_last_of('\\');
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t end =
+        dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? dot : path.size();
+    return std::string(path.substr(0, end)) + std::string(kBackupExtension);
+}
+
+// A copy of the file as it is, with its mode. A backup that cannot be made leaves the file as it was.
+void MakeBackupFile(std::string_view path) {
+    const auto info = GetFileInfo(path);
+    const auto contents = core::LoadFile(path);
+    if (!info || !contents) return;
+    auto backup = OpenFile(BackupName(path), OpenMode::Replace);
+    if (!backup) return;
+    if (!(*backup)->WriteAt(0, AsBytes(*contents))) return;
+    (void)(*backup)->SetMetadata(*info);
+    (void)(*backup)->Close();
+}
+
+void NotifyDirChanged(std::string_view path) {
+    if (TDesktop* desktop = Desktop()) {
+        const std::string directory = GetDirPart(path);
+        desktop->ForEach([&directory](TView& view) { SendCommand(&view, Cmd::DirectoryChanged, directory); });
+    }
+}
+
+}  // namespace
+
+std::string TEditor::WindowTitle() const {
+    switch (role_) {
+        case EditorRole::Jotterix: return "Jotterix(TM) - " + FormatNameColumn(fileName_, kJotterixColumns);
+        case EditorRole::Clipboard: return "Clipboard";
+        default: {
+            const std::string word = GetString(Text::EditorTitle);
+            if (fileName_.empty()) return word;
+            return word + " - " +
+                   FormatNameColumn(fileName_, std::max(1, kTitleColumns - static_cast<int>(word.size())));
+        }
+    }
+}
+
+void TEditor::AfterLoad(const std::string& path) {
+    fileName_ = path;
+    delta_ = {};
+    selecting_ = false;
+    savedOk_ = false;
+    if (auto* window = dynamic_cast<TWindow*>(owner)) {
+        window->title = WindowTitle();
+        window->DrawView();
+    }
+    highlighting_ = false;
+    if (!path.empty() && app::GetEditorSettings().options.Has(app::EditorOption::Highlighting)) {
+        highlight_ = {};
+        HighlightEditorOptions fileOptions;
+        highlighting_ = LoadHighlight(GetFileName(path), highlight_, {}, &fileOptions);
+        if (fileOptions.autoBrackets) text_.options.Set(app::EditorOption::AutoBrackets, *fileOptions.autoBrackets);
+        if (fileOptions.lineEndStyle && text_.lineEndStyle == LineEndStyle::Undecided) {
+            text_.lineEndStyle = static_cast<LineEndStyle>(static_cast<int>(*fileOptions.lineEndStyle) + 1);
+        }
+    }
+    UpdateScrollBars();
+}
+
+bool TEditor::LoadFile(const std::string& path) {
+    if (role_ == EditorRole::Clipboard) {
+        TLineList lines;
+        for (const std::string& line : ClipboardLines()) lines.Append({line, false});
+        text_.SetLines(std::move(lines));
+        text_.lineEndStyle = LineEndStyle::Undecided;
+        AfterLoad({});
+        return true;
+    }
+    if (path.empty()) {
+        text_.SetLines({});
+        text_.lineEndStyle = LineEndStyle::Undecided;
+        AfterLoad({});
+        return true;
+    }
+    const app::EditorSettings& settings = app::GetEditorSettings();
+    const bool expand = text_.options.Has(app::EditorOption::TabsAsSpaces);
+    const TextLoadOptions options{.tabSize = expand ? text_.rules.tabSize : 0,
+                                  .keepCutPieces = settings.recombineLongLines};
+    TLoadResult loaded = LoadTextFile(path, options, CodePageSetting());
+    switch (loaded.end) {
+        case LoadEnd::Loaded:
+            text_.SetLines(std::move(loaded.text.lines));
+            text_.codePage = loaded.text.codePage;
+            // A file without any line end takes the default, as a new one does.
+            text_.lineEndStyle = loaded.text.lineEnd;
+            break;
+        case LoadEnd::NewFile:
+            text_.SetLines({});
+            text_.codePage = CodePage::Dos;
+            text_.lineEndStyle = LineEndStyle::Undecided;
+            break;
+        case LoadEnd::Cancelled: return false;
+        case LoadEnd::Failed: MessageBoxId(Text::CannotReadText, {path}, kErrorBox); return false;
+    }
+    AfterLoad(path);
+    return true;
+}
+
+bool TEditor::WriteTo(const std::string& path, bool append) {
+    const app::EditorSettings& settings = app::GetEditorSettings();
+    if (text_.lineEndStyle == LineEndStyle::Undecided) text_.lineEndStyle = DefaultLineEnd();
+    const TextSaveOptions options{.lineEnd = text_.lineEndStyle,
+                                  .compressTabs = text_.options.Has(app::EditorOption::TabsOnSave),
+                                  .tabSize = text_.rules.tabSize,
+                                  .recombineLongLines = settings.recombineLongLines};
+    host::Status status;
+    if (append) {
+        auto writer = TTextWriter::Append(path);
+        if (writer) {
+            writer->Write(TextLinesToBytes(text_.Lines(), options));
+            status = writer->Close();
+        } else {
+            status = writer.Error();
+        }
+    } else {
+        status = WriteTextFile(path, text_.Lines(), options);
+    }
+    NotifyDirChanged(path);
+    if (!status) {
+        FileMessageBox(path);
+        return false;
+    }
+    return true;
+}
+
+bool TEditor::SaveFile() {
+    if (role_ == EditorRole::Clipboard) {
+        ClipLines lines;
+        for (std::int32_t index = 0; index < text_.LineCount(); ++index) lines.push_back(text_.GetLine(index));
+        ClipboardLines() = lines;
+        CopyLinesToClipboard(lines);
+        text_.MarkSaved();
+        savedOk_ = true;
+        return true;
+    }
+    if (fileName_.empty()) return SaveFileAs();
+    const auto attributes = GetFileAttr(fileName_);
+    if (attributes && attributes->Has(FileAttr::ReadOnly) &&
+        MessageBoxId(Text::AskWriteReadOnly, {FormatNameColumn(fileName_, kNameColumns)},
+                     {BoxKind::Confirmation, kOkCancel}) != Cmd::Ok) {
+        return false;
+    }
+    if (app::GetEditorSettings().setupFlags.Has(app::EditorSetupFlag::MakeBackup)) MakeBackupFile(fileName_);
+    if (!WriteTo(fileName_, false)) return false;
+    text_.MarkSaved();
+    savedOk_ = true;
+    if (owner) owner->DrawView();
+    return true;
+}
+
+bool TEditor::SaveFileAs() {
+    std::string proposed = GetFileName(fileName_);
+    const std::string chosen = ExecFileDialog(proposed.empty() ? "*.*" : proposed, GetString(Text::SaveAsTitle),
+                                              GetString(Text::SaveNameLabel), kSaveFileButtons, kSaveHistory);
+    if (chosen.empty()) return false;
+    const std::string path = FExpandEx(chosen);
+    bool append = false;
+    if (FileExists(path)) {
+        const CommandId answer = MessageBoxId(Text::AskReplaceFile, {FormatNameColumn(path, kNameColumns)},
+                                              {BoxKind::Confirmation, kYesAppendCancel});
+        if (answer == Cmd::Cancel) return false;
+        append = answer == Cmd::Ok;
+        const auto attributes = GetFileAttr(path);
+        if (attributes && attributes->Has(FileAttr::ReadOnly) &&
+            MessageBoxId(Text::AskWriteReadOnly, {FormatNameColumn(path, kNameColumns)},
+                         {BoxKind::Confirmation, kOkCancel}) != Cmd::Ok) {
+            return false;
+        }
+    }
+    if (!WriteTo(path, append)) return false;
+    if (role_ == EditorRole::File) {
+        fileName_ = path;
+        if (auto* window = dynamic_cast<TWindow*>(owner)) window->title = WindowTitle();
+    }
+    if (!append) text_.MarkSaved();
+    if (owner) owner->DrawView();
+    return true;
+}
+
+void TEditor::AskLoadFile() {
+    if (text_.Modified()) {
+        const CommandId answer = MessageBoxId(Text::AskSaveNamedText, {FormatNameColumn(fileName_, kNameColumns)},
+                                              {BoxKind::Confirmation, kYesNoCancel});
+        if (answer == Cmd::Cancel) return;
+        if (answer == Cmd::Yes && !(fileName_.empty() ? SaveFileAs() : SaveFile())) return;
+    }
+    const std::string chosen = ExecFileDialog("*.*", GetString(Text::LoadTextTitle), GetString(Text::OpenNameLabel),
+                                              kOpenFileButtons, kLoadHistory);
+    if (chosen.empty()) return;
+    if (LoadFile(FExpandEx(chosen))) {
+        text_.block = {};
+        text_.blockVisible = false;
+    }
+    DrawView();
+}
+
+bool TEditor::Valid(CommandId command) {
+    if (command == kNoCommand) return loadOk_;
+    if (command != Cmd::Close && command != Cmd::Quit) return true;
+    const bool unnamed = fileName_.empty() && role_ == EditorRole::File;
+    if (!text_.Modified() && !unnamed) return true;
+    if (role_ != EditorRole::File) return SaveFile() || true;
+    const CommandId answer = unnamed ? MessageBoxId(Text::AskSaveChanges, {}, {BoxKind::Confirmation, kYesNoCancel})
+                                     : MessageBoxId(Text::AskSaveNamedText, {FormatNameColumn(fileName_, kNameColumns)},
+                                                    {BoxKind::Confirmation, kYesNoCancel});
+    if (answer == Cmd::Cancel) return false;
+    if (answer == Cmd::No) return true;
+    return unnamed ? SaveFileAs() : SaveFile();
+}
+
+}  // namespace editor

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "tui/views/view.h"
+
+namespace editor {
+
+class TEditor;
+
+// The bottom frame line of an editor window: the modified mark, the line and column, the code of the character under
+// the cursor, the kind of block, the line ends, the code page and the bookmarks. A click on a part changes it.
+class TEditorIndicator : public tui::TView {
+public:
+    TEditorIndicator(const core::TRect& bounds, TEditor* editor);
+
+    void Draw() override;
+    void HandleEvent(tui::TEvent& event) override;
+
+    // The text without the frame's filler, for a window of this state.
+    static std::string Text(const TEditor& editor, char filler);
+
+private:
+    TEditor* editor_;
+};
+
+// The left frame column of an editor window, with the digit of each bookmark on its line.
+class TBookmarkIndicator : public tui::TView {
+public:
+    TBookmarkIndicator(const core::TRect& bounds, TEditor* editor);
+
+    void Draw() override;
+
+private:
+    TEditor* editor_;
+};
+
+}  // namespace editor

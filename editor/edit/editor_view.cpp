@@ -1,0 +1,570 @@
+#include "editor/edit/editor_view.h"
+
+#include <algorithm>
+
+#include "core/clipboard/clipboard.h"
+#include "core/text/letter_case.h"
+#include "editor/edit/editor_indicator.h"
+#include "editor/edit/key_table.h"
+#include "editor/highlight/line_scanner.h"
+#include "resources/app/open.h"
+#include "resources/editor/common.h"
+#include "resources/editor/editor.h"
+#include "resources/tui/commands.h"
+#include "tui/events/keyboard.h"
+#include "tui/program/message_box.h"
+#include "tui/settings.h"
+#include "tui/views/command_set.h"
+#include "tui/views/group.h"
+#include "tui/views/scroll_bar.h"
+
+namespace editor {
+
+using namespace core;
+using namespace tui;
+using app::EditorOption;
+
+namespace {
+
+constexpr std::uint8_t kEditorPalette[] = {13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+
+// Entries of that palette.
+enum Colour : int {
+    kText = 1,
+    kBlock = 2,
+    kComment = 3,
+    kCursorLineText = 4,
+    kCursorLineBlock = 5,
+    kCursorLineComment = 6,
+    kCursorCell = 7,
+    kSeparatorColour = 8,
+    kStringColour = 9,
+    kNumberColour = 10,
+    kKeyword1Colour = 11,
+    kKeyword2Colour = 12,
+};
+
+constexpr int kScrollMargin = 8;
+
+const TCommandSet kBlockCommands{Cmd::Cut, Cmd::Copy, Cmd::Clear, Cmd::EditorCopyBlock, Cmd::EditorMoveBlock};
+
+int ClassColour(HighlightClass kind) {
+    switch (kind) {
+        case HighlightClass::Number: return kNumberColour;
+        case HighlightClass::String: return kStringColour;
+        case HighlightClass::Separator: return kSeparatorColour;
+        case HighlightClass::Keyword1: return kKeyword1Colour;
+        case HighlightClass::Keyword2: return kKeyword2Colour;
+        default: return 0;
+    }
+}
+
+// Ctrl+Home and friends are the scroll bars' keys elsewhere; here they move the cursor.
+struct MoveKey {
+    Key key;
+    TPoint (*target)(const TEditor& editor);
+};
+
+TPoint Here(const TEditor& editor) { return editor.Text().Cursor(); }
+
+const MoveKey kMoveKeys[] = {
+    {Key::Left,
+     [](const TEditor& e) {
+         return Here(e) + TPoint{-1, 0};
+     }},
+    {Key::Right,
+     [](const TEditor& e) {
+         return Here(e) + TPoint{1, 0};
+     }},
+    {Key::Up,
+     [](const TEditor& e) {
+         return Here(e) + TPoint{0, -1};
+     }},
+    {Key::Down,
+     [](const TEditor& e) {
+         return Here(e) + TPoint{0, 1};
+     }},
+    {Key::Home,
+     [](const TEditor& e) {
+         return TPoint{0, Here(e).y};
+     }},
+    {Key::CtrlPgUp,
+     [](const TEditor&) {
+         return TPoint{0, 0};
+     }},
+    {Key::CtrlPgDn,
+     [](const TEditor& e) {
+         const std::int32_t last = e.Text().LineCount() - 1;
+         return TPoint{static_cast<int>(e.Text().GetLine(last).size()), last};
+     }},
+};
+
+}  // namespace
+
+TEditor::TEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar, EditorRole role)
+    : TView(bounds), role_(role), hScrollBar_(hScrollBar), vScrollBar_(vScrollBar) {
+    growMode = kGrowWithOwner;
+    options.Set(Option::Selectable);
+    eventMask = kAllEvents;
+    helpCtx = Help::Editor;
+    const app::EditorSettings& settings = app::GetEditorSettings();
+    text_.options = settings.options;
+    text_.columnBlock = settings.options.Has(EditorOption::ColumnBlock);
+    text_.leftMargin = std::clamp(settings.leftMargin, 0, kMaxLineLength - 1);
+    text_.rightMargin = std::clamp(settings.rightMargin, 1, kMaxLineLength - 1);
+    text_.paragraphIndent = std::clamp(settings.paragraphIndent, 0, kMaxLineLength - 1);
+    text_.rules = EditingRules::FromSettings(settings);
+    ShowCursor();
+}
+
+Palette TEditor::GetPalette() const { return kEditorPalette; }
+
+// Drawing
+
+void TEditor::ScrollToCursor() {
+    const TPoint cursorAt = text_.Cursor();
+    delta_.x = std::max(delta_.x, 0);
+    delta_.y = std::max(delta_.y, 0);
+    if (delta_.x > cursorAt.x) delta_.x = cursorAt.x;
+    if (cursorAt.x - delta_.x >= size.x) delta_.x = cursorAt.x - size.x + kScrollMargin;
+    if (delta_.y > cursorAt.y) delta_.y = cursorAt.y;
+    if (cursorAt.y - delta_.y >= size.y) delta_.y = cursorAt.y - size.y + 1;
+    delta_.x = std::max(delta_.x, 0);
+}
+
+void TEditor::DrawLine(int row, std::int32_t line, bool showBlock) {
+    const TPoint cursorAt = text_.Cursor();
+    const bool cursorLine = line == cursorAt.y;
+    const bool ownColours = cursorLine && text_.options.Has(EditorOption::CursorLineColor);
+    const Attr textColour = GetColor(ownColours ? kCursorLineText : kText);
+    const Attr blockColour = GetColor(ownColours ? kCursorLineBlock : kBlock);
+    TDrawBuffer buffer(textColour);
+    if (line < text_.LineCount()) {
+        const std::string text = text_.GetLine(line);
+        if (static_cast<int>(text.size()) > delta_.x) {
+            const std::string_view shown = std::string_view(text).substr(static_cast<std::size_t>(delta_.x));
+            buffer.MoveStr(0, shown.substr(0, static_cast<std::size_t>(size.x)), textColour);
+            if (highlighting_) {
+                const std::vector<HighlightClass> classes = ScanHighlightLine(text, highlight_);
+                for (int x = 0; x < size.x && delta_.x + x < static_cast<int>(classes.size()); ++x) {
+                    const HighlightClass kind = classes[static_cast<std::size_t>(delta_.x + x)];
+                    if (kind == HighlightClass::Comment) {
+                        buffer.MoveAttr(x, GetColor(ownColours ? kCursorLineComment : kComment));
+                    } else if (const int colour = ClassColour(kind)) {
+                        buffer.MoveAttr(x, static_cast<Attr>((textColour & 0xF0) | (GetColor(colour) & 0x0F)));
+                    }
+                }
+            }
+        }
+    }
+    const TRect& block = text_.block;
+    if (showBlock && line >= block.a.y && line <= block.b.y) {
+        const int start = std::max(0, block.a.x - delta_.x);
+        const int end = std::max(0, block.b.x - delta_.x);
+        if (text_.columnBlock || block.a.y == block.b.y) {
+            if (start < end && start < size.x) buffer.MoveAttr(start, blockColour, std::min(end, size.x) - start);
+        } else if (line == block.a.y) {
+            if (start < size.x) buffer.MoveAttr(start, blockColour, size.x - start);
+        } else if (line == block.b.y) {
+            buffer.MoveAttr(0, blockColour, std::min(end, size.x));
+        } else {
+            buffer.MoveAttr(0, blockColour, size.x);
+        }
+    }
+    if (cursorLine && text_.options.Has(EditorOption::CursorColumnMark)) {
+        buffer.MoveAttr(cursorAt.x - delta_.x, GetColor(kCursorCell));
+    }
+    WriteLine(0, row, size.x, 1, buffer);
+}
+
+void TEditor::Draw() {
+    ScrollToCursor();
+    const bool showBlock = text_.BlockShown();
+    for (int row = 0; row < size.y; ++row) DrawLine(row, delta_.y + row, showBlock);
+    const TPoint cursorAt = text_.Cursor();
+    SetCursor(cursorAt.x - delta_.x, cursorAt.y - delta_.y);
+    const bool block = UiSettings().interfaceOptions.Has(InterfaceOption::BlockInsertCursor) == text_.insertMode;
+    SetState(State::BlockCursor, block);
+    if (indicator) indicator->DrawView();
+    if (bookmarkBar) bookmarkBar->DrawView();
+}
+
+// Scroll bars and commands
+
+void TEditor::UpdateScrollBars() {
+    const TPoint cursorAt = text_.Cursor();
+    if (hScrollBar_) hScrollBar_->SetParams(cursorAt.x, 0, kMaxLineLength, 1, 1);
+    if (vScrollBar_) vScrollBar_->SetParams(cursorAt.y, 0, text_.LineCount() - 1, size.y, 1);
+}
+
+void TEditor::UpdateCommands() {
+    if (!GetState(State::Active)) return;
+    EnableCommands(kBlockCommands, text_.BlockShown());
+    EnableCommands({Cmd::Undo}, text_.CanUndo());
+    EnableCommands({Cmd::Redo}, text_.CanRedo());
+    EnableCommands({Cmd::Paste}, !ClipboardLines().empty());
+    if (optionsChanged) optionsChanged();
+}
+
+void TEditor::SetState(State bit, bool enable) {
+    TView::SetState(bit, enable);
+    if (bit != State::Active) return;
+    for (TScrollBar* bar : {hScrollBar_, vScrollBar_}) {
+        if (bar) enable ? bar->Show() : bar->Hide();
+    }
+    if (enable) UpdateCommands();
+    DrawView();
+}
+
+void TEditor::ChangeBounds(const TRect& bounds) {
+    TView::ChangeBounds(bounds);
+    UpdateScrollBars();
+}
+
+// Events
+
+void TEditor::Refuse(EditRefusal refusal) {
+    if (refusal == EditRefusal::LineTooLong) ShowError(Text::LineTooLong);
+}
+
+void TEditor::FollowSelection(TPoint before) {
+    if (ShiftHeld()) {
+        if (!selecting_) {
+            anchor_ = before;
+            selecting_ = true;
+            text_.blockVisible = true;
+        }
+        const TPoint cursorAt = text_.Cursor();
+        if (text_.columnBlock) {
+            text_.block = {{std::min(anchor_.x, cursorAt.x), std::min(anchor_.y, cursorAt.y)},
+                           {std::max(anchor_.x, cursorAt.x), std::max(anchor_.y, cursorAt.y)}};
+        } else {
+            const bool forward = anchor_.y < cursorAt.y || (anchor_.y == cursorAt.y && anchor_.x <= cursorAt.x);
+            text_.block = forward ? TRect(anchor_, cursorAt) : TRect(cursorAt, anchor_);
+        }
+        text_.blockVisible = true;
+        return;
+    }
+    selecting_ = false;
+    text_.ResetBlockOnMove();
+}
+
+bool TEditor::MoveCursor(Key key) {
+    const auto* move = std::find_if(std::begin(kMoveKeys), std::end(kMoveKeys),
+                                    [key](const MoveKey& candidate) { return candidate.key == key; });
+    if (move == std::end(kMoveKeys)) return false;
+    const TPoint before = text_.Cursor();
+    text_.SetCursor(move->target(*this));
+    FollowSelection(before);
+    return true;
+}
+
+bool TEditor::HandleKey(TEvent& event) {
+    const std::vector<TEditorKeyRecord>& table = EditorKeyTable();
+    std::optional<KeyMatch> match;
+    if (BeginsSequence(table, event.keyCode)) {
+        TEvent next;
+        WaitKeyDown(next);
+        match = MatchKey(table, event.keyCode, next.keyCode);
+        if (!match) return true;  // an unknown sequence does nothing
+    } else {
+        match = MatchKey(table, event.keyCode);
+    }
+    if (match) {
+        if (owner) {
+            PutCommand(match->command, static_cast<std::int64_t>(static_cast<std::uint8_t>(match->second)));
+        }
+        return true;
+    }
+    if (MoveCursor(event.keyCode)) return true;
+    const auto character = static_cast<std::uint8_t>(event.CharCode());
+    if (character >= 0x20 && character != 0xFF) {
+        Refuse(text_.TypeChar(static_cast<char>(character)));
+        selecting_ = false;
+        return true;
+    }
+    return false;
+}
+
+void TEditor::CopyToClipboard() {
+    const std::vector<std::string> lines = text_.GetBlockLines();
+    if (lines.empty()) return;
+    ClipboardLines() = lines;
+    CopyLinesToClipboard(lines);
+}
+
+void TEditor::Paste(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    if (text_.rules.typingReplacesBlock && text_.BlockShown()) {
+        if (const EditRefusal refusal = text_.DeleteBlock(true); refusal != EditRefusal::None) return Refuse(refusal);
+    }
+    text_.ResetBlockOnMove();
+    Refuse(text_.InsertLines(lines));
+}
+
+void TEditor::ToggleOption(EditorOption option) {
+    text_.options.Set(option, !text_.options.Has(option));
+    if (option == EditorOption::ColumnBlock) text_.columnBlock = text_.options.Has(option);
+}
+
+bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
+    TEditorText& t = text_;
+    const TPoint cursorAt = t.Cursor();
+    const auto lineOf = [&] { return static_cast<int>(t.GetLine(cursorAt.y).size()); };
+    switch (command) {
+        case Cmd::EditorEnter:
+            t.ResetBlockOnMove();
+            t.SplitLine();
+            break;
+        case Cmd::EditorInsertLine: t.InsertLineBreak(); break;
+        case Cmd::EditorBackspace: Refuse(t.DeleteBackChar()); break;
+        case Cmd::EditorDeleteChar:
+            Refuse(t.rules.typingReplacesBlock && t.BlockShown() ? t.DeleteBlock(true) : t.DeleteChar());
+            break;
+        case Cmd::EditorTab: Refuse(t.Tab()); break;
+        case Cmd::EditorDeleteLine:
+            t.ResetBlockOnMove();
+            t.DeleteLine();
+            break;
+        case Cmd::EditorDeleteWordRight: Refuse(t.DeleteWordRight()); break;
+        case Cmd::EditorDeleteWordLeft: Refuse(t.DeleteWordLeft()); break;
+        case Cmd::EditorDeleteToLineEnd: t.DeleteToLineEnd(); break;
+        case Cmd::EditorDuplicateLine: t.DuplicateLine(); break;
+        case Cmd::EditorWordLeft:
+            t.WordLeft();
+            FollowSelection(cursorAt);
+            break;
+        case Cmd::EditorWordRight:
+            t.WordRight();
+            FollowSelection(cursorAt);
+            break;
+        case Cmd::EditorLineEnd:
+            t.LineEnd();
+            FollowSelection(cursorAt);
+            break;
+        case Cmd::EditorPageUp:
+        case Cmd::EditorPageDown: {
+            const int step = command == Cmd::EditorPageUp ? -size.y : size.y;
+            delta_.y = std::clamp(delta_.y + step, 0, std::max(0, t.LineCount() - 1));
+            t.SetCursor(cursorAt + TPoint{0, step});
+            FollowSelection(cursorAt);
+            break;
+        }
+        case Cmd::EditorScrollUp:
+        case Cmd::EditorScrollDown: {
+            const int step = command == Cmd::EditorScrollUp ? -1 : 1;
+            if (delta_.y + step < 0 || delta_.y + step >= t.LineCount()) break;
+            delta_.y += step;
+            if (cursorAt.y < delta_.y || cursorAt.y >= delta_.y + size.y) t.SetCursor(cursorAt + TPoint{0, step});
+            break;
+        }
+        case Cmd::EditorViewTop:
+            t.SetCursor({cursorAt.x, delta_.y});
+            FollowSelection(cursorAt);
+            break;
+        case Cmd::EditorViewBottom:
+            t.SetCursor({cursorAt.x, delta_.y + size.y - 1});
+            FollowSelection(cursorAt);
+            break;
+        case Cmd::EditorUpperLine: t.ChangeLineCase(UpStr); break;
+        case Cmd::EditorLowerLine: t.ChangeLineCase(LowStr); break;
+        case Cmd::EditorCapitalLine: t.ChangeLineCase(Capitalize); break;
+        case Cmd::EditorToggleCase: t.ToggleCharCase(); break;
+        case Cmd::EditorMarkWord: t.MarkWord(); break;
+        case Cmd::EditorMarkLine: t.MarkLine(); break;
+        case Cmd::EditorMarkAll: t.MarkAll(); break;
+        case Cmd::EditorBlockStart:
+            selecting_ = false;
+            t.block.a = cursorAt;
+            t.blockVisible = true;
+            break;
+        case Cmd::EditorBlockEnd:
+            selecting_ = false;
+            t.block.b = cursorAt;
+            t.blockVisible = true;
+            break;
+        case Cmd::EditorToBlockStart: t.SetCursor(t.block.a); break;
+        case Cmd::EditorToBlockEnd: t.SetCursor(t.block.b); break;
+        case Cmd::EditorHideBlock: t.blockVisible = !t.blockVisible; break;
+        case Cmd::EditorCopyBlock:
+        case Cmd::EditorMoveBlock: {
+            if (!t.BlockShown()) break;
+            const std::vector<std::string> lines = t.GetBlockLines();
+            if (command == Cmd::EditorMoveBlock) {
+                if (const EditRefusal refusal = t.DeleteBlock(false); refusal != EditRefusal::None) {
+                    Refuse(refusal);
+                    break;
+                }
+            }
+            Refuse(t.InsertLines(lines));
+            break;
+        }
+        case Cmd::Copy: CopyToClipboard(); break;
+        case Cmd::Cut:
+            if (!t.BlockShown()) break;
+            CopyToClipboard();
+            Refuse(t.DeleteBlock(true));
+            break;
+        case Cmd::Clear: Refuse(t.DeleteBlock(true)); break;
+        case Cmd::Paste: Paste(ClipboardLines()); break;
+        case Cmd::Undo:
+            t.Undo();
+            selecting_ = false;
+            break;
+        case Cmd::Redo:
+            t.Redo();
+            selecting_ = false;
+            break;
+        case Cmd::EditorToggleInsert: t.insertMode = !t.insertMode; break;
+        case Cmd::EditorToggleBlockKind: ToggleOption(EditorOption::ColumnBlock); break;
+        case Cmd::EditorToggleBackUnindent: ToggleOption(EditorOption::BackUnindent); break;
+        case Cmd::EditorToggleAutoIndent: ToggleOption(EditorOption::AutoIndent); break;
+        case Cmd::EditorToggleBrackets: ToggleOption(EditorOption::AutoBrackets); break;
+        case Cmd::EditorToggleHighlighting:
+            highlighting_ = !highlighting_;
+            t.options.Set(EditorOption::Highlighting, highlighting_);
+            break;
+        case Cmd::EditorToggleCursorLine: ToggleOption(EditorOption::CursorLineColor); break;
+        case Cmd::EditorToggleCursorColumn: ToggleOption(EditorOption::CursorColumnMark); break;
+        case Cmd::EditorToggleTabsOnSave: ToggleOption(EditorOption::TabsOnSave); break;
+        case Cmd::EditorToggleTabsAsBlanks: ToggleOption(EditorOption::TabsAsSpaces); break;
+        case Cmd::EditorToggleSmartTab: ToggleOption(EditorOption::SmartTab); break;
+        case Cmd::EditorLineEndCrLf:
+        case Cmd::EditorLineEndCr:
+        case Cmd::EditorLineEndLf:
+        case Cmd::EditorLineEndLfCr: {
+            constexpr std::pair<CommandId, LineEndStyle> kStyles[] = {{Cmd::EditorLineEndCrLf, LineEndStyle::CrLf},
+                                                                      {Cmd::EditorLineEndCr, LineEndStyle::Cr},
+                                                                      {Cmd::EditorLineEndLf, LineEndStyle::Lf},
+                                                                      {Cmd::EditorLineEndLfCr, LineEndStyle::LfCr}};
+            for (const auto& [id, style] : kStyles) {
+                if (id == command && t.lineEndStyle != style) {
+                    t.lineEndStyle = style;
+                    t.SetModified(true);
+                }
+            }
+            break;
+        }
+        case Cmd::EditorSaveText:
+            if (fileName_.empty() && role_ == EditorRole::File) {
+                SaveFileAs();
+            } else {
+                SaveFile();
+            }
+            break;
+        case Cmd::EditorSaveTextAs: SaveFileAs(); break;
+        case Cmd::EditorLoadText: AskLoadFile(); break;
+        case Cmd::EditorSaveAll:
+            if (t.Modified()) SaveFile();
+            return false;  // every editor hears it
+        default:
+            if (command >= Cmd::SetBookmark1 && command < Cmd::SetBookmark1 + 9) {
+                TPoint& mark = t.marks[static_cast<std::size_t>(command - Cmd::SetBookmark1 + 1)];
+                if (mark.y == cursorAt.y) {
+                    mark = kUnsetMark;
+                } else if (mark.y < 0 || MessageBoxId(Text::AskMoveBookmark, {}, kConfirmationBox) == Cmd::Yes) {
+                    mark = cursorAt;
+                }
+                break;
+            }
+            if (command >= Cmd::GoToBookmark1 && command < Cmd::GoToBookmark1 + 9) {
+                const TPoint mark = t.marks[static_cast<std::size_t>(command - Cmd::GoToBookmark1 + 1)];
+                if (mark.y >= 0) {
+                    t.SetCursor(mark);
+                    delta_ = {std::max(0, mark.x - size.x / 2), std::max(0, mark.y - size.y / 2)};
+                }
+                break;
+            }
+            (void)info;
+            (void)lineOf;
+            return false;
+    }
+    return true;
+}
+
+void TEditor::TrackMouse(TEvent& event) {
+    if (event.doubleClick) {
+        text_.MarkWord();
+        return;
+    }
+    const TPoint before = text_.Cursor();
+    text_.SetCursor(MakeLocal(event.where) + delta_);
+    if (!ShiftHeld()) {
+        text_.ResetBlockOnMove();
+        selecting_ = false;
+    }
+    if (!selecting_) anchor_ = ShiftHeld() ? before : text_.Cursor();
+    selecting_ = true;
+    do {
+        TPoint where = MakeLocal(event.where);
+        where.x = std::clamp(where.x, -1, size.x);
+        where.y = std::clamp(where.y, -1, size.y);
+        text_.SetCursor(where + delta_);
+        const TPoint cursorAt = text_.Cursor();
+        if (cursorAt != anchor_) {
+            const bool forward = anchor_.y < cursorAt.y || (anchor_.y == cursorAt.y && anchor_.x <= cursorAt.x);
+            text_.block = forward ? TRect(anchor_, cursorAt) : TRect(cursorAt, anchor_);
+            if (text_.columnBlock) {
+                text_.block = {{std::min(anchor_.x, cursorAt.x), std::min(anchor_.y, cursorAt.y)},
+                               {std::max(anchor_.x, cursorAt.x), std::max(anchor_.y, cursorAt.y)}};
+            }
+            text_.blockVisible = true;
+        }
+        DrawView();
+    } while (WaitMouseEvent(event, kMouseHeld));
+    selecting_ = false;
+}
+
+void TEditor::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    const std::int32_t lines = text_.LineCount();
+    bool handled = false;
+    switch (event.what) {
+        case EventKind::KeyDown: handled = HandleKey(event); break;
+        case EventKind::Paste: {
+            std::vector<std::string> pasted{""};
+            for (const char c : event.info.Text()) {
+                if (c == '\n') {
+                    pasted.emplace_back();
+                } else if (c != '\r') {
+                    pasted.back() += c;
+                }
+            }
+            Paste(pasted);
+            if (text_.BlockShown()) text_.SetCursor(text_.block.b);
+            handled = true;
+            break;
+        }
+        case EventKind::MouseDown:
+            TrackMouse(event);
+            handled = true;
+            break;
+        case EventKind::Command: handled = HandleCommand(event.command, event.info); break;
+        case EventKind::Broadcast:
+            if (event.command == Cmd::ScrollBarChanged) {
+                auto* bar = event.info.View<TScrollBar>();
+                if (bar && (bar == hScrollBar_ || bar == vScrollBar_)) {
+                    const TPoint cursorAt = text_.Cursor();
+                    const TPoint wanted{hScrollBar_ ? hScrollBar_->value : cursorAt.x,
+                                        vScrollBar_ ? vScrollBar_->value : cursorAt.y};
+                    if (wanted != cursorAt) {
+                        text_.SetCursor(wanted);
+                        DrawView();
+                    }
+                }
+            } else if (event.command == Cmd::FindEditor && event.info.Text() == fileName_ && !fileName_.empty() &&
+                       owner) {
+                owner->Select();
+                ClearEvent(event);
+            }
+            return;
+        default: return;
+    }
+    if (!handled) return;
+    ClearEvent(event);
+    if (lines != text_.LineCount() || true) UpdateScrollBars();
+    UpdateCommands();
+    DrawView();
+}
+
+}  // namespace editor

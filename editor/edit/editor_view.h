@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "editor/highlight/highlight.h"
+#include "editor/text/editor_text.h"
+#include "tui/views/view.h"
+
+namespace tui {
+class TScrollBar;
+}
+
+namespace editor {
+
+class TEditorIndicator;
+class TBookmarkIndicator;
+
+// Whose text an editor holds: a file, the notes pad or the program's clipboard.
+enum class EditorRole : std::uint8_t { File, Jotterix, Clipboard };
+
+// The view of one text: it draws the text, its block and cursor, and turns keys, clicks and commands into the steps
+// of its `TEditorText`. Its window owns the scroll bars and the indicators.
+class TEditor : public tui::TView {
+public:
+    TEditor(const core::TRect& bounds, tui::TScrollBar* hScrollBar, tui::TScrollBar* vScrollBar, EditorRole role);
+
+    void Draw() override;
+    tui::Palette GetPalette() const override;
+    void HandleEvent(tui::TEvent& event) override;
+    void SetState(tui::State bit, bool enable) override;
+    void ChangeBounds(const core::TRect& bounds) override;
+    bool Valid(tui::CommandId command) override;
+
+    // Files. A load that fails keeps the text that was there, and says why.
+    bool LoadFile(const std::string& path);
+    bool SaveFile();
+    bool SaveFileAs();
+    void AskLoadFile();
+
+    TEditorText& Text() { return text_; }
+    const TEditorText& Text() const { return text_; }
+    const std::string& FileName() const { return fileName_; }
+    EditorRole Role() const { return role_; }
+    bool LoadOk() const { return loadOk_; }
+    core::TPoint Delta() const { return delta_; }
+    void SetDelta(core::TPoint delta) { delta_ = delta; }
+    std::string WindowTitle() const;
+
+    // The scroll bars follow the cursor, and the menu and the status line the state of the text.
+    void UpdateScrollBars();
+    void UpdateCommands();
+
+    TEditorIndicator* indicator = nullptr;
+    TBookmarkIndicator* bookmarkBar = nullptr;
+    // The items of the options menu whose texts tell on or off.
+    std::function<void()> optionsChanged;
+
+private:
+    bool HandleKey(tui::TEvent& event);
+    bool HandleCommand(tui::CommandId command, const tui::EventInfo& info);
+    bool MoveCursor(host::Key key);
+    void FollowSelection(core::TPoint before);
+    void TrackMouse(tui::TEvent& event);
+    void Refuse(EditRefusal refusal);
+    void CopyToClipboard();
+    void Paste(const std::vector<std::string>& lines);
+    bool WriteTo(const std::string& path, bool append);
+    void AfterLoad(const std::string& path);
+    void ScrollToCursor();
+    void ToggleOption(app::EditorOption option);
+    void DrawLine(int row, std::int32_t line, bool showBlock);
+
+    TEditorText text_;
+    EditorRole role_;
+    tui::TScrollBar* hScrollBar_;
+    tui::TScrollBar* vScrollBar_;
+    std::string fileName_;
+    core::TPoint delta_;
+    core::TPoint anchor_;  // the fixed end of a block marked with Shift or the mouse
+    bool selecting_ = false;
+    bool loadOk_ = true;
+    bool savedOk_ = false;
+    bool highlighting_ = false;
+    THighlightRecord highlight_;
+};
+
+}  // namespace editor

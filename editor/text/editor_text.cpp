@@ -1,0 +1,695 @@
+#include "editor/text/editor_text.h"
+
+#include <algorithm>
+
+#include "core/text/letter_case.h"
+
+namespace editor {
+
+using core::TPoint;
+
+namespace {
+
+constexpr char kBlank = ' ';
+constexpr char kTab = '\t';
+
+void TrimRight(std::string& text) {
+    const std::size_t end = text.find_last_not_of(" \t");
+    text.resize(end == std::string::npos ? 0 : end + 1);
+}
+
+void PadTo(std::string& text, std::int32_t length) {
+    if (static_cast<std::int32_t>(text.size()) < length) text.resize(static_cast<std::size_t>(length), kBlank);
+}
+
+std::int32_t Length(const std::string& text) { return static_cast<std::int32_t>(text.size()); }
+
+std::int32_t LeadingBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlank);
+    return static_cast<std::int32_t>(first == std::string_view::npos ? text.size() : first);
+}
+
+bool IsBlank(std::string_view text) { return LeadingBlanks(text) == static_cast<std::int32_t>(text.size()); }
+
+bool Before(TPoint left, TPoint right) { return left.y < right.y || (left.y == right.y && left.x < right.x); }
+
+}  // namespace
+
+EditingRules EditingRules::FromSettings(const app::EditorSettings& settings) {
+    using app::EditorSetupFlag;
+    EditingRules rules;
+    rules.persistentBlocks = settings.setupFlags.Has(EditorSetupFlag::PersistentBlocks);
+    rules.typingReplacesBlock =
+        !rules.persistentBlocks && settings.setupFlags.Has(EditorSetupFlag::TypingReplacesBlock);
+    rules.unlimitUnindent = settings.unlimitUnindent;
+    rules.tabSize = settings.tabSize > 0 ? settings.tabSize : 8;
+    rules.autoBracketPairs = settings.autoBracketPairs;
+    return rules;
+}
+
+TEditorText::TEditorText() {
+    marks.fill(kUnsetMark);
+    lines_.Append({});
+}
+
+void TEditorText::SetLines(TLineList lines) {
+    lines_ = std::move(lines);
+    if (lines_.Count() == 0) lines_.Append({});
+    undo_.clear();
+    redo_.clear();
+    cursor_ = {};
+    marks[0] = kUnsetMark;
+    savedId_ = 0;
+    savedReachable_ = true;
+    modified_ = false;
+}
+
+void TEditorText::MarkSaved() {
+    savedId_ = undo_.empty() ? 0 : undo_.back().id;
+    savedReachable_ = true;
+    modified_ = false;
+}
+
+void TEditorText::NoteModified() { modified_ = true; }
+
+std::string TEditorText::ConvertLine(std::string_view text, bool toDisplay) const {
+    switch (codePage) {
+        case core::CodePage::Windows: return toDisplay ? core::WinToDos(text) : core::DosToWin(text);
+        case core::CodePage::Koi8: return toDisplay ? core::KoiToDos(text) : core::DosToKoi(text);
+        default: return std::string(text);
+    }
+}
+
+std::string TEditorText::GetLine(std::int32_t index) const {
+    return lines_.Contains(index) ? ConvertLine(lines_.At(index).text, true) : std::string();
+}
+
+TTextLine TEditorText::StoredLine(std::int32_t index, std::string text, bool trim) const {
+    if (trim) TrimRight(text);
+    return {ConvertLine(text, false), lines_.Contains(index) && lines_.At(index).cutAtLoad};
+}
+
+void TEditorText::PutLine(std::int32_t index, std::string_view text, bool trim) {
+    if (!lines_.Contains(index)) return;
+    ChangeLines(UndoKind::ReplaceLine, cursor_, index, 1, {StoredLine(index, std::string(text), trim)});
+}
+
+TPoint TEditorText::Clamped(TPoint where) const {
+    return {std::clamp(where.x, 0, kMaxLineLength - 1), std::clamp(where.y, 0, lines_.Count() - 1)};
+}
+
+void TEditorText::SetCursor(TPoint where) {
+    where = Clamped(where);
+    if (where != cursor_) marks[0] = cursor_;
+    cursor_ = where;
+}
+
+// Changes
+
+void TEditorText::ChangeLines(UndoKind kind, TPoint pos, std::int32_t line, std::int32_t count,
+                              std::vector<TTextLine> with) {
+    if (!redo_.empty()) {
+        // The saved state may lie on the branch that is given up.
+        for (const TUndoRecord& record : redo_) {
+            if (record.id == savedId_) savedReachable_ = false;
+        }
+        redo_.clear();
+    }
+    TUndoRecord record{.kind = kind,
+                       .pos = pos,
+                       .start = cursor_,
+                       .codePage = codePage,
+                       .line = line,
+                       .before = lines_.Copy(line, count),
+                       .afterCount = static_cast<std::int32_t>(with.size()),
+                       .id = nextId_++};
+    MoveMarks(line, count, record.afterCount);
+    lines_.Replace(line, count, with);
+    undo_.push_back(std::move(record));
+    NoteModified();
+}
+
+bool TEditorText::MergeWithNewest(UndoKind kind, TPoint pos, std::int32_t line) {
+    if (undo_.empty() || !redo_.empty()) return false;
+    TUndoRecord& newest = undo_.back();
+    if (newest.kind != kind || newest.line != line || newest.afterCount != 1 || newest.pos != cursor_) return false;
+    if (newest.id == savedId_) savedReachable_ = false;  // the saved text is no longer one undo away
+    newest.pos = pos;
+    return true;
+}
+
+void TEditorText::ReplaceOneLine(UndoKind kind, TPoint pos, std::int32_t line, std::string text) {
+    TTextLine stored = StoredLine(line, std::move(text), true);
+    if (MergeWithNewest(kind, pos, line)) {
+        lines_.At(line) = std::move(stored);
+        NoteModified();
+        return;
+    }
+    ChangeLines(kind, pos, line, 1, {std::move(stored)});
+}
+
+void TEditorText::MoveMarks(std::int32_t line, std::int32_t count, std::int32_t newCount) {
+    const std::int32_t delta = newCount - count;
+    if (delta == 0) return;
+    const auto follow = [&](TPoint& point) {
+        if (point.y < 0) return;
+        if (point.y >= line + count) {
+            point.y += delta;
+        } else if (point.y >= line + newCount) {
+            point.y = std::max(line, line + newCount - 1);
+        }
+    };
+    for (int mark = 1; mark < kMarkCount; ++mark) follow(marks[mark]);
+    follow(block.a);
+    follow(block.b);
+}
+
+void TEditorText::MoveColumns(std::int32_t line, std::int32_t fromColumn, std::int32_t by) {
+    if (columnBlock) return;
+    for (TPoint* end : {&block.a, &block.b}) {
+        if (end->y == line && end->x > fromColumn) end->x = std::max(fromColumn, end->x + by);
+    }
+}
+
+// Blocks
+
+bool TEditorText::IsBlockMarked() const {
+    if (columnBlock) return block.a.y <= block.b.y && block.a.x < block.b.x;
+    return Before(block.a, block.b);
+}
+
+std::vector<std::string> TEditorText::GetBlockLines() const {
+    std::vector<std::string> out;
+    if (!BlockShown()) return out;
+    const TPoint a = block.a;
+    const TPoint b{block.b.x, std::min(block.b.y, lines_.Count() - 1)};
+    out.reserve(static_cast<std::size_t>(b.y - a.y + 1));
+    for (std::int32_t line = a.y; line <= b.y; ++line) {
+        std::string text = GetLine(line);
+        if (columnBlock || a.y == b.y) {
+            text = a.x < Length(text) ? text.substr(static_cast<std::size_t>(a.x), static_cast<std::size_t>(b.x - a.x))
+                                      : std::string();
+            if (columnBlock) PadTo(text, b.x - a.x);
+        } else if (line == a.y) {
+            text = a.x < Length(text) ? text.substr(static_cast<std::size_t>(a.x)) : std::string();
+        } else if (line == b.y) {
+            text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(b.x)));
+        }
+        out.push_back(std::move(text));
+    }
+    return out;
+}
+
+EditRefusal TEditorText::InsertLines(const std::vector<std::string>& items, bool mark) {
+    if (items.empty()) return EditRefusal::None;
+    const std::int32_t count = static_cast<std::int32_t>(items.size());
+    const TPoint at = cursor_;
+    std::vector<TTextLine> made;
+    made.reserve(items.size());
+    std::int32_t endColumn = 0;
+    std::int32_t replaced = 0;
+    UndoKind kind = UndoKind::InsertLines;
+    if (columnBlock) {
+        std::int32_t width = 0;
+        for (const std::string& item : items) width = std::max(width, Length(item));
+        kind = insertMode ? UndoKind::InsertColumn : UndoKind::OverwriteColumn;
+        replaced = std::min(count, lines_.Count() - at.y);
+        for (std::int32_t index = 0; index < count; ++index) {
+            std::string text = GetLine(at.y + index);
+            std::string piece = items[static_cast<std::size_t>(index)];
+            PadTo(piece, width);
+            PadTo(text, at.x);
+            if (!insertMode) text.erase(static_cast<std::size_t>(at.x), static_cast<std::size_t>(width));
+            text.insert(static_cast<std::size_t>(at.x), piece);
+            TrimRight(text);
+            if (Length(text) > kMaxLineLength) return EditRefusal::LineTooLong;
+            made.push_back(StoredLine(at.y + index, std::move(text), true));
+        }
+        endColumn = at.x + width;
+    } else {
+        std::string line = GetLine(at.y);
+        PadTo(line, at.x);
+        const std::string left = line.substr(0, static_cast<std::size_t>(at.x));
+        const std::string right = line.substr(static_cast<std::size_t>(at.x));
+        replaced = 1;
+        for (std::int32_t index = 0; index < count; ++index) {
+            std::string text = (index == 0 ? left : std::string()) + items[static_cast<std::size_t>(index)];
+            if (index == count - 1) {
+                endColumn = Length(text);
+                text += right;
+            }
+            if (Length(text) > kMaxLineLength) return EditRefusal::LineTooLong;
+            made.push_back(StoredLine(-1, std::move(text), true));
+        }
+        if (lines_.At(at.y).cutAtLoad) made.back().cutAtLoad = true;
+    }
+    ChangeLines(kind, at, at.y, replaced, std::move(made));
+    if (mark) {
+        block = {at, {endColumn, at.y + count - 1}};
+        blockVisible = true;
+    }
+    return EditRefusal::None;
+}
+
+EditRefusal TEditorText::DeleteBlock(bool moveCursor) {
+    if (!BlockShown()) return EditRefusal::None;
+    const TPoint a = block.a;
+    const TPoint b{block.b.x, std::min(block.b.y, lines_.Count() - 1)};
+    std::vector<TTextLine> made;
+    std::int32_t count = b.y - a.y + 1;
+    UndoKind kind = UndoKind::ReplaceBlock;
+    if (columnBlock) {
+        if (!insertMode) kind = UndoKind::BlankColumn;
+        for (std::int32_t line = a.y; line <= b.y; ++line) {
+            std::string text = GetLine(line);
+            if (a.x < Length(text)) {
+                const std::size_t width = static_cast<std::size_t>(b.x - a.x);
+                if (insertMode) {
+                    text.erase(static_cast<std::size_t>(a.x), width);
+                } else {
+                    text.replace(static_cast<std::size_t>(a.x), std::min(width, text.size() - a.x),
+                                 std::min(width, text.size() - a.x), kBlank);
+                }
+            }
+            made.push_back(StoredLine(line, std::move(text), true));
+        }
+    } else {
+        std::string first = GetLine(a.y);
+        PadTo(first, a.x);
+        first.resize(static_cast<std::size_t>(a.x));
+        const std::string last = GetLine(b.y);
+        if (b.x < Length(last)) first += last.substr(static_cast<std::size_t>(b.x));
+        if (Length(first) > kMaxLineLength) return EditRefusal::LineTooLong;
+        TTextLine joined = StoredLine(b.y, std::move(first), true);
+        made.push_back(std::move(joined));
+    }
+    TPoint cursor = cursor_;
+    if (!columnBlock) {
+        if (!Before(cursor, a) && Before(cursor, b)) {
+            cursor = a;
+        } else if (cursor.y == b.y && cursor.x >= b.x) {
+            cursor = {a.x + cursor.x - b.x, a.y};
+        } else if (cursor.y > b.y) {
+            cursor.y -= b.y - a.y;
+        }
+    } else if (insertMode && cursor.y >= a.y && cursor.y <= b.y && cursor.x >= a.x) {
+        cursor.x = std::max(a.x, cursor.x - (b.x - a.x));
+    }
+    ChangeLines(kind, moveCursor ? a : cursor, a.y, count, std::move(made));
+    cursor_ = moveCursor ? a : cursor;
+    if (moveCursor) block.b = block.a = a;
+    return EditRefusal::None;
+}
+
+void TEditorText::MarkWord() {
+    const std::string line = GetLine(cursor_.y);
+    std::int32_t start = std::min(cursor_.x, Length(line));
+    while (start > 0 && IsWordChar(line[static_cast<std::size_t>(start - 1)])) --start;
+    std::int32_t end = start;
+    while (end < Length(line) && IsWordChar(line[static_cast<std::size_t>(end)])) ++end;
+    if (end == start) return;
+    block = {{start, cursor_.y}, {end, cursor_.y}};
+    blockVisible = true;
+}
+
+void TEditorText::MarkLine() {
+    const std::int32_t y = cursor_.y;
+    block.a = {0, y};
+    block.b = y + 1 < lines_.Count() ? TPoint{0, y + 1} : TPoint{Length(GetLine(y)), y};
+    blockVisible = true;
+}
+
+void TEditorText::MarkAll() {
+    columnBlock = false;
+    block = {{0, 0}, {Length(GetLine(lines_.Count() - 1)), lines_.Count() - 1}};
+    blockVisible = true;
+}
+
+void TEditorText::ResetBlockOnMove() {
+    if (rules.persistentBlocks) return;
+    block.b = block.a;
+    blockVisible = false;
+}
+
+// Typing and deleting
+
+EditRefusal TEditorText::TypeChar(char c) {
+    std::string text(1, c);
+    const std::string current = GetLine(cursor_.y);
+    const bool atGap = cursor_.x >= Length(current) || current[static_cast<std::size_t>(cursor_.x)] == kBlank;
+    if (options.Has(Option::AutoBrackets) && insertMode && atGap) {
+        const std::string& pairs = rules.autoBracketPairs;
+        for (std::size_t index = 0; index + 1 < pairs.size(); index += 2) {
+            if (pairs[index] == c) {
+                text = pairs.substr(index, 2);
+                break;
+            }
+        }
+    }
+    if (rules.typingReplacesBlock && BlockShown()) {
+        if (const EditRefusal refusal = DeleteBlock(true); refusal != EditRefusal::None) return refusal;
+    }
+    ResetBlockOnMove();
+    const TPoint at = cursor_;
+    if (at.x >= kMaxLineLength) return EditRefusal::None;
+    std::string line = GetLine(at.y);
+    if (insertMode) {
+        PadTo(line, at.x);
+        if (Length(line) + Length(text) > kMaxLineLength) return EditRefusal::LineTooLong;
+        line.insert(static_cast<std::size_t>(at.x), text);
+        MoveColumns(at.y, at.x, Length(text));
+        ReplaceOneLine(UndoKind::TypeChars, {at.x + 1, at.y}, at.y, std::move(line));
+    } else {
+        PadTo(line, at.x + 1);
+        line[static_cast<std::size_t>(at.x)] = text[0];
+        ReplaceOneLine(UndoKind::OverwriteChars, {at.x + 1, at.y}, at.y, std::move(line));
+    }
+    if (at.x >= kLoadedLineLength) {
+        // The line is full: typing goes on on a new line below it.
+        ChangeLines(UndoKind::InsertLines, {0, at.y + 1}, at.y + 1, 0, {TTextLine{}});
+        cursor_ = {0, at.y + 1};
+    } else {
+        cursor_.x = at.x + 1;
+    }
+    return EditRefusal::None;
+}
+
+EditRefusal TEditorText::TypeText(std::string_view text) {
+    for (const char c : text) {
+        if (const EditRefusal refusal = TypeChar(c); refusal != EditRefusal::None) return refusal;
+    }
+    return EditRefusal::None;
+}
+
+void TEditorText::SplitLine() {
+    const TPoint at = cursor_;
+    if (!insertMode) {
+        if (at.y == lines_.Count() - 1) ChangeLines(UndoKind::InsertLines, {0, at.y + 1}, at.y + 1, 0, {TTextLine{}});
+        cursor_ = {0, at.y + 1};
+        return;
+    }
+    std::string line = GetLine(at.y);
+    TrimRight(line);
+    std::string left = line.substr(0, std::min<std::size_t>(line.size(), static_cast<std::size_t>(at.x)));
+    std::string right = at.x < Length(line) ? line.substr(static_cast<std::size_t>(at.x)) : std::string();
+    TrimRight(left);
+    std::int32_t column = 0;
+    if (options.Has(Option::AutoIndent)) {
+        const std::int32_t dropped = LeadingBlanks(right);
+        right.erase(0, static_cast<std::size_t>(dropped));
+        column = IsBlank(left) ? LeadingBlanks(line) : LeadingBlanks(left);
+        if (IsBlank(line)) column = std::min(at.x, column);
+        column = std::min(column, kMaxLineLength - Length(right));
+        if (!right.empty()) right.insert(0, static_cast<std::size_t>(column), kBlank);
+    }
+    const bool cut = lines_.At(at.y).cutAtLoad;
+    std::vector<TTextLine> made{{ConvertLine(left, false), false}, {ConvertLine(right, false), cut}};
+    // Block ends right of the cursor go with the text to the new line.
+    for (TPoint* end : {&block.a, &block.b}) {
+        if (end->y == at.y && end->x >= at.x && !columnBlock) *end = {end->x - at.x + column, at.y + 1};
+    }
+    ChangeLines(UndoKind::SplitLine, {column, at.y + 1}, at.y, 1, std::move(made));
+    if (block.a.y == at.y + 1 && block.b.y == at.y) block.b.y = at.y + 1;
+    cursor_ = {column, at.y + 1};
+}
+
+void TEditorText::InsertLineBreak() {
+    const TPoint at = cursor_;
+    SplitLine();
+    cursor_ = at;
+}
+
+EditRefusal TEditorText::DeleteBackChar() {
+    ResetBlockOnMove();
+    const TPoint at = cursor_;
+    std::string line = GetLine(at.y);
+    if (at.x > 0) {
+        if (at.x > Length(line)) {
+            cursor_.x = at.x - 1;
+            return EditRefusal::None;
+        }
+        const bool onText = at.x < Length(line) && line[static_cast<std::size_t>(at.x)] != kBlank;
+        if (options.Has(Option::BackUnindent) && (onText || IsBlank(line)) && LeadingBlanks(line) >= at.x && at.y > 0) {
+            for (std::int32_t above = at.y - 1; above >= 0; --above) {
+                const std::string upper = GetLine(above);
+                const std::int32_t indent = LeadingBlanks(upper);
+                if (indent >= at.x && indent >= Length(upper)) continue;  // blank over these columns
+                if (indent >= at.x) continue;
+                line.replace(0, static_cast<std::size_t>(at.x), static_cast<std::size_t>(indent), kBlank);
+                ReplaceOneLine(UndoKind::ReplaceLine, {indent, at.y}, at.y, std::move(line));
+                cursor_.x = indent;
+                return EditRefusal::None;
+            }
+        }
+        if (insertMode) {
+            line.erase(static_cast<std::size_t>(at.x - 1), 1);
+            MoveColumns(at.y, at.x - 1, -1);
+            ReplaceOneLine(UndoKind::BackspaceChars, {at.x - 1, at.y}, at.y, std::move(line));
+        } else {
+            line[static_cast<std::size_t>(at.x - 1)] = kBlank;
+            ReplaceOneLine(UndoKind::OverwriteChars, {at.x - 1, at.y}, at.y, std::move(line));
+        }
+        cursor_.x = at.x - 1;
+        return EditRefusal::None;
+    }
+    if (at.y == 0 || !insertMode) return EditRefusal::None;
+    const std::string previous = GetLine(at.y - 1);
+    if (Length(previous) + Length(line) > kMaxLineLength) return EditRefusal::LineTooLong;
+    const TPoint joint{Length(previous), at.y - 1};
+    ChangeLines(UndoKind::JoinLines, joint, at.y - 1, 2, {StoredLine(at.y, previous + line, true)});
+    cursor_ = joint;
+    return EditRefusal::None;
+}
+
+EditRefusal TEditorText::DeleteChar() {
+    ResetBlockOnMove();
+    const TPoint at = cursor_;
+    std::string line = GetLine(at.y);
+    if (at.x < Length(line)) {
+        line.erase(static_cast<std::size_t>(at.x), 1);
+        MoveColumns(at.y, at.x, -1);
+        ReplaceOneLine(UndoKind::DeleteChars, at, at.y, std::move(line));
+        return EditRefusal::None;
+    }
+    if (at.y >= lines_.Count() - 1) return EditRefusal::None;
+    const std::string next = GetLine(at.y + 1);
+    if (!next.empty()) PadTo(line, at.x);
+    if (Length(line) + Length(next) > kMaxLineLength) return EditRefusal::LineTooLong;
+    ChangeLines(UndoKind::JoinLines, at, at.y, 2, {StoredLine(at.y + 1, line + next, true)});
+    return EditRefusal::None;
+}
+
+void TEditorText::DeleteLine() {
+    const TPoint at = cursor_;
+    if (lines_.Count() == 1 || at.y == lines_.Count() - 1) {
+        if (!lines_.At(at.y).text.empty()) ReplaceOneLine(UndoKind::ReplaceLine, {0, at.y}, at.y, std::string());
+    } else if (!undo_.empty() && redo_.empty() && undo_.back().kind == UndoKind::DeleteLines &&
+               undo_.back().line == at.y && undo_.back().afterCount == 0 && undo_.back().id != savedId_) {
+        undo_.back().before.push_back(lines_.At(at.y));
+        MoveMarks(at.y, 1, 0);
+        lines_.Erase(at.y, 1);
+        NoteModified();
+    } else {
+        ChangeLines(UndoKind::DeleteLines, {0, at.y}, at.y, 1, {});
+    }
+    cursor_ = {0, at.y};
+}
+
+void TEditorText::DeleteToLineEnd() {
+    std::string line = GetLine(cursor_.y);
+    if (cursor_.x >= Length(line)) return;
+    line.resize(static_cast<std::size_t>(cursor_.x));
+    ReplaceOneLine(UndoKind::ReplaceLine, cursor_, cursor_.y, std::move(line));
+}
+
+void TEditorText::DuplicateLine() {
+    TTextLine copy = lines_.At(cursor_.y);
+    ChangeLines(UndoKind::DuplicateLine, cursor_, cursor_.y + 1, 0, {std::move(copy)});
+}
+
+EditRefusal TEditorText::Tab() {
+    ResetBlockOnMove();
+    if (!options.Has(Option::TabsAsSpaces)) return TypeChar(kTab);
+    const TPoint at = cursor_;
+    std::int32_t target = at.x + 1;
+    const std::string previous = at.y > 0 ? GetLine(at.y - 1) : std::string();
+    if (options.Has(Option::SmartTab) && Length(previous) > at.x) {
+        while (target < Length(previous) && previous[static_cast<std::size_t>(target - 1)] != kBlank) ++target;
+        while (target < Length(previous) && previous[static_cast<std::size_t>(target)] == kBlank) ++target;
+    } else {
+        while (target % rules.tabSize != 0) ++target;
+    }
+    target = std::min(target, kMaxLineLength - 1);
+    std::string line = GetLine(at.y);
+    if (insertMode && at.x < Length(line)) {
+        if (Length(line) + target - at.x > kMaxLineLength) return EditRefusal::LineTooLong;
+        line.insert(static_cast<std::size_t>(at.x), static_cast<std::size_t>(target - at.x), kBlank);
+        MoveColumns(at.y, at.x, target - at.x);
+        ReplaceOneLine(UndoKind::TypeChars, {target, at.y}, at.y, std::move(line));
+    } else if (!insertMode && at.x < Length(line)) {
+        for (std::int32_t x = at.x; x < std::min(target, Length(line)); ++x) line[static_cast<std::size_t>(x)] = kBlank;
+        ReplaceOneLine(UndoKind::OverwriteChars, {target, at.y}, at.y, std::move(line));
+    }
+    cursor_.x = target;
+    return EditRefusal::None;
+}
+
+EditRefusal TEditorText::DeleteWordRight() {
+    ResetBlockOnMove();
+    const std::string line = GetLine(cursor_.y);
+    if (cursor_.x >= Length(line)) return DeleteChar();
+    std::int32_t end = cursor_.x;
+    const auto at = [&](std::int32_t x) { return line[static_cast<std::size_t>(x)]; };
+    if (IsWordChar(at(end))) {
+        while (end < Length(line) && IsWordChar(at(end))) ++end;
+        while (end < Length(line) && at(end) == kBlank) ++end;
+    } else if (at(end) == kBlank) {
+        while (end < Length(line) && at(end) == kBlank) ++end;
+    } else {
+        ++end;
+    }
+    std::string text = line;
+    text.erase(static_cast<std::size_t>(cursor_.x), static_cast<std::size_t>(end - cursor_.x));
+    MoveColumns(cursor_.y, cursor_.x, cursor_.x - end);
+    ReplaceOneLine(UndoKind::DeleteChars, cursor_, cursor_.y, std::move(text));
+    return EditRefusal::None;
+}
+
+EditRefusal TEditorText::DeleteWordLeft() {
+    ResetBlockOnMove();
+    const std::string line = GetLine(cursor_.y);
+    const std::int32_t x = std::min(cursor_.x, Length(line));
+    if (x == 0 ||
+        (!IsWordChar(line[static_cast<std::size_t>(x - 1)]) && line[static_cast<std::size_t>(x - 1)] != kBlank)) {
+        if (cursor_.x > Length(line)) cursor_.x = Length(line);
+        return DeleteBackChar();
+    }
+    std::int32_t start = x;
+    while (start > 0 && line[static_cast<std::size_t>(start - 1)] == kBlank) --start;
+    while (start > 0 && IsWordChar(line[static_cast<std::size_t>(start - 1)])) --start;
+    std::string text = line;
+    text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(x - start));
+    cursor_.x = x;
+    MoveColumns(cursor_.y, start, start - x);
+    ReplaceOneLine(UndoKind::BackspaceChars, {start, cursor_.y}, cursor_.y, std::move(text));
+    cursor_.x = start;
+    return EditRefusal::None;
+}
+
+void TEditorText::ChangeLineCase(void (*convert)(std::string&)) {
+    std::string line = GetLine(cursor_.y);
+    if (IsBlank(line)) return;
+    std::string changed = line;
+    convert(changed);
+    if (changed != line) ReplaceOneLine(UndoKind::ChangeCase, cursor_, cursor_.y, std::move(changed));
+}
+
+void TEditorText::ToggleCharCase() {
+    std::string line = GetLine(cursor_.y);
+    if (cursor_.x < Length(line)) {
+        char& c = line[static_cast<std::size_t>(cursor_.x)];
+        const char upper = core::UpCase(c);
+        c = upper != c ? upper : core::LowCase(c);
+        ChangeLines(UndoKind::ChangeCase, {cursor_.x + 1, cursor_.y}, cursor_.y, 1,
+                    {StoredLine(cursor_.y, std::move(line), true)});
+        ++cursor_.x;
+    } else if (cursor_.y < lines_.Count() - 1) {
+        cursor_ = {0, cursor_.y + 1};
+    }
+}
+
+// Moves
+
+bool TEditorText::IsWordChar(char c) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte == 0x09 || byte == 0x0A || byte == 0x0C || byte == 0x0D || byte == 0x1A) return false;
+    if ((byte >= 0x20 && byte <= 0x26) || (byte >= 0x28 && byte <= 0x2F) || (byte >= 0x3A && byte <= 0x40))
+        return false;
+    if ((byte >= 0x5B && byte <= 0x5E) || (byte >= 0x7B && byte <= 0x7D)) return false;
+    return true;
+}
+
+void TEditorText::WordLeft() {
+    TPoint at = cursor_;
+    for (;;) {
+        const std::string line = GetLine(at.y);
+        std::int32_t x = std::min(at.x, Length(line));
+        if (x > 0) {
+            while (x > 0 && !IsWordChar(line[static_cast<std::size_t>(x - 1)])) --x;
+            while (x > 0 && IsWordChar(line[static_cast<std::size_t>(x - 1)])) --x;
+            if (x < Length(line) && IsWordChar(line[static_cast<std::size_t>(x)])) {
+                SetCursor({x, at.y});
+                return;
+            }
+        }
+        if (at.y == 0) {
+            SetCursor({0, 0});
+            return;
+        }
+        at = {Length(GetLine(at.y - 1)), at.y - 1};
+    }
+}
+
+void TEditorText::WordRight() {
+    TPoint at = cursor_;
+    bool started = true;
+    for (;;) {
+        const std::string line = GetLine(at.y);
+        std::int32_t x = at.x;
+        const bool inside = x < Length(line);
+        while (x < Length(line) && IsWordChar(line[static_cast<std::size_t>(x)])) ++x;
+        while (x < Length(line) && !IsWordChar(line[static_cast<std::size_t>(x)])) ++x;
+        if (x < Length(line) || (started && inside) || at.y == lines_.Count() - 1) {
+            SetCursor({std::min(x, Length(line)), at.y});
+            return;
+        }
+        started = false;
+        at = {0, at.y + 1};
+        const std::string next = GetLine(at.y);
+        if (!next.empty() && IsWordChar(next[0])) {
+            SetCursor(at);
+            return;
+        }
+    }
+}
+
+void TEditorText::LineEnd() {
+    std::string line = GetLine(cursor_.y);
+    TrimRight(line);
+    SetCursor({Length(line), cursor_.y});
+}
+
+// Undo and redo
+
+bool TEditorText::PlayBack(std::vector<TUndoRecord>& from, std::vector<TUndoRecord>& to, bool undoing) {
+    if (from.empty()) return false;
+    const TPoint place = Clamped(from.back().pos);
+    if (undoing && from.back().kind != UndoKind::ReplaceAll && cursor_ != place) {
+        SetCursor(place);  // the first undo shows where the change was
+        return true;
+    }
+    for (;;) {
+        TUndoRecord record = std::move(from.back());
+        from.pop_back();
+        codePage = record.codePage;
+        MoveMarks(record.line, record.afterCount, static_cast<std::int32_t>(record.before.size()));
+        const TPoint cursor = record.start;
+        to.push_back(ApplyUndoRecord(std::move(record), lines_));
+        cursor_ = Clamped(cursor);
+        if (from.empty()) break;
+        const bool chained =
+            undoing ? ChainsToPrevious(to.back(), &from.back()) : ChainsToPrevious(from.back(), &to.back());
+        if (!chained) break;
+    }
+    const std::int64_t newest = undo_.empty() ? 0 : undo_.back().id;
+    modified_ = !(savedReachable_ && newest == savedId_);
+    block.b = block.a;
+    blockVisible = false;
+    return true;
+}
+
+bool TEditorText::Undo() { return PlayBack(undo_, redo_, true); }
+
+bool TEditorText::Redo() { return PlayBack(redo_, undo_, false); }
+
+}  // namespace editor

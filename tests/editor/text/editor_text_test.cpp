@@ -1,0 +1,217 @@
+#include "editor/text/editor_text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+TEditorText Text(const std::vector<std::string>& lines) {
+    TEditorText text;
+    TLineList list;
+    for (const std::string& line : lines) list.Append({line, false});
+    text.SetLines(std::move(list));
+    return text;
+}
+
+std::vector<std::string> Lines(const TEditorText& text) {
+    std::vector<std::string> lines;
+    for (std::int32_t index = 0; index < text.LineCount(); ++index) lines.push_back(text.GetLine(index));
+    return lines;
+}
+
+void UndoAll(TEditorText& text) {
+    while (text.CanUndo()) text.Undo();
+}
+
+void RedoAll(TEditorText& text) {
+    while (text.CanRedo()) text.Redo();
+}
+
+TEST(EditorTextTest, EveryStepUndoesToTheLoadedTextAndRedoesToTheEditedOne) {
+    using Step = std::function<void(TEditorText&)>;
+    const std::vector<std::pair<const char*, Step>> steps{
+        {"type", [](TEditorText& t) { t.TypeText("abc"); }},
+        {"enter",
+         [](TEditorText& t) {
+             t.SetCursor({2, 1});
+             t.SplitLine();
+         }},
+        {"backspace",
+         [](TEditorText& t) {
+             t.SetCursor({0, 2});
+             t.DeleteBackChar();
+             t.DeleteBackChar();
+         }},
+        {"delete",
+         [](TEditorText& t) {
+             t.SetCursor({1, 0});
+             t.DeleteChar();
+             t.DeleteChar();
+             t.SetCursor({9, 0});
+             t.DeleteChar();
+         }},
+        {"lines",
+         [](TEditorText& t) {
+             t.SetCursor({0, 1});
+             t.DeleteLine();
+             t.DeleteLine();
+             t.DuplicateLine();
+         }},
+        {"tab",
+         [](TEditorText& t) {
+             t.SetCursor({3, 0});
+             t.Tab();
+         }},
+        {"words",
+         [](TEditorText& t) {
+             t.SetCursor({0, 1});
+             t.DeleteWordRight();
+             t.SetCursor({6, 0});
+             t.DeleteWordLeft();
+         }},
+        {"block",
+         [](TEditorText& t) {
+             t.block = {{2, 0}, {3, 2}};
+             t.blockVisible = true;
+             const auto copy = t.GetBlockLines();
+             t.DeleteBlock(true);
+             t.SetCursor({1, 1});
+             t.InsertLines(copy);
+         }},
+        {"column",
+         [](TEditorText& t) {
+             t.columnBlock = true;
+             t.block = {{1, 0}, {3, 2}};
+             t.blockVisible = true;
+             const auto copy = t.GetBlockLines();
+             t.DeleteBlock(true);
+             t.SetCursor({4, 1});
+             t.InsertLines(copy);
+         }},
+    };
+    const std::vector<std::string> loaded{"first line", "  second one", "third", "", "last words"};
+    for (const auto& [name, step] : steps) {
+        TEditorText text = Text(loaded);
+        step(text);
+        const std::vector<std::string> edited = Lines(text);
+        EXPECT_NE(edited, loaded) << name;
+        EXPECT_TRUE(text.Modified()) << name;
+        UndoAll(text);
+        EXPECT_EQ(Lines(text), loaded) << name;
+        EXPECT_FALSE(text.Modified()) << name;
+        RedoAll(text);
+        EXPECT_EQ(Lines(text), edited) << name;
+    }
+}
+
+TEST(EditorTextTest, TypingMergesIntoOneRecordAndTheFirstUndoShowsThePlace) {
+    TEditorText text = Text({""});
+    text.TypeText("abc");
+    text.SetCursor({0, 0});
+    EXPECT_TRUE(text.Undo());  // only moves to the change
+    EXPECT_EQ(Lines(text), std::vector<std::string>{"abc"});
+    EXPECT_TRUE(text.Undo());
+    EXPECT_EQ(Lines(text), std::vector<std::string>{""});
+    EXPECT_FALSE(text.CanUndo());
+    text.Redo();
+    EXPECT_EQ(Lines(text), std::vector<std::string>{"abc"});
+    text.TypeChar('d');
+    EXPECT_FALSE(text.CanRedo());  // a new keystroke ends every redo
+}
+
+TEST(EditorTextTest, TheSavedStateIsKnownAgainOnlyWhereItCanBeReached) {
+    TEditorText text = Text({"x"});
+    text.TypeText("ab");
+    text.MarkSaved();
+    EXPECT_FALSE(text.Modified());
+    text.Undo();
+    EXPECT_TRUE(text.Modified());  // the disk holds the typing
+    text.Redo();
+    EXPECT_FALSE(text.Modified());
+
+    // Typing on merges into the saved record: its text is no longer on disk, whatever is undone.
+    text.TypeChar('c');
+    text.Undo();
+    EXPECT_TRUE(text.Modified());
+    EXPECT_EQ(Lines(text), std::vector<std::string>{"x"});
+
+    // A branch drops the saved state from the history.
+    TEditorText branch = Text({"y"});
+    branch.TypeChar('a');
+    branch.MarkSaved();
+    branch.Undo();
+    branch.TypeChar('b');
+    branch.Undo();
+    EXPECT_TRUE(branch.Modified());
+}
+
+TEST(EditorTextTest, AFullLineRefusesWhatWouldGrowItPast255) {
+    TEditorText text = Text({std::string(255, 'a'), "bc"});
+    text.SetCursor({10, 0});
+    EXPECT_EQ(text.TypeChar('x'), EditRefusal::LineTooLong);
+    text.SetCursor({0, 1});
+    EXPECT_EQ(text.DeleteBackChar(), EditRefusal::LineTooLong);
+    EXPECT_EQ(Lines(text), (std::vector<std::string>{std::string(255, 'a'), "bc"}));
+    EXPECT_FALSE(text.Modified());
+
+    TEditorText join = Text({std::string(254, 'a'), "bc"});
+    join.SetCursor({254, 0});
+    EXPECT_EQ(join.DeleteChar(), EditRefusal::LineTooLong);
+    EXPECT_FALSE(join.Modified());
+
+    TEditorText paste = Text({std::string(200, 'p')});
+    paste.SetCursor({100, 0});
+    EXPECT_EQ(paste.InsertLines({std::string(100, 'q')}), EditRefusal::LineTooLong);
+    EXPECT_FALSE(paste.Modified());
+}
+
+TEST(EditorTextTest, TypingAtColumn254GoesOnOnANewLineThatUndoRemoves) {
+    TEditorText text = Text({std::string(254, 'a')});
+    text.SetCursor({254, 0});
+    text.TypeChar('b');
+    EXPECT_EQ(text.LineCount(), 2);
+    EXPECT_EQ(text.Cursor(), (core::TPoint{0, 1}));
+    UndoAll(text);
+    EXPECT_EQ(Lines(text), std::vector<std::string>{std::string(254, 'a')});
+}
+
+TEST(EditorTextTest, EnterKeepsTheIndentAndBookmarksFollowTheLines) {
+    TEditorText text = Text({"    one two", "below"});
+    text.options.Set(app::EditorOption::AutoIndent);
+    text.marks[1] = {0, 1};
+    text.SetCursor({8, 0});
+    text.SplitLine();
+    EXPECT_EQ(Lines(text), (std::vector<std::string>{"    one", "    two", "below"}));
+    EXPECT_EQ(text.Cursor(), (core::TPoint{4, 1}));
+    EXPECT_EQ(text.marks[1], (core::TPoint{0, 2}));
+}
+
+TEST(EditorTextTest, ATabIsTypedAsItselfUnlessTabsAreBlanks) {
+    TEditorText text = Text({"ab"});
+    text.SetCursor({1, 0});
+    text.Tab();
+    EXPECT_EQ(text.GetLine(0), "a\tb");
+    text.options.Set(app::EditorOption::TabsAsSpaces);
+    text.SetCursor({0, 0});
+    text.Tab();
+    EXPECT_EQ(text.GetLine(0), std::string(8, ' ') + "a\tb");
+}
+
+TEST(EditorTextTest, LinesKeepTheirCodePage) {
+    TEditorText text;
+    TLineList list;
+    list.Append({"\xCF\xF0\xE8", false});  // Windows-1251
+    text.SetLines(std::move(list));
+    text.codePage = core::CodePage::Windows;
+    EXPECT_EQ(text.GetLine(0), "\x8F\xE0\xA8");
+    text.SetCursor({3, 0});
+    text.TypeChar('!');
+    EXPECT_EQ(text.Lines().At(0).text, "\xCF\xF0\xE8!");
+}
+
+}  // namespace
+}  // namespace editor
