@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "host/files/image/fat_volume.h"
 #include "host/files/native/directory_volume.h"
 
 namespace host {
@@ -31,6 +32,12 @@ constexpr std::string_view kDefaultText =
 ;COM1=/dev/ttyUSB0
 ;LPT1=/path/out.prn
 )";
+
+bool IsImageName(std::string_view path) {
+    const std::string_view extension = path.substr(std::min(path.rfind('.'), path.size()));
+    return extension.size() == 4 && extension[0] == '.' && (extension[1] | 0x20) == 'i' &&
+           (extension[2] | 0x20) == 'm' && ((extension[3] | 0x20) == 'g' || (extension[3] | 0x20) == 'a');
+}
 
 std::string_view Trimmed(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\r";
@@ -66,10 +73,12 @@ std::string WorkingDirectory() {
     return getcwd(path, sizeof path) ? path : "";
 }
 
-// A directory that is missing keeps its letter, for its disk may yet be plugged in.
+// A directory that is missing keeps its letter, for its disk may yet be plugged in. Any other file is a disk image,
+// and so is a name that ends in ".img" or ".ima" and is not there yet: a diskette still to be formatted.
 std::shared_ptr<Volume> OpenVolume(const std::string& hostPath) {
     struct stat status;
-    if (stat(hostPath.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) return nullptr;
+    const bool exists = stat(hostPath.c_str(), &status) == 0;
+    if (exists ? !S_ISDIR(status.st_mode) : IsImageName(hostPath)) return std::make_shared<FatVolume>(hostPath);
     return std::make_shared<DirectoryVolume>(hostPath);
 }
 

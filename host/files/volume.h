@@ -8,6 +8,7 @@
 
 #include "host/files/file.h"
 #include "host/files/listing.h"
+#include "host/files/sector_device.h"
 #include "host/result.h"
 
 namespace host {
@@ -77,6 +78,8 @@ public:
     virtual std::optional<std::string> Spell(std::string_view /*path*/, NameForm /*form*/) { return std::nullopt; }
     // Where other programs find the file; none when they cannot.
     virtual std::optional<std::string> HostPath(std::string_view /*path*/) const { return std::nullopt; }
+    // The disk below the files, on a volume that lets tools reach it; null on any other.
+    virtual SectorDevice* Sectors() { return nullptr; }
 };
 
 }  // namespace host

@@ -1,0 +1,400 @@
+#include "host/files/image/fat_image.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+#include "host/clock.h"
+#include "host/files/image/fat_bytes.h"
+
+namespace host::fat {
+namespace {
+
+constexpr std::uint8_t kLastSlotMark = 0x40;
+constexpr std::uint8_t kSequenceMask = 0x1F;
+constexpr std::size_t kMaxLongNameSlots = 20;
+// DOS reads no directory beyond 65536 entries.
+constexpr std::size_t kMaxDirectoryBytes = 65536 * kEntrySize;
+constexpr std::int64_t kLargestDiskette = 2'949'120;
+constexpr unsigned kMaxTail = 999'999;
+
+// Where the 13 characters of a long-name slot lie.
+constexpr std::array<std::size_t, kUnitsPerSlot> kUnitOffsets{1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+constexpr std::size_t kSlotChecksum = 13;
+constexpr char16_t kUnitPadding = 0xFFFF;
+
+bool IsFree(std::span<const std::uint8_t> slot) { return slot[0] == kEndOfDirectory || slot[0] == kErasedMark; }
+
+bool IsDotEntry(std::span<const std::uint8_t> slot) {
+    constexpr std::string_view kDot = ".          ", kDotDot = "..         ";
+    const std::string_view name(reinterpret_cast<const char*>(slot.data()), kDot.size());
+    return name == kDot || name == kDotDot;
+}
+
+ShortName ShortNameAt(std::span<const std::uint8_t> slot) {
+    ShortName name;
+    std::copy_n(slot.begin(), name.size(), name.begin());
+    return name;
+}
+
+// A long name as its slots gather it, the last part first.
+struct LongNameSlots {
+    std::u16string units;
+    std::size_t firstSlot = 0;
+    std::uint8_t checksum = 0;
+    std::size_t expected = 0;  // the sequence number that the next slot must have; 0 when complete
+    bool valid = false;
+
+    void Take(std::span<const std::uint8_t> slot, std::size_t index) {
+        const std::size_t sequence = slot[0] & kSequenceMask;
+        if (slot[0] & kLastSlotMark) {
+            valid = sequence >= 1 && sequence <= kMaxLongNameSlots;
+            units.assign(sequence * kUnitsPerSlot, kUnitPadding);
+            firstSlot = index;
+            checksum = slot[kSlotChecksum];
+            expected = sequence;
+        }
+        if (!valid || sequence != expected || slot[kSlotChecksum] != checksum) {
+            valid = false;
+            return;
+        }
+        for (std::size_t i = 0; i < kUnitsPerSlot; ++i) {
+            units[(sequence - 1) * kUnitsPerSlot + i] = static_cast<char16_t>(Get16(slot, kUnitOffsets[i]));
+        }
+        --expected;
+    }
+
+    bool Belongs(const ShortName& name) const { return valid && expected == 0 && Checksum(name) == checksum; }
+
+    std::u16string_view Name() const {
+        const std::u16string_view all(units);
+        return all.substr(0, std::min(all.find(u'\0'), all.size()));
+    }
+};
+
+void WriteLongNameSlot(std::span<std::uint8_t> slot, std::u16string_view units, std::size_t sequence, bool last,
+                       std::uint8_t checksum) {
+    std::ranges::fill(slot, 0);
+    slot[0] = static_cast<std::uint8_t>(sequence | (last ? kLastSlotMark : 0));
+    slot[kEntryAttr] = kLongNameAttr;
+    slot[kSlotChecksum] = checksum;
+    for (std::size_t i = 0; i < kUnitsPerSlot; ++i) {
+        const std::size_t at = (sequence - 1) * kUnitsPerSlot + i;
+        const char16_t unit = at < units.size() ? units[at] : at == units.size() ? u'\0' : kUnitPadding;
+        Put16(slot, kUnitOffsets[i], unit);
+    }
+}
+
+}  // namespace
+
+std::uint32_t Node::Cluster() const { return Get16(entry, kEntryCluster); }
+std::uint32_t Node::Size() const { return Get32(entry, kEntryFileSize); }
+
+std::uint32_t DosNow() { return ToDosTime({TheClock().SinceEpoch() / kSecond}); }
+
+void SetEntryTimes(Entry& entry, std::uint32_t created, std::uint32_t written) {
+    Put16(entry, kEntryCreateTime, created & 0xFFFF);
+    Put16(entry, kEntryCreateDate, created >> 16);
+    Put16(entry, kEntryAccessDate, written >> 16);
+    Put16(entry, kEntryWriteTime, written & 0xFFFF);
+    Put16(entry, kEntryWriteDate, written >> 16);
+}
+
+Status FatImage::Ready() {
+    if (device_) return {};
+    return Load();
+}
+
+Status FatImage::Load() {
+    device_.reset();
+    auto device = ImageDevice::Open(hostPath_);
+    if (!device) return device.Error();
+    std::array<std::uint8_t, kSectorSize> boot{};
+    if (device->Size() < std::int64_t{kSectorSize}) return DosError::GeneralFailure;
+    if (Status read = device->ReadAt(0, boot); !read) return read;
+    auto layout = ReadFatLayout(boot, device->Size());
+    if (!layout) return layout.Error();
+    if (Status loaded = table_.Load(*device, *layout); !loaded) return loaded;
+    layout_ = *std::move(layout);
+    device_ = *std::move(device);
+    return {};
+}
+
+VolumeKind FatImage::Kind() const {
+    if (device_) return layout_.media == 0xF8 ? VolumeKind::DiskImage : VolumeKind::DisketteImage;
+    struct stat status;
+    const bool large = stat(hostPath_.c_str(), &status) == 0 && status.st_size > kLargestDiskette;
+    return large ? VolumeKind::DiskImage : VolumeKind::DisketteImage;
+}
+
+Result<Directory> FatImage::ReadDirectory(std::uint32_t cluster) {
+    Directory directory{.cluster = cluster};
+    if (cluster == 0) {
+        directory.bytes.resize(std::size_t{layout_.rootEntries} * kEntrySize);
+        if (Status read = device_->ReadAt(layout_.RootOffset(), directory.bytes); !read) return read.Error();
+        return directory;
+    }
+    auto chain = table_.Follow(cluster);
+    if (!chain) return chain.Error();
+    const std::size_t clusterBytes = layout_.ClusterBytes();
+    if (chain->empty() || chain->size() * clusterBytes > kMaxDirectoryBytes) return DosError::GeneralFailure;
+    directory.chain = *std::move(chain);
+    directory.bytes.resize(directory.chain.size() * clusterBytes);
+    for (std::size_t i = 0; i < directory.chain.size(); ++i) {
+        const std::span<std::uint8_t> piece(&directory.bytes[i * clusterBytes], clusterBytes);
+        if (Status read = device_->ReadAt(layout_.ClusterOffset(directory.chain[i]), piece); !read) {
+            return read.Error();
+        }
+    }
+    return directory;
+}
+
+std::vector<Node> FatImage::Nodes(const Directory& directory) const {
+    std::vector<Node> nodes;
+    LongNameSlots longName;
+    for (std::size_t index = 0; index < directory.Slots(); ++index) {
+        const auto slot = directory.Slot(index);
+        if (slot[0] == kEndOfDirectory) break;
+        if (slot[0] == kErasedMark) {
+            longName.valid = false;
+            continue;
+        }
+        if (slot[kEntryAttr] == kLongNameAttr) {
+            longName.Take(slot, index);
+            continue;
+        }
+        const ShortName shortName = ShortNameAt(slot);
+        const bool belongs = longName.Belongs(shortName);
+        longName.valid = false;
+        if (slot[kEntryAttr] & static_cast<std::uint8_t>(FileAttr::VolumeId) || IsDotEntry(slot)) continue;
+
+        Node node{
+            .shortName = ShortNameText(shortName), .firstSlot = belongs ? longName.firstSlot : index, .slot = index};
+        std::copy_n(slot.begin(), kEntrySize, node.entry.begin());
+        auto text = belongs ? LongNameText(longName.Name()) : std::nullopt;
+        node.name = text ? *std::move(text) : ShortNameText(shortName, slot[kEntryCase]);
+        nodes.push_back(std::move(node));
+    }
+    return nodes;
+}
+
+std::optional<Node> FatImage::Find(const Directory& directory, std::string_view name) const {
+    const std::string wanted = Folded(name);
+    std::optional<Node> byShortName;
+    for (Node& node : Nodes(directory)) {
+        if (Folded(node.name) == wanted) return std::move(node);
+        if (!byShortName && Folded(node.shortName) == wanted) byShortName = std::move(node);
+    }
+    return byShortName;
+}
+
+Result<Place> FatImage::Locate(std::string_view path) {
+    auto directory = ReadDirectory(0);
+    if (!directory) return directory.Error();
+    Place place{.parent = *std::move(directory)};
+    while (!path.empty()) {
+        const std::size_t separator = std::min(path.find('\\'), path.size());
+        place.leaf = path.substr(0, separator);
+        place.node = Find(place.parent, place.leaf);
+        path.remove_prefix(std::min(separator + 1, path.size()));
+        if (path.empty()) break;
+        if (!place.node || !place.node->IsDirectory()) return DosError::PathNotFound;
+        // A subdirectory never starts at the root's cluster 0: that is damage, not a way back up.
+        if (place.node->Cluster() == 0) return DosError::GeneralFailure;
+        directory = ReadDirectory(place.node->Cluster());
+        if (!directory) return directory.Error();
+        place.parent = *std::move(directory);
+    }
+    return place;
+}
+
+Result<Directory> FatImage::OpenDirectory(std::string_view path) {
+    if (path.empty()) return ReadDirectory(0);
+    auto place = Locate(path);
+    if (!place) return place.Error();
+    if (!place->node || !place->node->IsDirectory()) return DosError::PathNotFound;
+    if (place->node->Cluster() == 0) return DosError::GeneralFailure;
+    return ReadDirectory(place->node->Cluster());
+}
+
+std::string FatImage::Label() {
+    if (auto root = ReadDirectory(0)) {
+        for (std::size_t index = 0; index < root->Slots(); ++index) {
+            const auto slot = root->Slot(index);
+            if (slot[0] == kEndOfDirectory) break;
+            const std::uint8_t attr = slot[kEntryAttr];
+            if (!IsFree(slot) && attr != kLongNameAttr && (attr & static_cast<std::uint8_t>(FileAttr::VolumeId))) {
+                std::string label(reinterpret_cast<const char*>(slot.data()), ShortName().size());
+                return label.substr(0, label.find_last_not_of(' ') + 1);
+            }
+        }
+    }
+    const std::string& label = layout_.bootLabel;
+    const std::string trimmed = label.substr(0, label.find_last_not_of(' ') + 1);
+    return trimmed == "NO NAME" ? std::string() : trimmed;
+}
+
+std::int64_t FatImage::SlotOffset(const Directory& directory, std::size_t slot) const {
+    const std::size_t at = slot * kEntrySize;
+    if (directory.cluster == 0) return layout_.RootOffset() + static_cast<std::int64_t>(at);
+    const std::size_t clusterBytes = layout_.ClusterBytes();
+    return layout_.ClusterOffset(directory.chain[at / clusterBytes]) + static_cast<std::int64_t>(at % clusterBytes);
+}
+
+Status FatImage::WriteEntry(Directory& directory, const Node& node) {
+    std::ranges::copy(node.entry, directory.Slot(node.slot).begin());
+    return device_->WriteAt(SlotOffset(directory, node.slot), directory.Slot(node.slot));
+}
+
+Status FatImage::RemoveNode(Directory& directory, const Node& node) {
+    Status outcome;
+    for (std::size_t slot = node.firstSlot; slot <= node.slot; ++slot) {
+        directory.Slot(slot)[0] = kErasedMark;
+        const Status written = device_->WriteAt(SlotOffset(directory, slot), directory.Slot(slot).first(1));
+        if (!written && outcome) outcome = written;
+    }
+    return outcome;
+}
+
+std::optional<std::size_t> FatImage::FreeRun(Directory& directory, std::size_t count) {
+    std::size_t run = 0;
+    for (std::size_t slot = 0; slot < directory.Slots(); ++slot) {
+        run = IsFree(directory.Slot(slot)) ? run + 1 : 0;
+        if (run == count) return slot + 1 - count;
+    }
+    return std::nullopt;
+}
+
+Status FatImage::Grow(Directory& directory) {
+    if (directory.cluster == 0 || directory.bytes.size() + layout_.ClusterBytes() > kMaxDirectoryBytes) {
+        return DosError::DiskFull;
+    }
+    Chain grown = directory.chain;
+    if (Status extended = table_.Extend(grown, 1); !extended) return extended;
+    const std::vector<std::uint8_t> zeros(layout_.ClusterBytes(), 0);
+    if (Status written = device_->WriteAt(layout_.ClusterOffset(grown.back()), zeros); !written) {
+        table_.Cut(grown, directory.chain.size());
+        return written;
+    }
+    directory.chain = std::move(grown);
+    directory.bytes.insert(directory.bytes.end(), zeros.begin(), zeros.end());
+    return {};
+}
+
+Result<ShortName> FatImage::UniqueShortName(const Directory& directory, std::string_view name,
+                                            std::u16string_view units) {
+    std::set<ShortName> taken;
+    for (std::size_t index = 0; index < directory.Slots(); ++index) {
+        const auto slot = directory.Slot(index);
+        if (slot[0] == kEndOfDirectory) break;
+        if (!IsFree(slot) && slot[kEntryAttr] != kLongNameAttr) taken.insert(ShortNameAt(slot));
+    }
+    // A name that differs from its 8.3 form only in case needs no tail.
+    const ShortName plain = DerivedShortName(units, 0);
+    if (Folded(ShortNameText(plain)) == Folded(name) && !taken.contains(plain)) return plain;
+    for (unsigned number = 1; number <= kMaxTail; ++number) {
+        if (const ShortName numbered = DerivedShortName(units, number); !taken.contains(numbered)) return numbered;
+    }
+    return DosError::AccessDenied;
+}
+
+Result<Node> FatImage::AddNode(Directory& directory, std::string_view name, const Entry& entry) {
+    const auto units = LongNameOf(name);
+    if (!units) return DosError::InvalidName;
+    const auto exact = ExactShortName(name);
+    auto shortName = exact ? Result<ShortName>(*exact) : UniqueShortName(directory, name, *units);
+    if (!shortName) return shortName.Error();
+    const std::size_t longSlots = exact ? 0 : (units->size() + kUnitsPerSlot - 1) / kUnitsPerSlot;
+
+    auto start = FreeRun(directory, longSlots + 1);
+    while (!start) {
+        if (Status grown = Grow(directory); !grown) return grown.Error();
+        start = FreeRun(directory, longSlots + 1);
+    }
+    const std::size_t end = *start + longSlots + 1;
+    // Slots past the end of the directory may hold old rubbish, which must stay past its end.
+    bool pastEnd = false;
+    for (std::size_t slot = *start; slot < end; ++slot) pastEnd |= directory.Slot(slot)[0] == kEndOfDirectory;
+
+    Node node{.name = std::string(name),
+              .shortName = ShortNameText(*shortName),
+              .firstSlot = *start,
+              .slot = end - 1,
+              .entry = entry};
+    std::ranges::copy(*shortName, node.entry.begin());
+    node.entry[kEntryCase] = 0;
+    const std::uint8_t checksum = Checksum(*shortName);
+    for (std::size_t i = 0; i < longSlots; ++i) {
+        const std::size_t sequence = longSlots - i;
+        WriteLongNameSlot(directory.Slot(*start + i), *units, sequence, i == 0, checksum);
+    }
+    std::ranges::copy(node.entry, directory.Slot(node.slot).begin());
+    if (pastEnd && end < directory.Slots() && directory.Slot(end)[0] != kEndOfDirectory) {
+        std::ranges::fill(directory.Slot(end), 0);
+    }
+
+    const std::size_t last = pastEnd && end < directory.Slots() ? end : end - 1;
+    for (std::size_t slot = *start; slot <= last; ++slot) {
+        if (Status written = device_->WriteAt(SlotOffset(directory, slot), directory.Slot(slot)); !written) {
+            return written.Error();
+        }
+    }
+    return node;
+}
+
+std::uint64_t FatImage::DeviceNumber() const {
+    constexpr std::uint64_t kImageMark = std::uint64_t{1} << 63;
+    const FileId id = device_ ? device_->Id() : FileId{};
+    return kImageMark | ((id.device << 32) ^ id.inode);
+}
+
+FileId FatImage::IdOf(const Node& node, std::int64_t entryOffset) const {
+    // Clusters are below 2^16; an empty file has none, and is known by the place of its entry.
+    constexpr std::uint64_t kByEntry = std::uint64_t{1} << 32;
+    if (node.Cluster() != 0) return {DeviceNumber(), node.Cluster()};
+    return {DeviceNumber(), kByEntry + static_cast<std::uint64_t>(entryOffset)};
+}
+
+Status FatImage::Claim(std::int64_t entryOffset, bool writing) {
+    const auto found = openFiles_.find(entryOffset);
+    if (found != openFiles_.end() && (writing || found->second < 0)) return DosError::SharingViolation;
+    if (writing) {
+        openFiles_[entryOffset] = -1;
+    } else {
+        ++openFiles_[entryOffset];
+    }
+    return {};
+}
+
+void FatImage::Release(std::int64_t entryOffset, bool writing) {
+    const auto found = openFiles_.find(entryOffset);
+    if (found == openFiles_.end()) return;
+    if (writing || --found->second <= 0) openFiles_.erase(found);
+}
+
+std::int64_t FatImage::SectorCount() const { return device_ ? std::int64_t{layout_.totalSectors} : 0; }
+
+bool FatImage::CoversSectors(std::int64_t first, std::size_t bytes) const {
+    return device_ && first >= 0 && bytes % kSectorSize == 0 &&
+           first + static_cast<std::int64_t>(bytes / kSectorSize) <= SectorCount();
+}
+
+Status FatImage::Read(std::int64_t first, std::span<std::uint8_t> buffer) {
+    const auto lock = Lock();
+    if (!CoversSectors(first, buffer.size())) return DosError::SeekFault;
+    if (Status flushed = Commit(); !flushed) return flushed;
+    return device_->ReadAt(first * kSectorSize, buffer);
+}
+
+Status FatImage::Write(std::int64_t first, std::span<const std::uint8_t> bytes) {
+    const auto lock = Lock();
+    if (!CoversSectors(first, bytes.size())) return DosError::SeekFault;
+    if (Status flushed = Commit(); !flushed) return flushed;
+    const Status written = device_->WriteAt(first * kSectorSize, bytes);
+    // What was kept of the disk may no longer be true; a boot sector that is no longer valid closes the volume.
+    const Status reloaded = Load();
+    return written ? reloaded : written;
+}
+
+}  // namespace host::fat

@@ -1,0 +1,307 @@
+#include "host/files/image/fat_volume.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "host/files/image/fat_layout.h"
+#include "host/text/names.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/host/temp_drive.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
+// The program's text of a name that the shell and mtools write in UTF-8.
+std::string Named(std::string_view utf8) { return ToProgramName(utf8); }
+
+// A fresh image of mkfs.fat's in a throw-away directory, and the judges' view of it.
+class FatImage : public testing::Test {
+protected:
+    // Makes the image and mounts a volume on it.
+    void Make(std::string_view kilobytes, std::string_view options = {}) {
+        fs::remove(Image());
+        test::RunShell("mkfs.fat -C " + std::string(options) + " disk.img " + std::string(kilobytes) + " >/dev/null",
+                       scratch.HostPath());
+        volume = std::make_unique<FatVolume>(Image());
+        sizeBefore = fs::file_size(Image());
+    }
+
+    std::string Image() const { return scratch.HostPath("disk.img"); }
+
+    // Lets the outside programs at the image, which the volume holds locked.
+    void Unmount() { volume.reset(); }
+
+    // `fsck.fat -n` finds nothing to mend.
+    void ExpectClean() {
+        Unmount();
+        const std::string report = test::RunShell("fsck.fat -n disk.img 2>&1; echo status=$?", scratch.HostPath());
+        EXPECT_NE(report.find("status=0"), std::string::npos) << report;
+        EXPECT_EQ(fs::file_size(Image()), sizeBefore) << "the image grew";
+    }
+
+    std::string ReadWithMtools(std::string_view path) {
+        return test::RunShell("MTOOLS_SKIP_CHECK=1 mcopy -n -i disk.img '::" + std::string(path) + "' -",
+                              scratch.HostPath());
+    }
+
+    Status Write(std::string_view path, std::string_view contents, OpenMode mode = OpenMode::CreateNew) {
+        auto file = volume->Open(path, mode);
+        if (!file) return file.Error();
+        if (Status written = (*file)->WriteAt(0, Bytes(contents)); !written) return written;
+        return (*file)->Close();
+    }
+
+    std::string Read(std::string_view path) {
+        auto file = volume->Open(path, OpenMode::Read);
+        EXPECT_TRUE(file) << path << ": " << static_cast<int>(file.Error());
+        if (!file) return {};
+        auto contents = ReadAll(**file);
+        EXPECT_TRUE(contents);
+        return contents ? *contents : std::string();
+    }
+
+    std::vector<std::string> Names(std::string_view directory) {
+        std::vector<std::string> names;
+        const auto listing = volume->List(directory, ListDetail::Full);
+        EXPECT_TRUE(listing) << static_cast<int>(listing.Error());
+        if (!listing) return names;
+        for (const DirEntry entry : *listing) names.emplace_back(entry.name);
+        std::ranges::sort(names);
+        return names;
+    }
+
+    test::TempDrive scratch{'T'};
+    std::unique_ptr<FatVolume> volume;
+    std::uintmax_t sizeBefore = 0;
+};
+
+TEST_F(FatImage, CopiesATreeWithLongNamesThatTheJudgesAccept) {
+    for (const auto& [kilobytes, options] : {std::pair{"1440", ""}, std::pair{"16384", "-F 16"}}) {
+        SCOPED_TRACE(kilobytes);
+        Make(kilobytes, options);
+        const std::string big = RandomBytes(150'000, 1);
+        const std::string cyrillic = Named("Отчёт за год.txt");
+        ASSERT_TRUE(volume->MakeDirectory("Projects"));
+        ASSERT_TRUE(volume->MakeDirectory("Projects\\Sub Dir with a long name"));
+        ASSERT_TRUE(Write("Projects\\Sub Dir with a long name\\data file.bin", big));
+        ASSERT_TRUE(Write("readme.txt", "small letters"));
+        ASSERT_TRUE(Write("UPPER.TXT", "capitals"));
+        ASSERT_TRUE(Write("A name of more than thirteen characters, in three slots.text", "long"));
+        ASSERT_TRUE(Write(cyrillic, "Кириллица"));
+        // Enough entries to make a subdirectory grow past its first cluster.
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_TRUE(Write("Projects\\file number " + std::to_string(i) + ".dat", std::to_string(i)));
+        }
+        EXPECT_EQ(Write("readme.TXT", "again").Error(), DosError::FileExists);
+
+        ASSERT_TRUE(volume->Rename("readme.txt", *volume, "ReadMe.txt", RenameMode::NeverReplace));
+        ASSERT_TRUE(volume->Rename("UPPER.TXT", *volume, "Projects\\moved upper.txt", RenameMode::NeverReplace));
+        ASSERT_TRUE(
+            volume->Rename("Projects\\Sub Dir with a long name", *volume, "Top level dir", RenameMode::NeverReplace));
+        EXPECT_EQ(volume->Rename("Projects", *volume, "Projects\\inside", RenameMode::NeverReplace).Error(),
+                  DosError::AccessDenied);
+        for (int i = 0; i < 40; i += 3)
+            ASSERT_TRUE(volume->Erase("Projects\\file number " + std::to_string(i) + ".dat", EraseMode::SpareReadOnly));
+        EXPECT_EQ(Read("top level DIR\\DATA FILE.BIN"), big);
+        EXPECT_EQ(volume->Spell("Top level dir\\data file.bin", NameForm::Short), "TOPLEV~1\\DATAFI~1.BIN");
+
+        ExpectClean();
+        EXPECT_EQ(ReadWithMtools("Top level dir/data file.bin"), big);
+        EXPECT_EQ(ReadWithMtools("ReadMe.txt"), "small letters");
+        EXPECT_EQ(ReadWithMtools("Projects/moved upper.txt"), "capitals");
+        EXPECT_EQ(ReadWithMtools("Projects/file number 1.dat"), "1");
+        EXPECT_EQ(ReadWithMtools("Отчёт за год.txt"), "Кириллица");
+        const std::string listing =
+            test::RunShell("MTOOLS_SKIP_CHECK=1 mdir -i disk.img ::Projects", scratch.HostPath());
+        EXPECT_EQ(listing.find("file number 3.dat"), std::string::npos) << listing;
+        EXPECT_NE(listing.find("file number 4.dat"), std::string::npos) << listing;
+    }
+}
+
+TEST_F(FatImage, FillingTheDiskIsAnErrorThatLeavesItClean) {
+    Make("360");
+    // A cluster at a time, so that the disk ends up full to the last byte.
+    const std::string chunk(1024, 'x');
+    auto file = volume->Open("fills the disk.bin", OpenMode::CreateNew);
+    ASSERT_TRUE(file);
+    Status written;
+    std::int64_t at = 0;
+    for (; written; at += static_cast<std::int64_t>(chunk.size())) written = (*file)->WriteAt(at, Bytes(chunk));
+    EXPECT_EQ(written.Error(), DosError::DiskFull);
+    EXPECT_TRUE((*file)->Close());
+    EXPECT_EQ(Write("one more", "y").Error(), DosError::DiskFull);
+    ASSERT_TRUE(volume->Erase("fills the disk.bin", EraseMode::SpareReadOnly));
+
+    // The root of a 360K diskette has 112 entries, and each of these names takes two. The erased file left three, of
+    // which the empty "one more", made before its write failed, took two.
+    Status made;
+    int count = 0;
+    for (; made; ++count) made = Write("root entry " + std::to_string(count), "z");
+    EXPECT_EQ(made.Error(), DosError::DiskFull);
+    EXPECT_EQ(count - 1, 54);
+    ExpectClean();
+}
+
+TEST_F(FatImage, ReadsWhatMtoolsWrote) {
+    Make("1440");
+    Unmount();
+    scratch.Write("src/Long name of a file.txt", "first");
+    scratch.Write("src/small.c", "second");
+    scratch.Write("src/deep/Отчёт.txt", RandomBytes(5000, 2));
+    test::RunShell("touch -d '2001-02-03 04:05:06' 'src/small.c' && MTOOLS_SKIP_CHECK=1 mcopy -s -m -i disk.img src ::",
+                   scratch.HostPath());
+    volume = std::make_unique<FatVolume>(Image());
+
+    EXPECT_EQ(Names("src"), (std::vector<std::string>{"..", "Long name of a file.txt", "deep", "small.c"}));
+    EXPECT_EQ(Read("SRC\\LONGNA~1.TXT"), "first");
+    EXPECT_EQ(Read("src\\deep\\" + Named("Отчёт.txt")), scratch.Read("src/deep/Отчёт.txt"));
+    const auto info = volume->Info("src\\small.c", Links::Keep);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(test::RunShell("date -d @" + std::to_string(info->modified.seconds) + " '+%F %T'", scratch.HostPath()),
+              "2001-02-03 04:05:06\n");
+}
+
+// Bytes of the image at an offset, changed behind the volume's back.
+void Patch(const std::string& image, std::int64_t offset, std::string_view bytes) {
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(offset);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST_F(FatImage, RefusesDamagedImagesAndWritesNothing) {
+    struct Case {
+        const char* what;
+        const char* kilobytes;
+        const char* options;
+        std::function<void(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"scrambled boot sector", "1440", "", [](const std::string& image) { Patch(image, 11, RandomBytes(40, 3)); }},
+        {"sectors of 1024 bytes", "1440", "-S 1024", nullptr},
+        {"FAT32", "70000", "-F 32", nullptr},
+        {"a partition table", "1440", "",
+         [](const std::string& image) {
+             Patch(image, 0, std::string("\xFA\x33\xC0", 3));
+             Patch(image, 446, std::string("\x80\x00\x02\x00\x01\x10\x10\x00\x01\x00\x00\x00\x00\x0B\x00\x00", 16));
+         }},
+        {"a layout larger than the image", "1440", "",
+         [](const std::string& image) { fs::resize_file(image, 720 * 1024); }},
+    };
+    for (const Case& damaged : cases) {
+        SCOPED_TRACE(damaged.what);
+        Make(damaged.kilobytes, damaged.options);
+        if (damaged.damage) damaged.damage(Image());
+        const std::string before = Contents(Image());
+        EXPECT_EQ(volume->List("", ListDetail::Full).Error(), DosError::GeneralFailure);
+        EXPECT_EQ(Write("new file", "x").Error(), DosError::GeneralFailure);
+        EXPECT_EQ(volume->MakeDirectory("new").Error(), DosError::GeneralFailure);
+        EXPECT_EQ(volume->Sectors(), nullptr);
+        Unmount();
+        EXPECT_TRUE(Contents(Image()) == before);
+    }
+}
+
+TEST_F(FatImage, StopsAtALoopedOrStrayChain) {
+    Make("1440");
+    ASSERT_TRUE(Write("three clusters", RandomBytes(1500, 4)));
+    ASSERT_TRUE(volume->MakeDirectory("dir"));
+    ASSERT_TRUE(Write("dir\\inside", "x"));
+    Unmount();
+    // On this diskette the file has clusters 2 to 4 and the directory 5; the FAT starts at byte 512.
+    const std::string loops = std::string("\xF0\xFF\xFF\x03\x40\x00\x02\xF0\xFF", 9);
+    Patch(Image(), 512, loops);
+    const std::string before = Contents(Image());
+    volume = std::make_unique<FatVolume>(Image());
+
+    auto file = volume->Open("three clusters", OpenMode::Read);
+    EXPECT_EQ(file.Error(), DosError::GeneralFailure);
+    EXPECT_EQ(volume->Erase("three clusters", EraseMode::SpareReadOnly).Error(), DosError::GeneralFailure);
+    EXPECT_EQ(Names("dir"), (std::vector<std::string>{"..", "inside"}));
+    Unmount();
+    EXPECT_TRUE(Contents(Image()) == before);
+
+    // The directory's cluster leads to a free one.
+    Patch(Image(), 512 + 7, std::string("\x00\x00", 2));
+    volume = std::make_unique<FatVolume>(Image());
+    EXPECT_EQ(volume->List("dir", ListDetail::Full).Error(), DosError::GeneralFailure);
+}
+
+TEST_F(FatImage, KeepsOldContentsUntilAReplacementCloses) {
+    Make("1440");
+    ASSERT_TRUE(Write("kept.txt", "old contents"));
+    {
+        auto abandoned = volume->Open("kept.txt", OpenMode::Replace);
+        ASSERT_TRUE(abandoned);
+        ASSERT_TRUE((*abandoned)->WriteAt(0, Bytes(RandomBytes(3000, 5))));
+        EXPECT_EQ(Write("kept.txt", "meanwhile", OpenMode::ReadWrite).Error(), DosError::SharingViolation);
+    }
+    EXPECT_EQ(Read("kept.txt"), "old contents");
+    ASSERT_TRUE(Write("kept.txt", "new contents", OpenMode::Replace));
+    ASSERT_TRUE(Write("made by replacing.txt", "fresh", OpenMode::Replace));
+    EXPECT_EQ(Read("kept.txt"), "new contents");
+    ExpectClean();
+    EXPECT_EQ(ReadWithMtools("made by replacing.txt"), "fresh");
+}
+
+TEST_F(FatImage, AReadOnlyImageIsWriteProtected) {
+    Make("1440");
+    ASSERT_TRUE(Write("there.txt", "x"));
+    Unmount();
+    fs::permissions(Image(), fs::perms::owner_read);
+    volume = std::make_unique<FatVolume>(Image());
+    EXPECT_EQ(Read("there.txt"), "x");
+    EXPECT_EQ(Write("new.txt", "y").Error(), DosError::WriteProtected);
+    EXPECT_EQ(volume->Erase("there.txt", EraseMode::EvenReadOnly).Error(), DosError::WriteProtected);
+}
+
+TEST_F(FatImage, DropsWhatItKnowsAfterASectorWrite) {
+    Make("1440");
+    ASSERT_TRUE(Write("BEFORE.TXT", "x"));
+    SectorDevice* sectors = volume->Sectors();
+    ASSERT_NE(sectors, nullptr);
+    EXPECT_EQ(sectors->SectorCount(), 2880);
+    // The root directory of a 1.44M diskette starts at sector 19.
+    std::vector<std::uint8_t> root(512);
+    ASSERT_TRUE(sectors->Read(19, root));
+    std::ranges::copy(std::string_view("AFTER   TXT"), root.begin());
+    ASSERT_TRUE(sectors->Write(19, root));
+    EXPECT_EQ(Names(""), (std::vector<std::string>{"AFTER.TXT"}));
+    EXPECT_EQ(sectors->Write(2880, root).Error(), DosError::SeekFault);
+    EXPECT_EQ(sectors->Read(0, std::span(root).first(100)).Error(), DosError::SeekFault);
+    ExpectClean();
+}
+
+TEST_F(FatImage, AMissingImageIsADriveThatIsNotReady) {
+    volume = std::make_unique<FatVolume>(scratch.HostPath("later.img"));
+    EXPECT_EQ(volume->List("", ListDetail::Full).Error(), DosError::NotReady);
+    EXPECT_EQ(volume->Describe("")->kind, VolumeKind::DisketteImage);
+    test::RunShell("mkfs.fat -C later.img 720 >/dev/null", scratch.HostPath());
+    EXPECT_EQ(Names(""), std::vector<std::string>{});
+    EXPECT_EQ(volume->Describe("")->fileSystem, "FAT12");
+}
+
+}  // namespace
+}  // namespace host
