@@ -293,7 +293,8 @@ bool TCommandLine::HandleKey(TEvent& event) {
         case Key::DelReleased: lineEmptied_ = false; return true;
         case Key::Up:
         case Key::Down:
-            if (CtrlHeld()) return false;
+            // Ctrl with the arrows belongs to other views; Ctrl+E and Ctrl+X are this line's own.
+            if (CtrlHeld() && event.keyCode == key) return false;
             Browse(key == Key::Up);
             return true;
         case Key::Left: curPos_ = std::max(curPos_ - 1, 0); return true;

@@ -14,7 +14,7 @@ TEST(CommandLine, ATypedCommandRunsItsDirectoryHoldsAndUpBringsItBack) {
     qv.sandbox.MakeDirectory("sub");
     qv.Start().WaitFor(kMenuBar).Type("cd sub\n").WaitFor("sub>");
     qv.Type("touch made && true || touch no\n").WaitFor("sub>touch made");
-    qv.Press("Up").Type(" # again\n").WaitFor("touch no # again");
+    qv.Press("Ctrl+E").Type(" # again\n").WaitFor("touch no # again");
     EXPECT_TRUE(qv.sandbox.Exists("sub/made"));
     EXPECT_FALSE(qv.sandbox.Exists("sub/no"));
 }
