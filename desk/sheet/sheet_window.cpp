@@ -80,7 +80,12 @@ bool TSheetWindow::Valid(CommandId command) {
     if (command == Cmd::Valid) return loaded_ && TWindow::Valid(command);
     if ((command == Cmd::Close || command == Cmd::Quit) && !view_->AskSaveSheet()) return false;
     if (command == Cmd::Close && !view_->IsUntitled()) {
-        app::AddViewHistory(view_->FileName(), {GetBounds(), owner ? owner->size : TPoint{}}, app::SheetViewState{});
+        const SheetPlace place = view_->Place();
+        app::SheetViewState state;
+        state.positions[0] = {place.first.col, place.first.row};
+        state.positions[1] = {place.cursor.col, place.cursor.row};
+        state.positions[2] = {place.anchor.col, place.anchor.row};
+        app::AddViewHistory(file_.title, {GetBounds(), owner ? owner->size : TPoint{}}, state);
     }
     return TWindow::Valid(command);
 }
@@ -101,6 +106,10 @@ std::unique_ptr<TView> NewSheetWindow(const app::ViewRequest<app::SheetViewState
     const TRect bounds = request.bounds.value_or(Desktop()->GetExtent());
     auto window = std::make_unique<TSheetWindow>(bounds, request.file);
     if (!window->View().LoadSheet(request.file.path)) return nullptr;
+    if (const auto& earlier = request.earlier) {
+        const auto& at = earlier->positions;
+        window->View().SetPlace({{at[0].x, at[0].y}, {at[1].x, at[1].y}, {at[2].x, at[2].y}});
+    }
     return window;
 }
 
