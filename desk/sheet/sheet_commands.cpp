@@ -19,6 +19,7 @@
 #include "resources/tui/file_dialog.h"
 #include "resources/tui/message_box.h"
 #include "tui/files/file_dialog.h"
+#include "tui/history/history_list.h"
 #include "tui/menus/menu.h"
 #include "tui/menus/menu_box.h"
 #include "tui/program/input_box.h"
@@ -38,6 +39,7 @@ using namespace tui;
 namespace {
 
 constexpr HistoryId kSheetFileHistory = 211;
+constexpr HistoryId kGotoHistory = 122;
 constexpr int kFittedSaveName = 30;
 constexpr char kDefaultSeparator = ';';
 constexpr int kFittedSearchText = 40;
@@ -182,8 +184,10 @@ void TSheetView::FormatDialog() {
 }
 
 void TSheetView::GotoDialog() {
-    Dlg::GotoCellDialogData data{.cell = CellName(cursor_)};
+    const std::string newest = HistoryCount(kGotoHistory) > 0 ? HistoryStr(kGotoHistory, 0) : CellName({});
+    Dlg::GotoCellDialogData data{.cell = newest};
     if (ExecResource(Dlg::GotoCellDialog, data) != Cmd::Ok) return;
+    HistoryAdd(kGotoHistory, data.cell);
     const auto cell = ParseCellAddress(DelSpacesCopy(data.cell));
     if (!cell) return ShowError(Text::SheetInvalidAddress);
     GotoCell(*cell);
