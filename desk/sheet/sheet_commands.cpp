@@ -74,7 +74,7 @@ void Written(bool written, const std::string& path) {
 void TSheetView::TitleChanged() {
     auto* window = dynamic_cast<TWindow*>(owner);
     if (!window) return;
-    window->title = fileName_;
+    window->title = fileName_ == shownPath_ && !shownTitle_.empty() ? shownTitle_ : fileName_;
     window->DrawView();
 }
 

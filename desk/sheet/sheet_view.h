@@ -77,6 +77,11 @@ public:
     // A place that lies off the sheet is not taken.
     void SetPlace(const SheetPlace& place);
 
+    // A file that is a copy of something else shows that in the title.
+    void SetShownName(std::string path, std::string title) {
+        shownPath_ = std::move(path);
+        shownTitle_ = std::move(title);
+    }
     // Opens a WKZ file, or starts a new sheet under a name that no file has. False when the file cannot be read.
     bool LoadSheet(const std::string& path);
     // Takes a sheet that was read elsewhere.
@@ -132,6 +137,8 @@ private:
 
     Sheet sheet_;
     std::string fileName_;
+    std::string shownPath_;
+    std::string shownTitle_;
     TCellInputLine* input_;
     TSheetCorner* corner_;
     tui::TScrollBar* horizontal_ = nullptr;

@@ -42,6 +42,7 @@ TSheetWindow::TSheetWindow(TStream& stream) : TWindow(stream) {
     file_.isTempCopy = stream.Read<bool>();
     const CellAddress cursor{stream.Read<std::int32_t>(), stream.Read<std::int32_t>()};
     BuildViews();
+    view_->SetShownName(file_.path, file_.title);
     loaded_ = stream.Ok() && view_->LoadSheet(file_.path);
     if (loaded_ && ParseCellAddress(CellName(cursor))) view_->GotoCell(cursor);
 }
@@ -52,9 +53,10 @@ void TSheetWindow::Store(TStream& stream) const {
     bare.options = options;
     bare.flags = flags;
     bare.Store(stream);
+    const bool sameFile = view_->FileName() == file_.path;
     stream.WriteStr(view_->FileName());
-    stream.WriteStr(file_.title);
-    stream.Write(file_.isTempCopy);
+    stream.WriteStr(sameFile ? file_.title : view_->FileName());
+    stream.Write(sameFile && file_.isTempCopy);
     stream.Write<std::int32_t>(view_->Cursor().col);
     stream.Write<std::int32_t>(view_->Cursor().row);
 }
@@ -105,6 +107,7 @@ void TSheetWindow::HandleEvent(TEvent& event) {
 std::unique_ptr<TView> NewSheetWindow(const app::ViewRequest<app::SheetViewState>& request) {
     const TRect bounds = request.bounds.value_or(Desktop()->GetExtent());
     auto window = std::make_unique<TSheetWindow>(bounds, request.file);
+    window->View().SetShownName(request.file.path, request.file.title);
     if (!window->View().LoadSheet(request.file.path)) return nullptr;
     if (const auto& earlier = request.earlier) {
         const auto& at = earlier->positions;
