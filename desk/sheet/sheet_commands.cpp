@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/run/hand_over.h"
+#include "core/files/directories.h"
 #include "core/files/file_utils.h"
 #include "core/files/name_column.h"
 #include "core/text/letter_case.h"
@@ -18,11 +19,13 @@
 #include "resources/tui/file_dialog.h"
 #include "resources/tui/message_box.h"
 #include "tui/files/file_dialog.h"
+#include "tui/history/history_list.h"
 #include "tui/menus/menu.h"
 #include "tui/menus/menu_box.h"
 #include "tui/program/input_box.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
+#include "tui/progress/progress_box.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/group.h"
@@ -36,8 +39,11 @@ using namespace tui;
 namespace {
 
 constexpr HistoryId kSheetFileHistory = 211;
+constexpr HistoryId kGotoHistory = 122;
 constexpr int kFittedSaveName = 30;
 constexpr char kDefaultSeparator = ';';
+constexpr int kFittedSearchText = 40;
+constexpr std::int64_t kCellsBetweenBars = 1024;
 
 struct SheetSearchSettings {
     CellQuery query;
@@ -57,12 +63,18 @@ std::string AskFileName(std::string_view mask, TextId title, TextId label, FileD
 // False unless the user lets an existing file be replaced.
 bool MayReplace(const std::string& path) { return !FileExists(path) || Confirm(Text::AskReplaceFile, path); }
 
+// Tells of an export that failed, and the panels of one that did not.
+void Written(bool written, const std::string& path) {
+    if (!written) return ShowError(Text::CannotCreateFile, path);
+    NotifyDirChanged(path);
+}
+
 }  // namespace
 
 void TSheetView::TitleChanged() {
     auto* window = dynamic_cast<TWindow*>(owner);
     if (!window) return;
-    window->title = fileName_;
+    window->title = fileName_ == shownPath_ && !shownTitle_.empty() ? shownTitle_ : fileName_;
     window->DrawView();
 }
 
@@ -107,6 +119,7 @@ bool TSheetView::SaveSheet() {
         return false;
     }
     sheet_.modified = false;
+    NotifyDirChanged(fileName_);
     return true;
 }
 
@@ -119,6 +132,7 @@ bool TSheetView::SaveSheetAs() {
     }
     fileName_ = path;
     sheet_.modified = false;
+    NotifyDirChanged(path);
     TitleChanged();
     return true;
 }
@@ -170,8 +184,10 @@ void TSheetView::FormatDialog() {
 }
 
 void TSheetView::GotoDialog() {
-    Dlg::GotoCellDialogData data{.cell = CellName(cursor_)};
+    const std::string newest = HistoryCount(kGotoHistory) > 0 ? HistoryStr(kGotoHistory, 0) : CellName({});
+    Dlg::GotoCellDialogData data{.cell = newest};
     if (ExecResource(Dlg::GotoCellDialog, data) != Cmd::Ok) return;
+    HistoryAdd(kGotoHistory, data.cell);
     const auto cell = ParseCellAddress(DelSpacesCopy(data.cell));
     if (!cell) return ShowError(Text::SheetInvalidAddress);
     GotoCell(*cell);
@@ -231,7 +247,17 @@ bool TSheetView::Search() {
     if (search.query.text.empty()) return false;
     std::vector<CellAddress> changed;
     bool found = false;
-    for (auto it = sheet_.list.cells.upper_bound(searchFrom_); it != sheet_.list.cells.end(); ++it) {
+    TProgressBox box({0, 0, 30, 9},
+                     GetString(Text::Searching) + " \"" + FormatNameColumn(search.query.text, kFittedSearchText) + '"');
+    box.OpenAfter(1);
+    const std::int64_t total = std::ssize(sheet_.list.cells);
+    std::int64_t done = 0;
+    for (auto it = sheet_.list.cells.upper_bound(searchFrom_); it != sheet_.list.cells.end(); ++it, ++done) {
+        if (done % kCellsBetweenBars == 0) box.SetBar(0, done, total);
+        if (box.CheckCancel()) {
+            replacing_ = false;
+            return true;
+        }
         const auto match = MatchCell(it->second, search.query);
         if (!match) continue;
         const CellAddress address = it->first;
@@ -304,17 +330,17 @@ void TSheetView::ExportCsvFile() {
     const CsvOptions options{.separator = data.separator.empty() ? kDefaultSeparator : data.separator.front(),
                              .formatted = data.options.Has(Data::Options::Formatted),
                              .values = data.options.Has(Data::Options::Values)};
-    if (!ExportCsv(sheet_, *path, options)) ShowError(Text::CannotCreateFile, *path);
+    Written(ExportCsv(sheet_, *path, options), *path);
 }
 
 void TSheetView::ExportDbfFile() {
     const auto path = AskExportName("*.DBF");
-    if (path && !ExportDbf(sheet_, *path)) ShowError(Text::CannotCreateFile, *path);
+    if (path) Written(ExportDbf(sheet_, *path), *path);
 }
 
 void TSheetView::ExportTextFile() {
     const auto path = AskExportName("*.*");
-    if (path && !ExportText(sheet_, *path)) ShowError(Text::CannotCreateFile, *path);
+    if (path) Written(ExportText(sheet_, *path), *path);
 }
 
 void TSheetView::OpenMenu() {

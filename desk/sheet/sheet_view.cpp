@@ -327,6 +327,16 @@ void TSheetView::ShowProblems(const CellProblems& problems) {
     }
 }
 
+SheetPlace TSheetView::Place() const { return {first_, cursor_, anchor_}; }
+
+void TSheetView::SetPlace(const SheetPlace& place) {
+    if (!place.first.OnSheet() || !place.cursor.OnSheet() || !place.anchor.OnSheet()) return;
+    first_ = place.first;
+    cursor_ = place.cursor;
+    anchor_ = place.anchor;
+    DrawView();
+}
+
 void TSheetView::GotoCell(CellAddress cell) {
     cursor_ = anchor_ = cell;
     first_.row = std::max(cell.row - std::max(GridRows() - 2, 0) / 2, 0);

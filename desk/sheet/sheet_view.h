@@ -54,6 +54,13 @@ private:
     std::string text_;
 };
 
+// Where the grid stands: its top left cell, its cursor and the other corner of the block.
+struct SheetPlace {
+    CellAddress first;
+    CellAddress cursor;
+    CellAddress anchor;
+};
+
 // The grid of a sheet, with the block between its anchor and its cursor.
 class TSheetView : public tui::TView {
 public:
@@ -66,7 +73,15 @@ public:
     bool IsUntitled() const;
     CellAddress Cursor() const { return cursor_; }
     CellRange Block() const { return CellRange::Between(anchor_, cursor_); }
+    SheetPlace Place() const;
+    // A place that lies off the sheet is not taken.
+    void SetPlace(const SheetPlace& place);
 
+    // A file that is a copy of something else shows that in the title.
+    void SetShownName(std::string path, std::string title) {
+        shownPath_ = std::move(path);
+        shownTitle_ = std::move(title);
+    }
     // Opens a WKZ file, or starts a new sheet under a name that no file has. False when the file cannot be read.
     bool LoadSheet(const std::string& path);
     // Takes a sheet that was read elsewhere.
@@ -122,6 +137,8 @@ private:
 
     Sheet sheet_;
     std::string fileName_;
+    std::string shownPath_;
+    std::string shownTitle_;
     TCellInputLine* input_;
     TSheetCorner* corner_;
     tui::TScrollBar* horizontal_ = nullptr;

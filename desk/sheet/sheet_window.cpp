@@ -42,6 +42,7 @@ TSheetWindow::TSheetWindow(TStream& stream) : TWindow(stream) {
     file_.isTempCopy = stream.Read<bool>();
     const CellAddress cursor{stream.Read<std::int32_t>(), stream.Read<std::int32_t>()};
     BuildViews();
+    view_->SetShownName(file_.path, file_.title);
     loaded_ = stream.Ok() && view_->LoadSheet(file_.path);
     if (loaded_ && ParseCellAddress(CellName(cursor))) view_->GotoCell(cursor);
 }
@@ -52,9 +53,10 @@ void TSheetWindow::Store(TStream& stream) const {
     bare.options = options;
     bare.flags = flags;
     bare.Store(stream);
+    const bool sameFile = view_->FileName() == file_.path;
     stream.WriteStr(view_->FileName());
-    stream.WriteStr(file_.title);
-    stream.Write(file_.isTempCopy);
+    stream.WriteStr(sameFile ? file_.title : view_->FileName());
+    stream.Write(sameFile && file_.isTempCopy);
     stream.Write<std::int32_t>(view_->Cursor().col);
     stream.Write<std::int32_t>(view_->Cursor().row);
 }
@@ -80,7 +82,12 @@ bool TSheetWindow::Valid(CommandId command) {
     if (command == Cmd::Valid) return loaded_ && TWindow::Valid(command);
     if ((command == Cmd::Close || command == Cmd::Quit) && !view_->AskSaveSheet()) return false;
     if (command == Cmd::Close && !view_->IsUntitled()) {
-        app::AddViewHistory(view_->FileName(), {GetBounds(), owner ? owner->size : TPoint{}}, app::SheetViewState{});
+        const SheetPlace place = view_->Place();
+        app::SheetViewState state;
+        state.positions[0] = {place.first.col, place.first.row};
+        state.positions[1] = {place.cursor.col, place.cursor.row};
+        state.positions[2] = {place.anchor.col, place.anchor.row};
+        app::AddViewHistory(file_.title, {GetBounds(), owner ? owner->size : TPoint{}}, state);
     }
     return TWindow::Valid(command);
 }
@@ -100,7 +107,12 @@ void TSheetWindow::HandleEvent(TEvent& event) {
 std::unique_ptr<TView> NewSheetWindow(const app::ViewRequest<app::SheetViewState>& request) {
     const TRect bounds = request.bounds.value_or(Desktop()->GetExtent());
     auto window = std::make_unique<TSheetWindow>(bounds, request.file);
+    window->View().SetShownName(request.file.path, request.file.title);
     if (!window->View().LoadSheet(request.file.path)) return nullptr;
+    if (const auto& earlier = request.earlier) {
+        const auto& at = earlier->positions;
+        window->View().SetPlace({{at[0].x, at[0].y}, {at[1].x, at[1].y}, {at[2].x, at[2].y}});
+    }
     return window;
 }
 

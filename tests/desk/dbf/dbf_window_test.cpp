@@ -67,6 +67,21 @@ TEST_F(DbfWindowTest, BrowsesAndEditsStraightIntoTheFile) {
               "Carol 0.0 None True\n");
 }
 
+TEST_F(DbfWindowTest, SearchesShowMemosAndSayWhenNothingIsLeft) {
+    MakeSampleTable(drive, "db3");
+    ASSERT_TRUE(OpenTable());
+    terminal.Press("End F6");
+    ExpectMessage("A note on Ann");
+    terminal.Press("F7").Type("car").Press("Alt+A Enter");
+    Play();
+    EXPECT_EQ(Window()->View().Place().currentRecord, 2);
+    EXPECT_EQ(Window()->View().Place().currentField, 0);
+    terminal.Press("Shift+F7");
+    ExpectMessage("The text was not found");
+    Play();
+    EXPECT_EQ(Window()->View().Place().currentRecord, 2);
+}
+
 TEST_F(DbfWindowTest, AskAgainForWhatDoesNotFitOrIsNoDate) {
     MakeSampleTable(drive, "db3");
     ASSERT_TRUE(OpenTable());

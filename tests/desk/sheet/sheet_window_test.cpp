@@ -149,6 +149,7 @@ TEST_F(SheetWindowTest, FormatsAndWidthsCountAsChanges) {
 TEST_F(SheetWindowTest, ATitleNeverNamesTheFileAndPastesBeyondTheEdgeAreToldOf) {
     auto window = NewSheetWindow({.file = {.path = "C:\\real.wkz", .title = "Report|C:\\other.wkz"}});
     program.InsertWindow(std::move(window));
+    EXPECT_EQ(Window()->title, "Report|C:\\other.wkz");
     Type("1");
     Press("Right");
     Type("2");
