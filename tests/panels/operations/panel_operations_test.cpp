@@ -6,11 +6,13 @@
 #include "app/settings/panel_settings.h"
 #include "core/files/files.h"
 #include "panels/operations/attributes.h"
+#include "panels/operations/drag_drop.h"
 #include "panels/operations/launchers.h"
 #include "panels/operations/name_case.h"
 #include "panels/operations/run_names.h"
 #include "panels/panel/drive_letter_bar.h"
 #include "panels/panel/file_panel.h"
+#include "panels/tools/copy_tool.h"
 #include "panels/tools/erase_tool.h"
 #include "panels/window/panel_window.h"
 #include "tests/support/panels/panels_test.h"
@@ -139,6 +141,41 @@ TEST_F(PanelOperationsTest, TheDriveLetterBarNarrowsToFitItsPanel) {
     EXPECT_TRUE(Panel().driveBar->Shown().starts_with('[') && !Panel().driveBar->Shown().starts_with("[ "))
         << Panel().driveBar->Shown();
     app::GetPanelSettings().features.Clear(app::PanelFeature::DriveLetterBar);
+}
+
+// Notes what it was asked to copy, and where to.
+class CopyLog : public CopyTool {
+public:
+    void CopyFileCollection(const CopyRequest& request) override {
+        targets.push_back(GetCopyPreset().target);
+        counts.push_back(request.files.Count());
+    }
+
+    std::vector<std::string> targets;
+    std::vector<int> counts;
+};
+
+TEST_F(PanelOperationsTest, ADirectoryIsNeverDroppedIntoItselfButElsewhereItIsCopied) {
+    CopyLog copies;
+    Wired<CopyTool>() = &copies;
+    TFilePanel& target = window->Panel(Side::Right);
+    TFilePanel& source = window->Panel(Side::Left);
+    const core::TPoint inside = target.MakeGlobal({2, target.size.y - 1});
+
+    TFileRecList own;
+    own.Append(NewFileRecByName("C:\\dir"));
+    app::DroppedFiles ontoItself{.files = &own, .source = tui::ViewRef<>(&source), .where = inside};
+    EXPECT_TRUE(DropFiles(target, ontoItself));
+    EXPECT_TRUE(copies.targets.empty());
+
+    drive.MakeDirectory("elsewhere");
+    TFileRecList other;
+    other.Append(NewFileRecByName("C:\\elsewhere"));
+    app::DroppedFiles fromElsewhere{.files = &other, .source = tui::ViewRef<>(&source), .where = inside};
+    EXPECT_TRUE(DropFiles(target, fromElsewhere));
+    EXPECT_EQ(copies.targets, std::vector<std::string>{"C:\\dir"});
+    EXPECT_TRUE(GetCopyPreset().target.empty());
+    Wired<CopyTool>() = nullptr;
 }
 
 }  // namespace
