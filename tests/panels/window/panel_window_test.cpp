@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/usermenu/panel_files.h"
 #include "core/files/files.h"
 #include "core/streams/memory_stream.h"
 #include "host/terminal/painter.h"
@@ -196,6 +197,29 @@ TEST_F(PanelWindowTest, CtrlAndADigitChooseTheViewMode) {
     EXPECT_EQ(Active().Drive().viewMode, 2);
     Press("Ctrl+0");
     EXPECT_EQ(Active().Drive().viewMode, 10);
+}
+
+TEST_F(PanelWindowTest, AClickPutsTheCursorOnAnEntryAndADoubleClickEntersIt) {
+    Play();
+    const core::TPoint sub = Active().MakeGlobal({1, Active().HeaderRows() + 1});
+    terminal.Click(sub.x, sub.y);
+    Play();
+    EXPECT_EQ(CurrentName(), "sub");
+    terminal.DoubleClick(sub.x, sub.y);
+    Play();
+    EXPECT_EQ(Active().dirText, "C:\\dir\\sub");
+}
+
+TEST_F(PanelWindowTest, TheUserMenusLearnTheFilesUnderBothCursorsAndTheSelectedNames) {
+    Press("End Ins Ins Tab Down");  // "file" selected on the right; "sub" current on the left
+    app::PanelFilesQuery query;
+    tui::Broadcast(&desktop, Cmd::QueryPanelFileLists, &query);
+    ASSERT_TRUE(query.active && query.other);
+    EXPECT_EQ(query.active->name, "sub");
+    EXPECT_EQ(query.active->directory, "C:\\dir");
+    EXPECT_EQ(query.other->name, "file");
+    EXPECT_EQ(query.activeNames, Names{"sub"});
+    EXPECT_EQ(query.otherNames, Names{"file"});
 }
 
 }  // namespace
