@@ -5,6 +5,7 @@
 
 #include "app/settings/panel_settings.h"
 #include "core/files/files.h"
+#include "core/time/dates.h"
 #include "panels/operations/attributes.h"
 #include "panels/operations/drag_drop.h"
 #include "panels/operations/launchers.h"
@@ -141,6 +142,22 @@ TEST_F(PanelOperationsTest, TheDriveLetterBarNarrowsToFitItsPanel) {
     EXPECT_TRUE(Panel().driveBar->Shown().starts_with('[') && !Panel().driveBar->Shown().starts_with("[ "))
         << Panel().driveBar->Shown();
     app::GetPanelSettings().features.Clear(app::PanelFeature::DriveLetterBar);
+}
+
+TEST_F(PanelOperationsTest, ADateThatAPackedDateCannotHoldIsNoDateAndTwoDigitYearsComeNearNow) {
+    PutCursorOn("a.c");
+    const auto before = core::GetFileTime(OnC("dir\\a.c"));
+    ASSERT_TRUE(before);
+    terminal.Press("Tab Tab").Type("01-02-2150").Press("Enter");
+    EditAttributes(Panel(), true);
+    Play();
+    EXPECT_EQ(*core::GetFileTime(OnC("dir\\a.c")), *before);
+
+    PutCursorOn("a.c");
+    terminal.Press("Tab Tab").Type("01-02-95").Press("Enter");
+    EditAttributes(Panel(), true);
+    Play();
+    EXPECT_EQ(core::UnpackTime(*core::GetFileTime(OnC("dir\\a.c"))).year, 1995);
 }
 
 // Notes what it was asked to copy, and where to.

@@ -6,6 +6,7 @@
 #include "core/files/files.h"
 #include "core/streams/memory_stream.h"
 #include "host/terminal/painter.h"
+#include "panels/info/info_panel.h"
 #include "panels/operations/view_setup.h"
 #include "panels/panel/file_panel.h"
 #include "panels/tree/choose_directory.h"
@@ -220,6 +221,20 @@ TEST_F(PanelWindowTest, TheUserMenusLearnTheFilesUnderBothCursorsAndTheSelectedN
     EXPECT_EQ(query.other->name, "file");
     EXPECT_EQ(query.activeNames, Names{"sub"});
     EXPECT_EQ(query.otherNames, Names{"file"});
+}
+
+TEST_F(PanelWindowTest, TheSameKeyShowsTheInformationPanelAndBringsTheFilesBack) {
+    MakerOf(HalfMode::Information) = MakeInfoPanel;
+    Press("Ctrl+L");
+    EXPECT_EQ(window->Mode(Side::Left), HalfMode::Information);
+    EXPECT_EQ(window->ActiveSide(), Side::Right);
+    EXPECT_TRUE(terminal.Shows("C:\\dir"));
+    Press("Ctrl+L");
+    EXPECT_EQ(window->Mode(Side::Left), HalfMode::Files);
+    Press("Ctrl+L Ctrl+L Tab");
+    EXPECT_EQ(window->Mode(Side::Left), HalfMode::Files);
+    EXPECT_EQ(window->ActiveSide(), Side::Left);
+    MakerOf(HalfMode::Information) = nullptr;
 }
 
 }  // namespace
