@@ -13,9 +13,14 @@
 #include "panels/operations/run_names.h"
 #include "panels/panel/drive_letter_bar.h"
 #include "panels/panel/file_panel.h"
+#include "panels/panel/navigation.h"
+#include "panels/panel/panel_info_line.h"
 #include "panels/tools/copy_tool.h"
 #include "panels/tools/erase_tool.h"
+#include "panels/tree/tree_view.h"
 #include "panels/window/panel_window.h"
+#include "resources/app/commands.h"
+#include "resources/panels/commands.h"
 #include "tests/support/panels/panels_test.h"
 
 namespace panels {
@@ -192,6 +197,69 @@ TEST_F(PanelOperationsTest, ADirectoryIsNeverDroppedIntoItselfButElsewhereItIsCo
     EXPECT_TRUE(DropFiles(target, fromElsewhere));
     EXPECT_EQ(copies.targets, std::vector<std::string>{"C:\\dir"});
     EXPECT_TRUE(GetCopyPreset().target.empty());
+    Wired<CopyTool>() = nullptr;
+}
+
+// Stands for an archive panel, which copies its entries itself when they are dropped.
+class ArchiveSource : public tui::TView {
+public:
+    ArchiveSource() : TView({0, 0, 1, 1}) { eventMask = tui::kAllEvents; }
+    void HandleEvent(tui::TEvent& event) override {
+        if (event.IsBroadcast(Cmd::DropFromArchive)) {
+            ++copied;
+            ClearEvent(event);
+        }
+    }
+    int copied = 0;
+};
+
+TEST_F(PanelOperationsTest, FilesDroppedOnTheTreeAreCopiedThereUnlessAnArchiveCopiesThem) {
+    MakerOf(HalfMode::Tree) = MakeTreePanel;
+    RegisterTreeViews();
+    Press("Ctrl+T");
+    MakerOf(HalfMode::Tree) = nullptr;
+    auto& tree = dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    CopyLog copies;
+    Wired<CopyTool>() = &copies;
+    TFileRecList files;
+    files.Append(NewFileRecByName("C:\\dir\\a.c"));
+    const core::TPoint onRoot = tree.MakeGlobal({1, 0});
+
+    ArchiveSource archive;
+    tui::Broadcast(
+        &tree, Cmd::FilesDropped,
+        tui::EventInfo::Of(app::DroppedFiles{.files = &files, .source = tui::ViewRef<>(&archive), .where = onRoot}));
+    EXPECT_EQ(archive.copied, 1);
+    EXPECT_TRUE(copies.targets.empty());
+
+    TFilePanel& panel = window->Panel(Side::Right);
+    tui::Broadcast(
+        &tree, Cmd::FilesDropped,
+        tui::EventInfo::Of(app::DroppedFiles{.files = &files, .source = tui::ViewRef<>(&panel), .where = onRoot}));
+    EXPECT_EQ(copies.targets, std::vector<std::string>{"C:\\"});
+    Wired<CopyTool>() = nullptr;
+}
+
+TEST_F(PanelOperationsTest, DraggingTheTotalsTakesEveryEntryButTheParent) {
+    CopyLog copies;
+    Wired<CopyTool>() = &copies;
+    TFilePanel& source = window->Panel(Side::Right);
+    drive.Write("top.txt", "t");
+    const test::TempDrive other('D');
+    ASSERT_TRUE(GoToDirectory(window->Panel(Side::Left), "D:\\"));
+    ASSERT_TRUE(GoToDirectory(source, "C:\\"));  // a root, which has no parent entry
+    source.panelOptions.Set(app::PanelOption::TotalsRow);
+    source.Relayout();
+    Play();
+    ASSERT_EQ(NamesOf(source.files), (Names{"dir", "top.txt"}));
+    const core::TPoint totals = source.infoLine->MakeGlobal({5, 2});
+    const core::TPoint target = window->Panel(Side::Left).MakeGlobal({3, 3});
+    terminal.Mouse(totals.x, totals.y, host::MouseButton::Left)
+        .Mouse(target.x, target.y, host::MouseButton::Left)
+        .Mouse(target.x, target.y, {});
+    Play();
+    EXPECT_EQ(copies.counts, std::vector<int>{2});
+    EXPECT_EQ(copies.targets, std::vector<std::string>{"D:\\"});
     Wired<CopyTool>() = nullptr;
 }
 
