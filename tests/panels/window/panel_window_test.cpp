@@ -11,6 +11,7 @@
 #include "panels/panel/file_panel.h"
 #include "panels/tree/choose_directory.h"
 #include "panels/tree/tree_view.h"
+#include "panels/window/panel_divider.h"
 #include "resources/app/commands.h"
 #include "resources/panels/commands.h"
 #include "resources/tui/commands.h"
@@ -235,6 +236,29 @@ TEST_F(PanelWindowTest, TheSameKeyShowsTheInformationPanelAndBringsTheFilesBack)
     EXPECT_EQ(window->Mode(Side::Left), HalfMode::Files);
     EXPECT_EQ(window->ActiveSide(), Side::Left);
     MakerOf(HalfMode::Information) = nullptr;
+}
+
+TEST_F(PanelWindowTest, DraggingTheLineAfterTheNamesWidensThem) {
+    Play();
+    TFilePanel& panel = Active();
+    ASSERT_EQ(panel.Drive().nameWidth, 12);
+    const core::TPoint line = panel.MakeGlobal({12, panel.HeaderRows() + 1});
+    terminal.Mouse(line.x, line.y, host::MouseButton::Left)
+        .Mouse(line.x + 8, line.y, host::MouseButton::Left)
+        .Mouse(line.x + 8, line.y, {});
+    Play();
+    EXPECT_EQ(panel.Drive().nameWidth, 20);
+    EXPECT_EQ(panel.ItemWidth(), 21);
+}
+
+TEST_F(PanelWindowTest, AStoredDividerWithoutAScaleIsRefused) {
+    TPanelDivider divider({40, 1, 42, 20}, 80);
+    divider.scale = 0;
+    core::TMemoryStream stream;
+    stream.Put(divider);
+    stream.Seek(0);
+    EXPECT_EQ(stream.Get<TPanelDivider>(), nullptr);
+    EXPECT_FALSE(stream.Ok());
 }
 
 }  // namespace
