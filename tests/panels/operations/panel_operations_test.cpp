@@ -263,5 +263,34 @@ TEST_F(PanelOperationsTest, DraggingTheTotalsTakesEveryEntryButTheParent) {
     Wired<CopyTool>() = nullptr;
 }
 
+TEST_F(PanelOperationsTest, TheDriveLetterBarAndCtrlArrowsChangeTheDrive) {
+    app::GetPanelSettings().features.Set(app::PanelFeature::DriveLetterBar);
+    window->Destroy();
+    window = Open<TPanelWindow>(desktop.GetExtent());
+    Play();
+    const TDriveLetterBar& bar = *Panel().driveBar;
+    const auto cellOf = [&bar](char ch) { return bar.MakeGlobal({static_cast<int>(bar.Shown().find(ch)), 0}); };
+
+    const core::TPoint star = cellOf('*');
+    terminal.Click(star.x, star.y);
+    Play();
+    EXPECT_EQ(Panel().Kind(), DriveKind::Temp);
+
+    const core::TPoint c = cellOf('C');
+    terminal.DoubleClick(c.x, c.y);
+    Play();
+    EXPECT_EQ(Panel().Kind(), DriveKind::Disk);
+    EXPECT_EQ(Panel().dirText, "C:\\");
+
+    // The letters wrap around, and "*" stands for TEMP:.
+    const char first = bar.Shown()[2];
+    ASSERT_EQ(first, 'C') << bar.Shown();
+    Press("Ctrl+Left");
+    EXPECT_EQ(Panel().Kind(), DriveKind::Temp);
+    Press("Ctrl+Right");
+    EXPECT_EQ(Panel().dirText.front(), 'C');
+    app::GetPanelSettings().features.Clear(app::PanelFeature::DriveLetterBar);
+}
+
 }  // namespace
 }  // namespace panels
