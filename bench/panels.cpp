@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "bench/harness/case.h"
+#include "bench/harness/program.h"
 #include "host/files/host_settings.h"
 #include "panels/drives/directory_scan.h"
 #include "panels/selection/dir_compare.h"
@@ -65,6 +66,37 @@ Figures ReadMany(test::Sandbox& sandbox, int count, int referenceCount) {
 Figures ReadHundredThousand(test::Sandbox& sandbox) { return ReadMany(sandbox, kManyFiles, kManyFiles); }
 Figures ReadMillion(test::Sandbox& sandbox) { return ReadMany(sandbox, kVeryManyFiles, kManyFiles); }
 
+// Both panels show the directory once each has drawn some of its files.
+bool BothPanelsShowFiles(const Program& qv) {
+    const std::string screen = qv.Text();
+    const std::size_t first = screen.find("file0000");
+    return first != std::string::npos && screen.find("file0000", screen.find('\n', first)) != std::string::npos;
+}
+
+// From the start of the program in the directory to both panels on it, sorted.
+Figures StartAmong(test::Sandbox& sandbox, int count, int referenceCount, int runs) {
+    MakeFiles(sandbox, "many", count);
+    if (referenceCount != count) MakeFiles(sandbox, "reference", referenceCount);
+    Program(sandbox).WaitFor("Options").Press("Alt+X Enter").WaitForExit();
+    std::int64_t memory = 0;
+    const double ours = BestOf(runs, [&] {
+        std::optional<Program> qv;
+        const double seconds = Seconds([&] {
+            qv.emplace(sandbox, "many");
+            qv->WaitUntil("both panels", [&] { return BothPanelsShowFiles(*qv); });
+        });
+        memory = qv->PeakMemory();
+        return seconds;
+    });
+    const std::string listed = referenceCount == count ? "many" : "reference";
+    const double reference =
+        BestOf(runs, [&] { return ShellSeconds(sandbox, "LC_ALL=C ls -l " + listed + " >/dev/null"); });
+    return {ours, reference, memory};
+}
+
+Figures StartAmongHundredThousand(test::Sandbox& sandbox) { return StartAmong(sandbox, kManyFiles, kManyFiles, 5); }
+Figures StartAmongMillion(test::Sandbox& sandbox) { return StartAmong(sandbox, kVeryManyFiles, kManyFiles, 2); }
+
 // Work on a directory that is read, against the reading itself.
 template <class Work>
 Figures AgainstReading(test::Sandbox& sandbox, Work work) {
@@ -96,6 +128,9 @@ Figures CompareHalves(test::Sandbox& sandbox) {
     });
 }
 
+const Case kStart{"panels/start among 100,000 files", "LC_ALL=C ls -l", 0.45, StartAmongHundredThousand, 40};
+const Case kStartMillion{"panels/start among 1,000,000 files", "ls -l of 100,000", 12 * 0.45, StartAmongMillion,
+                         12 * 40};
 const Case kRead{"panels/read 100,000 files, both halves", "LC_ALL=C ls -l", 0.45, ReadHundredThousand, 40};
 const Case kReadMillion{"panels/read 1,000,000 files, both halves", "ls -l of 100,000", 12 * 0.45, ReadMillion,
                         12 * 40};

@@ -107,7 +107,8 @@ void TDrive::ReleaseFiles() {
 
 host::Status TDrive::ChangeDir(std::string_view path) {
     std::string target = WithoutSeparator(path);
-    if (!target.empty() && IsSeparator(target.front())) {
+    const bool fromRoot = !target.empty() && IsSeparator(target.front());
+    if (fromRoot && !(target.size() > 1 && IsSeparator(target[1]))) {
         if (const std::string active = GetActiveDir(); HasDrive(active)) target.insert(0, active, 0, 2);
     }
     const host::Status changed = ChDirEx(target);

@@ -78,7 +78,7 @@ public:
 
 private:
     static constexpr std::uint32_t kWordSize = 8;
-    static constexpr std::uint32_t kCapacity = 3 * kWordSize;
+    static constexpr std::uint32_t kCapacity = 4 * kWordSize;
 
     std::uint32_t used_ = 0;
     std::array<std::uint64_t, kCapacity / kWordSize> words_{};

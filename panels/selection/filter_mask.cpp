@@ -114,7 +114,9 @@ std::string CombineFilter(std::string_view current, std::string_view answer) {
     }
     std::string filter = all ? std::string(kAll) : none ? std::string(kNoFiles) : std::string();
     for (const std::string& text : kept) filter += (filter.empty() ? "" : ";") + text;
-    return filter.empty() ? std::string(kAll) : filter;
+    // Taking the last shown kind of file away leaves none, rather than all.
+    if (filter.empty()) return std::string(filterSet && onlyExclusions ? kNoFiles : kAll);
+    return filter;
 }
 
 }  // namespace panels

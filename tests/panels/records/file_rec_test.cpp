@@ -158,6 +158,20 @@ TEST_F(FileRecTest, ANameFieldLongerThanItsRoomFailsTheLoad) {
     EXPECT_FALSE(damaged.Ok());
 }
 
+TEST_F(FileRecTest, RefreshingTakesTheDiskAgainAndDropsWhatIsGone) {
+    drive.Write("kept", "12345");
+    drive.Write("gone", "1");
+    TFileRecList list(SortMode::Name);
+    for (const char* name : {"gone", "kept"}) list.Append(NewFileRecByName(OnC(name)));
+    list.Append(NewFileRecFromSearch("inside", {}, 9, 0, FileAttr::Archive, SharePath("C:\\kept:\\dir")));
+    list.Append(NewFileRecFromSearch("lost", {}, 9, 0, FileAttr::Archive, SharePath("C:\\gone.zip:\\dir")));
+    drive.Write("kept", "1234567");
+    ASSERT_TRUE(core::EraseEx(OnC("gone")));
+    RefreshFileRecs(list);
+    EXPECT_EQ(NamesOf(list), (Names{"inside", "kept"}));
+    EXPECT_EQ(list.At(1)->size, 7);
+}
+
 TEST_F(FileRecTest, ARecordByNameIsLookedUpExactly) {
     drive.Write("File", "12345");
     drive.Write("file", "1");

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "panels/drives/directory_scan.h"
+#include "panels/selection/compare_dialog.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/panels/panels_test.h"
 
@@ -104,6 +105,19 @@ TEST_F(DirCompareTest, OnlyTellingMarksNothing) {
     drive.Write("right/text.txt", "abcd");
     Compare({.criteria = {CompareCriterion::Size, CompareCriterion::Directories}, .stopAtFirst = true});
     EXPECT_TRUE(same);
+}
+
+TEST_F(DirCompareTest, TheDialogAsksWhatToCompareAndTellsWhetherTheyDiffer) {
+    left = ScanDirectory(OnC("left"), "*.*", SortMode::Name).files;
+    right = ScanDirectory(OnC("right"), "*.*", SortMode::Name).files;
+    ExpectShown("Compare the panels").Press("Enter");
+    CompareWithList(left, right);
+    EXPECT_EQ(SelectedNamesOf(left), (Names{"only.txt", "sized.txt"}));
+
+    ExpectShown("Compare the panels").Press("Alt+O Enter");
+    ExpectMessage("The directories differ");
+    CompareWithList(left, right);
+    EXPECT_EQ(SelectedNamesOf(left), (Names{"only.txt", "sized.txt"}));
 }
 
 TEST_F(DirCompareTest, ACancelInADirectoryStopsTheWholeComparison) {

@@ -28,6 +28,7 @@ TEST_F(FilterMaskTest, EachAnswerChangesTheFilterAsTheUserMeansIt) {
              Case{"*.*", "*.C", "*.C"},
              Case{"*.C", "*.TXT", "*.C;*.TXT"},
              Case{"*.C;*.TXT", "*.*;-*.TXT", "*.C"},
+             Case{"*.TXT", "*.*;-*.TXT", "- *.*"},
              Case{"*.C;*.TXT", "*.*;-*.BAK", "*.C;*.TXT"},
              Case{"*.*", "*.*;-*.BAK", "*.*;-*.BAK"},
              Case{"*.*;-*.BAK", "*.BAK", "*.*"},

@@ -5,7 +5,10 @@
 #include "panels/tree/dir_tree.h"
 #include "panels/tree/make_directories.h"
 #include "panels/tree/tree_scan.h"
+#include "resources/app/commands.h"
+#include "resources/panels/commands.h"
 #include "tests/support/panels/panels_test.h"
+#include "tests/support/tui/probe_view.h"
 
 namespace panels {
 namespace {
@@ -175,6 +178,29 @@ TEST_F(TreeTest, ADirectoryIsNeverMadeOverAFile) {
     ExpectMessage("There is a file of that name already");
     EXPECT_FALSE(MakeDirPath("C:\\plain\\sub", false).exists);
     EXPECT_EQ(drive.Read("plain"), "text");
+}
+
+TEST_F(TreeTest, AChangedDriveLosesItsTreeWhichIsBuiltAgainOnlyWhenAViewNeedsIt) {
+    auto* watcher = program.Insert(std::make_unique<TTreeCacheWatcher>());
+    const DirTreePtr first = GetDirTree('C', true);
+    ASSERT_TRUE(first);
+    auto* tree = program.Insert(std::make_unique<test::ProbeView>());
+    bool shown = true;
+    tree->onEvent = [&](tui::TEvent& event) {
+        if (shown && event.IsCommand(Cmd::DriveInUse) && event.info.Text() == "C") event.Answer(tree);
+    };
+
+    drive.MakeDirectory("a/later");
+    tui::SendCommand(watcher, Cmd::TreeChanged, "C:\\a");
+    const DirTreePtr second = GetDirTree('C', false);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_GT(FindTreePath(*second, "C:\\a\\later"), 0);
+
+    shown = false;
+    tui::SendCommand(watcher, Cmd::TreeChanged, "c:\\");
+    drive.MakeDirectory("a/latest");
+    EXPECT_GT(FindTreePath(*GetDirTree('C', false), "C:\\a\\latest"), 0);  // built anew when asked
 }
 
 TEST_F(TreeTest, AListOfNamesIsSplitAtSemicolonsOutsideQuotes) {
