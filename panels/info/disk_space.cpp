@@ -61,6 +61,8 @@ std::optional<DirectorySize> CountDirectorySize(std::string_view path, bool recu
                     pending.push_back(MakePath(dir, entry.name));
                 continue;
             }
+            // A link, a FIFO or a device holds no bytes of its own.
+            if (entry.kind != host::FileKind::Regular) continue;
             total.bytes += entry.size;
             total.allocated += RoundUp(entry.size, cluster);
         }

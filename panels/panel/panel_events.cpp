@@ -32,6 +32,8 @@ using app::FileManagerOption;
 
 namespace {
 
+constexpr int kMinNameWidth = 5;
+
 bool Has(FileManagerOption option) { return app::GetPanelSettings().fileManager.Has(option); }
 
 // The name that quick search and the cursor's column go by.
@@ -425,9 +427,27 @@ static void Track(TFilePanel& panel, TEvent& event) {
     panel.NotifyCurrentFile();
 }
 
+// Dragging the line after the names widens or narrows them.
+static bool ResizeNames(TFilePanel& panel, const TEvent& event) {
+    TDrive& drive = panel.Drive();
+    const TPoint at = panel.MakeLocal(event.where);
+    const int width = std::max(1, panel.ItemWidth());
+    if (!drive.displayFlags.Has(DisplayFlag::LongName) || at.x % width != drive.nameWidth) return false;
+    const int column = at.x / width;
+    TEvent mouse = event;
+    while (panel.WaitMouseEvent(mouse, kMouseHeld)) {
+        const int x = panel.MakeLocal(mouse.where).x;
+        if (x - column * panel.ItemWidth() - drive.extWidth < kMinNameWidth) continue;
+        drive.nameWidth = std::min(kMaxNameWidth, x / (column + 1));
+        if (panel.owner) panel.owner->Redraw();
+    }
+    return true;
+}
+
 static void HandleMouse(TFilePanel& panel, TEvent& event) {
     if (panel.files.Empty()) return;
     panel.quickSearch.reset();
+    if (!event.buttons.Has(MouseButton::Right) && ResizeNames(panel, event)) return panel.ClearEvent(event);
     const TPoint at = panel.MakeLocal(event.where);
     const bool right = event.buttons.Has(MouseButton::Right);
     const int index = panel.IndexAt(at);

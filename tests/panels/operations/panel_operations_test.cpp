@@ -5,14 +5,22 @@
 
 #include "app/settings/panel_settings.h"
 #include "core/files/files.h"
+#include "core/time/dates.h"
 #include "panels/operations/attributes.h"
+#include "panels/operations/drag_drop.h"
 #include "panels/operations/launchers.h"
 #include "panels/operations/name_case.h"
 #include "panels/operations/run_names.h"
 #include "panels/panel/drive_letter_bar.h"
 #include "panels/panel/file_panel.h"
+#include "panels/panel/navigation.h"
+#include "panels/panel/panel_info_line.h"
+#include "panels/tools/copy_tool.h"
 #include "panels/tools/erase_tool.h"
+#include "panels/tree/tree_view.h"
 #include "panels/window/panel_window.h"
+#include "resources/app/commands.h"
+#include "resources/panels/commands.h"
 #include "tests/support/panels/panels_test.h"
 
 namespace panels {
@@ -138,6 +146,149 @@ TEST_F(PanelOperationsTest, TheDriveLetterBarNarrowsToFitItsPanel) {
     Play();
     EXPECT_TRUE(Panel().driveBar->Shown().starts_with('[') && !Panel().driveBar->Shown().starts_with("[ "))
         << Panel().driveBar->Shown();
+    app::GetPanelSettings().features.Clear(app::PanelFeature::DriveLetterBar);
+}
+
+TEST_F(PanelOperationsTest, ADateThatAPackedDateCannotHoldIsNoDateAndTwoDigitYearsComeNearNow) {
+    PutCursorOn("a.c");
+    const auto before = core::GetFileTime(OnC("dir\\a.c"));
+    ASSERT_TRUE(before);
+    terminal.Press("Tab Tab").Type("01-02-2150").Press("Enter");
+    EditAttributes(Panel(), true);
+    Play();
+    EXPECT_EQ(*core::GetFileTime(OnC("dir\\a.c")), *before);
+
+    PutCursorOn("a.c");
+    terminal.Press("Tab Tab").Type("01-02-95").Press("Enter");
+    EditAttributes(Panel(), true);
+    Play();
+    EXPECT_EQ(core::UnpackTime(*core::GetFileTime(OnC("dir\\a.c"))).year, 1995);
+}
+
+// Notes what it was asked to copy, and where to.
+class CopyLog : public CopyTool {
+public:
+    void CopyFileCollection(const CopyRequest& request) override {
+        targets.push_back(GetCopyPreset().target);
+        counts.push_back(request.files.Count());
+    }
+
+    std::vector<std::string> targets;
+    std::vector<int> counts;
+};
+
+TEST_F(PanelOperationsTest, ADirectoryIsNeverDroppedIntoItselfButElsewhereItIsCopied) {
+    CopyLog copies;
+    Wired<CopyTool>() = &copies;
+    TFilePanel& target = window->Panel(Side::Right);
+    TFilePanel& source = window->Panel(Side::Left);
+    const core::TPoint inside = target.MakeGlobal({2, target.size.y - 1});
+
+    TFileRecList own;
+    own.Append(NewFileRecByName("C:\\dir"));
+    app::DroppedFiles ontoItself{.files = &own, .source = tui::ViewRef<>(&source), .where = inside};
+    EXPECT_TRUE(DropFiles(target, ontoItself));
+    EXPECT_TRUE(copies.targets.empty());
+
+    drive.MakeDirectory("elsewhere");
+    TFileRecList other;
+    other.Append(NewFileRecByName("C:\\elsewhere"));
+    app::DroppedFiles fromElsewhere{.files = &other, .source = tui::ViewRef<>(&source), .where = inside};
+    EXPECT_TRUE(DropFiles(target, fromElsewhere));
+    EXPECT_EQ(copies.targets, std::vector<std::string>{"C:\\dir"});
+    EXPECT_TRUE(GetCopyPreset().target.empty());
+    Wired<CopyTool>() = nullptr;
+}
+
+// Stands for an archive panel, which copies its entries itself when they are dropped.
+class ArchiveSource : public tui::TView {
+public:
+    ArchiveSource() : TView({0, 0, 1, 1}) { eventMask = tui::kAllEvents; }
+    void HandleEvent(tui::TEvent& event) override {
+        if (event.IsBroadcast(Cmd::DropFromArchive)) {
+            ++copied;
+            ClearEvent(event);
+        }
+    }
+    int copied = 0;
+};
+
+TEST_F(PanelOperationsTest, FilesDroppedOnTheTreeAreCopiedThereUnlessAnArchiveCopiesThem) {
+    MakerOf(HalfMode::Tree) = MakeTreePanel;
+    RegisterTreeViews();
+    Press("Ctrl+T");
+    MakerOf(HalfMode::Tree) = nullptr;
+    auto& tree = dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    CopyLog copies;
+    Wired<CopyTool>() = &copies;
+    TFileRecList files;
+    files.Append(NewFileRecByName("C:\\dir\\a.c"));
+    const core::TPoint onRoot = tree.MakeGlobal({1, 0});
+
+    ArchiveSource archive;
+    tui::Broadcast(
+        &tree, Cmd::FilesDropped,
+        tui::EventInfo::Of(app::DroppedFiles{.files = &files, .source = tui::ViewRef<>(&archive), .where = onRoot}));
+    EXPECT_EQ(archive.copied, 1);
+    EXPECT_TRUE(copies.targets.empty());
+
+    TFilePanel& panel = window->Panel(Side::Right);
+    tui::Broadcast(
+        &tree, Cmd::FilesDropped,
+        tui::EventInfo::Of(app::DroppedFiles{.files = &files, .source = tui::ViewRef<>(&panel), .where = onRoot}));
+    EXPECT_EQ(copies.targets, std::vector<std::string>{"C:\\"});
+    Wired<CopyTool>() = nullptr;
+}
+
+TEST_F(PanelOperationsTest, DraggingTheTotalsTakesEveryEntryButTheParent) {
+    CopyLog copies;
+    Wired<CopyTool>() = &copies;
+    TFilePanel& source = window->Panel(Side::Right);
+    drive.Write("top.txt", "t");
+    const test::TempDrive other('D');
+    ASSERT_TRUE(GoToDirectory(window->Panel(Side::Left), "D:\\"));
+    ASSERT_TRUE(GoToDirectory(source, "C:\\"));  // a root, which has no parent entry
+    source.panelOptions.Set(app::PanelOption::TotalsRow);
+    source.Relayout();
+    Play();
+    ASSERT_EQ(NamesOf(source.files), (Names{"dir", "top.txt"}));
+    const core::TPoint totals = source.infoLine->MakeGlobal({5, 2});
+    const core::TPoint target = window->Panel(Side::Left).MakeGlobal({3, 3});
+    terminal.Mouse(totals.x, totals.y, host::MouseButton::Left)
+        .Mouse(target.x, target.y, host::MouseButton::Left)
+        .Mouse(target.x, target.y, {});
+    Play();
+    EXPECT_EQ(copies.counts, std::vector<int>{2});
+    EXPECT_EQ(copies.targets, std::vector<std::string>{"D:\\"});
+    Wired<CopyTool>() = nullptr;
+}
+
+TEST_F(PanelOperationsTest, TheDriveLetterBarAndCtrlArrowsChangeTheDrive) {
+    app::GetPanelSettings().features.Set(app::PanelFeature::DriveLetterBar);
+    window->Destroy();
+    window = Open<TPanelWindow>(desktop.GetExtent());
+    Play();
+    const TDriveLetterBar& bar = *Panel().driveBar;
+    const auto cellOf = [&bar](char ch) { return bar.MakeGlobal({static_cast<int>(bar.Shown().find(ch)), 0}); };
+
+    const core::TPoint star = cellOf('*');
+    terminal.Click(star.x, star.y);
+    Play();
+    EXPECT_EQ(Panel().Kind(), DriveKind::Temp);
+
+    const core::TPoint c = cellOf('C');
+    terminal.DoubleClick(c.x, c.y);
+    Play();
+    EXPECT_EQ(Panel().Kind(), DriveKind::Disk);
+    EXPECT_EQ(Panel().dirText, "C:\\");
+
+    // The letters wrap around, and "*" stands for TEMP:.
+    const char first = bar.Shown()[2];
+    ASSERT_EQ(first, 'C') << bar.Shown();
+    Press("Ctrl+Left");
+    EXPECT_EQ(Panel().Kind(), DriveKind::Temp);
+    Press("Ctrl+Right");
+    EXPECT_EQ(Panel().dirText.front(), 'C');
     app::GetPanelSettings().features.Clear(app::PanelFeature::DriveLetterBar);
 }
 

@@ -2,13 +2,16 @@
 
 #include <filesystem>
 
+#include "app/usermenu/panel_files.h"
 #include "core/files/files.h"
 #include "core/streams/memory_stream.h"
 #include "host/terminal/painter.h"
+#include "panels/info/info_panel.h"
 #include "panels/operations/view_setup.h"
 #include "panels/panel/file_panel.h"
 #include "panels/tree/choose_directory.h"
 #include "panels/tree/tree_view.h"
+#include "panels/window/panel_divider.h"
 #include "resources/app/commands.h"
 #include "resources/panels/commands.h"
 #include "resources/tui/commands.h"
@@ -196,6 +199,66 @@ TEST_F(PanelWindowTest, CtrlAndADigitChooseTheViewMode) {
     EXPECT_EQ(Active().Drive().viewMode, 2);
     Press("Ctrl+0");
     EXPECT_EQ(Active().Drive().viewMode, 10);
+}
+
+TEST_F(PanelWindowTest, AClickPutsTheCursorOnAnEntryAndADoubleClickEntersIt) {
+    Play();
+    const core::TPoint sub = Active().MakeGlobal({1, Active().HeaderRows() + 1});
+    terminal.Click(sub.x, sub.y);
+    Play();
+    EXPECT_EQ(CurrentName(), "sub");
+    terminal.DoubleClick(sub.x, sub.y);
+    Play();
+    EXPECT_EQ(Active().dirText, "C:\\dir\\sub");
+}
+
+TEST_F(PanelWindowTest, TheUserMenusLearnTheFilesUnderBothCursorsAndTheSelectedNames) {
+    Press("End Ins Ins Tab Down");  // "file" selected on the right; "sub" current on the left
+    app::PanelFilesQuery query;
+    tui::Broadcast(&desktop, Cmd::QueryPanelFileLists, &query);
+    ASSERT_TRUE(query.active && query.other);
+    EXPECT_EQ(query.active->name, "sub");
+    EXPECT_EQ(query.active->directory, "C:\\dir");
+    EXPECT_EQ(query.other->name, "file");
+    EXPECT_EQ(query.activeNames, Names{"sub"});
+    EXPECT_EQ(query.otherNames, Names{"file"});
+}
+
+TEST_F(PanelWindowTest, TheSameKeyShowsTheInformationPanelAndBringsTheFilesBack) {
+    MakerOf(HalfMode::Information) = MakeInfoPanel;
+    Press("Ctrl+L");
+    EXPECT_EQ(window->Mode(Side::Left), HalfMode::Information);
+    EXPECT_EQ(window->ActiveSide(), Side::Right);
+    EXPECT_TRUE(terminal.Shows("C:\\dir"));
+    Press("Ctrl+L");
+    EXPECT_EQ(window->Mode(Side::Left), HalfMode::Files);
+    Press("Ctrl+L Ctrl+L Tab");
+    EXPECT_EQ(window->Mode(Side::Left), HalfMode::Files);
+    EXPECT_EQ(window->ActiveSide(), Side::Left);
+    MakerOf(HalfMode::Information) = nullptr;
+}
+
+TEST_F(PanelWindowTest, DraggingTheLineAfterTheNamesWidensThem) {
+    Play();
+    TFilePanel& panel = Active();
+    ASSERT_EQ(panel.Drive().nameWidth, 12);
+    const core::TPoint line = panel.MakeGlobal({12, panel.HeaderRows() + 1});
+    terminal.Mouse(line.x, line.y, host::MouseButton::Left)
+        .Mouse(line.x + 8, line.y, host::MouseButton::Left)
+        .Mouse(line.x + 8, line.y, {});
+    Play();
+    EXPECT_EQ(panel.Drive().nameWidth, 20);
+    EXPECT_EQ(panel.ItemWidth(), 21);
+}
+
+TEST_F(PanelWindowTest, AStoredDividerWithoutAScaleIsRefused) {
+    TPanelDivider divider({40, 1, 42, 20}, 80);
+    divider.scale = 0;
+    core::TMemoryStream stream;
+    stream.Put(divider);
+    stream.Seek(0);
+    EXPECT_EQ(stream.Get<TPanelDivider>(), nullptr);
+    EXPECT_FALSE(stream.Ok());
 }
 
 }  // namespace
