@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/directories.h"
+#include "core/files/paths.h"
 #include "core/screen/window.h"
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
@@ -16,6 +17,7 @@
 #include "fileops/job/job_scope.h"
 #include "host/files/drives.h"
 #include "panels/descriptions/descriptions.h"
+#include "panels/tree/make_directories.h"
 #include "resources/app/environment.h"
 #include "resources/fileops/copy.h"
 #include "resources/fileops/erase.h"
@@ -223,6 +225,11 @@ void CopyFileCollection(const panels::CopyRequest& request) {
     const auto plan = CopyDialog(request, SpecialTargets::Served);
     if (!plan) return;
     if (plan->flags.Has(CopyFlag::Descriptions)) panels::AttachDescriptions(request.files);
+
+    // The target directory and the levels above it that are missing, asking first if the confirmations say so.
+    if (plan->kind == TargetKind::Directory && !plan->targetDir.empty() &&
+        !panels::MakeDirPath(WithoutSeparator(plan->targetDir), true))
+        return;
 
     std::unique_ptr<DeviceTarget> device;
     if (plan->kind == TargetKind::Device) {
