@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/settings/system_settings.h"
 #include "core/files/directories.h"
 #include "core/files/paths.h"
 #include "core/screen/window.h"
@@ -222,8 +223,11 @@ void TellPanels(const panels::CopyRequest& request, const TCopyJob& job) {
 
 void CopyFileCollection(const panels::CopyRequest& request) {
     if (request.files.Empty()) return;
-    const auto plan = CopyDialog(request, SpecialTargets::Served);
+    auto plan = CopyDialog(request, SpecialTargets::Served);
     if (!plan) return;
+    const host::Flags<app::SystemFlag> system = app::GetSystemSettings().flags;
+    plan->flags.Set(CopyFlag::SyncTargets, system.Has(app::SystemFlag::FlushDisks));
+    plan->flags.Set(CopyFlag::ClearCdReadOnly, system.Has(app::SystemFlag::ClearCdReadOnly));
     if (plan->flags.Has(CopyFlag::Descriptions)) panels::AttachDescriptions(request.files);
 
     // The target directory and the levels above it that are missing, asking first if the confirmations say so.

@@ -24,6 +24,7 @@ using Kind = CopyFailure::Kind;
 constexpr std::int64_t kPiece = std::int64_t{1} << 20;
 constexpr std::size_t kVerifyPiece = std::size_t{1} << 18;
 constexpr int kScratchTries = 100;
+constexpr std::uint32_t kOwnerWrite = 0200;
 
 bool IsAbsent(DosError error) { return error == DosError::FileNotFound || error == DosError::PathNotFound; }
 
@@ -425,11 +426,14 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
     if (!output) return Fail(Kind::CannotWrite, target, output.Error());
 
     Step step = Transfer(source, input, info, **output, 0, target);
+    FileInfo kept = info;
+    if (plan_.flags.Has(CopyFlag::ClearCdReadOnly) && kept.permissions && IsCdRomDrive(source.front()))
+        kept.permissions->mode |= kOwnerWrite;
     if (step == Step::Done) {
-        if (const host::Status kept = (*output)->SetMetadata(info); !kept)
-            step = Fail(Kind::CannotWrite, target, kept.Error());
+        if (const host::Status status = (*output)->SetMetadata(kept); !status)
+            step = Fail(Kind::CannotWrite, target, status.Error());
     }
-    if (step == Step::Done && move) {
+    if (step == Step::Done && (move || plan_.flags.Has(CopyFlag::SyncTargets))) {
         if (const host::Status synced = (*output)->Sync(); !synced)
             step = Fail(Kind::CannotWrite, target, synced.Error());
     }
