@@ -130,9 +130,11 @@ std::optional<CopyPlan> CopyDialog(const panels::CopyRequest& request, SpecialTa
     auto dialog = LoadDialog(request.move ? Dlg::Move : Dlg::Copy);
     if (!dialog) return std::nullopt;
     const bool move = request.move;
-    dialog.Find(Data::kTargetLabel)
-        .SetText(GetString(move ? Text::MoveVerb : Text::CopyVerb) + WithoutTildes(ObjectText(request.files)) +
-                 GetString(move ? Text::MoveTo : Text::CopyTo));
+    // The label tells what goes, as wide as the dialog lets it be.
+    TLabel& label = dialog.Find(Data::kTargetLabel);
+    label.GrowTo(dialog->size.x - label.origin.x - 2, label.size.y);
+    label.SetText(GetString(move ? Text::MoveVerb : Text::CopyVerb) + WithoutTildes(ObjectText(request.files)) +
+                  GetString(move ? Text::MoveTo : Text::CopyTo));
 
     panels::CopyPreset& preset = panels::GetCopyPreset();
     const bool ask = !preset.skipDialog;

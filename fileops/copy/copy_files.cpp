@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/settings/system_settings.h"
 #include "core/files/directories.h"
+#include "core/files/paths.h"
 #include "core/screen/window.h"
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
@@ -16,6 +18,7 @@
 #include "fileops/job/job_scope.h"
 #include "host/files/drives.h"
 #include "panels/descriptions/descriptions.h"
+#include "panels/tree/make_directories.h"
 #include "resources/app/environment.h"
 #include "resources/fileops/copy.h"
 #include "resources/fileops/erase.h"
@@ -220,9 +223,17 @@ void TellPanels(const panels::CopyRequest& request, const TCopyJob& job) {
 
 void CopyFileCollection(const panels::CopyRequest& request) {
     if (request.files.Empty()) return;
-    const auto plan = CopyDialog(request, SpecialTargets::Served);
+    auto plan = CopyDialog(request, SpecialTargets::Served);
     if (!plan) return;
+    const host::Flags<app::SystemFlag> system = app::GetSystemSettings().flags;
+    plan->flags.Set(CopyFlag::SyncTargets, system.Has(app::SystemFlag::FlushDisks));
+    plan->flags.Set(CopyFlag::ClearCdReadOnly, system.Has(app::SystemFlag::ClearCdReadOnly));
     if (plan->flags.Has(CopyFlag::Descriptions)) panels::AttachDescriptions(request.files);
+
+    // The target directory and the levels above it that are missing, asking first if the confirmations say so.
+    if (plan->kind == TargetKind::Directory && !plan->targetDir.empty() &&
+        !panels::MakeDirPath(WithoutSeparator(plan->targetDir), true))
+        return;
 
     std::unique_ptr<DeviceTarget> device;
     if (plan->kind == TargetKind::Device) {

@@ -24,6 +24,7 @@ using Kind = CopyFailure::Kind;
 constexpr std::int64_t kPiece = std::int64_t{1} << 20;
 constexpr std::size_t kVerifyPiece = std::size_t{1} << 18;
 constexpr int kScratchTries = 100;
+constexpr std::uint32_t kOwnerWrite = 0200;
 
 bool IsAbsent(DosError error) { return error == DosError::FileNotFound || error == DosError::PathNotFound; }
 
@@ -207,7 +208,7 @@ TCopyJob::Step TCopyJob::CopyTree(const std::string& source, const std::string& 
 
     host::Result<host::Listing> listing = DosError::None;
     for (;;) {
-        listing = ListDirectory(source);
+        listing = ListDirectory(source, host::ListDetail::Names);
         if (listing) break;
         if (skipUnreadable_) return Step::Skipped;
         switch (observer_.AskUnreadable(source, listing.Error())) {
@@ -335,13 +336,20 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
     }
 }
 
+// The free space is asked again only when what is known of it does not seem to hold the file.
 bool TCopyJob::HasRoomFor(const std::string& target, std::int64_t size) {
-    const auto volume = GetVolumeInfo(target);
-    return !volume || volume->freeBytes >= size;
+    if (!freeBytes_ || *freeBytes_ < size) {
+        const auto volume = GetVolumeInfo(target);
+        if (!volume) return true;
+        freeBytes_ = volume->freeBytes;
+    }
+    if (*freeBytes_ < size) return false;
+    *freeBytes_ -= size;
+    return true;
 }
 
 TCopyJob::Step TCopyJob::CopyFile(const std::string& source, std::string target) {
-    for (;;) {
+    for (bool tryNew = true;; tryNew = false) {
         auto input = OpenFile(source, OpenMode::Read);
         auto info = input ? (*input)->Info() : host::Result<FileInfo>(input.Error());
         if (!info) {
@@ -354,7 +362,8 @@ TCopyJob::Step TCopyJob::CopyFile(const std::string& source, std::string target)
             }
         }
 
-        const Existing how = Decide(source, target, *info);
+        // Most targets are new: only a name that is taken needs the questions.
+        Existing how = tryNew ? Existing::Absent : Decide(source, target, *info);
         if (how == Existing::Skip) return Step::Skipped;
         if (how == Existing::Stop) return Step::Stop;
 
@@ -374,6 +383,7 @@ TCopyJob::Step TCopyJob::CopyFile(const std::string& source, std::string target)
         }
 
         const Step step = WriteFile(source, **input, *info, target, how);
+        if (step == Step::Taken) continue;
         if (step != Step::Done || !plan_.flags.Has(CopyFlag::Move)) return step;
         return EraseMovedSource(source, *info);
     }
@@ -412,14 +422,18 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
     // A new target is written in place, and goes if it is not whole; an old one stays until its successor is.
     std::string written = target;
     auto output = how == Existing::Replace ? CreateScratch(target, written) : OpenFile(target, OpenMode::CreateNew);
+    if (!output && output.Error() == DosError::FileExists && how == Existing::Absent) return Step::Taken;
     if (!output) return Fail(Kind::CannotWrite, target, output.Error());
 
     Step step = Transfer(source, input, info, **output, 0, target);
+    FileInfo kept = info;
+    if (plan_.flags.Has(CopyFlag::ClearCdReadOnly) && kept.permissions && IsCdRomDrive(source.front()))
+        kept.permissions->mode |= kOwnerWrite;
     if (step == Step::Done) {
-        if (const host::Status kept = (*output)->SetMetadata(info); !kept)
-            step = Fail(Kind::CannotWrite, target, kept.Error());
+        if (const host::Status status = (*output)->SetMetadata(kept); !status)
+            step = Fail(Kind::CannotWrite, target, status.Error());
     }
-    if (step == Step::Done && move) {
+    if (step == Step::Done && (move || plan_.flags.Has(CopyFlag::SyncTargets))) {
         if (const host::Status synced = (*output)->Sync(); !synced)
             step = Fail(Kind::CannotWrite, target, synced.Error());
     }
@@ -435,11 +449,10 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
     }
     NoteChanged(target);
 
+    if (!move) return Step::Done;
+    // The copy holds what was read; a source that has changed since must stay.
     const auto after = input.Info();
-    if (!after || !Unchanged(info, *after)) {
-        // The copy holds what was read; the source, which has more, must stay.
-        if (move) return Fail(Kind::SourceChanged, source);
-    }
+    if (!after || !Unchanged(info, *after)) return Fail(Kind::SourceChanged, source);
     return Step::Done;
 }
 

@@ -114,7 +114,7 @@ public:
 
 private:
     struct Source;
-    enum class Step : std::uint8_t { Done, Skipped, Stop };
+    enum class Step : std::uint8_t { Done, Skipped, Stop, Taken };  // taken: a new target's name is not free
 
     bool Stopped() const { return stopped_; }
     bool Poll();
@@ -159,6 +159,7 @@ private:
     bool stopped_ = false;
     bool skipUnreadable_ = false;
     bool skipNoRoom_ = false;
+    std::optional<std::int64_t> freeBytes_;
 };
 
 }  // namespace fileops

@@ -16,8 +16,10 @@ enum class CopyFlag : std::uint16_t {
     Verify = 0x02,
     Descriptions = 0x04,
     Move = 0x08,
-    IgnoreSpace = 0x10,  // files that do not fit are skipped without a question
-    NoTargetDir = 0x20,  // the target was typed without a directory
+    IgnoreSpace = 0x10,      // files that do not fit are skipped without a question
+    NoTargetDir = 0x20,      // the target was typed without a directory
+    SyncTargets = 0x40,      // each copy reaches the disk before the next begins
+    ClearCdReadOnly = 0x80,  // copies from a CD-ROM can be written to
 };
 using CopyFlags = host::Flags<CopyFlag>;
 

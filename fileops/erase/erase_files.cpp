@@ -1,6 +1,5 @@
 #include "fileops/erase/erase_files.h"
 
-#include <map>
 #include <set>
 
 #include "app/settings/confirmations.h"
@@ -96,23 +95,6 @@ private:
     TProgressBox box_;
 };
 
-// The lines of the entries that are gone. A directory's line goes once the directory has: its own is never kept.
-void DropDescriptions(const std::vector<panels::FileRecPtr>& erased) {
-    std::map<std::string, std::vector<panels::DescriptionChange>> byFile;
-    for (const panels::FileRecPtr& rec : erased) {
-        if (!rec->description) continue;
-        const std::string file = panels::FindDescriptionFile(rec->description.get(), rec->Directory());
-        if (file.empty()) continue;
-        panels::DescriptionChange change{.name = rec->longName};
-        if (rec->IsSubdirectory()) change.newText = std::string();
-        byFile[file].push_back(std::move(change));
-    }
-    for (const auto& [file, changes] : byFile) {
-        if (const host::Status status = panels::ApplyDescriptionChanges(file, changes); !status)
-            ShowFailure(Format(Text::CannotWriteFile, ShownName(file)), ReasonText(status.Error()));
-    }
-}
-
 }  // namespace
 
 bool ConfirmErase(const panels::TFileRecList& files) {
@@ -142,7 +124,8 @@ void EraseFileCollection(const panels::TFileRecList& files) {
         if (auto* fat = panels::Wired<FatEraseTool>(); !fat || !fat->EraseAtFatLevel(files, job)) job.Run(files);
         erased = job.Erased();
     }
-    DropDescriptions(erased);
+    for (const auto& [file, error] : DropDescriptionsOf(erased))
+        ShowFailure(Format(Text::CannotWriteFile, ShownName(file)), ReasonText(error));
 
     std::set<std::string> dirs;
     for (const panels::FileRecPtr& rec : files) {

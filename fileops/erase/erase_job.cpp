@@ -1,7 +1,10 @@
 #include "fileops/erase/erase_job.h"
 
+#include <map>
+
 #include "core/files/files.h"
 #include "core/files/paths.h"
+#include "panels/descriptions/descriptions.h"
 
 using namespace core;
 using host::DosError;
@@ -124,6 +127,24 @@ bool TEraseJob::EraseContents(const std::string& path) {
         }
     }
     return true;
+}
+
+std::vector<std::pair<std::string, DosError>> DropDescriptionsOf(const std::vector<panels::FileRecPtr>& erased) {
+    std::map<std::string, std::vector<panels::DescriptionChange>> byFile;
+    for (const panels::FileRecPtr& rec : erased) {
+        if (!rec->description) continue;
+        const std::string file = panels::FindDescriptionFile(rec->description.get(), rec->Directory());
+        if (file.empty()) continue;
+        panels::DescriptionChange change{.name = rec->longName};
+        if (rec->IsSubdirectory()) change.newText = std::string();
+        byFile[file].push_back(std::move(change));
+    }
+    std::vector<std::pair<std::string, DosError>> failed;
+    for (const auto& [file, changes] : byFile) {
+        if (const host::Status status = panels::ApplyDescriptionChanges(file, changes); !status)
+            failed.emplace_back(file, status.Error());
+    }
+    return failed;
 }
 
 }  // namespace fileops

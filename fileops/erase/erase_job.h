@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/result.h"
@@ -67,6 +68,10 @@ private:
     bool eraseAll_ = false;
     bool cancelled_ = false;
 };
+
+// Takes the lines of the erased entries out of their description files, and gives the files that could not be
+// rewritten. A directory's line goes only with the directory itself, and always.
+std::vector<std::pair<std::string, host::DosError>> DropDescriptionsOf(const std::vector<panels::FileRecPtr>& erased);
 
 // Erases in a FAT volume's own sectors, which is much faster for large trees. Set through `panels::Wired`; it is tried
 // while long names are off, for entries that all lie in one directory.

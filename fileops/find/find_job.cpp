@@ -57,13 +57,6 @@ void TFindJob::Search(std::string_view startDir) {
     }
 }
 
-bool TFindJob::Admits(std::string_view name, const host::DirEntry& entry) const {
-    if (!query_.showHidden && entry.attr.Has(host::FileAttr::Hidden)) return false;
-    if (!MatchFilterList(name, maskList_)) return false;
-    return !query_.options.Has(FindOption::AdvancedLimits) ||
-           query_.limits.Admits(entry.DosTime(), entry.size, entry.attr);
-}
-
 bool TFindJob::Contains(const std::string& path) {
     observer_.ShowSearching(path, ++searched_, true);
     TBufStream stream(path, StreamMode::Read, kSearchBuffer);
@@ -81,7 +74,8 @@ bool TFindJob::Contains(const std::string& path) {
 
 void TFindJob::SearchDirectory(const std::string& dir, std::vector<std::string>& pending) {
     if (query_.text.empty()) observer_.ShowSearching(dir, ++searched_, false);
-    const auto listing = ListDirectory(dir);
+    // Names are enough to choose; only what is chosen is looked at more closely.
+    const auto listing = ListDirectory(dir, host::ListDetail::Names);
     if (!listing) return;  // what may not be read is passed over
 
     const panels::SharedPath owner = panels::SharePath(WithSeparator(dir));
@@ -100,18 +94,28 @@ void TFindJob::SearchDirectory(const std::string& dir, std::vector<std::string>&
                 pathTooLong_ = true;
             }
         }
-        if (archives && entry.kind == FileKind::Regular && MatchPreparedMaskList(entry.name, archiveExtensions_))
-            SearchArchive(path, entry);
-        if (!Admits(entry.name, entry)) continue;
-        if (!query_.text.empty() && (entry.kind != FileKind::Regular || !Contains(path))) continue;
+        if (archives && entry.kind == FileKind::Regular && MatchPreparedMaskList(entry.name, archiveExtensions_)) {
+            const auto info = GetFileInfo(path, Links::Keep);
+            SearchArchive(path, info ? host::ToDosTime(info->modified) : 0);
+        }
+        if (!query_.showHidden && entry.attr.Has(host::FileAttr::Hidden)) continue;
+        if (!MatchFilterList(entry.name, maskList_)) continue;
+        const auto info = GetFileInfo(path, Links::Keep);
+        if (!info) continue;
+        const std::uint32_t time = host::ToDosTime(info->modified);
+        if (query_.options.Has(FindOption::AdvancedLimits) && !query_.limits.Admits(time, info->size, info->attr))
+            continue;
+        if (!query_.text.empty() && (info->kind != FileKind::Regular || !Contains(path))) continue;
         ++found_;
-        observer_.Found(panels::NewFileRecFromSearch(entry, owner));
+        auto rec = panels::NewFileRecFromSearch(entry.name, {}, info->size, time, info->attr, owner);
+        rec->kind = info->kind;
+        observer_.Found(rec);
     }
     // Reversed, so that they come off the stack in the directory's order.
     pending.insert(pending.end(), below.rbegin(), below.rend());
 }
 
-void TFindJob::SearchArchive(const std::string& archive, const host::DirEntry& file) {
+void TFindJob::SearchArchive(const std::string& archive, std::uint32_t archiveTime) {
     std::set<std::string> reported;
     const bool directoriesAdmitted = !query_.options.Has(FindOption::AdvancedLimits) ||
                                      query_.limits.attributes.Empty() ||
@@ -144,7 +148,7 @@ void TFindJob::SearchArchive(const std::string& archive, const host::DirEntry& f
             const std::string dir = path.substr(0, slash);
             const std::string dirName = GetFileName(dir);
             if (directoriesAdmitted && !dirName.empty() && MatchFilterList(dirName, maskList_))
-                report(dir, 0, file.DosTime(), host::FileAttrs{host::FileAttr::Directory, host::FileAttr::Archive});
+                report(dir, 0, archiveTime, host::FileAttrs{host::FileAttr::Directory, host::FileAttr::Archive});
         }
         return !Poll();
     });

@@ -50,8 +50,7 @@ public:
 private:
     bool Poll();
     void SearchDirectory(const std::string& dir, std::vector<std::string>& pending);
-    void SearchArchive(const std::string& archive, const host::DirEntry& entry);
-    bool Admits(std::string_view name, const host::DirEntry& entry) const;
+    void SearchArchive(const std::string& archive, std::uint32_t archiveTime);
     bool Contains(const std::string& path);
 
     FindQuery query_;

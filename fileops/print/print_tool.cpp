@@ -14,12 +14,16 @@
 #include "resources/fileops/print.h"
 #include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
+#include "tui/dialogs/dialog.h"
+#include "tui/dialogs/label.h"
+#include "tui/lists/list_box.h"
 #include "tui/program/input_box.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/view.h"
+#include "tui/views/view_ref.h"
 
 using namespace core;
 using namespace tui;
@@ -44,6 +48,9 @@ public:
 struct Spooler {
     PrintMessages messages;
     std::unique_ptr<TPrintSpooler> spooler;
+    ViewRef<TDialog> window;  // the print manager
+    std::vector<std::string> shownQueue;
+    std::string shownProgress;
 };
 
 Spooler& TheSpooler() {
@@ -71,7 +78,61 @@ std::unique_ptr<DeviceTarget> OpenPrintDevice() {
     return device;
 }
 
+// The print manager window, on the desktop behind the other windows while there is anything to print.
+void OpenManager(Spooler& state) {
+    if (state.window) return;
+    auto dialog = LoadDialog(Dlg::PrintManager);
+    if (!dialog) return;
+    state.shownQueue.clear();
+    state.shownProgress.clear();
+    if (TProgram* program = Application()) state.window = program->InsertWindow(dialog.Release());
+}
+
+void ShowQueue(Spooler& state) {
+    if (!state.window || !state.spooler) return;
+    TDialog& window = *state.window;
+    if (state.spooler->Queue() != state.shownQueue) {
+        state.shownQueue = state.spooler->Queue();
+        if (auto* list = FindControl(window, Dlg::PrintManagerData::kQueue)) {
+            std::vector<std::string> names;
+            for (const std::string& name : state.shownQueue) names.push_back(ShownName(name));
+            list->NewList(std::move(names), std::min(list->focused, static_cast<int>(state.shownQueue.size())));
+        }
+    }
+    const TPrintSpooler& spooler = *state.spooler;
+    std::string progress = GetString(Text::PrintQueueEmpty);
+    if (!spooler.Paused() && !spooler.Queue().empty()) {
+        progress = GetString(Text::PrintingNow) + ShownName(spooler.Queue().front());
+        if (spooler.Size() > 0)
+            progress += "  " + std::to_string((spooler.Sent() + 1) * 100 / (spooler.Size() + 1)) + "%";
+    }
+    if (progress == state.shownProgress) return;
+    state.shownProgress = progress;
+    if (auto* label = FindControl(window, Dlg::PrintManagerData::kProgress)) label->SetText(progress);
+}
+
 }  // namespace
+
+void RemoveFromPrintQueue() {
+    Spooler& state = TheSpooler();
+    if (!state.window || !state.spooler) return;
+    auto* list = FindControl(*state.window, Dlg::PrintManagerData::kQueue);
+    if (!list || list->focused >= static_cast<int>(state.spooler->Queue().size())) return;
+    const std::string name = state.spooler->Queue()[static_cast<std::size_t>(list->focused)];
+    if (MessageBoxStr("%s%s%s",
+                      {GetString(Text::RemoveFromQueue), ShownName(name), GetString(Text::RemoveFromQueueEnd)},
+                      kConfirmationBox) != Cmd::Yes)
+        return;
+    state.spooler->Remove(static_cast<std::size_t>(list->focused));
+    ShowQueue(state);
+}
+
+void PausePrinting() {
+    Spooler& state = TheSpooler();
+    if (!state.spooler) return;
+    state.spooler->SetPaused(!state.spooler->Paused());
+    ShowQueue(state);
+}
 
 void PrintFile(std::string_view path) {
     Spooler& state = TheSpooler();
@@ -84,13 +145,23 @@ void PrintFile(std::string_view path) {
     state.spooler->SetTexts(setup.initString, setup.resetString);
     state.spooler->SetPaused(false);
     state.spooler->Enqueue(GetLongName(ExpandPath(path)));
+    OpenManager(state);
+    ShowQueue(state);
 }
 
 void PrintIdle() {
     Spooler& state = TheSpooler();
     if (!state.spooler) return;
+    // Closing the window stops printing, and forgets the files that wait.
+    if (!state.window) {
+        state.spooler.reset();
+        return;
+    }
     state.spooler->Step();
-    if (state.spooler->Queue().empty()) state.spooler.reset();
+    ShowQueue(state);
+    if (!state.spooler->Queue().empty() || state.spooler->Paused()) return;
+    state.spooler.reset();
+    if (TView* window = state.window) Message(window, EventKind::Command, Cmd::Close);
 }
 
 void PrinterSetup() {

@@ -11,6 +11,9 @@ void PrintFile(std::string_view path);
 void PrinterSetup();
 // The idle work: one piece to the printer.
 void PrintIdle();
+// The buttons of the print manager.
+void RemoveFromPrintQueue();
+void PausePrinting();
 
 class TPrintTool : public panels::PrintTool {
 public:

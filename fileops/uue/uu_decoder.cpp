@@ -202,7 +202,14 @@ std::string TUuDecoder::UnknownName() const {
 
 // Whether an output may be made there; `replace` tells whether a file of that name is to go.
 bool TUuDecoder::MayCreate(const std::string& path, Record* record) {
-    if (!GetFileInfo(path, Links::Keep)) return true;
+    const auto existing = GetFileInfo(path, Links::Keep);
+    if (!existing) return true;
+    // A link there would lead the data elsewhere: it is neither followed nor replaced.
+    if (existing->kind != FileKind::Regular) {
+        Report(Kind::CannotCreate, path, {}, record);
+        if (record) record->skip = true;
+        return false;
+    }
     if (!options_.askOverwrite) return true;
     switch (observer_.AskReplace(path)) {
         case ReplaceAnswer::All: options_.askOverwrite = false; return true;

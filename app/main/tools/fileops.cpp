@@ -14,6 +14,7 @@
 #include "fileops/uue/uu_tool.h"
 #include "panels/tools/wired.h"
 #include "resources/app/commands.h"
+#include "resources/fileops/print.h"
 
 namespace app_main {
 namespace {
@@ -45,7 +46,9 @@ Tool FileOpsTool() {
         .commands = {{Cmd::FindFiles, fileops::FindFiles},
                      {Cmd::FindAdvancedOptions, fileops::FindAdvancedOptions},
                      {Cmd::PrinterSetup, fileops::PrinterSetup},
-                     {Cmd::PrintFile, [](tui::TEvent& event) { fileops::PrintFile(event.info.Text()); }}},
+                     {Cmd::PrintFile, [](tui::TEvent& event) { fileops::PrintFile(event.info.Text()); }},
+                     {Cmd::PrintRemove, fileops::RemoveFromPrintQueue},
+                     {Cmd::PrintPause, fileops::PausePrinting}},
         .connect = ConnectFileOps,
         .idle = fileops::PrintIdle,
     };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "panels/descriptions/descriptions.h"
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -129,6 +130,35 @@ TEST_F(EraseJob, EscStopsAtOnce) {
     EXPECT_TRUE(job.Cancelled());
     EXPECT_TRUE(drive.Exists("d"));
     EXPECT_EQ(drive.Names("d").size(), 2u);
+}
+
+TEST_F(EraseJob, ADescriptionGoesOnlyWithItsEntry) {
+    drive.Write("f", "x");
+    drive.Write("kept/inside");
+    drive.Write("gone/inside");
+    drive.Write("descript.ion", "f the file\nkept the directory that stays\ngone the directory that goes\n");
+    panels::TFileRecList files = Entries({"C:\\f", "C:\\kept", "C:\\gone"});
+    panels::AttachDescriptions(files);
+    user.notEmpty = EraseAnswer::No;
+    panels::TFileRecList first;
+    first.Append(files.At(0));
+    first.Append(files.At(1));
+    TEraseJob job(user);
+    job.Run(first);
+    EXPECT_TRUE(DropDescriptionsOf(job.Erased()).empty());
+    EXPECT_TRUE(drive.Exists("kept/inside"));
+    const std::string lines = drive.Read("descript.ion");
+    EXPECT_EQ(lines.find("the file"), std::string::npos);
+    EXPECT_NE(lines.find("kept the directory that stays"), std::string::npos);
+
+    user.notEmpty = EraseAnswer::Yes;
+    panels::TFileRecList last;
+    last.Append(files.At(2));
+    TEraseJob second(user);
+    second.Run(last);
+    ASSERT_EQ(second.Erased().size(), 1u);
+    EXPECT_TRUE(DropDescriptionsOf(second.Erased()).empty());
+    EXPECT_EQ(drive.Read("descript.ion").find("gone"), std::string::npos);
 }
 
 }  // namespace

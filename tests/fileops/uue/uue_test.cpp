@@ -176,9 +176,9 @@ TEST_F(Uue, NamesThatLeaveTheDirectoryOrAreDevicesOrLinksAreRefused) {
     Decode({"C:\\mail.txt"});
     EXPECT_EQ(drive.Read("precious"), "keep");
     EXPECT_EQ(drive.Read("out/escape"), "xyz");  // without its directory
-    EXPECT_FALSE(drive.IsLink("out/link"));
-    EXPECT_EQ(drive.Read("out/link"), "xyz");
+    EXPECT_TRUE(drive.IsLink("out/link"));
     EXPECT_TRUE(user.Reported(Kind::CannotCreate));
+    EXPECT_EQ(user.reports.size(), 3u);
     EXPECT_EQ(drive.Names("out"), (Names{"escape", "link"}));
 }
 
