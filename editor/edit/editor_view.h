@@ -66,6 +66,7 @@ private:
     void CopyToClipboard();
     void Paste(const std::vector<std::string>& lines);
     bool WriteTo(const std::string& path, bool append);
+    bool WriteContents(const std::string& path, bool append);
     void AfterLoad(const std::string& path);
     void ScrollToCursor();
     void ToggleOption(app::EditorOption option);
