@@ -276,7 +276,7 @@ bool TEditor::Valid(CommandId command) {
     if (command != Cmd::Close && command != Cmd::Quit) return true;
     const bool unnamed = fileName_.empty() && role_ == EditorRole::File;
     if (!text_.Modified() && !unnamed) return true;
-    if (role_ != EditorRole::File) return SaveFile() || true;
+    if (role_ != EditorRole::File) return SaveFile();  // the notes pad and the clipboard save without a question
     const CommandId answer = unnamed ? MessageBoxId(Text::AskSaveChanges, {}, {BoxKind::Confirmation, kYesNoCancel})
                                      : MessageBoxId(Text::AskSaveNamedText, {FormatNameColumn(fileName_, kNameColumns)},
                                                     {BoxKind::Confirmation, kYesNoCancel});

@@ -98,6 +98,13 @@ TPoint TEditorText::Clamped(TPoint where) const {
     return {std::clamp(where.x, 0, kMaxLineLength - 1), std::clamp(where.y, 0, lines_.Count() - 1)};
 }
 
+void TEditorText::ReplaceLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with) {
+    std::vector<TTextLine> made;
+    made.reserve(with.size());
+    for (const std::string& text : with) made.push_back(StoredLine(-1, text, true));
+    ChangeLines(UndoKind::InsertLines, cursor_, index, count, std::move(made));
+}
+
 void TEditorText::SetCursor(TPoint where) {
     where = Clamped(where);
     if (where != cursor_) marks[0] = cursor_;

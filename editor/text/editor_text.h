@@ -52,6 +52,8 @@ public:
     // Lines in cp866
     std::int32_t LineCount() const { return lines_.Count(); }
     std::string GetLine(std::int32_t index) const;
+    // Replaces `count` lines from `index` on, as one change.
+    void ReplaceLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with);
     // Replaces one line as a change of its own, for steps that have no record of their own kind.
     void PutLine(std::int32_t index, std::string_view text, bool trim);
     std::string ConvertLine(std::string_view text, bool toDisplay) const;
