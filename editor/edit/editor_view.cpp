@@ -171,6 +171,12 @@ void TEditor::DrawLine(int row, std::int32_t line, bool showBlock) {
             buffer.MoveAttr(0, blockColour, size.x);
         }
     }
+    if (found_ && found_->at.y == line) {
+        const int start = found_->at.x - delta_.x;
+        const int end = start + static_cast<int>(found_->length);
+        if (end > 0 && start < size.x)
+            buffer.MoveAttr(std::max(start, 0), blockColour, std::min(end, size.x) - std::max(start, 0));
+    }
     if (cursorLine && text_.options.Has(EditorOption::CursorColumnMark)) {
         buffer.MoveAttr(cursorAt.x - delta_.x, GetColor(kCursorCell));
     }
@@ -276,6 +282,7 @@ bool TEditor::HandleKey(TEvent& event) {
         }
         return true;
     }
+    found_.reset();
     if (MoveCursor(event.keyCode)) return true;
     const auto character = static_cast<std::uint8_t>(event.CharCode());
     if (character >= 0x20 && character != 0xFF) {
@@ -310,7 +317,8 @@ void TEditor::ToggleOption(EditorOption option) {
 bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
     TEditorText& t = text_;
     const TPoint cursorAt = t.Cursor();
-    const auto lineOf = [&] { return static_cast<int>(t.GetLine(cursorAt.y).size()); };
+    const std::optional<SearchHit> shown = found_;
+    found_.reset();
     switch (command) {
         case Cmd::EditorEnter:
             t.ResetBlockOnMove();
@@ -454,6 +462,23 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             break;
         case Cmd::EditorSaveTextAs: SaveFileAs(); break;
         case Cmd::EditorLoadText: AskLoadFile(); break;
+        case Cmd::EditorFind:
+        case Cmd::EditorReplace: FindReplaceDialog(command == Cmd::EditorReplace); break;
+        case Cmd::EditorFindAgain:
+            replaceAll_ = false;
+            SearchAndReplace(t.Cursor());
+            break;
+        case Cmd::EditorFindBack: {
+            EditorSearch& search = TheEditorSearch();
+            search.backward = !search.backward;
+            replaceAll_ = false;
+            // Found text that shows is stepped over first.
+            TPoint from = t.Cursor();
+            if (shown) from = search.backward ? shown->at : shown->at + TPoint{1, 0};
+            SearchAndReplace(from);
+            search.backward = !search.backward;
+            break;
+        }
         case Cmd::EditorSaveAll:
             if (t.Modified()) SaveFile();
             return false;  // every editor hears it
@@ -476,7 +501,7 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
                 break;
             }
             (void)info;
-            (void)lineOf;
+            found_ = shown;
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "editor/highlight/highlight.h"
 #include "editor/text/editor_text.h"
+#include "editor/text/text_search.h"
 #include "tui/views/view.h"
 
 namespace tui {
@@ -37,6 +38,10 @@ public:
     bool SaveFile();
     bool SaveFileAs();
     void AskLoadFile();
+
+    // Searching, with the settings that all editors share. True when the text was found.
+    void FindReplaceDialog(bool replace);
+    bool SearchAndReplace(core::TPoint from);
 
     TEditorText& Text() { return text_; }
     const TEditorText& Text() const { return text_; }
@@ -71,6 +76,8 @@ private:
     void ScrollToCursor();
     void ToggleOption(app::EditorOption option);
     void DrawLine(int row, std::int32_t line, bool showBlock);
+    std::string WordAtCursor() const;
+    void ShowHit(const SearchHit& hit, bool forward);
 
     TEditorText text_;
     EditorRole role_;
@@ -83,6 +90,8 @@ private:
     bool loadOk_ = true;
     bool savedOk_ = false;
     bool highlighting_ = false;
+    bool replaceAll_ = false;
+    std::optional<SearchHit> found_;  // shown in the block's colour until the next key
     THighlightRecord highlight_;
 };
 

@@ -605,6 +605,17 @@ void TEditorText::ToggleCharCase() {
     }
 }
 
+EditRefusal TEditorText::ReplaceText(TPoint at, std::size_t length, std::string_view with, bool partOfAll) {
+    std::string line = GetLine(at.y);
+    if (static_cast<std::size_t>(at.x) > line.size()) return EditRefusal::None;
+    if (line.size() - length + with.size() > static_cast<std::size_t>(kMaxLineLength)) return EditRefusal::LineTooLong;
+    line.replace(static_cast<std::size_t>(at.x), length, with);
+    const TPoint after{at.x + static_cast<std::int32_t>(with.size()), at.y};
+    ChangeLines(partOfAll ? UndoKind::ReplaceAll : UndoKind::ReplaceText, after, at.y, 1,
+                {StoredLine(at.y, std::move(line), true)});
+    return EditRefusal::None;
+}
+
 // Moves
 
 bool TEditorText::IsWordChar(char c) {

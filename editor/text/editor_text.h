@@ -99,6 +99,10 @@ public:
     void WordRight();
     void LineEnd();
 
+    // Puts `with` in the place of `length` characters, as one undo step unless `partOfAll` joins it to the others of a
+    // replace-all.
+    EditRefusal ReplaceText(core::TPoint at, std::size_t length, std::string_view with, bool partOfAll);
+
     // Undo and redo; false when there was nothing to do.
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }

@@ -169,3 +169,25 @@ TEST_F(EditorWindowTest, KeysAndCtrlSequencesGiveTheirCommands) {
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, ReplaceAllGoesOnBehindEachReplacementAndIsUndoneAtOnce) {
+    LoadEditorKeyTable();
+    drive.Write("r.txt", "aaa\nbab\n");
+    TEditor& editor = Open("r.txt");
+    terminal.Press("Ctrl+F7").Type("a").Press("Tab").Type("aa").Press("Alt+A");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("4 replacements")); }).Press("Enter");
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), "aaaaaa");
+    EXPECT_EQ(editor.Text().GetLine(1), "baab");
+    terminal.Press("Ctrl+Z");
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), "aaa");
+    EXPECT_EQ(editor.Text().GetLine(1), "bab");
+    EXPECT_FALSE(editor.Text().Modified());
+}
+
+}  // namespace
+}  // namespace editor
