@@ -43,7 +43,7 @@ Figures ComeBack(test::Sandbox& sandbox) {
         qv.Press("F9 Enter").WaitFor("Redraw");
         return Seconds([&] { qv.Press("s").WaitUntil("the desktop", isBack); });
     });
-    return {ours, SecondsUntil(kReady, sandbox, Korvalith())};
+    return {ours, SecondsUntil(kReady, sandbox, Korvalith()), qv.PeakMemory()};
 }
 
 // The row above the status line is the command line.
