@@ -78,6 +78,9 @@ private:
     void DrawLine(int row, std::int32_t line, bool showBlock);
     std::string WordAtCursor() const;
     void ShowHit(const SearchHit& hit, bool forward);
+    void GoToLine(std::int64_t number);
+    void CalculateBlock();
+    static std::optional<std::int64_t> ParseLineNumber(std::string_view text);
 
     TEditorText text_;
     EditorRole role_;
@@ -91,6 +94,7 @@ private:
     bool savedOk_ = false;
     bool highlighting_ = false;
     bool replaceAll_ = false;
+    std::string goToLineText_;
     std::optional<SearchHit> found_;  // shown in the block's colour until the next key
     THighlightRecord highlight_;
 };
