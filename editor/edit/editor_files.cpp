@@ -156,7 +156,24 @@ bool TEditor::LoadFile(const std::string& path) {
     return true;
 }
 
+// A read-only file is made writable for the save, and read-only again afterwards, whatever the save's outcome.
 bool TEditor::WriteTo(const std::string& path, bool append) {
+    const auto attributes = GetFileAttr(path);
+    const bool readOnly = attributes && attributes->Has(FileAttr::ReadOnly);
+    if (readOnly) {
+        FileAttrs writable = *attributes;
+        writable.Set(FileAttr::ReadOnly, false);
+        if (!SetFileAttr(path, writable)) {
+            FileMessageBox(path);
+            return false;
+        }
+    }
+    const bool written = WriteContents(path, append);
+    if (readOnly) (void)SetFileAttr(path, *attributes);
+    return written;
+}
+
+bool TEditor::WriteContents(const std::string& path, bool append) {
     const app::EditorSettings& settings = app::GetEditorSettings();
     if (text_.lineEndStyle == LineEndStyle::Undecided) text_.lineEndStyle = DefaultLineEnd();
     const TextSaveOptions options{.lineEnd = text_.lineEndStyle,
@@ -259,7 +276,7 @@ bool TEditor::Valid(CommandId command) {
     if (command != Cmd::Close && command != Cmd::Quit) return true;
     const bool unnamed = fileName_.empty() && role_ == EditorRole::File;
     if (!text_.Modified() && !unnamed) return true;
-    if (role_ != EditorRole::File) return SaveFile() || true;
+    if (role_ != EditorRole::File) return SaveFile();  // the notes pad and the clipboard save without a question
     const CommandId answer = unnamed ? MessageBoxId(Text::AskSaveChanges, {}, {BoxKind::Confirmation, kYesNoCancel})
                                      : MessageBoxId(Text::AskSaveNamedText, {FormatNameColumn(fileName_, kNameColumns)},
                                                     {BoxKind::Confirmation, kYesNoCancel});

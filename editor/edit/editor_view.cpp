@@ -1,18 +1,24 @@
 #include "editor/edit/editor_view.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/clipboard/clipboard.h"
 #include "core/text/letter_case.h"
+#include "core/time/date_text.h"
 #include "editor/edit/editor_indicator.h"
+#include "editor/edit/editor_tools.h"
 #include "editor/edit/key_table.h"
 #include "editor/highlight/line_scanner.h"
+#include "editor/text/block_commands.h"
 #include "resources/app/open.h"
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
+#include "tui/program/application.h"
 #include "tui/program/message_box.h"
+#include "tui/resources/dialogs.h"
 #include "tui/settings.h"
 #include "tui/views/command_set.h"
 #include "tui/views/group.h"
@@ -46,7 +52,20 @@ enum Colour : int {
 
 constexpr int kScrollMargin = 8;
 
-const TCommandSet kBlockCommands{Cmd::Cut, Cmd::Copy, Cmd::Clear, Cmd::EditorCopyBlock, Cmd::EditorMoveBlock};
+const TCommandSet kBlockCommands{Cmd::Cut,
+                                 Cmd::Copy,
+                                 Cmd::Clear,
+                                 Cmd::EditorCopyBlock,
+                                 Cmd::EditorMoveBlock,
+                                 Cmd::EditorIndentBlock,
+                                 Cmd::EditorUnindentBlock,
+                                 Cmd::EditorSortBlock,
+                                 Cmd::EditorSortBlockDown,
+                                 Cmd::EditorUpperBlock,
+                                 Cmd::EditorLowerBlock,
+                                 Cmd::EditorCapitalBlock,
+                                 Cmd::EditorSwapLayoutBlock,
+                                 Cmd::EditorCalculateBlock};
 
 int ClassColour(HighlightClass kind) {
     switch (kind) {
@@ -171,6 +190,12 @@ void TEditor::DrawLine(int row, std::int32_t line, bool showBlock) {
             buffer.MoveAttr(0, blockColour, size.x);
         }
     }
+    if (found_ && found_->at.y == line) {
+        const int start = found_->at.x - delta_.x;
+        const int end = start + static_cast<int>(found_->length);
+        if (end > 0 && start < size.x)
+            buffer.MoveAttr(std::max(start, 0), blockColour, std::min(end, size.x) - std::max(start, 0));
+    }
     if (cursorLine && text_.options.Has(EditorOption::CursorColumnMark)) {
         buffer.MoveAttr(cursorAt.x - delta_.x, GetColor(kCursorCell));
     }
@@ -276,6 +301,7 @@ bool TEditor::HandleKey(TEvent& event) {
         }
         return true;
     }
+    found_.reset();
     if (MoveCursor(event.keyCode)) return true;
     const auto character = static_cast<std::uint8_t>(event.CharCode());
     if (character >= 0x20 && character != 0xFF) {
@@ -310,7 +336,8 @@ void TEditor::ToggleOption(EditorOption option) {
 bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
     TEditorText& t = text_;
     const TPoint cursorAt = t.Cursor();
-    const auto lineOf = [&] { return static_cast<int>(t.GetLine(cursorAt.y).size()); };
+    const std::optional<SearchHit> shown = found_;
+    found_.reset();
     switch (command) {
         case Cmd::EditorEnter:
             t.ResetBlockOnMove();
@@ -454,6 +481,65 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             break;
         case Cmd::EditorSaveTextAs: SaveFileAs(); break;
         case Cmd::EditorLoadText: AskLoadFile(); break;
+        case Cmd::EditorIndentBlock: Refuse(IndentBlock(t)); break;
+        case Cmd::EditorUnindentBlock: Refuse(UnindentBlock(t)); break;
+        case Cmd::EditorSortBlock:
+        case Cmd::EditorSortBlockDown:
+            if (!t.IsBlockMarked()) break;
+            if (SortBlock(t, command == Cmd::EditorSortBlockDown || (command == Cmd::EditorSortBlock && ShiftHeld())) ==
+                SortRefusal::NotColumnBlock) {
+                ShowError(Text::SortNeedsColumns);
+            }
+            break;
+        case Cmd::EditorUpperBlock: ConvertBlockCase(t, BlockCase::Upper); break;
+        case Cmd::EditorLowerBlock: ConvertBlockCase(t, BlockCase::Lower); break;
+        case Cmd::EditorCapitalBlock: ConvertBlockCase(t, BlockCase::Capitalized); break;
+        case Cmd::EditorSwapLayoutBlock: ConvertBlockCase(t, BlockCase::SwapLayout); break;
+        case Cmd::EditorCalculateBlock: CalculateBlock(); break;
+        case Cmd::EditorGoToLine: {
+            Dlg::GoToLineData data{.line = goToLineText_};
+            if (LoadedDialog(Dlg::GoToLine).Exec(data) == Cmd::Cancel) break;
+            goToLineText_ = data.line;
+            const auto number = ParseLineNumber(data.line);
+            if (number && *number > 0) GoToLine(*number);
+            break;
+        }
+        case Cmd::GoToLineNumber:
+            if (info.Number() >= 1) GoToLine(info.Number());
+            break;
+        case Cmd::EditorInsertDate:
+        case Cmd::EditorInsertTime: {
+            const std::string stamp = command == Cmd::EditorInsertDate ? CurrentDateStr() : CurrentTimeStr();
+            if (t.rules.typingReplacesBlock && t.BlockShown()) Refuse(t.DeleteBlock(true));
+            t.ResetBlockOnMove();
+            const TPoint start = t.Cursor();
+            if (const EditRefusal refusal = t.TypeText(stamp); refusal != EditRefusal::None) {
+                Refuse(refusal);
+                break;
+            }
+            if (t.Cursor().y == start.y) {
+                t.block = {start, t.Cursor()};
+                t.blockVisible = true;
+            }
+            break;
+        }
+        case Cmd::EditorFind:
+        case Cmd::EditorReplace: FindReplaceDialog(command == Cmd::EditorReplace); break;
+        case Cmd::EditorFindAgain:
+            replaceAll_ = false;
+            SearchAndReplace(t.Cursor());
+            break;
+        case Cmd::EditorFindBack: {
+            EditorSearch& search = TheEditorSearch();
+            search.backward = !search.backward;
+            replaceAll_ = false;
+            // Found text that shows is stepped over first.
+            TPoint from = t.Cursor();
+            if (shown) from = search.backward ? shown->at : shown->at + TPoint{1, 0};
+            SearchAndReplace(from);
+            search.backward = !search.backward;
+            break;
+        }
         case Cmd::EditorSaveAll:
             if (t.Modified()) SaveFile();
             return false;  // every editor hears it
@@ -476,10 +562,47 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
                 break;
             }
             (void)info;
-            (void)lineOf;
+            found_ = shown;
             return false;
     }
     return true;
+}
+
+std::optional<std::int64_t> TEditor::ParseLineNumber(std::string_view text) {
+    std::int64_t number = 0;
+    bool any = false;
+    for (const char c : text) {
+        if (c == ' ') continue;
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + (c - '0');
+        if (number > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+        any = true;
+    }
+    return any ? std::optional(number) : std::nullopt;
+}
+
+// The line shows with the lines that follow it in view.
+void TEditor::GoToLine(std::int64_t number) {
+    const TPoint cursorAt = text_.Cursor();
+    const std::int32_t line = static_cast<std::int32_t>(std::min<std::int64_t>(number - 1, text_.LineCount() - 1));
+    if (line >= delta_.y + size.y || line < delta_.y) delta_.y = std::max(0, line - size.y / 2);
+    text_.SetCursor({cursorAt.x, line});
+}
+
+void TEditor::CalculateBlock() {
+    const auto& evaluate = EditorTools().evaluate;
+    if (!evaluate || !text_.IsBlockMarked()) return;
+    std::optional<long double> result;
+    for (const std::string& expression : BlockExpressions(text_)) {
+        if (expression.empty()) continue;
+        if (const std::optional<long double> value = evaluate(expression)) {
+            result = result.value_or(0) + *value;
+        } else if (!text_.columnBlock) {
+            return;
+        }
+    }
+    if (!result && text_.columnBlock) result = 0;
+    if (result) SendCommand(Application(), Cmd::SetClipboardLine, FormatBlockResult(*result));
 }
 
 void TEditor::TrackMouse(TEvent& event) {

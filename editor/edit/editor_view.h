@@ -5,6 +5,7 @@
 
 #include "editor/highlight/highlight.h"
 #include "editor/text/editor_text.h"
+#include "editor/text/text_search.h"
 #include "tui/views/view.h"
 
 namespace tui {
@@ -38,6 +39,10 @@ public:
     bool SaveFileAs();
     void AskLoadFile();
 
+    // Searching, with the settings that all editors share. True when the text was found.
+    void FindReplaceDialog(bool replace);
+    bool SearchAndReplace(core::TPoint from);
+
     TEditorText& Text() { return text_; }
     const TEditorText& Text() const { return text_; }
     const std::string& FileName() const { return fileName_; }
@@ -66,10 +71,16 @@ private:
     void CopyToClipboard();
     void Paste(const std::vector<std::string>& lines);
     bool WriteTo(const std::string& path, bool append);
+    bool WriteContents(const std::string& path, bool append);
     void AfterLoad(const std::string& path);
     void ScrollToCursor();
     void ToggleOption(app::EditorOption option);
     void DrawLine(int row, std::int32_t line, bool showBlock);
+    std::string WordAtCursor() const;
+    void ShowHit(const SearchHit& hit, bool forward);
+    void GoToLine(std::int64_t number);
+    void CalculateBlock();
+    static std::optional<std::int64_t> ParseLineNumber(std::string_view text);
 
     TEditorText text_;
     EditorRole role_;
@@ -82,6 +93,9 @@ private:
     bool loadOk_ = true;
     bool savedOk_ = false;
     bool highlighting_ = false;
+    bool replaceAll_ = false;
+    std::string goToLineText_;
+    std::optional<SearchHit> found_;  // shown in the block's colour until the next key
     THighlightRecord highlight_;
 };
 

@@ -98,6 +98,13 @@ TPoint TEditorText::Clamped(TPoint where) const {
     return {std::clamp(where.x, 0, kMaxLineLength - 1), std::clamp(where.y, 0, lines_.Count() - 1)};
 }
 
+void TEditorText::ReplaceLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with) {
+    std::vector<TTextLine> made;
+    made.reserve(with.size());
+    for (const std::string& text : with) made.push_back(StoredLine(-1, text, true));
+    ChangeLines(UndoKind::InsertLines, cursor_, index, count, std::move(made));
+}
+
 void TEditorText::SetCursor(TPoint where) {
     where = Clamped(where);
     if (where != cursor_) marks[0] = cursor_;
@@ -596,6 +603,17 @@ void TEditorText::ToggleCharCase() {
     } else if (cursor_.y < lines_.Count() - 1) {
         cursor_ = {0, cursor_.y + 1};
     }
+}
+
+EditRefusal TEditorText::ReplaceText(TPoint at, std::size_t length, std::string_view with, bool partOfAll) {
+    std::string line = GetLine(at.y);
+    if (static_cast<std::size_t>(at.x) > line.size()) return EditRefusal::None;
+    if (line.size() - length + with.size() > static_cast<std::size_t>(kMaxLineLength)) return EditRefusal::LineTooLong;
+    line.replace(static_cast<std::size_t>(at.x), length, with);
+    const TPoint after{at.x + static_cast<std::int32_t>(with.size()), at.y};
+    ChangeLines(partOfAll ? UndoKind::ReplaceAll : UndoKind::ReplaceText, after, at.y, 1,
+                {StoredLine(at.y, std::move(line), true)});
+    return EditRefusal::None;
 }
 
 // Moves

@@ -52,6 +52,8 @@ public:
     // Lines in cp866
     std::int32_t LineCount() const { return lines_.Count(); }
     std::string GetLine(std::int32_t index) const;
+    // Replaces `count` lines from `index` on, as one change.
+    void ReplaceLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with);
     // Replaces one line as a change of its own, for steps that have no record of their own kind.
     void PutLine(std::int32_t index, std::string_view text, bool trim);
     std::string ConvertLine(std::string_view text, bool toDisplay) const;
@@ -96,6 +98,10 @@ public:
     void WordLeft();
     void WordRight();
     void LineEnd();
+
+    // Puts `with` in the place of `length` characters, as one undo step unless `partOfAll` joins it to the others of a
+    // replace-all.
+    EditRefusal ReplaceText(core::TPoint at, std::size_t length, std::string_view with, bool partOfAll);
 
     // Undo and redo; false when there was nothing to do.
     bool CanUndo() const { return !undo_.empty(); }

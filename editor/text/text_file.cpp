@@ -39,18 +39,24 @@ void TLineSplitter::CutIfFull() {
 
 void TLineSplitter::EndLine() {
     TrimBlanks(line_);
-    lines_.Append({std::move(line_), false});
+    lines_.Append({std::string(line_), false});  // of its own size; the buffer keeps its room for the next line
     line_.clear();
 }
 
 void TLineSplitter::Feed(std::span<const std::uint8_t> bytes) {
-    for (const std::uint8_t byte : bytes) {
+    const auto isSpecial = [this](std::uint8_t byte) {
+        return byte == kCr || byte == kLf || (byte == static_cast<std::uint8_t>(kTab) && options_.tabSize > 0);
+    };
+    std::size_t index = 0;
+    while (index < bytes.size()) {
+        const std::uint8_t byte = bytes[index];
         if (pending_) {
             const std::uint8_t first = pending_;
             pending_ = 0;
             if ((first == kCr && byte == kLf) || (first == kLf && byte == kCr)) {
                 CountLineEnd(first == kCr ? LineEndStyle::CrLf : LineEndStyle::LfCr);
                 EndLine();
+                ++index;
                 continue;
             }
             CountLineEnd(first == kCr ? LineEndStyle::Cr : LineEndStyle::Lf);
@@ -58,15 +64,23 @@ void TLineSplitter::Feed(std::span<const std::uint8_t> bytes) {
         }
         if (byte == kCr || byte == kLf) {
             pending_ = byte;
+            ++index;
         } else if (byte == static_cast<std::uint8_t>(kTab) && options_.tabSize > 0) {
             // A stop at every multiple of the size, counted from 1. What does not fit before the cut is dropped.
             CutIfFull();
             const int length = static_cast<int>(line_.size());
             const int blanks = options_.tabSize - length % options_.tabSize;
             line_.append(static_cast<std::size_t>(std::min(blanks, kLoadedLineLength - length)), ' ');
+            ++index;
         } else {
+            // A run of ordinary characters, up to the cut.
             CutIfFull();
-            line_ += static_cast<char>(byte);
+            std::size_t end = index + 1;
+            const std::size_t room = static_cast<std::size_t>(kLoadedLineLength) - line_.size();
+            const std::size_t limit = std::min(bytes.size(), index + room);
+            while (end < limit && !isSpecial(bytes[end])) ++end;
+            line_.append(reinterpret_cast<const char*>(bytes.data() + index), end - index);
+            index = end;
         }
     }
 }
@@ -107,8 +121,24 @@ TLoadResult LoadTextFile(std::string_view path, const TextLoadOptions& options, 
         return result;
     }
 
-    TLineSplitter splitter(options);
     std::vector<std::uint8_t> buffer(kChunkSize);
+    // A first pass counts the line ends, so that the list is made once at its size.
+    std::size_t lineEnds = 0;
+    for (std::int64_t position = 0;;) {
+        const auto count = file->ReadAt(position, buffer);
+        if (!count) {
+            result.error = count.Error();
+            return result;
+        }
+        if (*count == 0) break;
+        const auto chunk = std::span(buffer).first(*count);
+        lineEnds += static_cast<std::size_t>(std::count(chunk.begin(), chunk.end(), kLf)) +
+                    static_cast<std::size_t>(std::count(chunk.begin(), chunk.end(), kCr));
+        position += static_cast<std::int64_t>(*count);
+    }
+
+    TLineSplitter splitter(options);
+    splitter.Reserve(lineEnds + 1);
     std::int64_t position = 0;
     for (;;) {
         const auto count = file->ReadAt(position, buffer);

@@ -34,6 +34,7 @@ class TLineSplitter {
 public:
     explicit TLineSplitter(TextLoadOptions options) : options_(options) {}
 
+    void Reserve(std::size_t lines) { lines_.Reserve(lines); }
     void Feed(std::span<const std::uint8_t> bytes);
     // The last line, which has no line end. The list then holds the number of line ends + 1 lines.
     TLineList Finish();

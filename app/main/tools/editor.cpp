@@ -1,15 +1,34 @@
-// The text editor.
+// The text editor, the notes pad and the clipboard window.
 
 #include "app/main/tool.h"
 #include "app/open/file_tools.h"
+#include "desk/calculator/evaluator.h"
+#include "editor/edit/editor_tools.h"
 #include "editor/edit/editor_window.h"
+#include "editor/edit/notes_windows.h"
+#include "resources/app/commands.h"
 
 namespace app_main {
+namespace {
+
+std::optional<long double> Evaluate(std::string_view expression) {
+    const desk::Evaluation result = desk::EvaluateExpression(expression);
+    return result.Ok() ? std::optional(result.value) : std::nullopt;
+}
+
+}  // namespace
 
 Tool EditorTool() {
     return {
+        .commands = {{Cmd::PromptEditFile, editor::PromptEditFile},
+                     {Cmd::OpenJotterix, editor::OpenJotterixWindow},
+                     {Cmd::OpenClipboard, editor::OpenClipboardWindow}},
         .registerTypes = editor::RegisterEditorTypes,
-        .connect = [] { app::FileTools().newEditor = editor::NewEditorWindow; },
+        .connect =
+            [] {
+                app::FileTools().newEditor = editor::NewEditorWindow;
+                editor::EditorTools().evaluate = Evaluate;
+            },
     };
 }
 

@@ -1,0 +1,129 @@
+#include "editor/edit/notes_windows.h"
+
+#include <algorithm>
+
+#include "app/directories.h"
+#include "core/time/date_text.h"
+#include "editor/edit/editor_window.h"
+#include "host/environment.h"
+#include "resources/app/commands.h"
+#include "resources/editor/common.h"
+#include "resources/editor/editor.h"
+#include "tui/files/file_dialog.h"
+#include "tui/program/application.h"
+#include "tui/program/desktop.h"
+#include "tui/resources/strings.h"
+#include "tui/views/view_ref.h"
+
+namespace editor {
+
+using namespace core;
+using namespace tui;
+
+namespace {
+
+constexpr HistoryId kEditHistory = 114;
+constexpr int kDesktopMargin = 2;
+constexpr std::size_t kLeadChars = 6;
+constexpr std::size_t kTrailChars = 36;
+// An earlier separator is known by its first 7 characters and by characters 29 to 65.
+constexpr std::size_t kHeadLength = 7;
+constexpr std::size_t kTailStart = 28;
+constexpr std::size_t kTailLength = 37;
+
+ViewRef<TEditorWindow>& JotterixWindow() {
+    static ViewRef<TEditorWindow> window;
+    return window;
+}
+
+ViewRef<TEditorWindow>& ClipboardWindow() {
+    static ViewRef<TEditorWindow> window;
+    return window;
+}
+
+bool SameForm(std::string_view line, std::string_view separator) {
+    if (line.size() < kTailStart + kTailLength || separator.size() < kTailStart + kTailLength) return false;
+    return line.substr(0, kHeadLength) == separator.substr(0, kHeadLength) &&
+           line.substr(kTailStart, kTailLength) == separator.substr(kTailStart, kTailLength);
+}
+
+void Show(TEditorWindow* window) {
+    if (window) window->Select();
+}
+
+}  // namespace
+
+std::string JotterixFileName() {
+    std::string directory = host::GetEnv("JOTTERIX");
+    std::erase(directory, ' ');
+    if (directory.empty()) return app::StartDirectory() + "Jotterix.QV";
+    if (directory.back() != '\\') directory += '\\';
+    return directory + "Jotterix.QV";
+}
+
+void InsertJotterixDate(TEditorText& text, const std::string& dateAndTime) {
+    const app::EditorSettings& settings = app::GetEditorSettings();
+    std::int32_t last = text.LineCount() - 1;
+    if (settings.jotterixInsertDate) {
+        const char c = settings.jotterixLineChar;
+        const std::string separator =
+            std::string(kLeadChars, c) + "< " + dateAndTime + " >" + std::string(kTrailChars, c);
+        const std::int32_t cursorLine = text.Cursor().y;
+        if (last >= 1 && SameForm(text.GetLine(last - 1), separator) && text.GetLine(last).empty() &&
+            !(cursorLine > last - 1 && !text.GetLine(cursorLine).empty())) {
+            text.ReplaceLines(last - 1, 2, {});
+            last = text.LineCount() - 1;
+        }
+        std::vector<std::string> added;
+        const std::string lastLine = text.GetLine(last);
+        if (!lastLine.empty() && !SameForm(lastLine, separator)) added.emplace_back();
+        added.push_back(separator);
+        added.emplace_back();
+        if (text.LineCount() == 1 && lastLine.empty()) {
+            text.ReplaceLines(0, 1, added);
+        } else {
+            text.ReplaceLines(last + 1, 0, added);
+        }
+    } else if (!text.GetLine(last).empty()) {
+        text.ReplaceLines(last + 1, 0, {std::string()});
+    }
+    text.SetCursor({0, text.LineCount() - 1});
+}
+
+void OpenJotterixWindow() {
+    TDesktop* desktop = Desktop();
+    if (!desktop || !Application()) return;
+    const std::string stamp = CurrentDateStr() + " " + CurrentTimeStr();
+    if (TEditorWindow* window = JotterixWindow().Get()) {
+        InsertJotterixDate(window->Editor()->Text(), stamp);
+        window->Editor()->UpdateScrollBars();
+        window->Editor()->DrawView();
+        Show(window);
+        return;
+    }
+    TRect bounds = desktop->GetExtent();
+    bounds.Grow(-kDesktopMargin, -kDesktopMargin);
+    std::unique_ptr<TEditorWindow> window = TEditorWindow::Open(bounds, EditorRole::Jotterix, JotterixFileName());
+    if (!window) return;
+    TEditor& editor = *window->Editor();
+    InsertJotterixDate(editor.Text(), stamp);
+    editor.SetDelta({0, std::max(0, editor.Text().Cursor().y - editor.size.y / 2)});
+    editor.UpdateScrollBars();
+    JotterixWindow() = ViewRef<TEditorWindow>(Application()->InsertWindow(std::move(window)));
+}
+
+void OpenClipboardWindow() {
+    if (TEditorWindow* window = ClipboardWindow().Get()) return Show(window);
+    TDesktop* desktop = Desktop();
+    if (!desktop || !Application()) return;
+    std::unique_ptr<TEditorWindow> window = TEditorWindow::Open(desktop->GetExtent(), EditorRole::Clipboard, {});
+    if (window) ClipboardWindow() = ViewRef<TEditorWindow>(Application()->InsertWindow(std::move(window)));
+}
+
+void PromptEditFile() {
+    const std::string chosen = ExecFileDialog("*.*", GetString(Text::PromptEditTitle), GetString(Text::OpenNameLabel),
+                                              kOpenFileButtons, kEditHistory);
+    if (!chosen.empty()) SendCommand(Application(), Cmd::EditFile, chosen);
+}
+
+}  // namespace editor

@@ -1,0 +1,116 @@
+#include "editor/text/text_search.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/text/code_pages.h"
+#include "core/text/letter_case.h"
+
+namespace editor {
+
+using core::TPoint;
+
+namespace {
+
+constexpr std::int32_t kLineEnd = kMaxLineLength;
+
+struct Area {
+    std::int32_t first = 0;
+    std::int32_t end = 0;  // excluded
+};
+
+bool WordBoundary(const std::string& line, std::size_t at, std::size_t length) {
+    if (at > 0 && TEditorText::IsWordChar(line[at - 1])) return false;
+    return at + length >= line.size() || !TEditorText::IsWordChar(line[at + length]);
+}
+
+// The columns of a line that the block leaves to the search; none for a line outside it.
+std::optional<Area> BlockArea(const TEditorText& text, std::int32_t line, std::int32_t length) {
+    const core::TRect& block = text.block;
+    if (line < block.a.y || line > block.b.y) return std::nullopt;
+    Area area{0, length};
+    if (text.columnBlock) return Area{block.a.x, std::min(length, block.b.x)};
+    if (line == block.a.y) area.first = block.a.x;
+    if (line == block.b.y) area.end = std::min(length, block.b.x);
+    return area;
+}
+
+}  // namespace
+
+EditorSearch& TheEditorSearch() {
+    static EditorSearch search;
+    return search;
+}
+
+std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& search, TPoint from) {
+    if (search.text.empty()) return std::nullopt;
+    const bool inBlock = search.inBlock && text.BlockShown();
+    if (search.inBlock && !inBlock) return std::nullopt;
+    std::vector<std::string> forms{search.text};
+    if (search.allCodePages && !search.replacement) {
+        forms.push_back(core::DosToWin(search.text));
+        forms.push_back(core::DosToKoi(search.text));
+    }
+    if (!search.caseSensitive) {
+        for (std::string& form : forms) core::UpStr(form);
+    }
+    if (inBlock) {
+        if (!search.backward && from.y < text.block.a.y) from = text.block.a;
+        if (search.backward && from.y > text.block.b.y) from = {kLineEnd, text.block.b.y};
+    }
+    const std::int32_t step = search.backward ? -1 : 1;
+    for (std::int32_t line = from.y; line >= 0 && line < text.LineCount(); line += step) {
+        std::string shown = text.GetLine(line);
+        const std::string original = shown;
+        if (!search.caseSensitive) core::UpStr(shown);
+        const std::int32_t length = static_cast<std::int32_t>(shown.size());
+        Area area{0, length};
+        if (line == from.y) {
+            if (search.backward) {
+                area.end = std::min(length, from.x);
+            } else {
+                area.first = from.x;
+            }
+        }
+        if (inBlock) {
+            const std::optional<Area> limits = BlockArea(text, line, length);
+            if (!limits) {
+                if (search.backward ? line < text.block.a.y : line > text.block.b.y) break;
+                continue;
+            }
+            area.first = std::max(area.first, limits->first);
+            area.end = std::min(area.end, limits->end);
+        }
+        std::optional<SearchHit> best;
+        for (const std::string& form : forms) {
+            if (form.empty() || area.first >= area.end) continue;
+            if (!search.backward) {
+                for (std::size_t at = shown.find(form, static_cast<std::size_t>(area.first)); at != std::string::npos;
+                     at = shown.find(form, at + 1)) {
+                    if (static_cast<std::int32_t>(at + form.size()) > area.end && inBlock) break;
+                    if (search.wholeWords && !WordBoundary(original, at, form.size())) continue;
+                    if (!best || static_cast<std::int32_t>(at) < best->at.x) {
+                        best = SearchHit{{static_cast<std::int32_t>(at), line}, form.size()};
+                    }
+                    break;
+                }
+            } else {
+                // A hit starts before the end of the area, and the block, if any, holds it whole.
+                const std::int32_t limit = inBlock ? area.end - static_cast<std::int32_t>(form.size()) : area.end - 1;
+                for (std::int32_t at = std::min(limit, length - static_cast<std::int32_t>(form.size()));
+                     at >= area.first; --at) {
+                    if (shown.compare(static_cast<std::size_t>(at), form.size(), form) != 0) continue;
+                    if (search.wholeWords && !WordBoundary(original, static_cast<std::size_t>(at), form.size())) {
+                        continue;
+                    }
+                    if (!best || at > best->at.x) best = SearchHit{{at, line}, form.size()};
+                    break;
+                }
+            }
+        }
+        if (best) return best;
+    }
+    return std::nullopt;
+}
+
+}  // namespace editor

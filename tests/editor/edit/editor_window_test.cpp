@@ -1,0 +1,193 @@
+#include "editor/edit/editor_window.h"
+#include "editor/edit/key_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "resources/editor/editor.h"
+#include "resources/tui/commands.h"
+#include "tests/support/host/faulty_drive.h"
+#include "tests/support/tui/tui_test.h"
+
+namespace editor {
+namespace {
+
+class EditorWindowTest : public test::TuiTest {
+protected:
+    EditorWindowTest() { RegisterEditorTypes(); }
+
+    TEditor& Open(std::string_view name) {
+        auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, "C:\\" + std::string(name));
+        EXPECT_TRUE(window);
+        TEditor* editor = window->Editor();
+        program.InsertWindow(std::move(window));
+        return *editor;
+    }
+
+    using TRect = core::TRect;
+};
+
+TEST_F(EditorWindowTest, OneChangedCharacterChangesOneByte) {
+    std::string text = "all:\n\techo \xD0\xBF\xD1\x80\xD0\xB8\n" + std::string(600, 'x') + "\nend";
+    drive.Write("Makefile", text);
+    TEditor& editor = Open("Makefile");
+    editor.Text().SetCursor({2, 0});
+    editor.Text().insertMode = false;
+    editor.Text().TypeChar('L');
+    ASSERT_TRUE(editor.SaveFile());
+    text[2] = 'L';
+    EXPECT_EQ(drive.Read("Makefile"), text);
+    EXPECT_FALSE(editor.Text().Modified());
+}
+
+TEST_F(EditorWindowTest, ASaveOnAFullDiskSaysSoAndKeepsTheOldFileAndTheChanges) {
+    drive.Write("notes.txt", "old\n");
+    TEditor& editor = Open("notes.txt");
+    editor.Text().TypeText("new ");
+    test::FaultyDrive faults;
+    faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("notes.txt")); }).Press("Enter");
+    EXPECT_FALSE(editor.SaveFile());
+    EXPECT_TRUE(editor.Text().Modified());
+    EXPECT_EQ(drive.Read("notes.txt"), "old\n");
+
+    faults.FailAll(test::FileOp::Close, host::DosError::DiskFull);
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Cannot write")); }).Press("Enter");
+    EXPECT_FALSE(editor.SaveFile());
+    EXPECT_TRUE(editor.Text().Modified());
+    EXPECT_EQ(drive.Read("notes.txt"), "old\n");
+}
+
+TEST_F(EditorWindowTest, SaveAsOnAFullDiskStaysModifiedAndKeepsTheName) {
+    drive.Write("a.txt", "text\n");
+    TEditor& editor = Open("a.txt");
+    editor.Text().TypeText("more ");
+    test::FaultyDrive faults;
+    faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
+    terminal.Type("b.txt").Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Cannot write")); }).Press("Enter");
+    EXPECT_FALSE(editor.SaveFileAs());
+    EXPECT_TRUE(editor.Text().Modified());
+    EXPECT_EQ(editor.FileName(), "C:\\a.txt");
+    EXPECT_FALSE(drive.Exists("b.txt"));
+}
+
+TEST_F(EditorWindowTest, ALoadThatFailsKeepsTheTextThatWasThere) {
+    drive.Write("first.txt", "first\n");
+    drive.Write("second.txt", "second\n");
+    TEditor& editor = Open("first.txt");
+    editor.Text().TypeText("edited ");
+    test::FaultyDrive faults;
+    faults.FailAll(test::FileOp::Read);
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Cannot read")); }).Press("Enter");
+    EXPECT_FALSE(editor.LoadFile("C:\\second.txt"));
+    EXPECT_EQ(editor.Text().GetLine(0), "edited first");
+    EXPECT_EQ(editor.FileName(), "C:\\first.txt");
+    EXPECT_TRUE(editor.Text().Modified());
+}
+
+TEST_F(EditorWindowTest, OnlyAMissingFileIsANewText) {
+    EXPECT_TRUE(TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, "C:\\new.txt"));
+    drive.MakeDirectory("dir");
+    test::FaultyDrive faults;
+    faults.FailAll(test::FileOp::Open, host::DosError::AccessDenied);
+    terminal.Press("Enter");
+    EXPECT_FALSE(TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, "C:\\dir\\locked.txt"));
+}
+
+TEST_F(EditorWindowTest, AReadOnlyFileIsWrittenOnlyWhenAllowedAndStaysReadOnly) {
+    drive.Write("ro.txt", "abc\n");
+    drive.SetMode("ro.txt", 0444);
+    TEditor& editor = Open("ro.txt");
+    editor.Text().TypeChar('x');
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("read-only")); }).Press("Esc");
+    EXPECT_FALSE(editor.SaveFile());
+    EXPECT_EQ(drive.Read("ro.txt"), "abc\n");
+    terminal.Press("Enter");
+    EXPECT_TRUE(editor.SaveFile());
+    EXPECT_EQ(drive.Read("ro.txt"), "xabc\n");
+    EXPECT_EQ(drive.Mode("ro.txt") & 0777, 0444u);
+}
+
+TEST_F(EditorWindowTest, ASaveThroughALinkKeepsTheLinkAndTheModeAndMakesACopyForBackup) {
+    drive.Write("script.sh", "#!/bin/sh\necho one\n");
+    drive.SetMode("script.sh", 0755);
+    drive.MakeLink("run", "script.sh");
+    for (const bool backup : {false, true}) {
+        app::GetEditorSettings().setupFlags.Set(app::EditorSetupFlag::MakeBackup, backup);
+        TEditor& editor = Open("run");
+        editor.Text().SetCursor({0, 1});
+        editor.Text().TypeChar('#');
+        ASSERT_TRUE(editor.SaveFile());
+        EXPECT_TRUE(drive.IsLink("run"));
+        EXPECT_EQ(drive.Mode("script.sh") & 0777, 0755u);
+        EXPECT_EQ(drive.Exists("run.BAK"), backup);
+    }
+    EXPECT_EQ(drive.Read("script.sh"), "#!/bin/sh\n##echo one\n");
+    EXPECT_EQ(drive.Read("run.BAK"), "#!/bin/sh\n#echo one\n");
+    EXPECT_EQ(drive.Mode("run.BAK") & 0777, 0755u);
+    app::GetEditorSettings().setupFlags.Set(app::EditorSetupFlag::MakeBackup, false);
+}
+
+TEST_F(EditorWindowTest, ANewTextGetsTheDefaultLineEnd) {
+    TEditor& editor = Open("new.sh");
+    editor.Text().TypeText("echo");
+    editor.Text().SplitLine();
+    ASSERT_TRUE(editor.SaveFile());
+    EXPECT_EQ(drive.Read("new.sh"), "echo\n");
+}
+
+TEST_F(EditorWindowTest, ClosingAskesOnlyForChangesAndStaysOpenWhenTheSaveFails) {
+    drive.Write("c.txt", "c\n");
+    TEditor& editor = Open("c.txt");
+    EXPECT_TRUE(editor.Valid(Cmd::Close));
+    editor.Text().TypeChar('x');
+    terminal.Press("Esc");
+    EXPECT_FALSE(editor.Valid(Cmd::Close));
+    test::FaultyDrive faults;
+    faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
+    terminal.Press("Enter").Press("Enter");  // yes, save; then the error
+    EXPECT_FALSE(editor.Valid(Cmd::Close));
+    terminal.Press("N");
+    EXPECT_TRUE(editor.Valid(Cmd::Close));
+}
+
+TEST_F(EditorWindowTest, KeysAndCtrlSequencesGiveTheirCommands) {
+    LoadEditorKeyTable();
+    TEditor& editor = Open("keys.txt");
+    terminal.Type("ab").Press("Ctrl+K").Type("b").Press("Left Left").Press("Ctrl+K Ctrl+K");
+    Play();
+    EXPECT_EQ(editor.Text().block, (TRect({2, 0}, {0, 0})));
+    terminal.Press("Shift+Right Ctrl+X");
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), "b");
+    terminal.Press("Ctrl+Z Ctrl+Z");
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), "ab");
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, ReplaceAllGoesOnBehindEachReplacementAndIsUndoneAtOnce) {
+    LoadEditorKeyTable();
+    drive.Write("r.txt", "aaa\nbab\n");
+    TEditor& editor = Open("r.txt");
+    terminal.Press("Ctrl+F7").Type("a").Press("Tab").Type("aa").Press("Alt+A");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("4 replacements")); }).Press("Enter");
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), "aaaaaa");
+    EXPECT_EQ(editor.Text().GetLine(1), "baab");
+    terminal.Press("Ctrl+Z");
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), "aaa");
+    EXPECT_EQ(editor.Text().GetLine(1), "bab");
+    EXPECT_FALSE(editor.Text().Modified());
+}
+
+}  // namespace
+}  // namespace editor

@@ -1,0 +1,70 @@
+#include "editor/text/text_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+TEditorText Text(const std::vector<std::string>& lines) {
+    TEditorText text;
+    TLineList list;
+    for (const std::string& line : lines) list.Append({line, false});
+    text.SetLines(std::move(list));
+    return text;
+}
+
+std::optional<core::TPoint> Find(const TEditorText& text, EditorSearch search, core::TPoint from) {
+    const auto hit = FindText(text, search, from);
+    return hit ? std::optional(hit->at) : std::nullopt;
+}
+
+TEST(TextSearchTest, HitsAreFoundFromThePlaceOnInEitherDirection) {
+    const TEditorText text = Text({"abab", "xx AB"});
+    const EditorSearch forward{.text = "ab"};
+    EXPECT_EQ(Find(text, forward, {0, 0}), (core::TPoint{0, 0}));
+    EXPECT_EQ(Find(text, forward, {2, 0}), (core::TPoint{2, 0}));  // behind the first hit
+    EXPECT_EQ(Find(text, forward, {3, 0}), (core::TPoint{3, 1}));  // any case
+    EXPECT_EQ(Find(text, {.text = "ab", .caseSensitive = true}, {3, 0}), std::nullopt);
+    const EditorSearch backward{.text = "ab", .backward = true};
+    EXPECT_EQ(Find(text, backward, {3, 0}), (core::TPoint{2, 0}));
+    EXPECT_EQ(Find(text, backward, {2, 0}), (core::TPoint{0, 0}));
+    EXPECT_EQ(Find(text, backward, {0, 0}), std::nullopt);
+    EXPECT_EQ(Find(text, backward, {255, 1}), (core::TPoint{3, 1}));
+}
+
+TEST(TextSearchTest, WholeWordsStandBetweenSeparators) {
+    const EditorSearch search{.text = "cat", .wholeWords = true};
+    EXPECT_EQ(Find(Text({"concatenate"}), search, {0, 0}), std::nullopt);
+    EXPECT_EQ(Find(Text({"a cat here"}), search, {0, 0}), (core::TPoint{2, 0}));
+    EXPECT_EQ(Find(Text({"the cat."}), search, {0, 0}), (core::TPoint{4, 0}));
+    EXPECT_EQ(Find(Text({"cat!"}), search, {0, 0}), (core::TPoint{0, 0}));
+    EXPECT_EQ(Find(Text({"cats cat"}), search, {0, 0}), (core::TPoint{5, 0}));
+}
+
+TEST(TextSearchTest, ABlockKeepsTheSearchInsideItsColumns) {
+    TEditorText text = Text({"ab ab ab", "ab ab ab"});
+    text.block = {{3, 0}, {5, 1}};
+    text.blockVisible = true;
+    const EditorSearch search{.text = "ab", .inBlock = true};
+    EXPECT_EQ(Find(text, search, {0, 0}), (core::TPoint{3, 0}));  // never left of the block's start
+    EXPECT_EQ(Find(text, search, {4, 0}), (core::TPoint{6, 0}));
+    EXPECT_EQ(Find(text, search, {7, 0}), (core::TPoint{0, 1}));
+    EXPECT_EQ(Find(text, search, {1, 1}), (core::TPoint{3, 1}));
+    EXPECT_EQ(Find(text, search, {4, 1}), std::nullopt);  // the last one lies past the end
+    text.columnBlock = true;
+    EXPECT_EQ(Find(text, search, {0, 0}), (core::TPoint{3, 0}));
+    EXPECT_EQ(Find(text, search, {4, 0}), (core::TPoint{3, 1}));
+}
+
+TEST(TextSearchTest, ReplacingRefusesALineOfMoreThan255) {
+    TEditorText text = Text({std::string(250, 'a') + "bb"});
+    EXPECT_EQ(text.ReplaceText({250, 0}, 2, "123456789", false), EditRefusal::LineTooLong);
+    EXPECT_EQ(text.ReplaceText({250, 0}, 2, "12345", false), EditRefusal::None);
+    EXPECT_EQ(text.GetLine(0).size(), 255u);
+}
+
+}  // namespace
+}  // namespace editor
