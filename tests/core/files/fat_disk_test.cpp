@@ -83,6 +83,9 @@ TEST_F(FatDisk, IsRefusedWhereTheDriveIsNoImage) {
     EXPECT_TRUE(IsLocalFatDrive('a'));
     GetDriveSettings().options[0].Clear(DriveOption::DirectFatAccess);
     EXPECT_EQ(TFatDisk::Init(kDriveA, false), nullptr);
+    GetDriveSettings() = {};
+    Make("1440", "-S 1024");
+    EXPECT_EQ(TFatDisk::Init(kDriveA, false), nullptr);
 }
 
 TEST_F(FatDisk, WritesEntriesToEveryCopyOfTheTable) {
