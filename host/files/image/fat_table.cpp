@@ -58,6 +58,7 @@ void FatTable::Set(std::uint32_t cluster, std::uint32_t value) {
 }
 
 Result<Chain> FatTable::Follow(std::uint32_t first) const {
+    // A chain longer than the disk has clusters has come back on itself.
     Chain chain;
     for (std::uint32_t cluster = first; cluster != 0;) {
         if (!layout_.IsCluster(cluster) || chain.size() >= layout_.clusterCount) return DosError::GeneralFailure;
@@ -67,7 +68,6 @@ Result<Chain> FatTable::Follow(std::uint32_t first) const {
         if (next == 0) return DosError::GeneralFailure;
         cluster = next;
     }
-    // A longer chain than the disk has clusters has come back on itself; a shorter loop shows up as that too.
     return chain;
 }
 

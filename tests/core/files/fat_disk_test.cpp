@@ -1,0 +1,229 @@
+#include "core/files/fat_disk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/files/drive_settings.h"
+#include "host/files/image/fat_volume.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/host/temp_drive.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDriveA = 1;
+
+std::string Contents(const std::string& path, std::int64_t offset, std::size_t count) {
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(offset);
+    std::string bytes(count, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(count));
+    return bytes;
+}
+
+// A mkfs.fat image as drive A:, in a throw-away directory.
+class FatDisk : public testing::Test {
+protected:
+    void Make(std::string_view kilobytes, std::string_view options = {}) {
+        Unmount();
+        fs::remove(Image());
+        test::RunShell("mkfs.fat -C " + std::string(options) + " disk.img " + std::string(kilobytes) + " >/dev/null",
+                       scratch.HostPath());
+        Mount();
+    }
+    void Mount() { host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(Image())); }
+    void Unmount() { host::TheDrives().Mount('A', nullptr); }
+    std::string Image() const { return scratch.HostPath("disk.img"); }
+    std::string Shell(std::string_view command) {
+        return test::RunShell("export MTOOLS_SKIP_CHECK=1; " + std::string(command), scratch.HostPath());
+    }
+
+    ~FatDisk() override {
+        Unmount();
+        FatAccess() = {};
+        GetDriveSettings() = {};
+    }
+
+    test::TempDrive scratch{'T'};
+};
+
+TEST_F(FatDisk, DescribesADisketteFromItsBootSector) {
+    Make("1440");
+    auto disk = TFatDisk::Init(kDriveA, true);
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->firstDataSector, 33u);
+    EXPECT_EQ(disk->clusterCount, 2848u);
+    EXPECT_EQ(disk->MaxCluster(), 2848u);
+    EXPECT_FALSE(disk->fat16);
+    EXPECT_EQ(disk->windowCapacity, 10u);
+    EXPECT_EQ(disk->windowLoaded, 9u);
+    EXPECT_EQ(disk->GetFatEntry(1), 0xFFF);
+    EXPECT_EQ(disk->GetFatEntry(2849), 0xFFF);
+    disk->SetFatEntry(1, 0x123);
+    disk->SetFatEntry(2849, 0x123);
+    EXPECT_FALSE(disk->dirty);
+    disk.reset();
+
+    Make("16384", "-F 16");
+    disk = TFatDisk::Init(kDriveA, true);
+    ASSERT_TRUE(disk);
+    EXPECT_TRUE(disk->fat16);
+    EXPECT_EQ(disk->GetFatEntry(1), 0xFFFF);
+}
+
+TEST_F(FatDisk, IsRefusedWhereTheDriveIsNoImage) {
+    test::TempDrive c;
+    EXPECT_FALSE(IsLocalFatDrive('C'));
+    EXPECT_EQ(TFatDisk::Init(3, true), nullptr);
+    Make("1440");
+    EXPECT_TRUE(IsLocalFatDrive('a'));
+    GetDriveSettings().options[0].Clear(DriveOption::DirectFatAccess);
+    EXPECT_EQ(TFatDisk::Init(kDriveA, false), nullptr);
+    GetDriveSettings() = {};
+    Make("1440", "-S 1024");
+    EXPECT_EQ(TFatDisk::Init(kDriveA, false), nullptr);
+}
+
+TEST_F(FatDisk, WritesEntriesToEveryCopyOfTheTable) {
+    Make("16384", "-F 16");
+    auto disk = TFatDisk::Init(kDriveA, true);
+    ASSERT_TRUE(disk);
+    // Cluster 2600 lies in the table's eleventh sector, past the window.
+    disk->SetFatEntry(3, 0x1234);
+    disk->SetFatEntry(2600, 0xBEEF);
+    EXPECT_EQ(disk->windowStart, 10u);
+    EXPECT_EQ(disk->GetFatEntry(3), 0x1234);
+    const std::uint32_t reserved = disk->reservedSectors, perFat = disk->sectorsPerFat;
+    disk.reset();
+    EXPECT_FALSE(FatAccess().diskErrorFlag);
+    Unmount();
+    for (std::uint32_t copy = 0; copy < 2; ++copy) {
+        const std::int64_t fat = (reserved + copy * perFat) * 512;
+        EXPECT_EQ(Contents(Image(), fat + 6, 2), "\x34\x12");
+        EXPECT_EQ(Contents(Image(), fat + 5200, 2), "\xEF\xBE");
+    }
+}
+
+TEST_F(FatDisk, FindsDirectoriesAndEndsOnALoopedChain) {
+    Make("1440");
+    Unmount();
+    Shell("mmd -i disk.img ::ONE ::ONE/TWO && mcopy -i disk.img disk.img ::ONE/FILE.BIN 2>/dev/null || true");
+    Mount();
+    auto disk = TFatDisk::Init(kDriveA, true);
+    ASSERT_TRUE(disk);
+    const std::int32_t one = disk->GetDirCluster("A:\\one");
+    EXPECT_GE(one, 2);
+    EXPECT_GE(disk->GetDirCluster("\\ONE\\TWO\\"), 2);
+    EXPECT_EQ(disk->GetDirCluster(""), 0);
+    EXPECT_EQ(disk->GetDirCluster("ONE\\MISSING"), -1);
+    // Through the name of a file there is no directory.
+    disk->SetFatEntry(static_cast<std::uint32_t>(one), static_cast<std::uint16_t>(one));
+    EXPECT_EQ(disk->GetDirCluster("ONE\\NOWHERE"), -1);
+    EXPECT_EQ(disk->ChainLength(static_cast<std::uint32_t>(one)), disk->clusterCount);
+}
+
+TEST_F(FatDisk, ALabelKeepsEveryLongName) {
+    for (const char* options : {"-n OLDLABEL", ""}) {
+        SCOPED_TRACE(options);
+        Make("1440", options);
+        Unmount();
+        scratch.Write("A first long name.txt", "1");
+        scratch.Write("And a second one.txt", "2");
+        Shell("mcopy -i disk.img 'A first long name.txt' 'And a second one.txt' ::");
+        Mount();
+        auto disk = TFatDisk::Init(kDriveA, true);
+        ASSERT_TRUE(disk);
+        ASSERT_TRUE(disk->WriteLabelEntry("MY.DISK"));
+        disk.reset();
+        Unmount();
+        const std::string listing = Shell("mdir -i disk.img ::");
+        EXPECT_NE(listing.find("A first long name.txt"), std::string::npos) << listing;
+        EXPECT_NE(listing.find("And a second one.txt"), std::string::npos) << listing;
+        EXPECT_EQ(Shell("mlabel -s -i disk.img ::"), " Volume label is MY      DIS\n");
+        const std::string report = Shell("fsck.fat -n disk.img 2>&1; echo status=$?");
+        EXPECT_NE(report.find("status=0"), std::string::npos) << report;
+    }
+}
+
+// The sectors of an image, whose reads or writes fail on demand.
+class FlakyVolume final : public host::Volume {
+public:
+    explicit FlakyVolume(std::string image) : image_(std::move(image)) {}
+
+    struct Sectors final : host::SectorDevice {
+        host::SectorDevice* inner = nullptr;
+        bool failReads = false;
+        int failingWrites = 0;  // how many of the next writes fail
+        int writes = 0;
+
+        std::size_t SectorSize() const override { return inner->SectorSize(); }
+        std::int64_t SectorCount() const override { return inner->SectorCount(); }
+        host::Status Read(std::int64_t first, std::span<std::uint8_t> buffer) override {
+            return failReads ? host::DosError::ReadFault : inner->Read(first, buffer);
+        }
+        host::Status Write(std::int64_t first, std::span<const std::uint8_t> bytes) override {
+            ++writes;
+            if (failingWrites > 0 && failingWrites--) return host::DosError::WriteFault;
+            return inner->Write(first, bytes);
+        }
+    } sectors;
+
+    host::SectorDevice* Sectors() override {
+        sectors.inner = image_.Sectors();
+        return &sectors;
+    }
+
+    host::Result<host::FilePtr> Open(std::string_view, host::OpenMode) override { return kNo; }
+    host::Result<host::FileInfo> Info(std::string_view, host::Links) override { return kNo; }
+    host::Result<host::Listing> List(std::string_view, host::ListDetail) override { return kNo; }
+    host::Status Erase(std::string_view, host::EraseMode) override { return kNo; }
+    host::Status Rename(std::string_view, Volume&, std::string_view, host::RenameMode) override { return kNo; }
+    host::Status MakeDirectory(std::string_view) override { return kNo; }
+    host::Status RemoveDirectory(std::string_view) override { return kNo; }
+    host::Status SetAttributes(std::string_view, host::FileAttrs) override { return kNo; }
+    host::Status SetModified(std::string_view, host::FileTime) override { return kNo; }
+    host::Status SetMetadata(std::string_view, const host::FileInfo&) override { return kNo; }
+    host::Result<host::VolumeInfo> Describe(std::string_view) override { return kNo; }
+    host::Result<std::vector<host::FileId>> Ancestry(std::string_view) override { return kNo; }
+
+private:
+    static constexpr host::DosError kNo = host::DosError::InvalidFunction;
+    host::FatVolume image_;
+};
+
+TEST_F(FatDisk, NeverWritesBackWhatItCouldNotRead) {
+    Make("16384", "-F 16");
+    Unmount();
+    auto flaky = std::make_shared<FlakyVolume>(Image());
+    host::TheDrives().Mount('A', flaky);
+    auto disk = TFatDisk::Init(kDriveA, true);
+    ASSERT_TRUE(disk);
+
+    // The user gives up on the read that moves the window.
+    flaky->sectors.failReads = true;
+    disk->SetFatEntry(2600, 0x1234);
+    EXPECT_TRUE(FatAccess().diskErrorFlag);
+    EXPECT_EQ(disk->GetFatEntry(2600), 0xFFFF);
+    disk->FlushFat();
+    EXPECT_EQ(flaky->sectors.writes, 0);
+
+    std::vector<std::uint8_t> root(disk->DirBytes(false));
+    disk->ReadCluster(root, 0);
+    EXPECT_FALSE(disk->WriteLabelEntry("LOST"));
+    EXPECT_EQ(flaky->sectors.writes, 0);
+
+    // A copy of the table that cannot be written is an error, even when the next one is written.
+    flaky->sectors.failReads = false;
+    disk->SetFatEntry(3, 0x0042);
+    flaky->sectors.failingWrites = 1;
+    disk->FlushFat();
+    EXPECT_TRUE(FatAccess().diskErrorFlag);
+    EXPECT_EQ(flaky->sectors.writes, 2);
+}
+
+}  // namespace
+}  // namespace core
