@@ -46,7 +46,7 @@ const Judge kJudges[] = {
     {"p.tar", "TAR:", "tar --format=pax -cf ../p.tar a.txt sub long", "tar tf p.tar"},
     {"g.tar", "TAR:", "tar --format=gnu -cf ../g.tar long", "tar tf g.tar"},
     {"x.arj", "ARJ:", "arj a -r ../x.arj a.txt sub > /dev/null", "arj v x.arj | sed -n 's/^[0-9][0-9][0-9]) //p'"},
-    {"x.arc", "ARC:", "arc a ../x.arc a.txt > /dev/null",
+    {"x.arc", "ARC:", "arc a ../x.arc a.txt sub/b.bin > /dev/null",
      "arc l x.arc | sed -n '3,/^ *====/p' | sed '$d' | awk '{print $1}'"},
     {"x.lzh", "LHA:", "jlha a ../x.lzh a.txt sub/b.bin > /dev/null", "jlha l x.lzh | awk '/^\\[/ {print $NF}'"},
     {"x.cab", "CAB:", "gcab -c ../x.cab a.txt sub/b.bin", "gcab -l x.cab | awk '{print $1}'"},
