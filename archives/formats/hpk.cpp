@@ -46,7 +46,8 @@ bool IsHpk(ArcScan& scan) {
     stream.Seek(size - kTrailer);
     const std::uint32_t count = ReadHpkNumber(stream, true);
     const std::uint32_t directorySize = ReadHpkNumber(stream, true);
-    if (stream.ReadChars(7).substr(3) != "HPAK" || !stream.Ok()) return false;
+    const std::string trailer = stream.ReadChars(7);
+    if (!stream.Ok() || trailer.substr(3) != "HPAK") return false;
     stream.Seek(size - kTrailer - directorySize);
     // Each entry takes some bytes of the file, which bounds how many there can be.
     scan.hpkEntries.clear();

@@ -64,6 +64,7 @@ public:
         const std::uint8_t directoryLength = stream.Read<std::uint8_t>();
         if (directoryLength != 0) {
             std::string directory = stream.ReadChars(directoryLength);
+            if (!stream.Ok()) return ArcStatus::Damaged;
             directory.back() = '\\';
             name = directory + name;
         }
