@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <set>
 
@@ -300,6 +301,24 @@ TEST(FormatFixtures, DamagedSamplesEndInAListingOrDamage) {
             }
         }
     }
+}
+
+// A member of 3 GiB has a size that a signed 32-bit number would make negative, which led back to the same header.
+TEST(FormatFixtures, TarMemberLargerThan2GiBEndsAsDamageWhenItsDataIsMissing) {
+    std::string header(512, '\0');
+    header.replace(0, 5, "large");
+    header.replace(124, 11, "30000000000");
+    header.replace(257, 6, std::string_view("ustar\0", 6));
+    header.replace(148, 8, "        ");
+    unsigned sum = 0;
+    for (const char c : header) sum += static_cast<unsigned char>(c);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06o", sum);
+    header.replace(148, 7, std::string(digits, 6) + '\0');
+    const test::ArchiveListing listing = test::ListArchiveBytes(header + std::string(1024, 'x'));
+    EXPECT_EQ(listing.sign, "TAR:");
+    EXPECT_EQ(listing.outcome, ReadOutcome::Damaged);
+    EXPECT_EQ(listing.entries, (std::set<Listed>{{"large", 3ull << 30}}));
 }
 
 }  // namespace
