@@ -1,0 +1,47 @@
+#include "archives/entry_names.h"
+
+#include "core/text/letter_case.h"
+#include "host/text/names.h"
+
+namespace archives {
+namespace {
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x06 ? 2
+                                   : (lead >> 4) == 0x0E ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+EntryPath MakeEntryPath(std::string_view stored, bool isDirectory) {
+    const bool utf8 = IsValidUtf8(stored);
+    EntryPath entry;
+    std::size_t from = 0;
+    while (from <= stored.size()) {
+        const std::size_t to = std::min(stored.find_first_of("/\\", from), stored.size());
+        const std::string_view part = stored.substr(from, to - from);
+        if (!part.empty()) entry.path += "\\" + (utf8 ? host::ToProgramName(part) : std::string(part));
+        from = to + 1;
+    }
+    if (entry.path.empty() || isDirectory || stored.ends_with('/') || stored.ends_with('\\')) entry.path += "\\";
+    entry.key = entry.path;
+    for (std::size_t at = entry.key.find("\\."); at != std::string::npos; at = entry.key.find("\\.", at + 1)) {
+        entry.key.erase(at + 1, 1);
+    }
+    core::UpStr(entry.key);
+    return entry;
+}
+
+}  // namespace archives

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "tests/support/archives/listed_entries.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/host/temp_drive.h"
+
+namespace archives {
+namespace {
+
+using test::Listed;
+
+// Names as the archiver's own listing gives them, one a line, with "/" between the parts.
+std::set<std::string> Lines(const std::string& text) {
+    std::set<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        for (char& c : line) c = c == '\\' ? '/' : c;
+        if (!line.empty()) lines.insert(line);
+    }
+    return lines;
+}
+
+std::set<std::string> Names(const std::set<Listed>& entries) {
+    std::set<std::string> names;
+    for (const auto& [name, size] : entries) names.insert(name);
+    return names;
+}
+
+struct Judge {
+    std::string_view archive;
+    std::string_view sign;
+    std::string_view pack;  // run in src/, packing into ../<archive>
+    std::string_view list;  // run at the root, giving the names
+};
+
+const std::string kLongDir = std::string(60, 'd') + "/" + std::string(60, 'e') + "/" + std::string(20, 'f');
+const std::string kLongName = kLongDir + "/" + std::string(9, 'n') + ".txt";  // 161 characters, past ustar's name
+
+const Judge kJudges[] = {
+    {"x.zip", "ZIP:", "zip -qr ../x.zip a.txt sub", "zipinfo -1 x.zip"},
+    {"x.tar", "TAR:", "tar --format=gnu -cf ../x.tar a.txt sub", "tar tf x.tar"},
+    {"u.tar", "TAR:", "tar --format=ustar -cf ../u.tar a.txt sub long", "tar tf u.tar"},
+    {"p.tar", "TAR:", "tar --format=pax -cf ../p.tar a.txt sub long", "tar tf p.tar"},
+    {"g.tar", "TAR:", "tar --format=gnu -cf ../g.tar long", "tar tf g.tar"},
+    {"x.arj", "ARJ:", "arj a -r ../x.arj a.txt sub > /dev/null", "arj v x.arj | sed -n 's/^[0-9][0-9][0-9]) //p'"},
+    {"x.arc", "ARC:", "arc a ../x.arc a.txt sub/b.bin > /dev/null",
+     "arc l x.arc | sed -n '3,/^ *====/p' | sed '$d' | awk '{print $1}'"},
+    {"x.lzh", "LHA:", "jlha a ../x.lzh a.txt sub/b.bin > /dev/null", "jlha l x.lzh | awk '/^\\[/ {print $NF}'"},
+    {"x.cab", "CAB:", "gcab -c ../x.cab a.txt sub/b.bin", "gcab -l x.cab | awk '{print $1}'"},
+};
+
+class OutsideArchivers : public testing::Test {
+protected:
+    OutsideArchivers() {
+        drive.Write("src/a.txt", "hello\n");
+        drive.Write("src/sub/b.bin", std::string(3000, 'b'));
+        drive.Write("src/sub/deeper/c", std::string(70000, 'c'));
+        drive.Write("src/long/" + kLongName, "long\n");
+    }
+
+    test::TempDrive drive;
+};
+
+TEST_F(OutsideArchivers, ArchivesListAsTheirOwnArchiversListThem) {
+    for (const Judge& judge : kJudges) {
+        SCOPED_TRACE(judge.archive);
+        test::RunShell(judge.pack, drive.HostPath("src"));
+        const test::ArchiveListing ours = test::ListArchive("C:\\" + std::string(judge.archive));
+        EXPECT_EQ(ours.outcome, ReadOutcome::Listed);
+        EXPECT_EQ(ours.sign, judge.sign);
+        EXPECT_GE(ours.entries.size(), 2u);
+        EXPECT_EQ(Names(ours.entries), Lines(test::RunShell(judge.list, drive.HostPath())));
+        for (const auto& [name, size] : ours.entries) {
+            const std::uint64_t expected = name.ends_with("a.txt")   ? 6
+                                           : name.ends_with("b.bin") ? 3000
+                                           : name.ends_with("/c")    ? 70000
+                                                                     : size;
+            EXPECT_EQ(size, expected) << name;
+        }
+    }
+}
+
+TEST_F(OutsideArchivers, GzipFileListsThePackedFileWithItsSize) {
+    test::RunShell("gzip -k sub/b.bin && cp a.txt notes && gzip -n notes && tar -czf ../t.tgz a.txt",
+                   drive.HostPath("src"));
+    const test::ArchiveListing stored = test::ListArchive("C:\\src\\sub\\b.bin.gz");
+    EXPECT_EQ(stored.sign, "TGZ:");
+    EXPECT_EQ(stored.entries, (std::set<Listed>{{"b.bin", 3000}}));
+    // Without a stored name, the file's own name without ".gz", as gzip itself would unpack it.
+    EXPECT_EQ(test::ListArchive("C:\\src\\notes.gz").entries, (std::set<Listed>{{"notes", 6}}));
+    EXPECT_EQ(test::ListArchive("C:\\t.tgz").entries, (std::set<Listed>{{"t.tar", 10240}}));
+}
+
+}  // namespace
+}  // namespace archives
