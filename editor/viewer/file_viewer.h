@@ -60,8 +60,9 @@ public:
 
     // False, with nothing shown, when the file cannot be opened.
     bool OpenFile(const ViewerSource& source, bool reopen = true);
-    // Makes the byte at `position` the top of the screen.
-    virtual void SetPosition(std::int64_t position);
+    // Makes the byte at `position` the top of the screen. False, with nothing moved, when the user would rather keep
+    // edited bytes on the screen than have them written or dropped.
+    virtual bool SetPosition(std::int64_t position);
     virtual void LinesForward(int count);
     virtual void LinesBack(int count);
     virtual void BuildLineTable();

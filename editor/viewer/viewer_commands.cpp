@@ -167,7 +167,10 @@ bool TFileViewer::HandleCommand(TEvent& event) {
             DrawView();
             return true;
         case Cmd::ScrollBarChanged:
-            SetPosition(event.info.Number());
+            if (!SetPosition(event.info.Number())) {
+                SendScrollValue();
+                return false;
+            }
             if (displayMode == DisplayMode::Text) {
                 LinesForward(1);
                 LinesBack(1);
@@ -296,9 +299,10 @@ bool TFileViewer::HandleKey(TEvent& event) {
             } else if (bufPos > 0) {
                 const DrawLock lock(owner);
                 const std::int64_t shown = ShownPosition();
-                SetPosition(shown - std::min<std::int64_t>(shown, 100));
-                top = static_cast<int>(shown - 1 - bufPos);
-                BuildLineTable();
+                if (SetPosition(shown - std::min<std::int64_t>(shown, 100))) {
+                    top = static_cast<int>(shown - 1 - bufPos);
+                    BuildLineTable();
+                }
             }
             DrawView();
             return true;
@@ -325,7 +329,7 @@ bool TFileViewer::HandleKey(TEvent& event) {
             [[fallthrough]];
         case Key::CtrlPgUp:
             foundPos = 0;
-            SetPosition(0);
+            if (!SetPosition(0)) return true;
             cursorCol = displayMode == DisplayMode::Sector ? 10 : 0;
             cursorRow = 0;
             leftColumn = 0;
@@ -416,8 +420,7 @@ void TFileViewer::GoToPlace() {
         const std::optional<std::int64_t> offset = FindLineOffset(*stream_, *line);
         stream_->Reset();
         stream_->Seek(at);
-        if (!offset) return;
-        SetPosition(*offset);
+        if (!offset || !SetPosition(*offset)) return;
         BuildLineTable();
         DrawView();
         return;
@@ -427,14 +430,16 @@ void TFileViewer::GoToPlace() {
     const std::optional<std::int64_t> target = ParseInt("$" + data.position);
     if (!target || *target < 0) return;
     std::int64_t position = std::min(*target, std::max<std::int64_t>(fileSize - 1, 0));
-    cursorCol = 0;
-    cursorRow = 0;
+    // The rows keep their column of the file; the cursor stands on the target.
+    int column = 0;
     const std::int64_t alignment = ShownPosition() % bytesPerLine;
     while (position > 0 && position % bytesPerLine != alignment) {
         --position;
-        cursorCol += hexDigitsSide ? 2 : 1;
+        column += hexDigitsSide ? 2 : 1;
     }
-    SetPosition(position);
+    if (!SetPosition(position)) return;
+    cursorCol = column;
+    cursorRow = 0;
     BuildLineTable();
     DrawView();
 }
@@ -474,11 +479,10 @@ void TFileViewer::ToggleBookmark(int number) {
 
 void TFileViewer::GoToBookmark(int number) {
     const app::ViewerBookmark& mark = bookmarks[static_cast<std::size_t>(number) - 1];
-    if (mark.position < 0) return;
+    if (mark.position < 0 || !SetPosition(mark.position)) return;
     cursorCol = mark.cursorKey % 256;
     cursorRow = (mark.cursorKey / 256) % 256;
     hexDigitsSide = true;
-    SetPosition(mark.position);
     BuildLineTable();
     DrawView();
 }
@@ -686,7 +690,7 @@ void TFileViewer::SearchAgain(bool reverse) {
     }
     foundPos = *result.position;
     const std::int64_t alignment = ShownPosition() % bytesPerLine;
-    SetPosition(foundPos - 256);
+    if (!SetPosition(foundPos - 256)) return;
     const int found = static_cast<int>(foundPos - bufPos);
     if (displayMode == DisplayMode::Text) {
         top = ScreenLineAbove(found + 1);

@@ -47,6 +47,23 @@ TEST_F(FileViewerTest, PagesThroughAFileLargerThanItsWindowAndBack) {
     EXPECT_EQ(terminal.Row(3), "line 2");
 }
 
+TEST_F(FileViewerTest, GoingBackFromJustPastHalfAWindowReadsFromTheFilesStart) {
+    // Lines of 10 bytes; the window starts 4 bytes short of half its size, on the start of a line.
+    std::string text;
+    for (int line = 0; line < 20000; ++line) {
+        const std::string number = std::to_string(line % 10000);
+        text += "line " + std::string(4 - number.size(), '0') + number + "\n";
+    }
+    TDialogViewer& viewer = View(text);
+    ASSERT_TRUE(viewer.SetPosition(16380));
+    ASSERT_EQ(viewer.bufPos, 16380);
+    viewer.LinesForward(1);
+    viewer.LinesBack(2);
+    EXPECT_EQ(viewer.bufPos, 0);
+    EXPECT_EQ(viewer.ShownPosition(), 16370);
+    EXPECT_EQ(terminal.Row(2), "line 1637");
+}
+
 TEST_F(FileViewerTest, TheEndOfAShortFileStaysOnTheScreen) {
     TDialogViewer& viewer = View("a\nb\n");
     viewer.LinesForward(1);
