@@ -708,27 +708,27 @@ void TFileViewer::SearchAgain(bool reverse) {
 void TFileViewer::GoToEnd() {
     if ((buffer.empty() && fileSize > 0) || SaveChanges()) return;
     const DrawLock lock(owner);
-    const std::int64_t alignment = ShownPosition() % 16;
+    const std::int64_t alignment = ShownPosition() % bytesPerLine;
     SetPosition(fileSize);
     top = static_cast<int>(buffer.size());
+    // The rows keep their column of the file, so the last one may be short: it must come into view too.
     if (displayMode == DisplayMode::Hex) {
-        while (top > 0 && (bufPos + top) % bytesPerLine != alignment % bytesPerLine) --top;
+        while ((bufPos + top) % bytesPerLine != alignment) ++top;
     }
     LinesBack(size.y + 3);
     LinesForward(3);
     BuildLineTable();
     if (displayMode == DisplayMode::Hex) {
-        cursorCol = bytesPerLine * 2 - 2;
+        cursorCol = hexDigitsSide ? bytesPerLine * 2 - 2 : bytesPerLine - 1;
         cursorRow = 0;
         for (int row = 0; row + 1 < size.y && lineTable[static_cast<std::size_t>(row) + 1].start >= 0; ++row) {
             cursorRow = row + 1;
         }
+        // On the last byte's high digit; the window is locked, so drawing cannot do it now.
+        KeepHexCursorInView();
+        if (hexDigitsSide && cursorCol % 2 != 0) --cursorCol;
     }
     DrawView();
-    if (displayMode == DisplayMode::Hex && cursorCol % 2 != 0) {
-        --cursorCol;
-        DrawView();
-    }
 }
 
 }  // namespace editor

@@ -84,6 +84,17 @@ TEST_F(FileViewerTest, AHexRowKeepsItsSeparatorWhereTheFullRowsHaveIt) {
     EXPECT_EQ(first.find("\u2502"), last.find("\u2502")) << first << "\n" << last;
 }
 
+TEST_F(FileViewerTest, TheEndOfTheFileInHexShowsItsShortLastRowWithTheCursorOnTheLastByte) {
+    // Seven bytes a row; 1000 bytes leave six for the last row.
+    TDialogViewer& viewer = View(std::string(1000, 'x'), DisplayMode::Hex);
+    tui::TEvent end = tui::TEvent::OfKey(tui::Key::CtrlPgDn);
+    viewer.HandleEvent(end);
+    EXPECT_TRUE(terminal.Row(6).starts_with("000003E2: 78 78 78 78 78 78 ")) << terminal.Row(6);
+    EXPECT_EQ(viewer.ShownPosition() % 7, 0);
+    EXPECT_EQ(viewer.ShownPosition() + viewer.cursorRow * 7 + viewer.cursorCol / 2, 999);
+    EXPECT_EQ(viewer.cursorCol % 2, 0);
+}
+
 TEST_F(FileViewerTest, TheStoredFormGivesTheSameViewBack) {
     TDialogViewer& viewer = View(Numbered(100));
     viewer.LinesForward(10);
