@@ -648,20 +648,6 @@ Palette TFileViewer::GetPalette() const { return kViewerPalette; }
 Palette TQuickViewer::GetPalette() const { return kQuickViewerPalette; }
 Palette TDialogViewer::GetPalette() const { return kDialogViewerPalette; }
 
-void TQuickViewer::ChangeBounds(const TRect& bounds) {
-    SetBounds(bounds);
-    UpdateBytesPerLine();
-    BuildLineTable();
-    if (scrollBar) {
-        TRect barBounds = scrollBar->GetBounds();
-        barBounds.a.x = bounds.b.x;
-        barBounds.b.x = bounds.b.x + 1;
-        barBounds.a.y = bounds.a.y;
-        barBounds.b.y = bounds.b.y;
-        scrollBar->Locate(barBounds);
-    }
-}
-
 void TFileViewer::SetState(State bit, bool enable) {
     TCollapsibleView::SetState(bit, enable);
     if (bit == State::Active || bit == State::Selected) {

@@ -195,13 +195,18 @@ ViewerSearchState& ViewerSearch();
 void StoreViewerSearch(core::TStream& stream);
 void LoadViewerSearch(core::TStream& stream);
 
-// The quick view in a half of the two-panel window.
+// The quick view in a half of the two-panel window. quick_viewer.h makes it.
 class TQuickViewer : public TFileViewer {
 public:
     using TFileViewer::TFileViewer;
 
+    // Takes the half that the panel window gives it, with its scroll bar in the half's last column.
     void ChangeBounds(const core::TRect& bounds) override;
     tui::Palette GetPalette() const override;
+
+protected:
+    // Its scroll bar goes with it.
+    void Retire() override;
 };
 
 // A viewer in a dialog of another tool, over a stream that the tool gives it.
