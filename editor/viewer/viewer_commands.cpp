@@ -45,6 +45,8 @@ constexpr char kAllFiles[] = "*.*";
 constexpr int kRightLimit = 2040;
 constexpr int kWideStep = 20;
 constexpr int kPlainTitleWidth = 49;
+// The answer to the shell's question whether a window shows a file: it may then ask whether to open another.
+constexpr std::int64_t kFileOnView = 1;
 
 bool IsOn(app::ViewerKeyAction action, app::ViewerKeyAction wanted) { return action == wanted; }
 
@@ -105,7 +107,7 @@ void TFileViewer::HandleBroadcast(TEvent& event) {
     if (event.command == Cmd::FindViewer) {
         if (owner && !embedded && !text.empty() && (text == fileName || text == title)) {
             owner->Select();
-            ClearEvent(event);
+            event.Answer(kFileOnView);
         }
     } else if (event.command == Cmd::SaveViewedCopy) {
         SaveCopy();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/run/pending_open.h"
+#include "resources/app/open.h"
 #include "resources/editor/viewer.h"
 #include "tests/support/tui/tui_test.h"
 #include "tui/views/group.h"
@@ -131,6 +132,17 @@ TEST_F(ViewerWindowTest, OnlyATemporaryCopyOfOurOwnIsErasedWhenTheViewerCloses) 
         EXPECT_EQ(there, !c.erased) << c.hostPath;
     }
     EXPECT_EQ(drive.Read("a"), "keep");
+}
+
+TEST_F(ViewerWindowTest, AViewerThatShowsTheFileAnswersTheShellAndComesToTheFront) {
+    drive.Write("a.txt", "a");
+    drive.Write("b.txt", "b");
+    TFileViewer& first = Open("a.txt");
+    Open("b.txt");
+    ASSERT_FALSE(first.owner->GetState(tui::State::Selected));
+    EXPECT_EQ(tui::Broadcast(&desktop, Cmd::FindViewer, std::string("C:\\a.txt")).Number(), 1);
+    EXPECT_TRUE(first.owner->GetState(tui::State::Selected));
+    EXPECT_TRUE(tui::Broadcast(&desktop, Cmd::FindViewer, std::string("C:\\c.txt")).Empty());
 }
 
 TEST_F(ViewerWindowTest, SearchFindsTextBeyondFourGigabytes) {
