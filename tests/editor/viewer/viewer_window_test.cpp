@@ -7,6 +7,7 @@
 #include "app/run/pending_open.h"
 #include "resources/app/open.h"
 #include "resources/editor/viewer.h"
+#include "resources/tui/commands.h"
 #include "tests/support/tui/tui_test.h"
 #include "tui/views/group.h"
 #include "tui/views/view.h"
@@ -143,6 +144,15 @@ TEST_F(ViewerWindowTest, AViewerThatShowsTheFileAnswersTheShellAndComesToTheFron
     EXPECT_EQ(tui::Broadcast(&desktop, Cmd::FindViewer, std::string("C:\\a.txt")).Number(), 1);
     EXPECT_TRUE(first.owner->GetState(tui::State::Selected));
     EXPECT_TRUE(tui::Broadcast(&desktop, Cmd::FindViewer, std::string("C:\\c.txt")).Empty());
+}
+
+TEST_F(ViewerWindowTest, AFifoOrADirectoryIsRefusedAtOnce) {
+    drive.MakeFifo("pipe");
+    drive.MakeDirectory("dir");
+    for (const char* name : {"pipe", "dir", "missing"}) {
+        const TViewerWindow window(ViewerSource{"C:\\" + std::string(name)}, DisplayMode::Text);
+        EXPECT_FALSE(window.Viewer()->Valid(Cmd::Close)) << name;
+    }
 }
 
 TEST_F(ViewerWindowTest, SearchFindsTextBeyondFourGigabytes) {
