@@ -278,9 +278,9 @@ bool TFileViewer::ReadWindow() {
     return false;
 }
 
-void TFileViewer::SetPosition(std::int64_t position) {
-    if (!stream_ || (buffer.empty() && fileSize > 0)) return;
-    if (SaveChanges()) return;
+bool TFileViewer::SetPosition(std::int64_t position) {
+    if (!stream_ || (buffer.empty() && fileSize > 0)) return true;
+    if (SaveChanges()) return false;
     MeasureStream();
     position = std::clamp<std::int64_t>(position, 0, fileSize);
     if (position == 0 || std::ssize(buffer) < std::min<std::int64_t>(kWindowSize, fileSize)) SetBufferSize();
@@ -293,6 +293,7 @@ void TFileViewer::SetPosition(std::int64_t position) {
     top = std::min(top, BufSize());
     BuildLineTable();
     SendScrollValue();
+    return true;
 }
 
 LineRules TFileViewer::Rules() const {
@@ -348,7 +349,7 @@ void TFileViewer::LinesForward(int count) {
             // Shift what is known and measure only the rows that come into view.
             std::move(lineTable.begin() + step, lineTable.end(), lineTable.begin());
             MeasureLines(static_cast<int>(lineTable.size()) - step);
-            if (lineTable[lastRow].start < 0 && bufPos + BufSize() < fileSize) SetPosition(bufPos + top);
+            if (lineTable[lastRow].start < 0 && bufPos + BufSize() < fileSize && !SetPosition(bufPos + top)) break;
             count -= step;
         }
     } else {
@@ -357,7 +358,7 @@ void TFileViewer::LinesForward(int count) {
             top += bytesPerLine;
             --count;
         }
-        if (top + size.y * bytesPerLine > BufSize()) SetPosition(bufPos + top);
+        if (top + size.y * bytesPerLine > BufSize() && !SetPosition(bufPos + top)) count = 0;
         top += count * bytesPerLine;
         top = std::min(top, BufSize());
         BuildLineTable();
@@ -394,7 +395,7 @@ void TFileViewer::LinesBack(int count) {
         // Move the window back by half of it and try again.
         const int half = BufSize() / 2;
         const std::int64_t shown = ShownPosition();
-        const std::int64_t newStart = shown < half ? 0 : bufPos - half;
+        const std::int64_t newStart = bufPos < half ? 0 : bufPos - half;
         if (SaveChanges()) return;
         top += static_cast<int>(bufPos - newStart);
         bufPos = newStart;
@@ -646,20 +647,6 @@ bool TFileViewer::KeepHexCursorInView() {
 Palette TFileViewer::GetPalette() const { return kViewerPalette; }
 Palette TQuickViewer::GetPalette() const { return kQuickViewerPalette; }
 Palette TDialogViewer::GetPalette() const { return kDialogViewerPalette; }
-
-void TQuickViewer::ChangeBounds(const TRect& bounds) {
-    SetBounds(bounds);
-    UpdateBytesPerLine();
-    BuildLineTable();
-    if (scrollBar) {
-        TRect barBounds = scrollBar->GetBounds();
-        barBounds.a.x = bounds.b.x;
-        barBounds.b.x = bounds.b.x + 1;
-        barBounds.a.y = bounds.a.y;
-        barBounds.b.y = bounds.b.y;
-        scrollBar->Locate(barBounds);
-    }
-}
 
 void TFileViewer::SetState(State bit, bool enable) {
     TCollapsibleView::SetState(bit, enable);

@@ -60,8 +60,9 @@ public:
 
     // False, with nothing shown, when the file cannot be opened.
     bool OpenFile(const ViewerSource& source, bool reopen = true);
-    // Makes the byte at `position` the top of the screen.
-    virtual void SetPosition(std::int64_t position);
+    // Makes the byte at `position` the top of the screen. False, with nothing moved, when the user would rather keep
+    // edited bytes on the screen than have them written or dropped.
+    virtual bool SetPosition(std::int64_t position);
     virtual void LinesForward(int count);
     virtual void LinesBack(int count);
     virtual void BuildLineTable();
@@ -194,13 +195,18 @@ ViewerSearchState& ViewerSearch();
 void StoreViewerSearch(core::TStream& stream);
 void LoadViewerSearch(core::TStream& stream);
 
-// The quick view in a half of the two-panel window.
+// The quick view in a half of the two-panel window. quick_viewer.h makes it.
 class TQuickViewer : public TFileViewer {
 public:
     using TFileViewer::TFileViewer;
 
+    // Takes the half that the panel window gives it, with its scroll bar in the half's last column.
     void ChangeBounds(const core::TRect& bounds) override;
     tui::Palette GetPalette() const override;
+
+protected:
+    // Its scroll bar goes with it.
+    void Retire() override;
 };
 
 // A viewer in a dialog of another tool, over a stream that the tool gives it.

@@ -45,6 +45,8 @@ constexpr char kAllFiles[] = "*.*";
 constexpr int kRightLimit = 2040;
 constexpr int kWideStep = 20;
 constexpr int kPlainTitleWidth = 49;
+// The answer to the shell's question whether a window shows a file: it may then ask whether to open another.
+constexpr std::int64_t kFileOnView = 1;
 
 bool IsOn(app::ViewerKeyAction action, app::ViewerKeyAction wanted) { return action == wanted; }
 
@@ -105,7 +107,7 @@ void TFileViewer::HandleBroadcast(TEvent& event) {
     if (event.command == Cmd::FindViewer) {
         if (owner && !embedded && !text.empty() && (text == fileName || text == title)) {
             owner->Select();
-            ClearEvent(event);
+            event.Answer(kFileOnView);
         }
     } else if (event.command == Cmd::SaveViewedCopy) {
         SaveCopy();
@@ -167,7 +169,10 @@ bool TFileViewer::HandleCommand(TEvent& event) {
             DrawView();
             return true;
         case Cmd::ScrollBarChanged:
-            SetPosition(event.info.Number());
+            if (!SetPosition(event.info.Number())) {
+                SendScrollValue();
+                return false;
+            }
             if (displayMode == DisplayMode::Text) {
                 LinesForward(1);
                 LinesBack(1);
@@ -296,9 +301,10 @@ bool TFileViewer::HandleKey(TEvent& event) {
             } else if (bufPos > 0) {
                 const DrawLock lock(owner);
                 const std::int64_t shown = ShownPosition();
-                SetPosition(shown - std::min<std::int64_t>(shown, 100));
-                top = static_cast<int>(shown - 1 - bufPos);
-                BuildLineTable();
+                if (SetPosition(shown - std::min<std::int64_t>(shown, 100))) {
+                    top = static_cast<int>(shown - 1 - bufPos);
+                    BuildLineTable();
+                }
             }
             DrawView();
             return true;
@@ -325,7 +331,7 @@ bool TFileViewer::HandleKey(TEvent& event) {
             [[fallthrough]];
         case Key::CtrlPgUp:
             foundPos = 0;
-            SetPosition(0);
+            if (!SetPosition(0)) return true;
             cursorCol = displayMode == DisplayMode::Sector ? 10 : 0;
             cursorRow = 0;
             leftColumn = 0;
@@ -416,8 +422,7 @@ void TFileViewer::GoToPlace() {
         const std::optional<std::int64_t> offset = FindLineOffset(*stream_, *line);
         stream_->Reset();
         stream_->Seek(at);
-        if (!offset) return;
-        SetPosition(*offset);
+        if (!offset || !SetPosition(*offset)) return;
         BuildLineTable();
         DrawView();
         return;
@@ -427,14 +432,16 @@ void TFileViewer::GoToPlace() {
     const std::optional<std::int64_t> target = ParseInt("$" + data.position);
     if (!target || *target < 0) return;
     std::int64_t position = std::min(*target, std::max<std::int64_t>(fileSize - 1, 0));
-    cursorCol = 0;
-    cursorRow = 0;
+    // The rows keep their column of the file; the cursor stands on the target.
+    int column = 0;
     const std::int64_t alignment = ShownPosition() % bytesPerLine;
     while (position > 0 && position % bytesPerLine != alignment) {
         --position;
-        cursorCol += hexDigitsSide ? 2 : 1;
+        column += hexDigitsSide ? 2 : 1;
     }
-    SetPosition(position);
+    if (!SetPosition(position)) return;
+    cursorCol = column;
+    cursorRow = 0;
     BuildLineTable();
     DrawView();
 }
@@ -474,11 +481,10 @@ void TFileViewer::ToggleBookmark(int number) {
 
 void TFileViewer::GoToBookmark(int number) {
     const app::ViewerBookmark& mark = bookmarks[static_cast<std::size_t>(number) - 1];
-    if (mark.position < 0) return;
+    if (mark.position < 0 || !SetPosition(mark.position)) return;
     cursorCol = mark.cursorKey % 256;
     cursorRow = (mark.cursorKey / 256) % 256;
     hexDigitsSide = true;
-    SetPosition(mark.position);
     BuildLineTable();
     DrawView();
 }
@@ -686,7 +692,7 @@ void TFileViewer::SearchAgain(bool reverse) {
     }
     foundPos = *result.position;
     const std::int64_t alignment = ShownPosition() % bytesPerLine;
-    SetPosition(foundPos - 256);
+    if (!SetPosition(foundPos - 256)) return;
     const int found = static_cast<int>(foundPos - bufPos);
     if (displayMode == DisplayMode::Text) {
         top = ScreenLineAbove(found + 1);
@@ -704,27 +710,27 @@ void TFileViewer::SearchAgain(bool reverse) {
 void TFileViewer::GoToEnd() {
     if ((buffer.empty() && fileSize > 0) || SaveChanges()) return;
     const DrawLock lock(owner);
-    const std::int64_t alignment = ShownPosition() % 16;
+    const std::int64_t alignment = ShownPosition() % bytesPerLine;
     SetPosition(fileSize);
     top = static_cast<int>(buffer.size());
+    // The rows keep their column of the file, so the last one may be short: it must come into view too.
     if (displayMode == DisplayMode::Hex) {
-        while (top > 0 && (bufPos + top) % bytesPerLine != alignment % bytesPerLine) --top;
+        while ((bufPos + top) % bytesPerLine != alignment) ++top;
     }
     LinesBack(size.y + 3);
     LinesForward(3);
     BuildLineTable();
     if (displayMode == DisplayMode::Hex) {
-        cursorCol = bytesPerLine * 2 - 2;
+        cursorCol = hexDigitsSide ? bytesPerLine * 2 - 2 : bytesPerLine - 1;
         cursorRow = 0;
         for (int row = 0; row + 1 < size.y && lineTable[static_cast<std::size_t>(row) + 1].start >= 0; ++row) {
             cursorRow = row + 1;
         }
+        // On the last byte's high digit; the window is locked, so drawing cannot do it now.
+        KeepHexCursorInView();
+        if (hexDigitsSide && cursorCol % 2 != 0) --cursorCol;
     }
     DrawView();
-    if (displayMode == DisplayMode::Hex && cursorCol % 2 != 0) {
-        --cursorCol;
-        DrawView();
-    }
 }
 
 }  // namespace editor

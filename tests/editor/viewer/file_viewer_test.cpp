@@ -47,6 +47,23 @@ TEST_F(FileViewerTest, PagesThroughAFileLargerThanItsWindowAndBack) {
     EXPECT_EQ(terminal.Row(3), "line 2");
 }
 
+TEST_F(FileViewerTest, GoingBackFromJustPastHalfAWindowReadsFromTheFilesStart) {
+    // Lines of 10 bytes; the window starts 4 bytes short of half its size, on the start of a line.
+    std::string text;
+    for (int line = 0; line < 20000; ++line) {
+        const std::string number = std::to_string(line % 10000);
+        text += "line " + std::string(4 - number.size(), '0') + number + "\n";
+    }
+    TDialogViewer& viewer = View(text);
+    ASSERT_TRUE(viewer.SetPosition(16380));
+    ASSERT_EQ(viewer.bufPos, 16380);
+    viewer.LinesForward(1);
+    viewer.LinesBack(2);
+    EXPECT_EQ(viewer.bufPos, 0);
+    EXPECT_EQ(viewer.ShownPosition(), 16370);
+    EXPECT_EQ(terminal.Row(2), "line 1637");
+}
+
 TEST_F(FileViewerTest, TheEndOfAShortFileStaysOnTheScreen) {
     TDialogViewer& viewer = View("a\nb\n");
     viewer.LinesForward(1);
@@ -65,6 +82,17 @@ TEST_F(FileViewerTest, AHexRowKeepsItsSeparatorWhereTheFullRowsHaveIt) {
     const std::string last = terminal.Row(3);
     EXPECT_TRUE(first.starts_with("00000000: 30 31 32")) << first;
     EXPECT_EQ(first.find("\u2502"), last.find("\u2502")) << first << "\n" << last;
+}
+
+TEST_F(FileViewerTest, TheEndOfTheFileInHexShowsItsShortLastRowWithTheCursorOnTheLastByte) {
+    // Seven bytes a row; 1000 bytes leave six for the last row.
+    TDialogViewer& viewer = View(std::string(1000, 'x'), DisplayMode::Hex);
+    tui::TEvent end = tui::TEvent::OfKey(tui::Key::CtrlPgDn);
+    viewer.HandleEvent(end);
+    EXPECT_TRUE(terminal.Row(6).starts_with("000003E2: 78 78 78 78 78 78 ")) << terminal.Row(6);
+    EXPECT_EQ(viewer.ShownPosition() % 7, 0);
+    EXPECT_EQ(viewer.ShownPosition() + viewer.cursorRow * 7 + viewer.cursorCol / 2, 999);
+    EXPECT_EQ(viewer.cursorCol % 2, 0);
 }
 
 TEST_F(FileViewerTest, TheStoredFormGivesTheSameViewBack) {

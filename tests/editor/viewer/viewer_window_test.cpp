@@ -4,8 +4,12 @@
 #include <fstream>
 #include <string>
 
+#include "app/run/pending_open.h"
+#include "resources/app/open.h"
 #include "resources/editor/viewer.h"
+#include "resources/tui/commands.h"
 #include "tests/support/tui/tui_test.h"
+#include "tui/views/group.h"
 #include "tui/views/view.h"
 
 namespace editor {
@@ -78,6 +82,77 @@ TEST_F(ViewerWindowTest, CancelKeepsTheEditsAndTheFileAsTheyAre) {
     EXPECT_TRUE(viewer.modified);
     EXPECT_EQ(viewer.buffer[0], 0x41);
     EXPECT_EQ(drive.Read("data.bin"), std::string(100000, 'x'));
+}
+
+TEST_F(ViewerWindowTest, CancelledMovesLeaveTheHexCursorInsideTheEditedWindow) {
+    drive.Write("data.bin", std::string(100000, 'x'));
+    TFileViewer& viewer = Open("data.bin", DisplayMode::Hex);
+    ASSERT_TRUE(viewer.SetPosition(50000));
+    ASSERT_EQ(viewer.bufPos, 50000);
+    terminal.Type("41");
+    Play();
+    // Each would read another part of the file over the edit; the user keeps the edit on the screen.
+    for (const char* key : {"Ctrl+Left", "PgUp", "Ctrl+PgUp"}) {
+        terminal.Press(key).Then([&] { EXPECT_TRUE(terminal.Shows("Save the changes?")) << key; }).Press("Esc");
+        Play();
+        EXPECT_EQ(viewer.bufPos, 50000) << key;
+        EXPECT_EQ(viewer.top, 0) << key;
+    }
+    EXPECT_TRUE(viewer.modified);
+    EXPECT_EQ(viewer.buffer[0], 0x41);
+    EXPECT_TRUE(terminal.Shows("0000C350: 41 78")) << terminal.Row(2);
+}
+
+TEST_F(ViewerWindowTest, OnlyATemporaryCopyOfOurOwnIsErasedWhenTheViewerCloses) {
+    struct Case {
+        ViewerSource source;
+        const char* hostPath;
+        bool erased;
+    };
+    drive.Write("a", "keep");
+    drive.Write("a|b", "keep");
+    home.Write("temp/theirs", "keep");
+    home.Write("temp/ours", "copy");
+    app::AdoptTempCopy("Z:\\temp\\ours");
+    const Case cases[] = {
+        {{"C:\\a", "C:\\b"}, "a", false},
+        {{"C:\\a\xFD"
+          "7C"
+          "b"},
+         "a|b",
+         false},
+        {{"Z:\\temp\\theirs", "C:\\x.zip:\\theirs", true}, "temp/theirs", false},
+        {{"Z:\\temp\\ours", "C:\\x.zip:\\ours", true}, "temp/ours", true},
+    };
+    for (const Case& c : cases) {
+        auto* window = program.InsertWindow(std::make_unique<TViewerWindow>(c.source, DisplayMode::Text));
+        ASSERT_TRUE(window) << c.hostPath;
+        window->Destroy();
+        tui::DeleteDestroyedViews();
+        const bool there = c.source.fileName.starts_with("Z:") ? home.Exists(c.hostPath) : drive.Exists(c.hostPath);
+        EXPECT_EQ(there, !c.erased) << c.hostPath;
+    }
+    EXPECT_EQ(drive.Read("a"), "keep");
+}
+
+TEST_F(ViewerWindowTest, AViewerThatShowsTheFileAnswersTheShellAndComesToTheFront) {
+    drive.Write("a.txt", "a");
+    drive.Write("b.txt", "b");
+    TFileViewer& first = Open("a.txt");
+    Open("b.txt");
+    ASSERT_FALSE(first.owner->GetState(tui::State::Selected));
+    EXPECT_EQ(tui::Broadcast(&desktop, Cmd::FindViewer, std::string("C:\\a.txt")).Number(), 1);
+    EXPECT_TRUE(first.owner->GetState(tui::State::Selected));
+    EXPECT_TRUE(tui::Broadcast(&desktop, Cmd::FindViewer, std::string("C:\\c.txt")).Empty());
+}
+
+TEST_F(ViewerWindowTest, AFifoOrADirectoryIsRefusedAtOnce) {
+    drive.MakeFifo("pipe");
+    drive.MakeDirectory("dir");
+    for (const char* name : {"pipe", "dir", "missing"}) {
+        const TViewerWindow window(ViewerSource{"C:\\" + std::string(name)}, DisplayMode::Text);
+        EXPECT_FALSE(window.Viewer()->Valid(Cmd::Close)) << name;
+    }
 }
 
 TEST_F(ViewerWindowTest, SearchFindsTextBeyondFourGigabytes) {
