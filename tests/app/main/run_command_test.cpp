@@ -1,5 +1,6 @@
 #include "app/run/run_command.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/run/batch_file.h"
@@ -68,7 +69,9 @@ TEST_F(Commands, TheCleanUpSparesTodaysFilesAndThoseOfALiveInstance) {
     }
     home.Write("swap/QV88888.SWP");
     CleanStaleTempFiles();
-    EXPECT_EQ(home.Names("swap"), (std::vector<std::string>{live, "QV88888.SWP", "notes.swp"}));
+    std::vector<std::string> spared{live, "QV88888.SWP", "notes.swp"};
+    std::ranges::sort(spared);  // as the names come, whatever the live instance's number
+    EXPECT_EQ(home.Names("swap"), spared);
 }
 
 TEST(Os2Session, ASemicolonEndsALineUnlessItIsDoubled) {
