@@ -1,5 +1,7 @@
 #include <malloc.h>
 
+#include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "bench/harness/case.h"
@@ -154,10 +156,54 @@ Figures FindByText(test::Sandbox& sandbox) {
     return {ours, BestOf(kRuns, [&] { return ShellSeconds(sandbox, "grep -rliF needle tree >/dev/null"); })};
 }
 
+// The longest time between two looks at the keyboard while 1 GiB is copied, against the 100 ms that Esc may take.
+class Stopwatch final : public fileops::CopyObserver {
+public:
+    bool PollCopyCancel() override {
+        const auto now = std::chrono::steady_clock::now();
+        if (last_) longest = std::max(longest, std::chrono::duration<double>(now - *last_).count());
+        last_ = now;
+        return false;
+    }
+    void ShowCopyProgress(const fileops::CopyProgress&) override {}
+    void ShowCopyStatus(fileops::CopyStatus) override {}
+    fileops::OverwriteAnswer AskOverwrite(const fileops::ExistingTarget&) override {
+        return {fileops::OverwriteAnswer::Choice::Overwrite};
+    }
+    std::optional<std::string> AskNewName(std::string_view) override { return std::nullopt; }
+    fileops::UnreadableAnswer AskUnreadable(std::string_view, host::DosError) override {
+        return fileops::UnreadableAnswer::Cancel;
+    }
+    bool AskNoRoomForJob(char) override { return false; }
+    RoomAnswer AskNoRoomForFile(char, std::string_view) override { return RoomAnswer::Cancel; }
+    void Report(const CopyFailure& failure) override { throw std::runtime_error("Copy failed: " + failure.path); }
+    void EntryDone(const panels::FileRecPtr&) override {}
+
+    double longest = 0;
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> last_;
+};
+
+Figures EscWhileCopying(test::Sandbox& sandbox) {
+    (void)ShellSeconds(sandbox, "dd if=/dev/urandom of=large bs=1M count=1024 status=none && mkdir ours");
+    Mount(sandbox);
+    constexpr double kAllowed = 0.1;
+    const double ours = BestOf(kRuns, [&] {
+        (void)ShellSeconds(sandbox, "rm -f ours/large");
+        Stopwatch stopwatch;
+        TCopyJob job({.targetDir = "C:\\ours\\", .mode = fileops::CopyMode::Overwrite}, stopwatch);
+        if (job.Run(Entry("C:\\large")) != TCopyJob::Outcome::Done) throw std::runtime_error("The copy stopped");
+        return stopwatch.longest;
+    });
+    return {ours, kAllowed};
+}
+
 const Case kCopyLarge{"fileops/copy 1 GiB", "cp", 1.25, CopyLargeFile, 64};
 const Case kCopySmall{"fileops/copy 20,000 small files", "cp -a", 1.25, CopySmallFiles};
 const Case kEraseSmall{"fileops/erase 20,000 small files", "rm -r", 1.25, EraseSmallFiles};
 const Case kFindMask{"fileops/find by mask in 20,000 files", "du -s", 1.2, FindByMask};
+const Case kEsc{"fileops/longest wait for Esc, copying 1 GiB", "100 ms", 1, EscWhileCopying};
 const Case kFindText{"fileops/find by text in 20,000 files", "grep -rliF", 2, FindByText};
 
 }  // namespace

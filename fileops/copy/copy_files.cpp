@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/settings/file_op_settings.h"
 #include "app/settings/system_settings.h"
 #include "core/files/directories.h"
 #include "core/files/paths.h"
@@ -46,9 +47,16 @@ namespace fileops {
 namespace {
 
 constexpr std::int64_t kDoneSoundSeconds = 30;
-constexpr core::TRect kBoxBounds{0, 0, 60, 12};
+constexpr core::TRect kBoxBounds{0, 0, 60, 13};
 
-enum Line { kSource, kTo, kTarget, kFileBar, kTotal, kTotalBar, kStatus };
+enum Line { kSource, kTo, kTarget, kFileBar, kTotal, kTotalBar, kStatus, kTimes };
+
+constexpr std::int64_t kKilo = 1024;
+
+std::string Clock(std::int64_t seconds) {
+    return TimeToStr(static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                     static_cast<int>(seconds % 60));
+}
 
 std::string Percent(std::int64_t done, std::int64_t total) {
     const std::int64_t percent = total <= 0 ? 100 : std::min<std::int64_t>(100, done * 100 / total);
@@ -84,6 +92,7 @@ public:
                                  GetString(Text::BytesSuffix) + " (" + Percent(progress.totalDone, progress.total) +
                                  ")");
         box_.SetBar(kTotalBar, progress.totalDone, progress.total);
+        if (app::GetFileOpSettings().showCopyTime) ShowTimes(progress);
         const std::string title = Percent(progress.totalDone, progress.total) + " " + GetString(Text::CopiedSuffix);
         if (title != lastTitle_) SetAppTitle(lastTitle_ = title);
     }
@@ -203,10 +212,21 @@ private:
         return answer;
     }
 
+    // "Elapsed 00:01:10, left 00:02:20, 35 KB/s".
+    void ShowTimes(const CopyProgress& progress) {
+        const std::int64_t seconds = ElapsedSecs(started_);
+        if (progress.totalDone <= 0 || seconds <= 0) return;
+        const std::int64_t left = (progress.total - progress.totalDone) * seconds / progress.totalDone;
+        const std::int64_t speed = progress.totalDone / seconds;
+        const std::string rate = speed > kKilo ? std::to_string(speed / kKilo) + " K" : std::to_string(speed) + " ";
+        box_.SetLine(kTimes, Format(Text::CopyTimes, Clock(seconds), Clock(std::max<std::int64_t>(0, left)), rate));
+    }
+
     const panels::CopyRequest& request_;
     TProgressBox box_;
     core::TTickTimer nextDraw_;
     core::TTickTimer sinceQuestion_ = NewTimer(0);
+    core::TTickTimer started_ = NewTimer(0);
     std::string lastTitle_;
 };
 
@@ -225,6 +245,8 @@ void CopyFileCollection(const panels::CopyRequest& request) {
     if (request.files.Empty()) return;
     auto plan = CopyDialog(request, SpecialTargets::Served);
     if (!plan) return;
+    if (request.source != panels::CopySource::Directory && request.move && plan->flags.Has(CopyFlag::NoTargetDir))
+        plan->targetDir.clear();
     const host::Flags<app::SystemFlag> system = app::GetSystemSettings().flags;
     plan->flags.Set(CopyFlag::SyncTargets, system.Has(app::SystemFlag::FlushDisks));
     plan->flags.Set(CopyFlag::ClearCdReadOnly, system.Has(app::SystemFlag::ClearCdReadOnly));

@@ -106,7 +106,7 @@ bool TEraseJob::EraseTreeByDos(const std::string& path) {
 
 // Everything inside, from the bottom up. Links are erased, never entered, and another file system is never entered.
 bool TEraseJob::EraseContents(const std::string& path) {
-    const auto listing = ListDirectory(path);
+    const auto listing = ListDirectory(path, host::ListDetail::Names);
     if (!listing) {
         Fail({EraseFailure::Kind::Directory, path, listing.Error()});
         return false;
@@ -116,7 +116,8 @@ bool TEraseJob::EraseContents(const std::string& path) {
         const std::string inner = MakePath(path, entry.name);
         if (PollEraseCancel(inner, entry.IsSubdirectory())) return false;
         if (entry.IsSubdirectory()) {
-            if (entry.mountPoint) {
+            // A names-only listing does not tell mount points: only directories are looked at more closely.
+            if (const auto info = GetFileInfo(inner, Links::Keep); !info || info->mountPoint) {
                 Fail({EraseFailure::Kind::MountPoint, inner});
                 return false;
             }

@@ -142,7 +142,14 @@ public:
             if (kind == report.kind) text = id;
         }
         std::string message = GetString(text) + ShownName(report.name);
-        if (!report.detail.empty()) message += std::string(kNextLine) + report.detail;
+        std::string detail = report.detail;
+        // A size or a sum comes as "expected/found".
+        if (const std::size_t slash = detail.find('/');
+            slash != std::string::npos && (report.kind == Kind::SizeWrong || report.kind == Kind::SumWrong)) {
+            detail = GetString(Text::ExpectedWord) + "=" + detail.substr(0, slash) + ", " + GetString(Text::FoundWord) +
+                     "=" + detail.substr(slash + 1);
+        }
+        if (!detail.empty()) message += std::string(kNextLine) + detail;
         ShowFailure(message);
         Asked(true);
     }

@@ -282,6 +282,24 @@ TEST_F(CopyJob, EveryFailureAndEveryStopOfAMoveKeepsEachFileWhole) {
     }
 }
 
+TEST_F(CopyJob, AMovedSourceThatWillNotGoIsToldAndStaysSelected) {
+    drive.Write("src/f", "data");
+    drive.MakeDirectory("dst");
+    test::FaultyDrive faults;
+    faults.SetRule([](const test::FileCall& call) {
+        if (call.op == FileOp::Rename && call.path.starts_with("C:\\src")) return host::DosError::OtherFileSystem;
+        if (call.op == FileOp::Erase && call.path == "C:\\src\\f") return host::DosError::AccessDenied;
+        return host::DosError::None;
+    });
+    EXPECT_EQ(Run(PlanTo("C:\\dst\\", CopyMode::Ask, CopyFlag::Move), Entries({"C:\\src\\f"})),
+              TCopyJob::Outcome::Done);
+    ASSERT_EQ(user.failures.size(), 1u);
+    EXPECT_EQ(user.failures[0].kind, Kind::CannotEraseSource);
+    EXPECT_TRUE(user.done.empty());
+    EXPECT_EQ(drive.Read("src/f"), "data");
+    EXPECT_EQ(drive.Read("dst/f"), "data");
+}
+
 TEST_F(CopyJob, AFullDiskStopsTheCopyAndKeepsTheOldTarget) {
     drive.Write("src/f", std::string(1 << 16, 'n'));
     drive.Write("dst/f", "old");
