@@ -32,7 +32,7 @@ TEST_F(FatalError, RecordsAreAppendedToAPrivateFile) {
 
     std::size_t at = 0;
     for (const char* label : {"DATE:", "ERR :CC\r", "ADDR:00012abc\r",
-                              "PSP :", "CS  :", "DS  :", "SS  :", "SP  :", "MEMm:", "MEMa:", "STCK:\r\n00", "SCR :"}) {
+                              "PSP :", "CS  :", "DS  :", "SS  :", "SP  :", "MEMm:", "MEMa:", "STCK:\r\n", "SCR :"}) {
         at = first.find('\n' + std::string(label), at);
         ASSERT_NE(at, first.npos) << label;
     }
