@@ -171,6 +171,21 @@ TEST_F(ViewerWindowTest, SearchFindsTextBeyondFourGigabytes) {
     EXPECT_EQ(viewer.foundPos - 1, kFar);
 }
 
+TEST_F(ViewerWindowTest, TheRulerStandsUnderTheDigitsAlsoBeyondFourGigabytes) {
+    for (const std::int64_t size : {std::int64_t{1000}, std::int64_t{(4LL << 30) + 100}}) {
+        drive.Write("file.bin");
+        std::filesystem::resize_file(drive.HostPath("file.bin"), size);
+        TFileViewer& viewer = Open("file.bin", DisplayMode::Hex);
+        viewer.owner->DrawView();
+        const std::string row = terminal.Row(2);
+        const std::string ruler = terminal.Row(23);
+        ASSERT_NE(row.find(": 00 00"), std::string::npos) << row;
+        EXPECT_EQ(ruler.find("00\u250001\u2500"), row.find(": 00 00") + 2) << row << "\n" << ruler;
+        viewer.owner->Destroy();
+        tui::DeleteDestroyedViews();
+    }
+}
+
 TEST_F(ViewerWindowTest, AFileThatShrinksWhileShownIsTakenAsItIsNow) {
     drive.Write("log.txt", std::string(200000, 'y'));
     TFileViewer& viewer = Open("log.txt");
