@@ -155,6 +155,21 @@ TEST_F(ViewerWindowTest, AFifoOrADirectoryIsRefusedAtOnce) {
     }
 }
 
+TEST_F(ViewerWindowTest, EndingTheProgramOffersTheEditsOfAViewerInTheBackground) {
+    drive.Write("data.bin", std::string(16, 'x'));
+    drive.Write("other.txt", "other");
+    TFileViewer& edited = Open("data.bin", DisplayMode::Hex);
+    terminal.Type("41");
+    Play();
+    Open("other.txt");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Save the changes?")); }).Press("Esc");
+    EXPECT_FALSE(desktop.Valid(Cmd::Quit));
+    EXPECT_TRUE(edited.modified);
+    terminal.Press("Enter");
+    EXPECT_TRUE(desktop.Valid(Cmd::Quit));
+    EXPECT_EQ(drive.Read("data.bin"), "A" + std::string(15, 'x'));
+}
+
 TEST_F(ViewerWindowTest, SearchFindsTextBeyondFourGigabytes) {
     constexpr std::int64_t kFar = (4LL << 30) + 100;
     drive.Write("sparse.bin");
