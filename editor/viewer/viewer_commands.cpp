@@ -526,7 +526,9 @@ bool TFileViewer::SaveChanges() {
         DrawView();
         return false;
     }
-    if (title.empty() || fileName == " ") {
+    // A copy of another file that the user chose to edit is saved under a name of the user's choice. A stream that a
+    // tool gave, such as the sectors of a disk, takes the edits itself.
+    if (title.empty()) {
         HistoryAdd(kCopyHistory, NamePartOfTitle());
         const std::string name = ExecFileDialog(kAllFiles, GetString(Text::SaveAsTitle), GetString(Text::SaveNameLabel),
                                                 tui::kSaveFileButtons, kCopyHistory);
