@@ -170,6 +170,38 @@ TEST_F(ViewerWindowTest, EndingTheProgramOffersTheEditsOfAViewerInTheBackground)
     EXPECT_EQ(drive.Read("data.bin"), "A" + std::string(15, 'x'));
 }
 
+TEST_F(ViewerWindowTest, EditsThatCannotBeWrittenStayInTheViewer) {
+    drive.Write("temp.bin", std::string(16, 'x'));
+    drive.Write("target.bin", "keep");
+    auto* window = program.InsertWindow(
+        std::make_unique<TViewerWindow>(ViewerSource{"C:\\temp.bin", "C:\\arc.zip:\\member.bin"}, DisplayMode::Hex));
+    ASSERT_TRUE(window);
+    TFileViewer& viewer = *window->Viewer();
+    // A copy of another file: the first key asks, and the edits are then saved under a new name.
+    terminal.Type("4").Then([&] { EXPECT_TRUE(terminal.Shows("a copy of a file")); }).Press("Enter").Type("1");
+    Play();
+    ASSERT_TRUE(viewer.modified);
+    // The name chosen is taken, and the user does not replace it.
+    terminal.Press("Enter").Type("C:\\target.bin").Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("target.bin")); }).Press("Esc");
+    EXPECT_TRUE(viewer.SaveChanges());
+    EXPECT_EQ(drive.Read("target.bin"), "keep");
+    EXPECT_EQ(drive.Read("temp.bin"), std::string(16, 'x'));
+    EXPECT_TRUE(viewer.modified);
+
+    // A file that shrank meanwhile takes no bytes at its old place.
+    drive.Write("data.bin", std::string(64, 'x'));
+    TFileViewer& plain = Open("data.bin", DisplayMode::Hex);
+    ASSERT_TRUE(plain.SetPosition(40));
+    terminal.Type("41");
+    Play();
+    std::filesystem::resize_file(drive.HostPath("data.bin"), 8);
+    terminal.Press("Enter").Then([&] { EXPECT_TRUE(terminal.Shows("Cannot write")); }).Press("Enter");
+    EXPECT_TRUE(plain.SaveChanges());
+    EXPECT_TRUE(plain.modified);
+    EXPECT_EQ(drive.Read("data.bin"), std::string(8, 'x'));
+}
+
 TEST_F(ViewerWindowTest, SearchFindsTextBeyondFourGigabytes) {
     constexpr std::int64_t kFar = (4LL << 30) + 100;
     drive.Write("sparse.bin");
