@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/run/pending_open.h"
+#include "core/streams/memory_stream.h"
 #include "resources/app/open.h"
 #include "resources/editor/viewer.h"
 #include "resources/tui/commands.h"
@@ -230,6 +231,20 @@ TEST_F(ViewerWindowTest, TheRulerStandsUnderTheDigitsAlsoBeyondFourGigabytes) {
         EXPECT_EQ(ruler.find("00\u250001\u2500"), row.find(": 00 00") + 2) << row << "\n" << ruler;
         viewer.owner->Destroy();
         tui::DeleteDestroyedViews();
+    }
+}
+
+TEST_F(ViewerWindowTest, APlaceBeyondWhatTheStoredFormHoldsIsStoredAsTheStart) {
+    drive.Write("sparse.bin");
+    std::filesystem::resize_file(drive.HostPath("sparse.bin"), 5LL << 30);
+    TFileViewer& viewer = Open("sparse.bin");
+    for (const std::int64_t place : {std::int64_t{1} << 20, std::int64_t{4} << 30}) {
+        ASSERT_TRUE(viewer.SetPosition(place));
+        core::TMemoryStream stream;
+        viewer.Store(stream);
+        stream.Seek(0);
+        const TFileViewer loaded(stream);
+        EXPECT_EQ(loaded.ShownPosition(), place < (std::int64_t{1} << 31) ? place : 0) << place;
     }
 }
 
