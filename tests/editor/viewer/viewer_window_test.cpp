@@ -43,6 +43,23 @@ TEST_F(ViewerWindowTest, SearchFindsTextAcrossTheWindowsBorderAndFarBeyond) {
     EXPECT_LT(viewer.foundPos, 0);
 }
 
+TEST_F(ViewerWindowTest, ASearchThatTurnsFindsTheHitNextToTheLastOne) {
+    drive.Write("abc.txt", "ab ab ab ab");
+    TFileViewer& viewer = Open("abc.txt");
+    ViewerSearch() = {.text = "ab"};
+    // Where each search leaves its next start: one past a hit forward, one short of its end backward.
+    const struct {
+        tui::CommandId command;
+        std::int64_t next;
+    } steps[] = {{Cmd::ViewerSearchAgain, 1}, {Cmd::ViewerSearchAgain, 4}, {Cmd::ViewerSearchBack, 1},
+                 {Cmd::ViewerSearchAgain, 4}, {Cmd::ViewerSearchAgain, 7}, {Cmd::ViewerSearchBack, 4},
+                 {Cmd::ViewerSearchBack, 1}};
+    for (const auto& step : steps) {
+        SendCommand(&viewer, step.command);
+        EXPECT_EQ(viewer.foundPos, step.next);
+    }
+}
+
 TEST_F(ViewerWindowTest, TwoTypedBytesAreWrittenBackAndNothingElse) {
     drive.Write("data.bin", std::string(64, 'x'));
     TFileViewer& viewer = Open("data.bin", DisplayMode::Hex);
