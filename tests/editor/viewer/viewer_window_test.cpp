@@ -7,6 +7,7 @@
 #include "app/run/pending_open.h"
 #include "core/streams/memory_stream.h"
 #include "resources/app/open.h"
+#include "resources/editor/common.h"
 #include "resources/editor/viewer.h"
 #include "resources/tui/commands.h"
 #include "tests/support/tui/tui_test.h"
@@ -58,6 +59,37 @@ TEST_F(ViewerWindowTest, ASearchThatTurnsFindsTheHitNextToTheLastOne) {
         SendCommand(&viewer, step.command);
         EXPECT_EQ(viewer.foundPos, step.next);
     }
+}
+
+TEST_F(ViewerWindowTest, BookmarksAndGoingToALine) {
+    std::string text;
+    for (int line = 1; line <= 100; ++line) text += "line " + std::to_string(line) + "\n";
+    drive.Write("lines.txt", text);
+    TFileViewer& viewer = Open("lines.txt");
+    const tui::CommandId setThird = Cmd::SetBookmark1 + 2;
+    viewer.LinesForward(10);
+    const std::int64_t eleventh = viewer.ShownPosition();
+    SendCommand(&viewer, setThird);
+    EXPECT_EQ(viewer.bookmarks[2].position, eleventh);
+    // Set again at the same place, it is cleared.
+    SendCommand(&viewer, setThird);
+    EXPECT_LT(viewer.bookmarks[2].position, 0);
+    SendCommand(&viewer, setThird);
+    // Elsewhere, it moves only when the user agrees.
+    viewer.LinesForward(10);
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("bookmark")); }).Press("Esc");
+    SendCommand(&viewer, setThird);
+    EXPECT_EQ(viewer.bookmarks[2].position, eleventh);
+
+    terminal.Type("1").Press("Enter");
+    SendCommand(&viewer, Cmd::GoToPlace);
+    EXPECT_EQ(viewer.ShownPosition(), 0);
+    EXPECT_TRUE(terminal.Row(2).find("line 1 ") != std::string::npos) << terminal.Row(2);
+    SendCommand(&viewer, Cmd::GoToBookmark1 + 2);
+    EXPECT_EQ(viewer.ShownPosition(), eleventh);
+    terminal.Type("250").Press("Enter");
+    SendCommand(&viewer, Cmd::GoToPlace);
+    EXPECT_EQ(viewer.ShownPosition(), eleventh);
 }
 
 TEST_F(ViewerWindowTest, TwoTypedBytesAreWrittenBackAndNothingElse) {
