@@ -667,7 +667,10 @@ void TFileViewer::SetState(State bit, bool enable) {
 }
 
 bool TFileViewer::Valid(CommandId command) {
-    if ((command == Cmd::Close || command == Cmd::Quit) && owner && !embedded && !titleNamesOther && IsOpen()) {
+    // The program may end, or close every window, while another window has the focus: edits are not lost silently.
+    const bool closing = command == Cmd::Close || command == Cmd::Quit;
+    if (closing && SaveChanges()) return false;
+    if (closing && owner && !embedded && !titleNamesOther && IsOpen()) {
         const TRect bounds = owner->GetBounds();
         const TView* desktop = owner->owner;
         app::AddViewHistory(fileName, {bounds, desktop ? desktop->size : TPoint{}}, SavedState());

@@ -87,6 +87,8 @@ public:
     void LoadXltTable(std::string_view name, bool redraw);
 
     std::int64_t ShownPosition() const { return bufPos + top; }
+    // The hexadecimal digits of the positions in the dumps: 8, and more for a file beyond 4 GiB.
+    int AddressWidth() const { return addressWidth_; }
     bool IsOpen() const { return !buffer.empty() || (stream_ && fileSize == 0); }
     const std::string& FileName() const { return fileName; }
     const std::string& Title() const { return title; }

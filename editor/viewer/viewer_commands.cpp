@@ -22,6 +22,7 @@
 #include "resources/editor/common.h"
 #include "resources/editor/viewer.h"
 #include "resources/tui/commands.h"
+#include "tui/events/mouse.h"
 #include "tui/files/file_dialog.h"
 #include "tui/history/history_list.h"
 #include "tui/lists/long_scroll_bar.h"
@@ -45,6 +46,7 @@ constexpr char kAllFiles[] = "*.*";
 constexpr int kRightLimit = 2040;
 constexpr int kWideStep = 20;
 constexpr int kPlainTitleWidth = 49;
+constexpr int kSlowestScroll = 6;  // ticks between the steps of a held mouse button in the view's middle
 // The answer to the shell's question whether a window shows a file: it may then ask whether to open another.
 constexpr std::int64_t kFileOnView = 1;
 
@@ -392,12 +394,19 @@ bool TFileViewer::HandleKey(TEvent& event) {
     return false;
 }
 
+// A held button scrolls toward its side, the faster the nearer the edge.
 void TFileViewer::TrackMouse(TEvent& event) {
+    MouseState& mouse = Mouse();
+    const MouseState saved = mouse;
     const int half = std::max(size.y / 2, 1);
     do {
         const TPoint point = MakeLocal(event.where);
         const int distance = std::abs(half - point.y);
-        if (distance == 0 || !MouseInView(event.where)) continue;
+        if (distance == 0 || !MouseInView(event.where)) {
+            mouse.autoRepeatDelay = 0;
+            continue;
+        }
+        mouse.autoRepeatDelay = std::max(kSlowestScroll - distance * kSlowestScroll / half, 0);
         Key key = Key::Down;
         if (point.x < size.x / 4) {
             key = Key::Left;
@@ -409,6 +418,8 @@ void TFileViewer::TrackMouse(TEvent& event) {
         TEvent step = TEvent::OfKey(key);
         HandleEvent(step);
     } while (WaitMouseEvent(event, kMouseHeld));
+    mouse.repeatDelay = saved.repeatDelay;
+    mouse.autoRepeatDelay = saved.autoRepeatDelay;
     ClearEvent(event);
 }
 
@@ -526,7 +537,9 @@ bool TFileViewer::SaveChanges() {
         DrawView();
         return false;
     }
-    if (title.empty() || fileName == " ") {
+    // A copy of another file that the user chose to edit is saved under a name of the user's choice. A stream that a
+    // tool gave, such as the sectors of a disk, takes the edits itself.
+    if (title.empty()) {
         HistoryAdd(kCopyHistory, NamePartOfTitle());
         const std::string name = ExecFileDialog(kAllFiles, GetString(Text::SaveAsTitle), GetString(Text::SaveNameLabel),
                                                 tui::kSaveFileButtons, kCopyHistory);

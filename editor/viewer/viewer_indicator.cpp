@@ -72,7 +72,7 @@ void TViewerIndicator::Draw() {
         const int perByte = shown.hexDigitsSide ? 2 : 1;
         const std::int64_t cursor =
             shown.ShownPosition() + std::int64_t{shown.cursorRow} * shown.bytesPerLine + shown.cursorCol / perByte;
-        text = "[" + HexStr(static_cast<std::uint64_t>(cursor), 8) + ' ';
+        text = "[" + HexStr(static_cast<std::uint64_t>(cursor), shown.AddressWidth()) + ' ';
         const int alignment = static_cast<int>(shown.ShownPosition() % shown.bytesPerLine);
         for (int column = 0; column < shown.bytesPerLine; ++column) {
             text += HexByte(static_cast<std::uint8_t>(column + alignment)) + kSingleLine;
@@ -100,7 +100,8 @@ void TViewerIndicator::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if (event.what != EventKind::MouseDown || !viewer) return;
     const int x = MakeLocal(event.where).x;
-    const int width = viewer->bytesPerLine * 3;
+    // The fields after the ruler move on with the positions' digits.
+    const int width = viewer->bytesPerLine * 3 + viewer->AddressWidth() - 8;
     if (viewer->displayMode == DisplayMode::Hex || viewer->displayMode == DisplayMode::Sector) {
         if (x >= width + 12 && x <= width + 20) SendCommand(viewer, Cmd::NextCodePage);
         if (x >= width + 21 && x <= width + 28) SendCommand(viewer, Cmd::NextCharFilter);

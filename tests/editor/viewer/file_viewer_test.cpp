@@ -95,6 +95,19 @@ TEST_F(FileViewerTest, TheEndOfTheFileInHexShowsItsShortLastRowWithTheCursorOnTh
     EXPECT_EQ(viewer.cursorCol % 2, 0);
 }
 
+TEST_F(FileViewerTest, EditsOfAGivenStreamGoBackIntoThatStream) {
+    TDialogViewer& viewer = View("0123456789", DisplayMode::Hex);
+    terminal.Type("41");
+    Play();
+    ASSERT_TRUE(viewer.modified);
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Save the changes?")); }).Press("Enter");
+    EXPECT_FALSE(viewer.SaveChanges());
+    EXPECT_FALSE(viewer.modified);
+    const auto* stream = dynamic_cast<const core::TMemoryStream*>(viewer.Stream());
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(std::string(stream->Bytes().begin(), stream->Bytes().end()), "A123456789");
+}
+
 TEST_F(FileViewerTest, TheStoredFormGivesTheSameViewBack) {
     TDialogViewer& viewer = View(Numbered(100));
     viewer.LinesForward(10);

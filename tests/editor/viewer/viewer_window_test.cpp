@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/run/pending_open.h"
+#include "core/streams/memory_stream.h"
 #include "resources/app/open.h"
+#include "resources/editor/common.h"
 #include "resources/editor/viewer.h"
 #include "resources/tui/commands.h"
 #include "tests/support/tui/tui_test.h"
@@ -40,6 +42,54 @@ TEST_F(ViewerWindowTest, SearchFindsTextAcrossTheWindowsBorderAndFarBeyond) {
     terminal.Then([&] { EXPECT_TRUE(terminal.Shows("not found")); }).Press("Enter");
     SendCommand(&viewer, Cmd::ViewerSearchAgain);
     EXPECT_LT(viewer.foundPos, 0);
+}
+
+TEST_F(ViewerWindowTest, ASearchThatTurnsFindsTheHitNextToTheLastOne) {
+    drive.Write("abc.txt", "ab ab ab ab");
+    TFileViewer& viewer = Open("abc.txt");
+    ViewerSearch() = {.text = "ab"};
+    // Where each search leaves its next start: one past a hit forward, one short of its end backward.
+    const struct {
+        tui::CommandId command;
+        std::int64_t next;
+    } steps[] = {{Cmd::ViewerSearchAgain, 1}, {Cmd::ViewerSearchAgain, 4}, {Cmd::ViewerSearchBack, 1},
+                 {Cmd::ViewerSearchAgain, 4}, {Cmd::ViewerSearchAgain, 7}, {Cmd::ViewerSearchBack, 4},
+                 {Cmd::ViewerSearchBack, 1}};
+    for (const auto& step : steps) {
+        SendCommand(&viewer, step.command);
+        EXPECT_EQ(viewer.foundPos, step.next);
+    }
+}
+
+TEST_F(ViewerWindowTest, BookmarksAndGoingToALine) {
+    std::string text;
+    for (int line = 1; line <= 100; ++line) text += "line " + std::to_string(line) + "\n";
+    drive.Write("lines.txt", text);
+    TFileViewer& viewer = Open("lines.txt");
+    const tui::CommandId setThird = Cmd::SetBookmark1 + 2;
+    viewer.LinesForward(10);
+    const std::int64_t eleventh = viewer.ShownPosition();
+    SendCommand(&viewer, setThird);
+    EXPECT_EQ(viewer.bookmarks[2].position, eleventh);
+    // Set again at the same place, it is cleared.
+    SendCommand(&viewer, setThird);
+    EXPECT_LT(viewer.bookmarks[2].position, 0);
+    SendCommand(&viewer, setThird);
+    // Elsewhere, it moves only when the user agrees.
+    viewer.LinesForward(10);
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("bookmark")); }).Press("Esc");
+    SendCommand(&viewer, setThird);
+    EXPECT_EQ(viewer.bookmarks[2].position, eleventh);
+
+    terminal.Type("1").Press("Enter");
+    SendCommand(&viewer, Cmd::GoToPlace);
+    EXPECT_EQ(viewer.ShownPosition(), 0);
+    EXPECT_TRUE(terminal.Row(2).find("line 1 ") != std::string::npos) << terminal.Row(2);
+    SendCommand(&viewer, Cmd::GoToBookmark1 + 2);
+    EXPECT_EQ(viewer.ShownPosition(), eleventh);
+    terminal.Type("250").Press("Enter");
+    SendCommand(&viewer, Cmd::GoToPlace);
+    EXPECT_EQ(viewer.ShownPosition(), eleventh);
 }
 
 TEST_F(ViewerWindowTest, TwoTypedBytesAreWrittenBackAndNothingElse) {
@@ -155,6 +205,53 @@ TEST_F(ViewerWindowTest, AFifoOrADirectoryIsRefusedAtOnce) {
     }
 }
 
+TEST_F(ViewerWindowTest, EndingTheProgramOffersTheEditsOfAViewerInTheBackground) {
+    drive.Write("data.bin", std::string(16, 'x'));
+    drive.Write("other.txt", "other");
+    TFileViewer& edited = Open("data.bin", DisplayMode::Hex);
+    terminal.Type("41");
+    Play();
+    Open("other.txt");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Save the changes?")); }).Press("Esc");
+    EXPECT_FALSE(desktop.Valid(Cmd::Quit));
+    EXPECT_TRUE(edited.modified);
+    terminal.Press("Enter");
+    EXPECT_TRUE(desktop.Valid(Cmd::Quit));
+    EXPECT_EQ(drive.Read("data.bin"), "A" + std::string(15, 'x'));
+}
+
+TEST_F(ViewerWindowTest, EditsThatCannotBeWrittenStayInTheViewer) {
+    drive.Write("temp.bin", std::string(16, 'x'));
+    drive.Write("target.bin", "keep");
+    auto* window = program.InsertWindow(
+        std::make_unique<TViewerWindow>(ViewerSource{"C:\\temp.bin", "C:\\arc.zip:\\member.bin"}, DisplayMode::Hex));
+    ASSERT_TRUE(window);
+    TFileViewer& viewer = *window->Viewer();
+    // A copy of another file: the first key asks, and the edits are then saved under a new name.
+    terminal.Type("4").Then([&] { EXPECT_TRUE(terminal.Shows("a copy of a file")); }).Press("Enter").Type("1");
+    Play();
+    ASSERT_TRUE(viewer.modified);
+    // The name chosen is taken, and the user does not replace it.
+    terminal.Press("Enter").Type("C:\\target.bin").Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("target.bin")); }).Press("Esc");
+    EXPECT_TRUE(viewer.SaveChanges());
+    EXPECT_EQ(drive.Read("target.bin"), "keep");
+    EXPECT_EQ(drive.Read("temp.bin"), std::string(16, 'x'));
+    EXPECT_TRUE(viewer.modified);
+
+    // A file that shrank meanwhile takes no bytes at its old place.
+    drive.Write("data.bin", std::string(64, 'x'));
+    TFileViewer& plain = Open("data.bin", DisplayMode::Hex);
+    ASSERT_TRUE(plain.SetPosition(40));
+    terminal.Type("41");
+    Play();
+    std::filesystem::resize_file(drive.HostPath("data.bin"), 8);
+    terminal.Press("Enter").Then([&] { EXPECT_TRUE(terminal.Shows("Cannot write")); }).Press("Enter");
+    EXPECT_TRUE(plain.SaveChanges());
+    EXPECT_TRUE(plain.modified);
+    EXPECT_EQ(drive.Read("data.bin"), std::string(8, 'x'));
+}
+
 TEST_F(ViewerWindowTest, SearchFindsTextBeyondFourGigabytes) {
     constexpr std::int64_t kFar = (4LL << 30) + 100;
     drive.Write("sparse.bin");
@@ -169,6 +266,35 @@ TEST_F(ViewerWindowTest, SearchFindsTextBeyondFourGigabytes) {
     ViewerSearch() = {.text = "needle"};
     SendCommand(&viewer, Cmd::ViewerSearchAgain);
     EXPECT_EQ(viewer.foundPos - 1, kFar);
+}
+
+TEST_F(ViewerWindowTest, TheRulerStandsUnderTheDigitsAlsoBeyondFourGigabytes) {
+    for (const std::int64_t size : {std::int64_t{1000}, std::int64_t{(4LL << 30) + 100}}) {
+        drive.Write("file.bin");
+        std::filesystem::resize_file(drive.HostPath("file.bin"), size);
+        TFileViewer& viewer = Open("file.bin", DisplayMode::Hex);
+        viewer.owner->DrawView();
+        const std::string row = terminal.Row(2);
+        const std::string ruler = terminal.Row(23);
+        ASSERT_NE(row.find(": 00 00"), std::string::npos) << row;
+        EXPECT_EQ(ruler.find("00\u250001\u2500"), row.find(": 00 00") + 2) << row << "\n" << ruler;
+        viewer.owner->Destroy();
+        tui::DeleteDestroyedViews();
+    }
+}
+
+TEST_F(ViewerWindowTest, APlaceBeyondWhatTheStoredFormHoldsIsStoredAsTheStart) {
+    drive.Write("sparse.bin");
+    std::filesystem::resize_file(drive.HostPath("sparse.bin"), 5LL << 30);
+    TFileViewer& viewer = Open("sparse.bin");
+    for (const std::int64_t place : {std::int64_t{1} << 20, std::int64_t{4} << 30}) {
+        ASSERT_TRUE(viewer.SetPosition(place));
+        core::TMemoryStream stream;
+        viewer.Store(stream);
+        stream.Seek(0);
+        const TFileViewer loaded(stream);
+        EXPECT_EQ(loaded.ShownPosition(), place < (std::int64_t{1} << 31) ? place : 0) << place;
+    }
 }
 
 TEST_F(ViewerWindowTest, AFileThatShrinksWhileShownIsTakenAsItIsNow) {
