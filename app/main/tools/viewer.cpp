@@ -3,7 +3,9 @@
 #include "app/main/tool.h"
 #include "app/open/file_tools.h"
 #include "editor/grab/screen_grab.h"
+#include "editor/viewer/quick_viewer.h"
 #include "editor/viewer/viewer_window.h"
+#include "panels/window/half_views.h"
 #include "resources/app/commands.h"
 
 namespace app_main {
@@ -14,7 +16,11 @@ Tool ViewerTool() {
         .stateRecords = {{StateTag::ViewerSearch, editor::StoreViewerSearch, editor::LoadViewerSearch},
                          {StateTag::ViewerPlace, editor::StoreViewerPlace, editor::LoadViewerPlace}},
         .registerTypes = editor::RegisterViewerTypes,
-        .connect = [] { app::FileTools().newViewer = editor::NewViewerWindow; },
+        .connect =
+            [] {
+                app::FileTools().newViewer = editor::NewViewerWindow;
+                panels::MakerOf(panels::HalfMode::QuickView) = editor::MakeQuickViewer;
+            },
         .grabbingScreen = editor::ScreenGrabActive,
     };
 }
