@@ -462,6 +462,14 @@ static void HandleMouse(TFilePanel& panel, TEvent& event) {
         return;
     }
     if (at.y < panel.HeaderRows()) {
+        // Holding a button on the column titles scrolls up; the right one selects on its way.
+        if (right && panel.CurrentRec()) panel.dragSelect = !panel.CurrentRec()->selected;
+        TEvent mouse = event;
+        do {
+            panel.SetCurrent(panel.Current() - 1);
+        } while (panel.WaitMouseEvent(mouse, kMouseHeld));
+        panel.dragSelect.reset();
+        panel.RecountSelection();
         panel.ClearEvent(event);
         return;
     }
