@@ -20,10 +20,8 @@ enum TreeFlag : std::uint8_t {
     kSubdirectories = 0x04,
 };
 
-std::string ChildKey(int parent, std::string_view name) {
-    std::string key(reinterpret_cast<const char*>(&parent), sizeof parent);
-    return key + UpStrCopy(name);
-}
+// The parent's index and the name in upper case: a separator lies between them, since none is in a name.
+std::string ChildKey(int parent, std::string_view name) { return std::to_string(parent) + '\\' + UpStrCopy(name); }
 
 }  // namespace
 
