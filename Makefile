@@ -14,6 +14,7 @@ configure = cmake -S . -B build/$1 $(if $(wildcard build/$1/CMakeCache.txt),,$(G
 .PHONY: all run install uninstall test test-release test-debug test-sanitize bench lint format packages clean
 
 all:
+	@tools/install-packages.sh --check
 	$(call configure,release)
 	cmake --build build/release -j $(JOBS) --target program
 

@@ -15,6 +15,7 @@ constexpr int kManyFiles = 100'000;
 
 void StatAll(const std::string& path) {
     DIR* directory = opendir(path.c_str());
+    if (!directory) throw std::runtime_error("Cannot read " + path);
     struct stat status {};
     while (const dirent* entry = readdir(directory))
         fstatat(dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW);
@@ -30,7 +31,7 @@ Figures ListManyFiles(test::Sandbox& sandbox) {
     MakeFiles(sandbox, "", kManyFiles);
     host::MountDrives({.drives = {{'C', sandbox.Path()}}});
     return {BestOf(7, [] { return Seconds(ListAll); }),
-            BestOf(7, [&] { return Seconds([&] { StatAll(sandbox.Path()); }); })};
+            BestOf(7, [&] { return Seconds([&] { StatAll(sandbox.Path()); }); }), PeakMemoryDuring(ListAll)};
 }
 
 const Case kListing{"host/list 100,000 files", "readdir and fstatat", 0.6, ListManyFiles};

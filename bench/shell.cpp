@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "bench/harness/case.h"
 #include "bench/harness/program.h"
@@ -40,11 +43,43 @@ Figures ComeBack(test::Sandbox& sandbox) {
         qv.Press("F9 Enter").WaitFor("Redraw");
         return Seconds([&] { qv.Press("s").WaitUntil("the desktop", isBack); });
     });
+    return {ours, SecondsUntil(kReady, sandbox, Korvalith()), qv.PeakMemory()};
+}
+
+// The row above the status line is the command line.
+std::string CommandLineRow(const Program& qv) {
+    const std::string text = qv.Text();
+    std::vector<std::string> rows;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        rows.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    while (!rows.empty() && rows.back().find_first_not_of(' ') == std::string::npos) rows.pop_back();
+    if (rows.size() < 2) return {};
+    std::string row = rows[rows.size() - 2];
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+}
+
+// A command typed on the command line, from Enter until the desktop is back with an empty line.
+Figures TypedComeBack(test::Sandbox& sandbox) {
+    Prepare(sandbox);
+    Program qv(sandbox);
+    qv.WaitFor(kReady);
+    const double ours = BestOf(kRuns, [&] {
+        qv.Type("true").WaitUntil("the typed line", [&qv] { return CommandLineRow(qv).ends_with(">true"); });
+        return Seconds([&] {
+            qv.Press("Enter").WaitUntil("the desktop",
+                                        [&qv] { return qv.Shows(kReady) && CommandLineRow(qv).ends_with(">"); });
+        });
+    });
     return {ours, SecondsUntil(kReady, sandbox, Korvalith())};
 }
 
 const Case kStart{"shell/start among 100 files", "ls -l", 4, Start, 8};
-const Case kComeBack{"shell/run true and come back", "a start", 3, ComeBack};
+const Case kComeBack{"shell/run the shell and come back", "a start", 3, ComeBack};
+const Case kTypedComeBack{"shell/type true and come back", "a start", 3, TypedComeBack};
 
 }  // namespace
 }  // namespace bench

@@ -13,10 +13,11 @@ namespace {
 constexpr winsize kUsualWindow{.ws_row = 25, .ws_col = 80};
 
 constexpr std::string_view kResetSequence =
-    "\x1b[<u\x1b[>4m"                                   // keyboard protocols
-    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"      // mouse reports
-    "\x1b[?1004l\x1b[?2004l\x1b[?1l\x1b>"               // focus reports, bracketed paste, cursor keys, keypad
-    "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l\r\n";  // colours, wrapping, the cursor, the other screen
+    "\x1b[<u\x1b[>4m"                               // keyboard protocols
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"  // mouse reports
+    "\x1b[?1004l\x1b[?2004l\x1b[?1l\x1b>"           // focus reports, bracketed paste, cursor keys, keypad
+    "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l"   // colours, wrapping, the cursor, the other screen
+    "\x1b[23;0t\r\n";                               // the title that the program saved
 
 }  // namespace
 

@@ -4,6 +4,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 house=(host core tui app panels editor fileops archives disktools desk comm app/main)
+platform=(unistd fcntl termios dirent poll signal csignal pwd grp spawn pty filesystem pthread dlfcn iconv glob fnmatch
+    wordexp sched semaphore\.h netdb langinfo libgen ftw fts mntent utime sys/ linux/ net/ netinet/ arpa/)
 status=0
 
 sources() { find "$@" \( -name '*.cpp' -o -name '*.h' \) -not -path './build/*' 2>/dev/null; }
@@ -25,9 +27,15 @@ for i in "${!house[@]}"; do
     mapfile -t files < <(sources "$folder" -not -path "$folder/main/*")
     forbid "$folder/ includes a folder to its right" \
         "#include \"(resources/)?$(any_of "${house[@]:i+1}" loader tests)/" "${files[@]}"
-    [[ $folder == host ]] || forbid "only host/ and loader/ may reach the platform" \
-        '#include <(unistd|fcntl|termios|dirent|poll|signal|csignal|pwd|spawn|filesystem|sys/|linux/)' "${files[@]}"
+    if [[ $folder != host ]]; then
+        forbid "only host/ and loader/ may reach the platform" "#include <$(any_of "${platform[@]}")" "${files[@]}"
+        forbid "errno is read in host/ alone, which turns it into a DOS error" '\berrno\b|<c?errno(\.h)?>' "${files[@]}"
+    fi
 done
+
+# Every file that includes a header pays for what the header includes.
+mapfile -t files < <(find . -name '*.h' -not -path './build/*')
+forbid "headers stay light: these belong in .cpp files" '#include <(iostream|sstream|regex|ranges)>' "${files[@]}"
 
 mapfile -t files < <(sources loader)
 forbid "loader/ stands on host/ alone" "#include \"$(any_of "${house[@]:1}" resources tests)/" "${files[@]}"

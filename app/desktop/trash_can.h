@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/run/command_prompt.h"
 #include "tui/views/view.h"
 
 namespace app {
@@ -14,7 +15,7 @@ struct DroppedFiles {
 };
 
 // A picture on the desktop. Files that are dropped on it are erased, and a double click on it starts the undelete tool.
-class TTrashCan : public tui::TView {
+class TTrashCan : public tui::TView, public FeedsCommandLine {
 public:
     static constexpr std::uint16_t kObjType = 4090;
     static constexpr core::TPoint kSize{5, 3};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -17,6 +18,8 @@ enum class PromptStyle : std::uint8_t {
 class CommandPrompt {
 public:
     virtual PromptStyle Style() const = 0;
+    virtual const std::string& Line() const = 0;
+    virtual void Clear() = 0;
     // Enters the line into the history and empties it.
     virtual void RecordLine() = 0;
     // Makes a text the line, and the last command of the history.
@@ -28,5 +31,11 @@ protected:
 
 // Null while there is no command line.
 CommandPrompt* ThePrompt();
+
+// A window that leaves the keys it does not use to the command line, as the panels do, derives from this too.
+class FeedsCommandLine {
+public:
+    virtual ~FeedsCommandLine() = default;
+};
 
 }  // namespace app

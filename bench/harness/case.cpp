@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 
 #include "tests/support/e2e/child_process.h"
@@ -36,6 +37,19 @@ double BestOf(int runs, const std::function<double()>& measure) {
     double best = measure();
     while (--runs > 0) best = std::min(best, measure());
     return best;
+}
+
+std::int64_t PeakMemoryDuring(const std::function<void()>& work) {
+    // Writing 5 there starts the high-water mark of the resident memory anew.
+    if (!(std::ofstream("/proc/self/clear_refs") << "5" << std::flush))
+        throw std::runtime_error("Cannot reset the peak");
+    work();
+    std::ifstream status("/proc/self/status");
+    std::int64_t kilobytes = 0;
+    for (std::string word; status >> word;) {
+        if (word == "VmHWM:") status >> kilobytes;
+    }
+    return kilobytes * 1024;
 }
 
 double ShellSeconds(const test::Sandbox& sandbox, const std::string& command) {

@@ -23,7 +23,9 @@ namespace bench {
 struct Figures {
     double ours = 0;  // Both in seconds.
     double reference = 0;
-    std::int64_t peakMemory = 0;  // In bytes; 0 where it was not measured.
+    // In bytes. Left at 0, it becomes the most that the bench itself held during the case: right for a case that
+    // times a call in this process, together with whatever the case made for it.
+    std::int64_t peakMemory = 0;
 };
 
 struct Case {
@@ -45,6 +47,9 @@ double Seconds(const std::function<void()>& work);
 
 // The least of several measurements: the one that the machine's other work disturbed least.
 double BestOf(int runs, const std::function<double()>& measure);
+
+// The most memory that this process held while it did the work, for cases that measure a call rather than a program.
+std::int64_t PeakMemoryDuring(const std::function<void()>& work);
 
 // How long a shell command takes at the root of C:. It must succeed.
 double ShellSeconds(const test::Sandbox& sandbox, const std::string& command);

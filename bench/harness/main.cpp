@@ -25,7 +25,7 @@ void PrintFigures(const Case& c, const bench::Figures& figures) {
     const double megabytes = static_cast<double>(figures.peakMemory) / kMegabyte;
     std::printf("%10.2f %10.2f  %-22s %7.3g %7.3g", figures.ours * kMillisecondsPerSecond,
                 figures.reference * kMillisecondsPerSecond, c.reference.c_str(), ratio, c.target);
-    figures.peakMemory > 0 ? std::printf(" %8.1f", megabytes) : std::printf(" %8s", "-");
+    std::printf(" %8.1f", megabytes);
     if (c.memoryTarget > 0) std::printf(" of %d", c.memoryTarget);
     const bool missed = ratio > c.target || (c.memoryTarget > 0 && megabytes > c.memoryTarget);
     std::puts(missed ? "  MISSED" : "");
@@ -36,7 +36,10 @@ bool Run(const Case& c) {
     std::fflush(stdout);
     try {
         test::Sandbox sandbox;
-        PrintFigures(c, c.measure(sandbox));
+        bench::Figures figures;
+        const std::int64_t ownPeak = bench::PeakMemoryDuring([&] { figures = c.measure(sandbox); });
+        if (figures.peakMemory == 0) figures.peakMemory = ownPeak;
+        PrintFigures(c, figures);
         return true;
     } catch (const std::exception& failure) {
         std::printf("FAILED: %s\n", failure.what());

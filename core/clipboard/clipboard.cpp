@@ -82,6 +82,7 @@ void CopyLinesToClipboard(const ClipLines& lines) {
 
 ClipLines ClipboardStreamToLines() {
     ClipLines lines = ParseStream(ClipboardStream());
+    std::erase(lines, std::string());
     std::reverse(lines.begin(), lines.end());
     return lines;
 }

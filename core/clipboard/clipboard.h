@@ -24,7 +24,7 @@ inline std::string& ClipboardStream() { return TheClipboard().stream; }
 
 // Appends lines to the stream, in the place of its end mark, and drops the oldest ones that no longer fit.
 void CopyLinesToClipboard(const ClipLines& lines);
-// The stream's lines, the newest first.
+// The stream's lines that are not empty, the newest first: the earlier clips that can be chosen.
 ClipLines ClipboardStreamToLines();
 
 // False for no lines.

@@ -1,6 +1,7 @@
 #include "core/files/file_utils.h"
 
 #include "core/files/directories.h"
+#include "core/files/drive_settings.h"
 #include "core/files/paths.h"
 #include "core/files/search.h"
 #include "host/files/drives.h"
@@ -42,6 +43,14 @@ std::string NearestExistingDir(std::string_view path) {
         if (IsSeparator(full[length - 1]) && DirUsable(full.substr(0, length))) return full.substr(0, length);
     }
     return std::string(path);
+}
+
+bool ShortNamesOnly(std::string_view path) {
+    const DriveSettings& settings = GetDriveSettings();
+    const char drive = HasDrive(path) ? path.front() : GetDriveLetter();
+    if (settings.useLfn && !settings.DriveOptions(drive).Has(DriveOption::NoLongNames)) return false;
+    const auto volume = GetVolumeInfo(path);
+    return volume && (volume->kind == host::VolumeKind::DisketteImage || volume->kind == host::VolumeKind::DiskImage);
 }
 
 bool ValidDrive(char letter) {

@@ -20,6 +20,10 @@ bool DirUsable(std::string_view dir);
 // The longest usable leading part of the path, with its separator; the path itself when there is none.
 std::string NearestExistingDir(std::string_view path);
 
+// Whether names on the path are 8.3 names alone: on an image drive for which long names are switched off, or off for
+// all drives. A host directory has no names but its long ones, whatever the settings say.
+bool ShortNamesOnly(std::string_view path);
+
 // A mapped letter, or "*".
 bool ValidDrive(char letter);
 bool IsCdRomDrive(char letter);

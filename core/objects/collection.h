@@ -85,6 +85,14 @@ public:
         return found == end() ? -1 : static_cast<int>(found - begin());
     }
 
+    // The same for the last such item.
+    int LastThat(auto test) const {
+        for (int index = Count() - 1; index >= 0; --index) {
+            if (test(items_[index])) return index;
+        }
+        return -1;
+    }
+
     virtual bool Insert(Item item) { return AtInsert(Count(), std::move(item)); }
 
     bool AtInsert(int index, Item item) {
@@ -121,6 +129,9 @@ public:
     }
 
     void FreeAll() { items_.clear(); }
+
+    // Removes the empty items: the nulls, or the empty strings.
+    void Pack() { std::erase(items_, Item{}); }
 
 private:
     bool Holds(int index) const { return index >= 0 && index < Count(); }

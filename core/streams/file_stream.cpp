@@ -45,6 +45,11 @@ TDosStream::TDosStream(host::Result<UniqueFile> created) : mode_(StreamMode::Cre
 
 TDosStream::~TDosStream() = default;
 
+void TDosStream::Remeasure() {
+    if (!file_ || packed_) return;
+    if (const host::Result<FileInfo> info = file_->Info()) SetSize(info->size);
+}
+
 bool TDosStream::Close() {
     Flush();
     packed_.reset();

@@ -39,6 +39,9 @@ public:
 
     const std::string& Path() const { return path_; }
 
+    // Learns the size again, for a file that others change while it is open. A packed file keeps its size.
+    void Remeasure();
+
 protected:
     explicit TDosStream(host::Result<UniqueFile> created);
 

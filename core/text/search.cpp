@@ -13,7 +13,8 @@ namespace {
 constexpr XlatTable kExact = MakeIdentityTable();
 
 // How far into the text the pattern first lies. The character under the pattern's far end tells how many places can be
-// passed over. Reverse iterators make this the backward search.
+// passed over; the table is indexed by the raw byte, and says 0 for one that may end a match. Reverse iterators make
+// this the backward search.
 template <class Iterator>
 std::optional<std::size_t> SkipSearch(Iterator pattern, std::size_t length, Iterator text, std::size_t size,
                                       const XlatTable& fold) {
@@ -22,15 +23,25 @@ std::optional<std::size_t> SkipSearch(Iterator pattern, std::size_t length, Iter
     const auto same = [&image](char a, char b) { return image(a) == image(b); };
 
     const std::size_t last = length - 1;
-    std::array<std::size_t, 256> skip;
-    skip.fill(length);
-    for (std::size_t i = 0; i < last; ++i) skip[image(pattern[i])] = last - i;
-
+    std::array<std::size_t, 256> skipByImage;
+    skipByImage.fill(length);
+    for (std::size_t i = 0; i < last; ++i) skipByImage[image(pattern[i])] = last - i;
+    // Past a match that fails, the pattern moves as far as its last character allows.
     const std::uint8_t lastImage = image(pattern[last]);
+    const std::size_t skipAfterCandidate = skipByImage[lastImage];
+    skipByImage[lastImage] = 0;
+
+    std::array<std::size_t, 256> skip;
+    for (std::size_t byte = 0; byte < skip.size(); ++byte) skip[byte] = skipByImage[fold[byte]];
+
     for (std::size_t start = 0; start + last < size;) {
-        const std::uint8_t under = image(text[start + last]);
-        if (under == lastImage && std::equal(pattern, pattern + last, text + start, same)) return start;
-        start += skip[under];
+        const std::size_t step = skip[static_cast<std::uint8_t>(text[start + last])];
+        if (step != 0) {
+            start += step;
+            continue;
+        }
+        if (std::equal(pattern, pattern + last, text + start, same)) return start;
+        start += skipAfterCandidate;
     }
     return std::nullopt;
 }

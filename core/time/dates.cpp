@@ -14,6 +14,11 @@ constexpr std::int64_t kEarliestUnixTime = -62'135'596'800;
 constexpr std::int64_t kLatestUnixTime = 253'402'300'799;
 
 constexpr std::int32_t kHundredthsPerDay = 8'640'000;
+constexpr std::int64_t kSecondsPerDay = 86'400;
+constexpr std::chrono::sys_days kFirstNumberedDay{std::chrono::year{1900} / 1 / 1};
+
+// The day numbers that the calendar of the years 1 to 9999 can give a date.
+constexpr std::int64_t kLatestDayNumber = 2'958'463;
 
 struct BitField {
     int shift;
@@ -60,6 +65,21 @@ host::CalendarTime UnixToDateTime(std::int64_t unixSeconds) {
             .hour = time.hour,
             .minute = time.minute,
             .second = time.second / 2 * 2};
+}
+
+host::CalendarTime DayNumberToDate(std::int64_t day) {
+    using namespace std::chrono;
+    if (day < 0) return {.year = 0, .month = 0, .day = 0};
+    const year_month_day date{kFirstNumberedDay + days{std::min(day, kLatestDayNumber)}};
+    return {.year = static_cast<int>(date.year()),
+            .month = static_cast<int>(static_cast<unsigned>(date.month())),
+            .day = static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
+TDayTime AddToDayTime(const TDayTime& moment, std::int64_t days, std::int64_t seconds) {
+    const std::int64_t total = moment.seconds + seconds;
+    const std::int64_t carried = total / kSecondsPerDay - (total % kSecondsPerDay < 0 ? 1 : 0);
+    return {moment.day + days + carried, static_cast<std::int32_t>(total - carried * kSecondsPerDay)};
 }
 
 PackedTime UnixToPackedTime(std::int64_t unixSeconds) { return PackTime(UnixToDateTime(unixSeconds)); }

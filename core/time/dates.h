@@ -18,6 +18,21 @@ host::CalendarTime UnpackTime(PackedTime packed);
 host::CalendarTime UnixToDateTime(std::int64_t unixSeconds);
 PackedTime UnixToPackedTime(std::int64_t unixSeconds);
 
+// A moment as a day counted from 1 January 1900, which is day 0, and the seconds of that day.
+struct TDayTime {
+    std::int64_t day = 0;
+    std::int32_t seconds = 0;  // 0 to 86399
+
+    bool operator==(const TDayTime&) const = default;
+};
+
+inline constexpr TDayTime kUnixEpoch{25'567, 0};
+
+// The date of a day number, with the time at midnight; all zero for a negative number, which stands for no date.
+host::CalendarTime DayNumberToDate(std::int64_t day);
+// Moves a moment by days and seconds, either of which may be negative, and keeps its seconds within the day.
+TDayTime AddToDayTime(const TDayTime& moment, std::int64_t days, std::int64_t seconds);
+
 struct HourMinuteSecond {
     int hour = 0;
     int minute = 0;

@@ -63,6 +63,26 @@ TEST_F(Shell, ATerminationRequestIsTheQuitCommandOrEndsARunningCommand) {
     EXPECT_TRUE(LeftNoTemporaryFiles());
 }
 
+// What the terminal's hang-up does to the loader, and what kills the program under it.
+TEST_F(Shell, HoweverItEndsTheTerminalIsAsItWasAndNoTemporaryFileIsLeft) {
+    struct Ending {
+        int signal;
+        bool toProgram;
+    };
+    for (const auto [signal, toProgram] : {Ending{SIGHUP, false}, Ending{SIGKILL, true}, Ending{SIGSEGV, true}}) {
+        SCOPED_TRACE(signal);
+        qv.Start().WaitFor(kMenuBar);
+        const pid_t loader = qv.ProcessId();
+        const std::vector<pid_t> program = ChildrenOf(loader);
+        ASSERT_EQ(program.size(), 1u);
+        kill(toProgram ? program.front() : loader, signal);
+        if (signal == SIGSEGV) qv.WaitFor("Enter description of problem:").Type("\n");
+        EXPECT_EQ(qv.WaitForExit(), 128 + signal);
+        EXPECT_TRUE(qv.TerminalRestored());
+        EXPECT_TRUE(LeftNoTemporaryFiles());
+    }
+}
+
 TEST_F(Shell, TwoInstancesShareASwapDirectory) {
     TmuxSession other;
     qv.sandbox.MakeDirectory("swap");

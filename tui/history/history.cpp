@@ -80,7 +80,10 @@ TRect THistory::WindowBounds() const {
 void THistory::Choose() {
     RecordHistory(link->GetText());
     const auto window = InitHistoryWindow(WindowBounds());
-    if (owner->ExecView(window.get()) == Cmd::Ok) link->SetText(window->GetSelection());
+    if (owner->ExecView(window.get()) != Cmd::Ok) return;
+    // Lines of other kinds may share the list, so an entry must pass this line's validator as if it were typed.
+    std::string chosen = window->GetSelection();
+    if (!link->validator || link->validator->IsValidInput(chosen, true)) link->SetText(chosen);
 }
 
 }  // namespace tui

@@ -104,19 +104,22 @@ void THexLineEditor::MoveRight() {
 }
 
 void THexLineEditor::EraseByte(int position) {
-    if (position < 0) return;
-    link->line.data.erase(position, 1);
+    if (position < 0 || position >= link->line.Length()) return;
+    std::string bytes = link->GetText();
+    bytes.erase(position, 1);
+    if (!link->TypeText(std::move(bytes))) return;
     hexPos_ = position;
     secondNibble_ = false;
 }
 
+// The line's validator judges each byte as if it had been typed there.
 void THexLineEditor::TypeDigit(int digit) {
-    std::string& bytes = link->line.data;
+    std::string bytes = link->GetText();
     if (hexPos_ >= link->maxLen) return;
     if (hexPos_ == std::ssize(bytes)) bytes.push_back('\0');
     char& byte = bytes[hexPos_];
     byte = static_cast<char>(secondNibble_ ? (byte & 0xF0) | digit : (byte & 0x0F) | digit << 4);
-    MoveRight();
+    if (link->TypeText(std::move(bytes))) MoveRight();
 }
 
 }  // namespace tui

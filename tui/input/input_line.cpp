@@ -90,21 +90,29 @@ void TInputLine::InsertChar(char c) {
     Changed();
 }
 
+bool TInputLine::TypeText(std::string text) {
+    const LineText saved = line;
+    line.data = std::move(text);
+    line.Clamp();
+    return CheckValid(saved, true);
+}
+
 void TInputLine::DeleteSelect() {
     line.DeleteSelect();
     Changed();
 }
 
 // Settles an edit: cuts the text to its limit, and goes back to the saved state if the validator refuses it.
-void TInputLine::CheckValid(const LineText& saved, bool suppressFill) {
+bool TInputLine::CheckValid(const LineText& saved, bool suppressFill) {
     const bool atEnd = line.curPos == line.Length();
     if (validator && !validator->IsValidInput(line.data, suppressFill)) {
         line = saved;
-        return;
+        return false;
     }
     if (line.Length() > maxLen) line.data.resize(maxLen);
     if (atEnd) line.curPos = line.Length();
     line.Clamp();
+    return true;
 }
 
 void TInputLine::Changed() {

@@ -32,6 +32,8 @@ public:
     void InsertText(std::string_view text);
     // As typing does.
     void InsertChar(char c);
+    // Takes a text that was edited elsewhere, such as in a hexadecimal editor, if the validator accepts it as typed.
+    bool TypeText(std::string text);
     void DeleteSelect();
     void SetValidator(std::unique_ptr<TValidator> newValidator) { validator = std::move(newValidator); }
 
@@ -91,7 +93,7 @@ private:
     void CopySelection() const;
     void Calculate();
     void PickCharacter();
-    void CheckValid(const LineText& saved, bool suppressFill);
+    bool CheckValid(const LineText& saved, bool suppressFill);
 
     Prefix prefix_ = Prefix::None;
 };

@@ -102,8 +102,8 @@ void TLongScrollBar::DragThumb(TEvent& event) {
         DrawBar(kStandardChars, row, kDraggedThumb);
     } while (WaitMouseEvent(event, EventKind::MouseMove));
 
-    // One more, so that rounding down does not put the thumb back a row.
-    SetValue(row == 1 ? 0 : Scale(longMax, row - 1, Length() - 3) + 1);
+    // One more, so that rounding down does not put the thumb back a row; but never past the end.
+    SetValue(row == 1 ? 0 : std::min(Scale(longMax, row - 1, Length() - 3) + 1, longMax));
     SendCommand(owner, Cmd::ScrollBarChanged, longValue);
 }
 

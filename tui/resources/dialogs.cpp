@@ -1,5 +1,6 @@
 #include "tui/resources/dialogs.h"
 
+#include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/resources/language.h"
 
@@ -11,9 +12,20 @@ std::unique_ptr<TDialog> LoadValidDialog(DialogId id) {
 
 CommandId ExecOnDesktop(TDialog& dialog) { return Desktop() ? Desktop()->ExecView(dialog) : Cmd::Cancel; }
 
-void ReportMismatch(DialogId id) {
-    FailForResourceFile("dialog " + std::to_string(Number(id)) + " of " + GetActiveLanguage() +
-                        ".DLG is of another version");
+namespace {
+
+std::string Mismatch(DialogId id) {
+    return "dialog " + std::to_string(Number(id)) + " of " + GetActiveLanguage() + ".DLG is of another version";
 }
+
+}  // namespace
+
+// In English, like the fatal line, since the language's own files are in doubt.
+void RefuseMismatch(DialogId id) {
+    if (!Desktop()) ReportMismatch(id);
+    MessageBoxStr("\x03Korvalith cannot show this window:\r\x03%s.", {Mismatch(id)}, kErrorBox);
+}
+
+void ReportMismatch(DialogId id) { FailForResourceFile(Mismatch(id)); }
 
 }  // namespace tui::detail

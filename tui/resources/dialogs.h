@@ -53,7 +53,9 @@ void Take(DialogData& data, Number& number) { number = static_cast<Number>(data.
 // Null when the entry is no dialog, or one that is not fit to be shown.
 std::unique_ptr<TDialog> LoadValidDialog(DialogId id);
 CommandId ExecOnDesktop(TDialog& dialog);
-// Fatal, for the dialog file then belongs to another version of the program.
+// The dialog file then belongs to another version of the program. While the user may have work open, the dialog is
+// only refused, with a message; before that, and where the code needs one of its controls, this is fatal.
+void RefuseMismatch(DialogId id);
 [[noreturn]] void ReportMismatch(DialogId id);
 
 }  // namespace detail
@@ -79,12 +81,16 @@ View* FindControl(const TGroup& dialog, Control<View> control) {
     return dynamic_cast<View*>(dialog.At(dialog.Count() - control.position));
 }
 
-// A dialog that can be adjusted and extended before it runs. It is empty, and answers Cancel, when it was not loaded.
+// A dialog that can be adjusted and extended before it runs. It is empty, and answers Cancel, when it was not loaded or
+// does not fit its record.
 template <class Record>
 class LoadedDialog {
 public:
     explicit LoadedDialog(DialogFor<Record> id) : id_(id.Id()), dialog_(detail::LoadValidDialog(id_)) {
-        if (dialog_ && !FitsRecord()) detail::ReportMismatch(id_);
+        if (dialog_ && !FitsRecord()) {
+            dialog_.reset();
+            detail::RefuseMismatch(id_);
+        }
     }
 
     explicit operator bool() const { return dialog_ != nullptr; }

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "core/system/run_error.h"
+#include "tui/program/desktop.h"
+#include "tui/program/message_box.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/language.h"
 
@@ -34,8 +36,14 @@ std::unique_ptr<TObject> TResourceFile::Get(DialogId id) const {
     TSpanStream stream(bytes_);
     stream.Seek(index_[Number(id)]);
     std::unique_ptr<TObject> object = stream.Get();
-    StopIfFailed(stream);
-    return object;
+    if (stream.Ok()) return object;
+    if (!Desktop()) RunError(RunErrorCode::BadResource);
+    // In English, like the fatal line, since the language's own files are in doubt.
+    MessageBoxStr(
+        "\x03Korvalith cannot show this window:\r\x03"
+        "entry %d of %s.DLG is damaged.",
+        {Number(id), GetActiveLanguage()}, kErrorBox);
+    return nullptr;
 }
 
 const TResourceFile& OpenResourceFile() {

@@ -20,7 +20,7 @@ TEST_F(Clips, AnEmptyLineDoesNotEndTheStream) {
     CopyLinesToClipboard({"a", ""});
     CopyLinesToClipboard({"xy"});
     EXPECT_EQ(ClipboardStream(), "\1a\0\2xy\0"s);
-    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"xy", "", "a"}));
+    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"xy", "a"}));
 }
 
 TEST_F(Clips, TrimmingDropsTheOldestLinesAndNeverTheNewest) {

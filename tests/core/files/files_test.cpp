@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/files/directories.h"
+#include "core/files/drive_settings.h"
 #include "core/files/file_utils.h"
 #include "core/files/search.h"
 #include "core/files/unique_file.h"
@@ -45,6 +46,16 @@ TEST_F(Files, AMaskIgnoresCaseButANameDoesNot) {
     EXPECT_EQ(Find("d\\A.txt", kAnyFile), Names{});
 }
 
+TEST_F(Files, APathTooLongIsRefusedAndNeverCut) {
+    const std::string fits = "C:\\" + std::string(252, 'x');
+    const std::string over = fits + 'y';
+    EXPECT_EQ(FExpandEx(over), over);
+    EXPECT_EQ(SaveFile(over, "new").Error(), DosError::NameTooLong);
+    EXPECT_EQ(OpenFile(over + "\\f", OpenMode::Create).Error(), DosError::NameTooLong);
+    EXPECT_TRUE(drive.Names().empty());
+    EXPECT_TRUE(SaveFile(fits, "new"));
+}
+
 TEST_F(Files, ExistenceTestsTellFilesFromDirectories) {
     drive.Write(".config/file");
     EXPECT_FALSE(FileExists(".config"));
@@ -53,6 +64,46 @@ TEST_F(Files, ExistenceTestsTellFilesFromDirectories) {
     EXPECT_FALSE(IsDirectory(".config\\file") || DirUsable(".config\\file"));
     EXPECT_EQ(NearestExistingDir("C:\\.config\\gone\\too"), "C:\\.config\\");
     EXPECT_GT(GetVolumeInfo("C:\\.config\\gone\\too")->totalBytes, 0);
+}
+
+// A drive that only says that it is a diskette image.
+class DisketteImage final : public host::Volume {
+public:
+    host::Result<FilePtr> Open(std::string_view, OpenMode) override { return DosError::FileNotFound; }
+    host::Result<FileInfo> Info(std::string_view, Links) override { return DosError::FileNotFound; }
+    host::Result<host::Listing> List(std::string_view, host::ListDetail) override { return DosError::PathNotFound; }
+    host::Status Erase(std::string_view, host::EraseMode) override { return DosError::FileNotFound; }
+    host::Status Rename(std::string_view, Volume&, std::string_view, host::RenameMode) override {
+        return DosError::FileNotFound;
+    }
+    host::Status MakeDirectory(std::string_view) override { return DosError::AccessDenied; }
+    host::Status RemoveDirectory(std::string_view) override { return DosError::AccessDenied; }
+    host::Status SetAttributes(std::string_view, FileAttrs) override { return DosError::AccessDenied; }
+    host::Status SetModified(std::string_view, host::FileTime) override { return DosError::AccessDenied; }
+    host::Status SetMetadata(std::string_view, const FileInfo&) override { return DosError::AccessDenied; }
+    host::Result<host::VolumeInfo> Describe(std::string_view) override {
+        return host::VolumeInfo{.kind = host::VolumeKind::DisketteImage};
+    }
+    host::Result<std::vector<host::FileId>> Ancestry(std::string_view) override { return DosError::PathNotFound; }
+};
+
+TEST_F(Files, OnlyAnImageDriveCanBeLimitedToShortNames) {
+    host::TheDrives().Mount('A', std::make_shared<DisketteImage>());
+    DriveSettings& settings = GetDriveSettings();
+    const DriveSettings before = settings;
+    EXPECT_FALSE(ShortNamesOnly("A:\\") || ShortNamesOnly("C:\\"));
+
+    settings.options['A' - 'A'].Set(DriveOption::NoLongNames);
+    settings.options['C' - 'A'].Set(DriveOption::NoLongNames);
+    EXPECT_TRUE(ShortNamesOnly("a:\\x"));
+    EXPECT_FALSE(ShortNamesOnly("C:\\") || ShortNamesOnly("x"));
+
+    settings = before;
+    settings.useLfn = false;
+    EXPECT_TRUE(ShortNamesOnly("A:\\"));
+    EXPECT_FALSE(ShortNamesOnly("C:\\"));
+    settings = before;
+    host::TheDrives().Mount('A', nullptr);
 }
 
 TEST_F(Files, IdentitySeesThroughLinksAndDriveLetters) {

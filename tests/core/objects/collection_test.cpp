@@ -41,6 +41,23 @@ TEST(Collection, BadIndexChangesNothing) {
     EXPECT_EQ(list.Items(), Strings{"a"});
 }
 
+TEST(Collection, PackingDropsTheEmptyItemsAndKeepsTheOrder) {
+    TUnsortedStringCollection list;
+    for (const char* item : {"", "a", "", "b", ""}) list.Insert(item);
+    EXPECT_EQ(list.FirstThat([](const std::string& item) { return item.empty(); }), 0);
+    EXPECT_EQ(list.LastThat([](const std::string& item) { return item.empty(); }), 4);
+    list.Pack();
+    EXPECT_EQ(list.Items(), (Strings{"a", "b"}));
+    EXPECT_EQ(list.LastThat([](const std::string& item) { return item.empty(); }), -1);
+
+    TObjectCollection objects;
+    objects.Insert(nullptr);
+    objects.Insert(std::make_unique<TUnsortedStringCollection>());
+    objects.Pack();
+    EXPECT_EQ(objects.Count(), 1);
+    EXPECT_NE(objects.At(0), nullptr);
+}
+
 TEST(SortedCollection, OrdersByUnsignedBytesAndRefusesDuplicates) {
     TStringCollection names;
     for (const char* name : {"b", "\xA0", "ab", "", "a"}) EXPECT_TRUE(names.Insert(name));

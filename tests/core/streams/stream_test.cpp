@@ -150,6 +150,10 @@ TEST_F(FramedStream, FirstRegistrationOfANumberStays) {
 
 TEST(Crc32, GivesThePublishedCheckValueInAnyPieces) {
     EXPECT_EQ(~UpdateCrc32(UpdateCrc32(kCrc32Start, AsBytes("1234")), AsBytes("56789")), 0xCBF43926U);
+    // From a start of 0, one byte yields its entry of the table.
+    EXPECT_EQ(UpdateCrc32(0, test::HexBytes("01")), 0x77073096U);
+    EXPECT_EQ(UpdateCrc32(0, test::HexBytes("FF")), 0x2D02EF8DU);
+    EXPECT_EQ(UpdateCrc32(0x12345678, {}), 0x12345678U);
 }
 
 }  // namespace

@@ -37,6 +37,22 @@ TEST(Dates, UnixTimesKeepYearsThatThePackedFormCannot) {
     EXPECT_EQ(UnpackTime(UnixToPackedTime(920'642'829)), (CalendarTime{1999, 3, 5, 14, 7, 8}));
 }
 
+TEST(Dates, DayNumbersCountFromTheFirstOf1900AndKnowTheCenturies) {
+    const std::pair<std::int64_t, CalendarTime> cases[] = {
+        {0, {1900, 1, 1}},      {58, {1900, 2, 28}},     {59, {1900, 3, 1}},
+        {25'567, {1970, 1, 1}}, {73'107, {2100, 2, 28}}, {73'108, {2100, 3, 1}},
+        {65'535, {2079, 6, 6}}, {-1, {0, 0, 0}},         {INT64_MAX, {9999, 12, 31}},
+    };
+    for (const auto& [day, date] : cases) EXPECT_EQ(DayNumberToDate(day), date) << day;
+}
+
+TEST(Dates, MovingAMomentKeepsItsSecondsWithinTheDay) {
+    EXPECT_EQ(AddToDayTime({10, 100}, 0, -200), (TDayTime{9, 86'300}));
+    EXPECT_EQ(AddToDayTime({10, 100}, 0, -86'600), (TDayTime{8, 86'300}));
+    EXPECT_EQ(AddToDayTime({10, 86'399}, 2, 1), (TDayTime{13, 0}));
+    EXPECT_EQ(AddToDayTime(kUnixEpoch, 0, 86'400LL * 365 + 5), (TDayTime{25'932, 5}));
+}
+
 TEST(DateText, FollowsTheCountry) {
     const CalendarTime moment{1999, 3, 5, 14, 7};
     const test::ScopedCountry country({.timeFormat = TimeFormat::Hours12, .dateSeparator = "."});

@@ -97,5 +97,16 @@ TEST_F(ColorDialog, OffersEveryEntryThatIsInUseAndNoneIsInvisible) {
     }
 }
 
+TEST_F(ColorDialog, TellsEveryKindOfFileApartInColour) {
+    // A plain file, a selected one, then directories, programs and the other file types.
+    constexpr int kEntries[] = {85, 87, 172, 173, 174, 175, 176, 177, 180, 181, 192, 193, 194, 195, 196};
+    const Attributes palette = DefaultPalette(PaletteKind::Color);
+    std::set<int> foregrounds;
+    for (const int entry : kEntries) {
+        EXPECT_EQ(palette[entry - 1] >> 4, palette[85 - 1] >> 4) << entry;
+        EXPECT_TRUE(foregrounds.insert(palette[entry - 1] & 0x0F).second) << entry;
+    }
+}
+
 }  // namespace
 }  // namespace tui

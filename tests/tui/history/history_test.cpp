@@ -4,6 +4,7 @@
 #include "tests/support/tui/dialog_test.h"
 #include "tui/dialogs/button.h"
 #include "tui/input/input_line.h"
+#include "tui/input/validators.h"
 
 namespace test {
 namespace {
@@ -99,6 +100,15 @@ TEST_F(HistoryWindowTest, EntriesAreChosenByArrowsSearchAndMouse) {
     Play();
     EXPECT_EQ(line->GetText(), "pear");
     EXPECT_FALSE(terminal.Shows("apple"));
+}
+
+TEST_F(HistoryWindowTest, AnEntryThatTheLineRefusesIsNotTaken) {
+    Show();
+    HistoryAdd(5, "..\\away");
+    line->SetValidator(std::make_unique<TFilterValidator>(CharSet::Printable().Without("\\")));
+    line->SetText("name");
+    Press("Down Enter");
+    EXPECT_EQ(line->GetText(), "name");
 }
 
 TEST_F(HistoryWindowTest, APinnedEntryCannotBeDeletedAndAButtonRecordsTheLine) {

@@ -93,6 +93,11 @@ TEST_F(InputLineTest, NoWayInPassesTheValidator) {
     terminal.Paste("..\\x");
     Play();
     EXPECT_EQ(line->GetText(), "..x");
+
+    // The high digit makes a "P", which the low one cannot turn into a backslash.
+    Add<THexLineEditor>({2, 4, 32, 5}, line);
+    Type("2e5c");
+    EXPECT_EQ(line->GetText(), "..x.P");
 }
 
 TEST_F(InputLineTest, APasswordNeverLeavesTheLine) {

@@ -130,6 +130,11 @@ TEST_F(TuiTest, ALongScrollBarSpansTerabytes) {
     EXPECT_EQ(window->keys, (std::vector{Key::Up, Key::PgUp, Key::PgDn, Key::Down}));
     EXPECT_EQ(window->dragged, 6 * kTerabyte + 1);
     EXPECT_EQ(terminal.At(5, 9).ch, '\xFE');
+
+    // The last row of the track is the end, and nothing beyond it.
+    terminal.Mouse(5, 9, MouseButton::Left).Mouse(5, 12, MouseButton::Left).Mouse(5, 12, {});
+    Play();
+    EXPECT_EQ(window->dragged, 9 * kTerabyte);
 }
 
 }  // namespace

@@ -124,6 +124,19 @@ TEST_F(Menus, AHeldKeyStopsAtTheEndAndAFreshPressGoesRound) {
     EXPECT_EQ(desktop.ExecView(box), kFirstNumbered + 1);
 }
 
+TEST_F(Menus, APopupTurnsCtrlAndAHotKeyOrAShortcutIntoItsCommand) {
+    TMenu menu;
+    menu.NewItem("~O~pen", "F3", Key::F3, kOpen);
+    menu.NewItem("~S~ave", kSave);
+    desktop.Insert(std::make_unique<TPopupMenu>(TRect(10, 5, 10, 5), menu));
+    auto* focused = Open<test::ProbeView>(TRect(0, 0, 5, 5), 'x', Option::Selectable);
+
+    Press("Ctrl+S F3 Alt+Q s");
+    EXPECT_EQ(program.unhandledCommands, (std::vector{kSave, kOpen}));
+    ASSERT_EQ(focused->Keys().size(), 1U);
+    EXPECT_EQ(host::CharOf(focused->Keys()[0]), 's');
+}
+
 TEST_F(Menus, TheStoredFormKeepsItemsAndPositions) {
     core::TMemoryStream stream;
     stream.Put(bar);

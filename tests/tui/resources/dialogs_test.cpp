@@ -138,9 +138,30 @@ TEST_F(ResourceDialogs, AreStoredAgainAsTheCompilerWroteThem) {
     }
 }
 
-TEST_F(ResourceDialogs, StopTheProgramWhenTheyDoNotFitTheirRecord) {
-    EXPECT_EXIT(LoadDialog(DialogFor<Dlg::ColorsData>{kSample.number}), testing::ExitedWithCode(kNoResourcesExitCode),
-                "");
+TEST_F(ResourceDialogs, AreRefusedWithAMessageWhenDamaged) {
+    // The index gives where entry 1 lies, and there its type number follows the marker.
+    std::string damaged = compiled.files.at("DLG");
+    std::size_t entry = 0;
+    for (int byte = 3; byte >= 0; --byte) entry = entry << 8 | static_cast<std::uint8_t>(damaged[6 + byte]);
+    damaged.replace(entry + 2, 2, "\x7F\x7F");
+    home.Write("start/Test.DLG", damaged);
+    CloseResourceFile();
+
+    const SampleData before = data;
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("entry 1 of Test.DLG is damaged")) << terminal.Text(); })
+        .Press("Enter");
+    EXPECT_EQ(ExecResource(kSample, data), Cmd::Cancel);
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EQ(data, before);
+}
+
+// Such a dialog file belongs to another version of the program, but the user may have work open.
+TEST_F(ResourceDialogs, AreRefusedWithAMessageWhenTheyDoNotFitTheirRecord) {
+    Dlg::ColorsData colors;
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("dialog 1 of Test.DLG is of another version")); }).Press("Enter");
+    EXPECT_EQ(ExecResource(DialogFor<Dlg::ColorsData>{kSample.number}, colors), Cmd::Cancel);
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EXIT(LoadDialog(kSample).Find(Control<TButton>{4}), testing::ExitedWithCode(kNoResourcesExitCode), "");
 }
 
 }  // namespace
