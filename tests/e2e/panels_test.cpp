@@ -10,7 +10,7 @@ namespace {
 class Panels : public testing::Test {
 protected:
     Panels() {
-        qv.sandbox.Write("work/notes.txt", "n");
+        qv.sandbox.Write("work/notes.txt", "the notes themselves\n");
         qv.sandbox.Write("work/report_2023.txt", "a");
         qv.sandbox.Write("work/report_2024.txt", "b");
         qv.sandbox.Write("work/inner/deep.c", "c");
@@ -26,7 +26,9 @@ TEST_F(Panels, StartOnTheStartDirectoryAndEnterAndLeaveADirectory) {
     // Back up, the cursor is on the directory that was left.
     qv.Press("Ctrl+PgUp").WaitForGone("C:\\work\\inner").Press("Enter").WaitFor("C:\\work\\inner");
     qv.Press("Ctrl+PgUp").WaitForGone("C:\\work\\inner");
-    qv.Press("Tab Down Down Ins").WaitFor("1 bytes in 1 file");
+    qv.Press("Tab Down Down Ins").WaitFor("21 bytes in 1 file");
+    // F3 hands the file under the cursor to the viewer.
+    qv.Press("Up F3").WaitFor("the notes themselves").Press("Esc").WaitFor("21 bytes in 1 file");
 }
 
 }  // namespace
