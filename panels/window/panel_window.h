@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/run/command_prompt.h"
 #include "panels/window/half_views.h"
 #include "tui/views/window.h"
 
@@ -16,7 +17,8 @@ enum class Side : std::uint8_t { Left, Right };
 constexpr Side Opposite(Side side) { return side == Side::Left ? Side::Right : Side::Left; }
 
 // The central window: two halves, each showing its file panel or, in its place, a tree, information or a quick view.
-class TPanelWindow : public tui::TWindow {
+// The keys that it leaves go to the command line.
+class TPanelWindow : public tui::TWindow, public app::FeedsCommandLine {
 public:
     static constexpr std::uint16_t kObjType = 3340;
 

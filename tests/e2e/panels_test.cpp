@@ -31,5 +31,15 @@ TEST_F(Panels, StartOnTheStartDirectoryAndEnterAndLeaveADirectory) {
     qv.Press("Up F3").WaitFor("the notes themselves").Press("Esc").WaitFor("21 bytes in 1 file");
 }
 
+TEST_F(Panels, ANamePutIntoACommandStaysOneNameWhateverItHolds) {
+    qv.sandbox.Write("odd/$(touch x) y", "");
+    qv.Start({}, qv.sandbox.Path("odd")).WaitFor("C:\\odd").Press("Down");
+    qv.Type("ls ").Press("Ctrl+J").WaitFor("odd>ls ").Type("> listing\n");
+    qv.WaitUntil("the listing", [this] { return !qv.sandbox.Read("odd/listing").empty(); });
+    EXPECT_EQ(qv.sandbox.Read("odd/listing"), "$(touch x) y\n");
+    EXPECT_FALSE(qv.sandbox.Exists("odd/x"));
+    EXPECT_TRUE(qv.sandbox.Exists("odd/$(touch x) y"));
+}
+
 }  // namespace
 }  // namespace test
