@@ -17,6 +17,7 @@ public:
     explicit TInfoPanel(const core::TRect& bounds);
     explicit TInfoPanel(core::TStream& stream);
     void Store(core::TStream& stream) const override;
+    void Awaken() override { Update(); }
 
     void Draw() override;
     tui::Palette GetPalette() const override;

@@ -52,7 +52,7 @@ void PasteName(TFilePanel& panel, bool withDirectory) {
     const FileRecPtr rec = panel.CurrentRec();
     if (!rec || !CommandLine()) return;
     const std::string word = WordFor(panel, *rec, withDirectory || ShiftHeld());
-    if (!word.empty()) SendCommand(CommandLine(), Cmd::InsertIntoCommandLine, word + ' ');
+    if (!word.empty()) SendCommand(CommandLine(), Cmd::InsertIntoCommandLine, word);
 }
 
 void NamesToClipboard(TFilePanel& panel) {

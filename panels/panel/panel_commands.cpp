@@ -8,6 +8,7 @@
 #include "app/settings/panel_settings.h"
 #include "app/settings/system_settings.h"
 #include "core/files/paths.h"
+#include "core/text/letter_case.h"
 #include "panels/drives/list_drive.h"
 #include "panels/info/info_lines.h"
 #include "panels/operations/attributes.h"
@@ -23,6 +24,7 @@
 #include "panels/selection/filter.h"
 #include "panels/selection/selection.h"
 #include "panels/tools/archive_tool.h"
+#include "panels/tools/disk_image_tool.h"
 #include "panels/tools/rename_tool.h"
 #include "panels/tools/uu_tool.h"
 #include "resources/app/commands.h"
@@ -47,6 +49,8 @@ using namespace tui;
 namespace {
 
 using Handler = void (*)(TFilePanel&, TEvent&);
+
+constexpr std::string_view kAutoexec = "AUTOEXEC.BAT";
 
 struct PanelCommand {
     CommandId command;
@@ -180,6 +184,13 @@ void DecodeUU(TFilePanel& panel, TEvent&) {
     if (!tool || panel.Kind() >= DriveKind::ListInArchive) return;
     const TFileRecList files = CollectFiles(panel);
     if (!files.Empty()) tool->DecodeUUFiles(files);
+}
+
+void ExtractImages(TFilePanel& panel, TEvent&) {
+    DiskImageTool* tool = Wired<DiskImageTool>();
+    if (!tool || panel.Kind() >= DriveKind::ListInArchive) return;
+    const TFileRecList images = CollectFiles(panel);
+    if (!images.Empty()) tool->ExtractDiskImages(panel, images);
 }
 
 void Branch(TFilePanel& panel, TEvent&) {
@@ -354,6 +365,7 @@ const std::array kCommands{
     PanelCommand{Cmd::DirectoryHistory, PANEL_DO(DirHistoryCommand(panel))},
     PanelCommand{Cmd::FilterFiles, PANEL_DO(EditFilter(panel))},
     PanelCommand{Cmd::BranchView, Branch},
+    PanelCommand{Cmd::ExtractDiskImages, ExtractImages},
     PanelCommand{Cmd::ChangeNameCase, PANEL_DO(if (panel.CurrentRec()) ChangeNameCase(panel))},
     PanelCommand{Cmd::FindFiles, FindInside, true},
     PanelCommand{Cmd::RereadDirectory, RereadAll},
@@ -416,6 +428,7 @@ void EnterOrRun(TFilePanel& panel, TEvent& event) {
         return GoToPath(panel, std::string(rec->Directory()));
     }
     if (rec->IsDirectory()) return GoToPath(panel, MakePath(rec->FullName(), "."));
+    if (panel.OnDisk() && EqualsNoCase(rec->longName, kAutoexec) && !Confirm(Text::RunAutoexec)) return;
     const bool plainEnter = event.keyCode == Key::Enter && !ShiftHeld();
     const DriveKind kind = panel.Kind();
     if (plainEnter && app::GetPanelSettings().fileManager.Has(app::FileManagerOption::EnterOpensArchives) &&

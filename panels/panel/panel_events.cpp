@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/panel_cues.h"
+#include "app/run/command_prompt.h"
 #include "app/settings/panel_settings.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
@@ -49,11 +50,8 @@ bool IsSearchChar(Key key) {
 }  // namespace
 
 std::string CommandLineText() {
-    TView* line = CommandLine();
-    if (!line || !line->GetState(State::Visible) || line->DataSize() == 0) return {};
-    DialogData data;
-    line->GetData(data);
-    return data.TakeText();
+    const app::CommandPrompt* prompt = app::ThePrompt();
+    return prompt ? prompt->Line() : std::string();
 }
 
 // Quick search
@@ -462,6 +460,14 @@ static void HandleMouse(TFilePanel& panel, TEvent& event) {
         return;
     }
     if (at.y < panel.HeaderRows()) {
+        // Holding a button on the column titles scrolls up; the right one selects on its way.
+        if (right && panel.CurrentRec()) panel.dragSelect = !panel.CurrentRec()->selected;
+        TEvent mouse = event;
+        do {
+            panel.SetCurrent(panel.Current() - 1);
+        } while (panel.WaitMouseEvent(mouse, kMouseHeld));
+        panel.dragSelect.reset();
+        panel.RecountSelection();
         panel.ClearEvent(event);
         return;
     }

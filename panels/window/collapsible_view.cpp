@@ -3,7 +3,7 @@
 namespace panels {
 
 void TCollapsibleView::Collapse() {
-    SetBounds({origin, {origin.x, origin.y + size.y}});
+    GrowTo(0, size.y);
     eventMask = {};
     Hide();
 }

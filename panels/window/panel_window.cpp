@@ -523,7 +523,7 @@ void TPanelWindow::HandleBroadcast(TEvent& event) {
 
 void TPanelWindow::InsertDirectory(Side side) {
     const std::string word = CommandWord(WithSeparator(Panel(side).dirText));
-    if (CommandLine() && !word.empty()) SendCommand(CommandLine(), Cmd::InsertIntoCommandLine, word + ' ');
+    if (CommandLine() && !word.empty()) SendCommand(CommandLine(), Cmd::InsertIntoCommandLine, word);
 }
 
 void TPanelWindow::StepDivider(int direction) {

@@ -17,6 +17,7 @@ enum class Side : std::uint8_t { Left, Right };
 constexpr Side Opposite(Side side) { return side == Side::Left ? Side::Right : Side::Left; }
 
 // The central window: two halves, each showing its file panel or, in its place, a tree, information or a quick view.
+// The keys that it leaves go to the command line.
 class TPanelWindow : public tui::TWindow, public app::FeedsCommandLine {
 public:
     static constexpr std::uint16_t kObjType = 3340;

@@ -14,7 +14,8 @@ TEST(CommandLine, ATypedCommandRunsItsDirectoryHoldsAndUpBringsItBack) {
     qv.sandbox.MakeDirectory("sub");
     qv.Start().WaitFor(kMenuBar).Type("cd sub\n").WaitFor("sub>");
     qv.Type("touch made && true || touch no\n").WaitFor("sub>touch made");
-    qv.Press("Ctrl+E").Type(" # again\n").WaitFor("touch no # again");
+    // Up moves the panel's cursor; with Shift it pages through the history.
+    qv.Press("Shift+Up").Type(" # again\n").WaitFor("touch no # again");
     EXPECT_TRUE(qv.sandbox.Exists("sub/made"));
     EXPECT_FALSE(qv.sandbox.Exists("sub/no"));
 }

@@ -10,7 +10,7 @@ namespace {
 class Panels : public testing::Test {
 protected:
     Panels() {
-        qv.sandbox.Write("work/notes.txt", "n");
+        qv.sandbox.Write("work/notes.txt", "the notes themselves\n");
         qv.sandbox.Write("work/report_2023.txt", "a");
         qv.sandbox.Write("work/report_2024.txt", "b");
         qv.sandbox.Write("work/inner/deep.c", "c");
@@ -26,7 +26,19 @@ TEST_F(Panels, StartOnTheStartDirectoryAndEnterAndLeaveADirectory) {
     // Back up, the cursor is on the directory that was left.
     qv.Press("Ctrl+PgUp").WaitForGone("C:\\work\\inner").Press("Enter").WaitFor("C:\\work\\inner");
     qv.Press("Ctrl+PgUp").WaitForGone("C:\\work\\inner");
-    qv.Press("Tab Down Down Ins").WaitFor("1 bytes in 1 file");
+    qv.Press("Tab Down Down Ins").WaitFor("21 bytes in 1 file");
+    // F3 hands the file under the cursor to the viewer.
+    qv.Press("Up F3").WaitFor("the notes themselves").Press("Esc").WaitFor("21 bytes in 1 file");
+}
+
+TEST_F(Panels, ANamePutIntoACommandStaysOneNameWhateverItHolds) {
+    qv.sandbox.Write("odd/$(touch x) y", "");
+    qv.Start({}, qv.sandbox.Path("odd")).WaitFor("C:\\odd").Press("Down");
+    qv.Type("ls ").Press("Ctrl+J").WaitFor("odd>ls ").Type("> listing\n");
+    qv.WaitUntil("the listing", [this] { return !qv.sandbox.Read("odd/listing").empty(); });
+    EXPECT_EQ(qv.sandbox.Read("odd/listing"), "$(touch x) y\n");
+    EXPECT_FALSE(qv.sandbox.Exists("odd/x"));
+    EXPECT_TRUE(qv.sandbox.Exists("odd/$(touch x) y"));
 }
 
 }  // namespace

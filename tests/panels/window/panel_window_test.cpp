@@ -261,5 +261,21 @@ TEST_F(PanelWindowTest, AStoredDividerWithoutAScaleIsRefused) {
     EXPECT_FALSE(stream.Ok());
 }
 
+TEST_F(PanelWindowTest, EnterRunsAFileByItsPathButAsksFirstForAutoexecBat) {
+    drive.Write("dir/AUTOEXEC.BAT");
+    Press("Ctrl+R");
+    const auto runs = [this] { return sent.Count(Cmd::RunPanelFile); };
+    Active().SetCurrent(Active().files.IndexOfName("AUTOEXEC.BAT"));
+    terminal.Press("Enter");
+    ExpectShown("AUTOEXEC.BAT").Press("n");
+    Play();
+    EXPECT_EQ(runs(), 0);
+    terminal.Press("Enter");
+    ExpectShown("AUTOEXEC.BAT").Press("y");
+    Play();
+    EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(sent.LastText(Cmd::RunPanelFile), "C:\\dir\\AUTOEXEC.BAT");
+}
+
 }  // namespace
 }  // namespace panels
