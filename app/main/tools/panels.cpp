@@ -10,6 +10,7 @@
 #include "panels/drives/stream_types.h"
 #include "panels/info/info_panel.h"
 #include "panels/panel/file_panel.h"
+#include "panels/tree/tree_cache.h"
 #include "panels/tree/tree_view.h"
 #include "panels/window/half_views.h"
 #include "panels/window/panel_window.h"
@@ -57,6 +58,8 @@ Tool PanelsTool() {
                 panels::MakerOf(panels::HalfMode::Information) = panels::MakeInfoPanel;
                 panels::MakerOf(panels::HalfMode::Tree) = panels::MakeTreePanel;
             },
+        // Beside the desktop, so that it hears of every changed tree and is never stored with the windows.
+        .start = [] { Application()->Insert(std::make_unique<panels::TTreeCacheWatcher>()); },
     };
 }
 
