@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "host/files/host_settings.h"
 #include "host/files/image/fat_layout.h"
 #include "host/text/names.h"
 #include "tests/support/host/outside_program.h"
@@ -322,6 +323,26 @@ TEST_F(FatImage, GivesManyNamesThatShareTheirStartUniqueShortNames) {
     const std::string listing =
         test::RunShell("MTOOLS_SKIP_CHECK=1 mdir -b -i disk.img ::many | wc -l", scratch.HostPath());
     EXPECT_EQ(listing, std::to_string(kCount / 2) + "\n");
+}
+
+TEST_F(FatImage, IsMappedToADriveLetterInTheSettings) {
+    Make("1440");
+    ASSERT_TRUE(Write("MAPPED.TXT", "through the letter"));
+    Unmount();
+    const HostSettings settings = ParseHostSettings(
+        "[Drives]\nA=" + Image() + "\nB=" + scratch.HostPath("unformatted.ima") + "\nD=" + scratch.HostPath(), "/");
+    Drives drives;
+    MountDrives(settings, drives);
+    const auto place = drives.Resolve("a:\\mapped.txt");
+    ASSERT_TRUE(place);
+    auto file = place->volume->Open(place->path, OpenMode::Read);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*ReadAll(**file), "through the letter");
+    EXPECT_EQ(drives.HostPathOf("A:\\MAPPED.TXT").Error(), DosError::InvalidDrive);
+    EXPECT_EQ(drives.VolumeOf('B')->List("", ListDetail::Full).Error(), DosError::NotReady);
+    EXPECT_EQ(drives.VolumeOf('D')->Describe("")->kind, VolumeKind::Directory);
+    EXPECT_NE(drives.VolumeOf('A')->Sectors(), nullptr);
+    EXPECT_EQ(drives.VolumeOf('D')->Sectors(), nullptr);
 }
 
 }  // namespace
