@@ -99,13 +99,16 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
             fat::Put16(opening.entry, fat::kEntryCluster, 0);
             fat::Put32(opening.entry, fat::kEntryFileSize, 0);
         } else if (mode == OpenMode::Create) {
-            image_->Table().Cut(*chain, 0);
+            // The entry lets go of its clusters before they are freed, so that none is ever claimed twice.
             fat::Put16(opening.entry, fat::kEntryCluster, 0);
             fat::Put32(opening.entry, fat::kEntryFileSize, 0);
             Node emptied = node;
             emptied.entry = opening.entry;
-            Status emptiedOut = image_->Commit();
-            if (emptiedOut) emptiedOut = image_->WriteEntry(*place->parent, emptied);
+            Status emptiedOut = image_->WriteEntry(*place->parent, emptied);
+            if (emptiedOut) {
+                image_->Table().Cut(*chain, 0);
+                emptiedOut = image_->Commit();
+            }
             if (!emptiedOut) {
                 image_->Release(entryOffset, writing);
                 return emptiedOut.Error();

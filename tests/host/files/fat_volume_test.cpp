@@ -265,8 +265,11 @@ TEST_F(FatImage, KeepsOldContentsUntilAReplacementCloses) {
     ASSERT_TRUE(Write("kept.txt", "new contents", OpenMode::Replace));
     ASSERT_TRUE(Write("made by replacing.txt", "fresh", OpenMode::Replace));
     EXPECT_EQ(Read("kept.txt"), "new contents");
+    ASSERT_TRUE(Write("emptied.txt", RandomBytes(5000, 6)));
+    ASSERT_TRUE(Write("emptied.txt", "short again", OpenMode::Create));
     ExpectClean();
     EXPECT_EQ(ReadWithMtools("made by replacing.txt"), "fresh");
+    EXPECT_EQ(ReadWithMtools("emptied.txt"), "short again");
 }
 
 TEST_F(FatImage, AReadOnlyImageIsWriteProtected) {
