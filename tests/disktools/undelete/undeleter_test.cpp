@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "disktools/undelete/cluster_stream.h"
 #include "host/files/image/fat_volume.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
@@ -59,6 +60,12 @@ TEST_F(Undelete, BringsBackErasedFilesWithTheirBytes) {
     // The live ABC.TXT keeps its first letter to itself.
     EXPECT_FALSE(clash->allowedFirst.test('A'));
     EXPECT_TRUE(clash->allowedFirst.test('X'));
+
+    // A look at the erased file shows its bytes, and no more.
+    TClusterStream look(*disk, *undeleter.ClusterList(*second), second->size);
+    std::string seen(2000, '\0');
+    seen.resize(look.ReadSome({reinterpret_cast<std::uint8_t*>(seen.data()), seen.size()}));
+    EXPECT_EQ(seen, std::string(1500, 'b'));
 
     EXPECT_EQ(undeleter.Restore(*first, 'A'), RestoreOutcome::Done);
     EXPECT_EQ(undeleter.Restore(*second, 'B'), RestoreOutcome::Done);
