@@ -35,13 +35,17 @@ constexpr std::uint8_t kKeptAttrs = 0x27;  // read-only, hidden, system and arch
 
 enum EntryOffset : std::size_t { kAttr = 11, kTime = 22, kDate = 24, kCluster = 26, kSize = 28 };
 
-// Where the boot sector lies behind the headers of two imaging programs.
+// Where the boot sector lies behind the headers of two imaging programs: one that begins with "IM" and gives the
+// header's kind in its byte 10, and one that begins with AAh, "X" to "Z" and F0h and gives the place in bytes 38-39.
 std::int64_t BootOffset(std::span<const std::uint8_t> header) {
-    if (header.size() >= 11 && header[0] == 'I' && header[1] == 'M') {
-        return header[10] == 2 ? 7680 : header[10] == 4 ? 9216 : 4608;
+    constexpr std::size_t kImKind = 10, kAaOffset = 38;
+    if (header.size() > kImKind && header[0] == 'I' && header[1] == 'M') {
+        constexpr std::int64_t kKind2 = 7680, kKind4 = 9216, kOtherKinds = 4608;
+        return header[kImKind] == 2 ? kKind2 : header[kImKind] == 4 ? kKind4 : kOtherKinds;
     }
-    if (header.size() >= 40 && header[0] == 0xAA && header[1] >= 'X' && header[1] <= 'Z' && header[2] == 0xF0) {
-        return GetLittleEndian<std::uint16_t>(header, 38);
+    if (header.size() >= kAaOffset + 2 && header[0] == 0xAA && header[1] >= 'X' && header[1] <= 'Z' &&
+        header[2] == 0xF0) {
+        return GetLittleEndian<std::uint16_t>(header, kAaOffset);
     }
     return 0;
 }
@@ -118,14 +122,15 @@ bool Extraction::ReadBoot() {
         const auto again = image_->ReadAt(offset_, header);
         if (!again) return false;
     }
-    bytesPerSector_ = GetLittleEndian<std::uint16_t>(header, 11);
-    sectorsPerCluster_ = header[13];
-    reservedSectors_ = GetLittleEndian<std::uint16_t>(header, 14);
-    fatCount_ = header[16];
-    rootEntries_ = GetLittleEndian<std::uint16_t>(header, 17);
-    std::uint32_t totalSectors = GetLittleEndian<std::uint16_t>(header, 19);
-    if (totalSectors == 0) totalSectors = GetLittleEndian<std::uint32_t>(header, 32);
-    const std::uint32_t sectorsPerFat = GetLittleEndian<std::uint16_t>(header, 22);
+    // The BIOS parameter block.
+    bytesPerSector_ = GetLittleEndian<std::uint16_t>(header, 0x0B);
+    sectorsPerCluster_ = header[0x0D];
+    reservedSectors_ = GetLittleEndian<std::uint16_t>(header, 0x0E);
+    fatCount_ = header[0x10];
+    rootEntries_ = GetLittleEndian<std::uint16_t>(header, 0x11);
+    std::uint32_t totalSectors = GetLittleEndian<std::uint16_t>(header, 0x13);
+    if (totalSectors == 0) totalSectors = GetLittleEndian<std::uint32_t>(header, 0x20);
+    const std::uint32_t sectorsPerFat = GetLittleEndian<std::uint16_t>(header, 0x16);
 
     constexpr std::array kSectorSizes{128u, 256u, 512u, 1024u, 2048u, 4096u};
     if (std::ranges::find(kSectorSizes, bytesPerSector_) == kSectorSizes.end()) return false;
@@ -160,8 +165,9 @@ bool Extraction::ReadDirectory(std::uint32_t cluster, std::vector<std::uint8_t>&
     }
     const std::size_t clusterBytes = std::size_t{sectorsPerCluster_} * bytesPerSector_;
     bytes.clear();
+    constexpr std::uint32_t kEndOfChain = 0xFF8;
     for (std::uint32_t current = cluster;; current = Next(current)) {
-        if (current >= 0xFF8) return true;
+        if (current >= kEndOfChain) return true;
         // A link out of the disk, to a free cluster, or into a directory already read is damage.
         if (!IsCluster(current) || visited_[current]) return Fail();
         visited_[current] = true;
