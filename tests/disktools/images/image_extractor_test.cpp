@@ -110,6 +110,10 @@ TEST_F(ImageExtraction, EndsOnDamageAndKeepsWhatWasThere) {
         {"a chain that loops", [&] { SetLink(image, 8, 6); }},
         {"a chain into a free cluster", [&] { SetLink(image, 8, 0); }},
         {"a chain out of the disk", [&] { SetLink(image, 8, 2900); }},
+        // The directory SUB has cluster 3, and SUB\DEEP cluster 5.
+        {"a directory that leads back up", [&] { SetLink(image, 5, 3); }},
+        {"a table of more than 32768 bytes", [&] { Patch(image, 22, std::string("\x64\x00", 2)); }},
+        {"clusters of no sectors", [&] { Patch(image, 13, std::string("\x00", 1)); }},
     };
     for (const Case& damaged : cases) {
         SCOPED_TRACE(damaged.what);
@@ -121,6 +125,12 @@ TEST_F(ImageExtraction, EndsOnDamageAndKeepsWhatWasThere) {
         EXPECT_EQ(drive.Read("out/here/SUB/DEEP/TWO.BIN"), "kept");
         EXPECT_EQ(drive.Names("out/here/SUB/DEEP"), std::vector<std::string>{"TWO.BIN"});
     }
+
+    // A FAT16 disk is no diskette, and a 12-bit reading of its table would go wrong.
+    test::RunShell("mkfs.fat -F 16 -C big.img 16384 >/dev/null && MTOOLS_SKIP_CHECK=1 mcopy -i big.img src/ONE.TXT ::",
+                   drive.HostPath());
+    EXPECT_EQ(ExtractDiskImage("C:\\big.img", "C:\\big", observer), ExtractOutcome::Failed);
+    EXPECT_TRUE(drive.Names("big").empty());
 }
 
 }  // namespace
