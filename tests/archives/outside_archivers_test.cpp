@@ -94,5 +94,27 @@ TEST_F(OutsideArchivers, GzipFileListsThePackedFileWithItsSize) {
     EXPECT_EQ(test::ListArchive("C:\\t.tgz").entries, (std::set<Listed>{{"t.tar", 10240}}));
 }
 
+// Truncated or changed anywhere, what the archivers made lists what it can and ends: no crash, endless or huge listing.
+TEST_F(OutsideArchivers, DamagedArchivesEndInAListingOrDamage) {
+    test::RunShell("rm -r sub/deeper", drive.HostPath("src"));
+    for (const Judge& judge : kJudges) {
+        SCOPED_TRACE(judge.archive);
+        test::RunShell(judge.pack, drive.HostPath("src"));
+        const std::string bytes = drive.Read(judge.archive);
+        const std::size_t whole = test::ListArchiveBytes(bytes).entries.size();
+        ASSERT_GE(whole, 2u);
+        for (std::size_t length = 0; length < bytes.size(); length += 1 + length / 256) {
+            ASSERT_LE(test::ListArchiveBytes(bytes.substr(0, length)).entries.size(), whole + 1) << length;
+        }
+        for (std::size_t at = 0; at < bytes.size(); at += 1 + at / 256) {
+            for (const char value : {'\0', '\xFF', '\x7F'}) {
+                std::string changed = bytes;
+                changed[at] = value;
+                ASSERT_LE(test::ListArchiveBytes(changed).entries.size(), 2 * whole + 2) << at;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace archives
