@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "archives/arc_file_list.h"
 #include "archives/formats/format.h"
+#include "archives/listing/arc_listing.h"
 #include "core/files/ini_file.h"
 #include "core/streams/bytes.h"
 
@@ -24,6 +26,8 @@ constexpr std::array<const FormatSpec*, kArchiverCount> kFormats{
     &kTarFormat, &kTgzFormat, &kUc2Format, &kUfaFormat, &kZipFormat, &kZooFormat, &kZxzFormat,
 };
 
+constexpr std::uint16_t kArcFileListType = 7339;
+constexpr std::uint16_t kArcListingType = 20303;
 constexpr std::int64_t kPageSize = 512;
 constexpr std::int64_t kScanWidth = 508;
 constexpr std::size_t kMarkLength = 4;
@@ -253,6 +257,8 @@ std::unique_ptr<TArchiver> NewArchiverById(std::uint8_t id) {
 
 void RegisterArchiverTypes() {
     for (const FormatSpec* format : kFormats) format->registerType();
+    core::RegisterType<TArcFileList>(kArcFileListType);
+    core::RegisterType<TArcListing>(kArcListingType);
 }
 
 }  // namespace archives

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "archives/arc_file_list.h"
 #include "archives/archiver.h"
 #include "archives/detection.h"
 #include "archives/formats/format.h"
@@ -78,6 +79,27 @@ TEST_F(ArchiverSettings, StoredDescriptorLoadsWithTheSameTexts) {
     EXPECT_EQ(loaded->texts.garble, rar->texts.garble);
     EXPECT_EQ(loaded->texts.erase, "d");
     EXPECT_EQ(loaded->listChar, '#');
+}
+
+TEST_F(ArchiverSettings, StoredFileListLoadsWithLargerNamesFirstAndItsBytesKept) {
+    RegisterArchiverTypes();
+    TArcFileList list;
+    for (const std::string_view name : {"alpha", "Gamma", "beta"}) {
+        ArcFileRecord record;
+        record.text = "C:\\x.zip";
+        record.name = name;
+        record.data[14] = 7;
+        list.Items().push_back(record);
+    }
+    core::TMemoryStream stream;
+    stream.Put(list);
+    stream.Seek(0);
+    const auto loaded = stream.Get<TArcFileList>();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->Count(), 3);
+    EXPECT_EQ(loaded->At(0).name, "Gamma");
+    EXPECT_EQ(loaded->At(2).name, "alpha");
+    EXPECT_EQ(loaded->At(1).data[14], 7);
 }
 
 }  // namespace
