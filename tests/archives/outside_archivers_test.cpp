@@ -41,6 +41,10 @@ const std::string kLongName = kLongDir + "/" + std::string(9, 'n') + ".txt";  //
 
 const Judge kJudges[] = {
     {"x.zip", "ZIP:", "zip -qr ../x.zip a.txt sub", "zipinfo -1 x.zip"},
+    // A comment as long as the format allows, and one past that, which leaves only the local headers to be read.
+    {"c.zip", "ZIP:", "zip -qr ../c.zip a.txt sub && head -c 65535 /dev/zero | tr '\\0' c | zip -qz ../c.zip",
+     "zipinfo -1 c.zip"},
+    {"e.zip", "ZIP:", "zip -qr - a.txt sub > ../e.zip && head -c 70000 /dev/zero >> ../e.zip", "zipinfo -1 e.zip"},
     {"x.tar", "TAR:", "tar --format=gnu -cf ../x.tar a.txt sub", "tar tf x.tar"},
     {"u.tar", "TAR:", "tar --format=ustar -cf ../u.tar a.txt sub long", "tar tf u.tar"},
     {"p.tar", "TAR:", "tar --format=pax -cf ../p.tar a.txt sub long", "tar tf p.tar"},
@@ -101,6 +105,7 @@ TEST_F(OutsideArchivers, DamagedArchivesEndInAListingOrDamage) {
         SCOPED_TRACE(judge.archive);
         test::RunShell(judge.pack, drive.HostPath("src"));
         const std::string bytes = drive.Read(judge.archive);
+        if (bytes.size() > 60000) continue;  // the long comments say nothing more here
         const std::size_t whole = test::ListArchiveBytes(bytes).entries.size();
         ASSERT_GE(whole, 2u);
         for (std::size_t length = 0; length < bytes.size(); length += 1 + length / 256) {
