@@ -239,6 +239,25 @@ std::string Arj() {
     return b.str();
 }
 
+// Level 1, with the directory in an extended header and "\xFF" between its names.
+std::string Lha() {
+    Bytes b;
+    const std::string_view name = "a.txt";
+    const std::string_view dir("dir\xFFsub\xFF", 8);
+    const std::size_t extended = 3 + dir.size();
+    b.U8(name.size() + 25).U8(0).Text("-lh0-").U32(extended + 4).U32(4).U32(kDos).U8(0x20).U8(1).U8(name.size());
+    b.Text(name).U16(0).U8('U').U16(extended).U8(2).Text(dir).U16(0).Fill(4);
+    b.U8(0);
+    return b.str();
+}
+
+// An HPK directory of a given count of entries, of which there are two.
+std::string HpkOf(std::uint32_t count) {
+    std::string bytes = Hpk();
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 15 + i] = static_cast<char>(count >> (24 - 8 * i));
+    return bytes;
+}
+
 struct Sample {
     std::string_view sign;
     std::string (*make)();
@@ -262,6 +281,7 @@ const Sample kSamples[] = {
     {"BS2:", Bs2, {{"a.txt", 7}}},
     {"BSA:", Bsa, {{"a.txt", 4}}},
     {"HAP:", Hap, {{"a.txt", 10}}},
+    {"LHA:", Lha, {{"dir\\sub\\a.txt", 4}}},
     {"ARJ:", Arj, {{"dir", 0}, {"dir/a.txt", 3}}},
 };
 
@@ -300,6 +320,16 @@ TEST(FormatFixtures, DamagedSamplesEndInAListingOrDamage) {
                 EXPECT_LE(test::ListArchiveBytes(changed).entries.size(), 2 * sample.entries.size() + 2) << at;
             }
         }
+    }
+}
+
+TEST(FormatFixtures, HpkCountBeyondWhatTheFileCanHoldIsDamage) {
+    EXPECT_EQ(test::ListArchiveBytes(HpkOf(2)).outcome, ReadOutcome::Listed);
+    for (const std::uint32_t count : {0x10000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        const test::ArchiveListing listing = test::ListArchiveBytes(HpkOf(count));
+        EXPECT_EQ(listing.sign, "HPK:");
+        EXPECT_EQ(listing.outcome, ReadOutcome::Damaged);
+        EXPECT_LE(listing.entries.size(), 2u);
     }
 }
 
