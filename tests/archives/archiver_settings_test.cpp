@@ -8,6 +8,7 @@
 #include "core/objects/registry.h"
 #include "core/streams/memory_stream.h"
 #include "tests/support/host/temp_drive.h"
+#include "tests/support/tui/built_resources.h"
 
 namespace archives {
 namespace {
@@ -32,6 +33,20 @@ TEST_F(ArchiverSettings, MissingFileGivesTheDefaultsAndOnlyZeroSwitchesOff) {
     EXPECT_EQ(arj->listChar, '!');
     EXPECT_TRUE(arj->passDirNames);
     EXPECT_EQ(NewArchiverById(kArchiverCount, ini), nullptr);
+}
+
+TEST_F(ArchiverSettings, SuppliedFileCallsTheArchiversOfThisSystem) {
+    drive.MakeLink("program", test::BuiltResourceDirectory());
+    const core::TIniFile ini("C:\\program\\defaults\\ARCHIVER.INI");
+    const auto zip = NewArchiverById(static_cast<std::uint8_t>(ArchiverId::Zip), ini);
+    EXPECT_EQ(zip->texts.packer, "qvarc zip");
+    EXPECT_EQ(zip->texts.add, "add");
+    EXPECT_EQ(zip->listChar, '@');
+    EXPECT_TRUE(zip->passDirNames);
+    const auto arj = NewArchiverById(static_cast<std::uint8_t>(ArchiverId::Arj), ini);
+    EXPECT_EQ(arj->texts.packer, "arj");
+    EXPECT_EQ(arj->texts.extract, "e -p1 -hf4 -v -jycv");
+    EXPECT_EQ(NewArchiverById(static_cast<std::uint8_t>(ArchiverId::Rar), ini)->texts.packer, "RAR32");
 }
 
 TEST_F(ArchiverSettings, EveryTypeIdHasItsFormatAndSign) {
