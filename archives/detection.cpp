@@ -218,18 +218,35 @@ void FindArchiveStart(ArcScan& scan) {
     stream.Seek(scan.start);
 }
 
-std::unique_ptr<TArchiver> DetectArchive(ArcScan& scan, const core::TIniFile& ini) {
-    const std::int64_t start = scan.start;
+namespace {
+
+const FormatSpec* DetectFrom(ArcScan& scan, std::int64_t start) {
     for (const FormatSpec* format : kDetectors) {
         scan.stream.Reset();
         scan.stream.Seek(start);
         scan.start = start;
-        if (format->detect(scan)) return NewArchiver(*format, ini);
+        if (format->detect(scan)) return format;
     }
     scan.start = start;
     scan.stream.Reset();
     scan.stream.Seek(start);
     return nullptr;
+}
+
+}  // namespace
+
+// A file that merely begins with "MZ", such as a tar of "MZ.TXT", has no program to pass over: what follows the
+// supposed program is tried first, then the file from its start.
+std::unique_ptr<TArchiver> DetectArchive(ArcScan& scan, const core::TIniFile& ini) {
+    const std::int64_t start = scan.start;
+    const FormatSpec* format = DetectFrom(scan, start);
+    if (!format && start != 0) format = DetectFrom(scan, 0);
+    if (!format) {
+        scan.start = start;
+        scan.stream.Seek(start);
+        return nullptr;
+    }
+    return NewArchiver(*format, ini);
 }
 
 std::unique_ptr<TArchiver> DetectArchive(ArcScan& scan) {

@@ -87,6 +87,13 @@ TEST_F(OutsideArchivers, ArchivesListAsTheirOwnArchiversListThem) {
     }
 }
 
+TEST_F(OutsideArchivers, ArchiveThatBeginsAsAProgramWouldIsStillFound) {
+    test::RunShell("printf 'MZ' > MZ.TXT && tar cf ../mz.tar MZ.TXT a.txt", drive.HostPath("src"));
+    const test::ArchiveListing listing = test::ListArchive("C:\\mz.tar");
+    EXPECT_EQ(listing.sign, "TAR:");
+    EXPECT_EQ(listing.entries, (std::set<Listed>{{"MZ.TXT", 2}, {"a.txt", 6}}));
+}
+
 TEST_F(OutsideArchivers, GzipFileListsThePackedFileWithItsSize) {
     test::RunShell("gzip -k sub/b.bin && cp a.txt notes && gzip -n notes && tar -czf ../t.tgz a.txt",
                    drive.HostPath("src"));
