@@ -92,17 +92,19 @@ std::string Ha() {
     return b.str();
 }
 
-std::string Zoo() {
+std::string Zoo(std::uint32_t firstNext) {
     Bytes b;
     b.Text(std::string_view("ZOO 2.10 Archive.\x1A\0\0", 20)).U32(0xFDC4A7DC).U32(34).Zeros(6);
     const auto entry = [&](std::uint32_t next, std::string_view name, std::string_view dir, std::uint32_t size) {
         b.U32(0xFDC4A7DC).U8(2).U8(0).U32(next).U32(0).U16(kDos >> 16).U16(kDos & 0xFFFF).U16(0).U32(size).U32(size);
         b.Zeros(10).Text(name).Zeros(13 - name.size()).Zeros(6).U8(dir.size()).Text(dir);
     };
-    entry(34 + 58 + 4, "a.txt", std::string_view("sub\0", 4), 7);
+    entry(firstNext, "a.txt", std::string_view("sub\0", 4), 7);
     entry(0, "", "", 0);
     return b.str();
 }
+
+std::string Zoo() { return Zoo(34 + 58 + 4); }
 
 std::string Hpk() {
     Bytes b;
@@ -320,6 +322,14 @@ TEST(FormatFixtures, DamagedSamplesEndInAListingOrDamage) {
                 EXPECT_LE(test::ListArchiveBytes(changed).entries.size(), 2 * sample.entries.size() + 2) << at;
             }
         }
+    }
+}
+
+TEST(FormatFixtures, ZooChainThatLeadsBackIsDamage) {
+    for (const std::uint32_t next : {34u, 0u}) {
+        const test::ArchiveListing listing = test::ListArchiveBytes(Zoo(next));
+        EXPECT_EQ(listing.outcome, ReadOutcome::Damaged) << next;
+        EXPECT_EQ(listing.entries, (std::set<Listed>{{"sub/a.txt", 7}})) << next;
     }
 }
 

@@ -48,7 +48,7 @@ const Judge kJudges[] = {
     {"x.tar", "TAR:", "tar --format=gnu -cf ../x.tar a.txt sub", "tar tf x.tar"},
     {"u.tar", "TAR:", "tar --format=ustar -cf ../u.tar a.txt sub long", "tar tf u.tar"},
     {"p.tar", "TAR:", "tar --format=pax -cf ../p.tar a.txt sub long", "tar tf p.tar"},
-    {"g.tar", "TAR:", "tar --format=gnu -cf ../g.tar long", "tar tf g.tar"},
+    {"g.tar", "TAR:", "tar --format=gnu -cf ../g.tar long links", "tar tf g.tar"},
     {"x.arj", "ARJ:", "arj a -r ../x.arj a.txt sub > /dev/null", "arj v x.arj | sed -n 's/^[0-9][0-9][0-9]) //p'"},
     {"x.arc", "ARC:", "arc a ../x.arc a.txt sub/b.bin > /dev/null",
      "arc l x.arc | sed -n '3,/^ *====/p' | sed '$d' | awk '{print $1}'"},
@@ -63,6 +63,7 @@ protected:
         drive.Write("src/sub/b.bin", std::string(3000, 'b'));
         drive.Write("src/sub/deeper/c", std::string(70000, 'c'));
         drive.Write("src/long/" + kLongName, "long\n");
+        drive.MakeLink("src/links/far", "../long/" + kLongName);
     }
 
     test::TempDrive drive;
