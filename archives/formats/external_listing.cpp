@@ -202,7 +202,7 @@ std::unique_ptr<TArcListing> ReadAinListing(core::TTextReader& reader) {
     return listing;
 }
 
-ImportedListing ImportExternalListing(std::string_view action, std::string_view resultDir) {
+ImportedListing ReadExternalListing(std::string_view action, std::string_view resultDir) {
     ImportedListing imported;
     const auto request = ParseListingRequest(action);
     if (!request) return imported;
