@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 
+#include "archives/archive_search.h"
 #include "tests/support/archives/listed_entries.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
@@ -93,6 +94,19 @@ TEST_F(OutsideArchivers, ArchiveThatBeginsAsAProgramWouldIsStillFound) {
     const test::ArchiveListing listing = test::ListArchive("C:\\mz.tar");
     EXPECT_EQ(listing.sign, "TAR:");
     EXPECT_EQ(listing.entries, (std::set<Listed>{{"MZ.TXT", 2}, {"a.txt", 6}}));
+}
+
+TEST_F(OutsideArchivers, FindFilesReadsEntriesAsProgramPaths) {
+    test::RunShell("zip -qr ../x.zip a.txt sub", drive.HostPath("src"));
+    std::set<std::pair<std::string, std::int64_t>> found;
+    TArchiveSearch().ReadEntries("C:\\x.zip", [&](const fileops::ArchivedEntry& entry) {
+        found.emplace(entry.path, entry.size);
+        EXPECT_EQ(entry.attr.Has(host::FileAttr::Directory), entry.path.ends_with('\\')) << entry.path;
+        return entry.path != "\\sub\\b.bin";
+    });
+    EXPECT_TRUE(found.contains({"\\a.txt", 6}));
+    EXPECT_TRUE(found.contains({"\\sub\\b.bin", 3000}));
+    EXPECT_FALSE(found.contains({"\\sub\\deeper\\c", 70000}));  // after the visitor said to stop
 }
 
 TEST_F(OutsideArchivers, GzipFileListsThePackedFileWithItsSize) {
