@@ -260,10 +260,23 @@ std::string HpkOf(std::uint32_t count) {
     return bytes;
 }
 
+// Only their own archivers list these.
+std::string Uc2() { return std::string("UC2\x1A", 4) + std::string(40, '\0'); }
+
+std::string Ain() {
+    Bytes b;
+    b.Text("AIN").Zeros(11).U32(10).Zeros(4);
+    unsigned sum = 0;
+    for (const char c : b.str()) sum += static_cast<unsigned char>(c);
+    b.U16((sum & 0xFFFF) ^ 0x5555).Fill(30);
+    return b.str();
+}
+
 struct Sample {
     std::string_view sign;
     std::string (*make)();
     std::set<Listed> entries;
+    ReadOutcome outcome = ReadOutcome::Listed;
 };
 
 const Sample kSamples[] = {
@@ -283,6 +296,8 @@ const Sample kSamples[] = {
     {"BS2:", Bs2, {{"a.txt", 7}}},
     {"BSA:", Bsa, {{"a.txt", 4}}},
     {"HAP:", Hap, {{"a.txt", 10}}},
+    {"UC2:", Uc2, {}, ReadOutcome::External},
+    {"AIN:", Ain, {}, ReadOutcome::External},
     {"LHA:", Lha, {{"dir\\sub\\a.txt", 4}}},
     {"ARJ:", Arj, {{"dir", 0}, {"dir/a.txt", 3}}},
 };
@@ -301,7 +316,7 @@ TEST(FormatFixtures, EachFormatListsItsEntries) {
         SCOPED_TRACE(sample.sign);
         const test::ArchiveListing listing = test::ListArchiveBytes(sample.make());
         EXPECT_EQ(listing.sign, sample.sign);
-        EXPECT_EQ(listing.outcome, ReadOutcome::Listed);
+        EXPECT_EQ(listing.outcome, sample.outcome);
         EXPECT_EQ(listing.entries, WithSlashes(sample.entries));
     }
 }
