@@ -128,6 +128,13 @@ TEST_F(SheetWindowTest, ReplacingRecalculatesAndCancelStops) {
     EXPECT_EQ(ValueOf("A2"), 12) << "the formula follows the replaced number";
     EXPECT_EQ(TextOf("A3"), "2");
     EXPECT_EQ(TextOf("A4"), "2");
+
+    terminal.Press("F10");
+    ExpectShown("Replace...").Type("p");
+    ExpectShown("New text").Press("Enter");
+    ExpectShown("Replace this occurrence").Press("Esc");  // stopping at the first one is no search that failed
+    Play();
+    EXPECT_EQ(TextOf("A3"), "2");
 }
 
 TEST_F(SheetWindowTest, FormatsAndWidthsCountAsChanges) {
