@@ -153,6 +153,24 @@ TEST_F(SheetWindowTest, FormatsAndWidthsCountAsChanges) {
     EXPECT_EQ(GetSheet().widths[0], 12);
 }
 
+TEST_F(SheetWindowTest, TheMouseChoosesACellAndDragsABlock) {
+    ASSERT_TRUE(OpenSheet("C:\\a.wkz"));
+    const int columnB = terminal.Find("     B    ").value().x + 5;
+    const int columnC = columnB + 11;
+    const int row2 = terminal.Find("    2 ").value().y;
+    terminal.Click(columnC, row2 + 1);
+    Play();
+    EXPECT_EQ(Window()->View().Cursor(), (CellAddress{2, 2}));
+    Type("7");
+    Press("Enter Esc");
+    terminal.Mouse(columnB, row2, host::MouseButton::Left)
+        .Mouse(columnC, row2 + 1, host::MouseButton::Left)
+        .Mouse(columnC, row2 + 1, {});
+    Play();
+    Press("Del");
+    EXPECT_EQ(TextOf("C3"), "") << "the dragged block B2:C3 was emptied";
+}
+
 TEST_F(SheetWindowTest, ATitleNeverNamesTheFileAndPastesBeyondTheEdgeAreToldOf) {
     auto window = NewSheetWindow({.file = {.path = "C:\\real.wkz", .title = "Report|C:\\other.wkz"}});
     program.InsertWindow(std::move(window));
