@@ -358,11 +358,6 @@ void TSheetView::OpenMenu() {
     item(Text::SheetMenuExportCsv, "", Cmd::SheetExportCsv);
     item(Text::SheetMenuExportDbf, "", Cmd::SheetExportDbf);
     menu.NewLine();
-    item(Text::SheetMenuCut, "Shift+Del", Cmd::Cut);
-    item(Text::SheetMenuCopy, "Ctrl+Ins", Cmd::Copy);
-    item(Text::SheetMenuPaste, "Shift+Ins", Cmd::Paste);
-    item(Text::SheetMenuClear, "Del", Cmd::Clear);
-    menu.NewLine();
     item(Text::SheetMenuGoto, "F5", Cmd::GotoCell);
     item(Text::SheetMenuWidth, "F4", Cmd::SheetColumnWidth);
     item(Text::SheetMenuFormat, "F6", Cmd::SheetFormat);
