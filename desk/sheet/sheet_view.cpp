@@ -118,7 +118,7 @@ Palette TSheetCorner::GetPalette() const { return kCornerPalette; }
 
 TSheetView::TSheetView(const TRect& bounds, TCellInputLine* input, TSheetCorner* corner)
     : TView(bounds), input_(input), corner_(corner) {
-    options.Set(Option::Selectable);
+    options.Set({Option::Selectable, Option::FirstClick});
     growMode = kGrowWithOwner;
     eventMask = kAllEvents;
     helpCtx = Help::Spreadsheet;
@@ -220,6 +220,11 @@ void TSheetView::HandleEvent(TEvent& event) {
         pendingKey.reset();
         HandleKey(kept);
         if (!kept.Empty()) owner->HandleEvent(kept);
+    }
+    // A click in the grid while a cell is being edited stores the cell first, as leaving it by a key does.
+    if (event.what == EventKind::MouseDown && input_->GetState(State::Selected) &&
+        !AcceptCellInput(input_->GetText())) {
+        return ClearEvent(event);
     }
     TView::HandleEvent(event);
     switch (event.what) {

@@ -169,6 +169,12 @@ TEST_F(SheetWindowTest, TheMouseChoosesACellAndDragsABlock) {
     Play();
     Press("Del");
     EXPECT_EQ(TextOf("C3"), "") << "the dragged block B2:C3 was emptied";
+
+    Type("8");
+    terminal.Click(columnB, row2 + 1);
+    Play();
+    EXPECT_EQ(TextOf("C3"), "8") << "a click elsewhere stores what was typed";
+    EXPECT_EQ(Window()->View().Cursor(), (CellAddress{1, 2}));
 }
 
 TEST_F(SheetWindowTest, ATitleNeverNamesTheFileAndPastesBeyondTheEdgeAreToldOf) {
