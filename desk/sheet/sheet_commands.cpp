@@ -259,7 +259,8 @@ bool TSheetView::Search() {
             return true;
         }
         const auto match = MatchCell(it->second, search.query);
-        if (!match) continue;
+        // Replacing a value leaves formulas alone, so it does not stop at one to ask.
+        if (!match || (replacing_ && search.query.byValue && it->second.IsFormula())) continue;
         const CellAddress address = it->first;
         searchFrom_ = address;
         GotoCell(address);

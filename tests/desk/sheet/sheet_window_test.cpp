@@ -137,6 +137,23 @@ TEST_F(SheetWindowTest, ReplacingRecalculatesAndCancelStops) {
     EXPECT_EQ(TextOf("A3"), "2");
 }
 
+TEST_F(SheetWindowTest, ReplacingAValuePassesOverFormulas) {
+    ASSERT_TRUE(OpenSheet("C:\\a.wkz"));
+    for (const char* text : {"2", "=1+1", "2"}) {
+        Type(text);
+        Press("Down");
+    }
+    terminal.Press("F10");
+    ExpectShown("Replace...").Type("p");
+    ExpectShown("New text");
+    terminal.Type("2").Press("Tab").Type("5").Press("Alt+V Alt+L Enter");
+    ExpectShown("Replace this occurrence").Press("Y");  // A1
+    ExpectShown("Replace this occurrence").Press("Y");  // A3, with no question at A2
+    Play();
+    EXPECT_EQ(TextOf("A2"), "=1+1");
+    EXPECT_EQ(TextOf("A3"), "5");
+}
+
 TEST_F(SheetWindowTest, FormatsAndWidthsCountAsChanges) {
     ASSERT_TRUE(OpenSheet("C:\\a.wkz"));
     Type("1234.5");
