@@ -296,7 +296,10 @@ bool TEditor::HandleKey(TEvent& event) {
         match = MatchKey(table, event.keyCode);
     }
     if (match) {
-        if (owner) {
+        // The second key of a sequence goes with the command; a plain key sends it bare, as a menu would.
+        if (match->second == 0) {
+            PutCommand(match->command);
+        } else {
             PutCommand(match->command, static_cast<std::int64_t>(static_cast<std::uint8_t>(match->second)));
         }
         return true;

@@ -191,3 +191,19 @@ TEST_F(EditorWindowTest, ReplaceAllGoesOnBehindEachReplacementAndIsUndoneAtOnce)
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, EscClosesAnUnchangedText) {
+    LoadEditorKeyTable();
+    drive.Write("e.txt", "e\n");
+    TEditor& editor = Open("e.txt");
+    const auto life = editor.Life();
+    terminal.Press("Esc").Then([] {});
+    Play();
+    EXPECT_TRUE(life.expired());
+}
+
+}  // namespace
+}  // namespace editor
