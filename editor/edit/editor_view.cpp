@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/directories.h"
 #include "core/clipboard/clipboard.h"
 #include "core/text/letter_case.h"
 #include "core/time/date_text.h"
@@ -11,7 +12,10 @@
 #include "editor/edit/key_table.h"
 #include "editor/highlight/line_scanner.h"
 #include "editor/text/block_commands.h"
+#include "editor/text/spool_file.h"
+#include "resources/app/commands.h"
 #include "resources/app/open.h"
+#include "resources/app/run.h"
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
@@ -65,7 +69,8 @@ const TCommandSet kBlockCommands{Cmd::Cut,
                                  Cmd::EditorLowerBlock,
                                  Cmd::EditorCapitalBlock,
                                  Cmd::EditorSwapLayoutBlock,
-                                 Cmd::EditorCalculateBlock};
+                                 Cmd::EditorCalculateBlock,
+                                 Cmd::EditorPrintBlock};
 
 int ClassColour(HighlightClass kind) {
     switch (kind) {
@@ -526,6 +531,8 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             }
             break;
         }
+        case Cmd::EditorPrintText:
+        case Cmd::EditorPrintBlock: PrintText(command == Cmd::EditorPrintBlock); break;
         case Cmd::EditorFind:
         case Cmd::EditorReplace: FindReplaceDialog(command == Cmd::EditorReplace); break;
         case Cmd::EditorFindAgain:
@@ -590,6 +597,25 @@ void TEditor::GoToLine(std::int64_t number) {
     const std::int32_t line = static_cast<std::int32_t>(std::min<std::int64_t>(number - 1, text_.LineCount() - 1));
     if (line >= delta_.y + size.y || line < delta_.y) delta_.y = std::max(0, line - size.y / 2);
     text_.SetCursor({cursorAt.x, line});
+}
+
+void TEditor::PrintText(bool blockOnly) {
+    std::vector<std::string> lines;
+    if (blockOnly) {
+        lines = text_.GetBlockLines();
+        if (lines.empty()) return;
+    } else {
+        for (std::int32_t index = 0; index < text_.LineCount(); ++index) lines.push_back(text_.Lines().At(index).text);
+    }
+    if (MessageBoxId(Text::AskPrintLines, {static_cast<std::int64_t>(lines.size())}, kConfirmationBox) != Cmd::Yes) {
+        return;
+    }
+    const host::Result<std::string> spool = WriteSpoolFile(app::TempDirectory(), lines, !blockOnly);
+    if (!spool) {
+        MessageBoxId(Text::CannotCreateFile, {app::TempDirectory() + "$QV????$.PRN"}, kErrorBox);
+        return;
+    }
+    SendCommand(Application(), Cmd::PrintFile, *spool);
 }
 
 void TEditor::CalculateBlock() {

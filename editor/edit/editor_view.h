@@ -80,6 +80,7 @@ private:
     void ShowHit(const SearchHit& hit, bool forward);
     void GoToLine(std::int64_t number);
     void CalculateBlock();
+    void PrintText(bool blockOnly);
     static std::optional<std::int64_t> ParseLineNumber(std::string_view text);
 
     TEditorText text_;
