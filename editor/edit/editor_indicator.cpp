@@ -80,7 +80,11 @@ std::string TEditorIndicator::Text(const TEditor& editor, char f) {
         text.ConvertLine(text.GetLine(at.y).substr(0, static_cast<std::size_t>(at.x + 1)), false);
     const int code = at.x < static_cast<int>(stored.size()) ? static_cast<std::uint8_t>(stored[at.x]) : 0;
     out += "[" + Padded(std::to_string(code), 3, '0', true) + "]" + f;
-    out += std::string("(") + (text.columnBlock ? kColumnBlockMark : kStreamBlockMark) + ")";
+    switch (editor.DrawingMode()) {
+        case LineDrawMode::Single: out += "{\xC5}"; break;
+        case LineDrawMode::Double: out += "{\xCE}"; break;
+        default: out += std::string("(") + (text.columnBlock ? kColumnBlockMark : kStreamBlockMark) + ")";
+    }
     const LineEndStyle style =
         text.lineEndStyle == LineEndStyle::Undecided
             ? static_cast<LineEndStyle>(static_cast<int>(app::GetEditorSettings().defaultLineEnd) + 1)

@@ -12,6 +12,7 @@
 #include "editor/edit/key_table.h"
 #include "editor/highlight/line_scanner.h"
 #include "editor/text/block_commands.h"
+#include "editor/text/box_lines.h"
 #include "editor/text/spool_file.h"
 #include "resources/app/commands.h"
 #include "resources/app/open.h"
@@ -289,7 +290,28 @@ bool TEditor::MoveCursor(Key key) {
     return true;
 }
 
+bool TEditor::DrawLineKey(Key key) {
+    if (drawing_.mode == LineDrawMode::Off) return false;
+    constexpr std::pair<Key, BoxDirection> kDrawKeys[] = {
+        {Key::Up, BoxDirection::Up},        {Key::CtrlE, BoxDirection::Up},        {Key::Right, BoxDirection::Right},
+        {Key::CtrlD, BoxDirection::Right},  {Key::CtrlRight, BoxDirection::Right}, {Key::Down, BoxDirection::Down},
+        {Key::CtrlX, BoxDirection::Down},   {Key::Left, BoxDirection::Left},       {Key::CtrlS, BoxDirection::Left},
+        {Key::CtrlLeft, BoxDirection::Left}};
+    for (const auto& [drawKey, direction] : kDrawKeys) {
+        if (drawKey != key) continue;
+        BoxDrawing step = drawing_;
+        const bool swap = app::GetEditorSettings().drawRShift && ShiftState().Has(host::Modifier::RightShift);
+        if (swap) step.mode = step.mode == LineDrawMode::Single ? LineDrawMode::Double : LineDrawMode::Single;
+        const BoxAction action = ShiftHeld() ? BoxAction::Draw : CtrlHeld() ? BoxAction::Erase : BoxAction::Move;
+        DrawBoxLine(text_, step, direction, action);
+        drawing_.entered = step.entered;
+        return true;
+    }
+    return false;
+}
+
 bool TEditor::HandleKey(TEvent& event) {
+    if (DrawLineKey(event.keyCode)) return true;
     const std::vector<TEditorKeyRecord>& table = EditorKeyTable();
     std::optional<KeyMatch> match;
     if (BeginsSequence(table, event.keyCode)) {
@@ -533,6 +555,10 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
         }
         case Cmd::EditorPrintText:
         case Cmd::EditorPrintBlock: PrintText(command == Cmd::EditorPrintBlock); break;
+        case Cmd::EditorLineDrawing:
+            drawing_.mode = static_cast<LineDrawMode>((static_cast<int>(drawing_.mode) + 1) % 3);
+            drawing_.entered = BoxDirection::None;
+            break;
         case Cmd::EditorFind:
         case Cmd::EditorReplace: FindReplaceDialog(command == Cmd::EditorReplace); break;
         case Cmd::EditorFindAgain:

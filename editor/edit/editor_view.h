@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/highlight/highlight.h"
+#include "editor/text/box_lines.h"
 #include "editor/text/editor_text.h"
 #include "editor/text/text_search.h"
 #include "tui/views/view.h"
@@ -51,6 +52,7 @@ public:
     core::TPoint Delta() const { return delta_; }
     void SetDelta(core::TPoint delta) { delta_ = delta; }
     std::string WindowTitle() const;
+    LineDrawMode DrawingMode() const { return drawing_.mode; }
 
     // The scroll bars follow the cursor, and the menu and the status line the state of the text.
     void UpdateScrollBars();
@@ -63,6 +65,7 @@ public:
 
 private:
     bool HandleKey(tui::TEvent& event);
+    bool DrawLineKey(host::Key key);
     bool HandleCommand(tui::CommandId command, const tui::EventInfo& info);
     bool MoveCursor(host::Key key);
     void FollowSelection(core::TPoint before);
@@ -96,6 +99,7 @@ private:
     bool highlighting_ = false;
     bool replaceAll_ = false;
     std::string goToLineText_;
+    BoxDrawing drawing_;
     std::optional<SearchHit> found_;  // shown in the block's colour until the next key
     THighlightRecord highlight_;
 };

@@ -101,7 +101,12 @@ TPoint TEditorText::Clamped(TPoint where) const {
 void TEditorText::ReplaceLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with) {
     std::vector<TTextLine> made;
     made.reserve(with.size());
-    for (const std::string& text : with) made.push_back(StoredLine(-1, text, true));
+    for (const std::string& text : with) {
+        // A line that keeps its place keeps its mark of a piece cut at load.
+        const std::int32_t place =
+            static_cast<std::int32_t>(made.size()) < count ? index + static_cast<std::int32_t>(made.size()) : -1;
+        made.push_back(StoredLine(place, text, true));
+    }
     ChangeLines(UndoKind::InsertLines, cursor_, index, count, std::move(made));
 }
 
