@@ -271,9 +271,54 @@ void TEditor::AskLoadFile() {
     DrawView();
 }
 
+app::EditorState TEditor::EditState() const {
+    app::EditorState state{.cursor = text_.Cursor(),
+                           .delta = delta_,
+                           .block = text_.block,
+                           .blockVisible = text_.blockVisible,
+                           .insertMode = text_.insertMode,
+                           .options = text_.options,
+                           .leftMargin = text_.leftMargin,
+                           .rightMargin = text_.rightMargin,
+                           .paragraphIndent = text_.paragraphIndent,
+                           .codePage = static_cast<std::uint8_t>(text_.codePage)};
+    state.options.Set(app::EditorOption::ColumnBlock, text_.columnBlock);
+    state.options.Set(app::EditorOption::Highlighting, highlighting_);
+    for (int mark = 0; mark < app::kBookmarkCount; ++mark) {
+        state.bookmarks[static_cast<std::size_t>(mark)] = text_.marks[static_cast<std::size_t>(mark + 1)];
+    }
+    return state;
+}
+
+void TEditor::TakeEditState(const app::EditorState& state) {
+    for (int mark = 0; mark < app::kBookmarkCount; ++mark) {
+        text_.marks[static_cast<std::size_t>(mark + 1)] = state.bookmarks[static_cast<std::size_t>(mark)];
+    }
+    text_.options = state.options;
+    text_.columnBlock = state.options.Has(app::EditorOption::ColumnBlock);
+    highlighting_ = highlighting_ && state.options.Has(app::EditorOption::Highlighting);
+    text_.leftMargin = std::clamp(state.leftMargin, 0, kMaxLineLength - 1);
+    text_.rightMargin = std::clamp(state.rightMargin, 1, kMaxLineLength - 1);
+    text_.paragraphIndent = std::clamp(state.paragraphIndent, 0, kMaxLineLength - 1);
+    text_.SetCursor(state.cursor);
+    delta_ = {std::max(0, state.delta.x), std::max(0, state.delta.y)};
+    text_.block = state.block;
+    text_.blockVisible = state.blockVisible;
+    text_.insertMode = state.insertMode;
+    UpdateScrollBars();
+}
+
 bool TEditor::Valid(CommandId command) {
     if (command == kNoCommand) return loadOk_;
     if (command != Cmd::Close && command != Cmd::Quit) return true;
+    if (!AskToClose()) return false;
+    if (role_ != EditorRole::Clipboard && !fileName_.empty() && owner && Desktop()) {
+        app::AddEditHistory(fileName_, {owner->GetBounds(), Desktop()->size}, EditState());
+    }
+    return true;
+}
+
+bool TEditor::AskToClose() {
     const bool unnamed = fileName_.empty() && role_ == EditorRole::File;
     if (!text_.Modified() && !unnamed) return true;
     if (role_ != EditorRole::File) return SaveFile();  // the notes pad and the clipboard save without a question

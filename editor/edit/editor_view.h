@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/history/history_entry.h"
 #include "editor/highlight/highlight.h"
 #include "editor/text/box_lines.h"
 #include "editor/text/editor_text.h"
@@ -34,6 +35,10 @@ public:
     void ChangeBounds(const core::TRect& bounds) override;
     bool Valid(tui::CommandId command) override;
 
+    // What the edit history keeps of the editor, and takes up again.
+    app::EditorState EditState() const;
+    void TakeEditState(const app::EditorState& state);
+
     // Files. A load that fails keeps the text that was there, and says why.
     bool LoadFile(const std::string& path);
     bool SaveFile();
@@ -64,6 +69,7 @@ public:
     std::function<void()> optionsChanged;
 
 private:
+    bool AskToClose();
     bool HandleKey(tui::TEvent& event);
     bool DrawLineKey(host::Key key);
     bool HandleCommand(tui::CommandId command, const tui::EventInfo& info);

@@ -122,19 +122,7 @@ std::unique_ptr<TView> NewEditorWindow(const app::EditRequest& request) {
     std::unique_ptr<TEditorWindow> window = TEditorWindow::Open(request.bounds, EditorRole::File, request.path);
     if (!window) return nullptr;
     TEditor& editor = *window->Editor();
-    if (request.earlier) {
-        const app::EditorState& state = *request.earlier;
-        TEditorText& text = editor.Text();
-        for (int mark = 0; mark < app::kBookmarkCount; ++mark) {
-            text.marks[static_cast<std::size_t>(mark + 1)] = state.bookmarks[static_cast<std::size_t>(mark)];
-        }
-        text.SetCursor(state.cursor);
-        editor.SetDelta(state.delta);
-        text.block = state.block;
-        text.blockVisible = state.blockVisible;
-        text.insertMode = state.insertMode;
-        editor.UpdateScrollBars();
-    }
+    if (request.earlier) editor.TakeEditState(*request.earlier);
     return window;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/directories.h"
+#include "app/history/histories.h"
 #include "core/time/date_text.h"
 #include "editor/edit/editor_window.h"
 #include "host/environment.h"
@@ -106,6 +107,10 @@ void OpenJotterixWindow() {
     std::unique_ptr<TEditorWindow> window = TEditorWindow::Open(bounds, EditorRole::Jotterix, JotterixFileName());
     if (!window) return;
     TEditor& editor = *window->Editor();
+    if (const app::EditHistoryEntry* entry = app::FindEditHistory(editor.FileName())) {
+        window->Locate(FitBoundsToDesktop(entry->place.bounds, entry->place.desktopSize));
+        editor.TakeEditState(entry->state);
+    }
     InsertJotterixDate(editor.Text(), stamp);
     editor.SetDelta({0, std::max(0, editor.Text().Cursor().y - editor.size.y / 2)});
     editor.UpdateScrollBars();

@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "app/history/histories.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/tui/tui_test.h"
+#include "tui/settings.h"
 
 namespace editor {
 namespace {
@@ -203,6 +205,28 @@ TEST_F(EditorWindowTest, EscClosesAnUnchangedText) {
     terminal.Press("Esc").Then([] {});
     Play();
     EXPECT_TRUE(life.expired());
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, AClosedTextLeavesItsPlaceInTheEditHistoryForTheNextOpening) {
+    tui::UiSettings().interfaceOptions.Set(tui::InterfaceOption::EditHistory);
+    drive.Write("h.txt", "one\ntwo\nthree\n");
+    TEditor& editor = Open("h.txt");
+    editor.Text().SetCursor({2, 1});
+    editor.Text().marks[3] = {0, 2};
+    ASSERT_TRUE(editor.Valid(Cmd::Close));
+    const app::EditHistoryEntry* entry = app::FindEditHistory("C:\\h.txt");
+    ASSERT_TRUE(entry);
+    auto window = NewEditorWindow({.path = "C:\\h.txt", .bounds = {0, 0, 80, 23}, .earlier = entry->state});
+    auto* again = dynamic_cast<TEditorWindow*>(window.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Editor()->Text().Cursor(), (core::TPoint{2, 1}));
+    EXPECT_EQ(again->Editor()->Text().marks[3], (core::TPoint{0, 2}));
 }
 
 }  // namespace
