@@ -14,6 +14,7 @@
 #include "editor/edit/editor_view.h"
 #include "editor/highlight/definitions.h"
 #include "resources/app/commands.h"
+#include "resources/app/palettes.h"
 #include "resources/app/window_list.h"
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr HistoryId kLoadHistory = 114;
 constexpr HistoryId kSaveHistory = 115;
+constexpr HistoryId kBlockHistory = 116;
 constexpr int kNameColumns = 30;
 constexpr int kTitleColumns = 49;
 constexpr int kJotterixColumns = 37;
@@ -174,23 +176,27 @@ bool TEditor::WriteTo(const std::string& path, bool append) {
 }
 
 bool TEditor::WriteContents(const std::string& path, bool append) {
-    const app::EditorSettings& settings = app::GetEditorSettings();
     if (text_.lineEndStyle == LineEndStyle::Undecided) text_.lineEndStyle = DefaultLineEnd();
-    const TextSaveOptions options{.lineEnd = text_.lineEndStyle,
-                                  .compressTabs = text_.options.Has(app::EditorOption::TabsOnSave),
-                                  .tabSize = text_.rules.tabSize,
+    return WriteLines(text_, path, append);
+}
+
+bool TEditor::WriteLines(const TEditorText& text, const std::string& path, bool append) {
+    const app::EditorSettings& settings = app::GetEditorSettings();
+    const TextSaveOptions options{.lineEnd = text.lineEndStyle,
+                                  .compressTabs = text.options.Has(app::EditorOption::TabsOnSave),
+                                  .tabSize = text.rules.tabSize,
                                   .recombineLongLines = settings.recombineLongLines};
     host::Status status;
     if (append) {
         auto writer = TTextWriter::Append(path);
         if (writer) {
-            writer->Write(TextLinesToBytes(text_.Lines(), options));
+            writer->Write(TextLinesToBytes(text.Lines(), options));
             status = writer->Close();
         } else {
             status = writer.Error();
         }
     } else {
-        status = WriteTextFile(path, text_.Lines(), options);
+        status = WriteTextFile(path, text.Lines(), options);
     }
     NotifyDirChanged(path);
     if (!status) {
@@ -252,6 +258,53 @@ bool TEditor::SaveFileAs() {
     if (!append) text_.MarkSaved();
     if (owner) owner->DrawView();
     return true;
+}
+
+void TEditor::ReadBlockFile() {
+    const std::string chosen = ExecFileDialog("*.*", GetString(Text::ReadBlockTitle), GetString(Text::ReadBlockLabel),
+                                              kOpenFileButtons, kBlockHistory);
+    if (chosen.empty()) return;
+    const std::string path = FExpandEx(chosen);
+    const bool expand = text_.options.Has(app::EditorOption::TabsAsSpaces);
+    TLoadResult loaded = LoadTextFile(path, {.tabSize = expand ? text_.rules.tabSize : 0}, CodePageSetting());
+    if (loaded.end != LoadEnd::Loaded) {
+        if (loaded.end != LoadEnd::Cancelled) MessageBoxId(Text::CannotReadText, {path}, kErrorBox);
+        return;
+    }
+    // The lines come in the code page of their own file; the text keeps its own, and its line ends.
+    TEditorText reader;
+    reader.codePage = loaded.text.codePage;
+    reader.SetLines(std::move(loaded.text.lines));
+    std::vector<std::string> lines;
+    for (std::int32_t index = 0; index < reader.LineCount(); ++index) lines.push_back(reader.GetLine(index));
+    text_.columnBlock = false;
+    text_.options.Set(app::EditorOption::ColumnBlock, false);
+    text_.ResetBlockOnMove();
+    Refuse(text_.InsertLines(lines));
+}
+
+void TEditor::WriteBlockFile() {
+    if (!text_.BlockShown()) return;
+    const std::string chosen = ExecFileDialog("*.*", GetString(Text::WriteBlockTitle), GetString(Text::FileNameLabel),
+                                              kSaveFileButtons, kBlockHistory);
+    if (chosen.empty()) return;
+    const std::string path = FExpandEx(chosen);
+    bool append = false;
+    if (FileExists(path)) {
+        const CommandId answer = MessageBoxId(Text::AskReplaceFile, {FormatNameColumn(path, kNameColumns)},
+                                              {BoxKind::Confirmation, kYesAppendCancel});
+        if (answer == Cmd::Cancel) return;
+        append = answer == Cmd::Ok;
+    }
+    TEditorText block;
+    block.codePage = text_.codePage;
+    TLineList lines;
+    for (const std::string& line : text_.GetBlockLines()) lines.Append({text_.ConvertLine(line, false), false});
+    block.SetLines(std::move(lines));
+    block.lineEndStyle = text_.lineEndStyle == LineEndStyle::Undecided ? DefaultLineEnd() : text_.lineEndStyle;
+    block.options = text_.options;
+    block.rules = text_.rules;
+    WriteLines(block, path, append);
 }
 
 void TEditor::AskLoadFile() {

@@ -37,6 +37,8 @@ struct Part {
 };
 constexpr Part kPlacePart{2, 12};
 constexpr Part kLineEndPart{24, 27};
+constexpr Part kModePart{20, 22};
+constexpr Part kCodePagePart{29, 31};
 constexpr Part kBookmarkPart{35, 43};
 
 bool WindowActive(const TView& view) { return view.owner && view.owner->GetState(State::Active); }
@@ -123,8 +125,10 @@ void TEditorIndicator::HandleEvent(TEvent& event) {
     CommandId command = kNoCommand;
     if (x >= kPlacePart.first && x <= kPlacePart.last) {
         command = Cmd::GoToLineNumber;
-    } else if (x >= 20 && x <= 22) {
+    } else if (x >= kModePart.first && x <= kModePart.last) {
         command = Cmd::EditorToggleBlockKind;
+    } else if (x >= kCodePagePart.first && x <= kCodePagePart.last) {
+        command = Cmd::EditorNextCodePage;
     } else if (x >= kLineEndPart.first && x <= kLineEndPart.last) {
         switch (text.lineEndStyle) {
             case LineEndStyle::CrLf: command = Cmd::EditorLineEndLf; break;

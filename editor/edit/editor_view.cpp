@@ -71,7 +71,8 @@ const TCommandSet kBlockCommands{Cmd::Cut,
                                  Cmd::EditorCapitalBlock,
                                  Cmd::EditorSwapLayoutBlock,
                                  Cmd::EditorCalculateBlock,
-                                 Cmd::EditorPrintBlock};
+                                 Cmd::EditorPrintBlock,
+                                 Cmd::EditorWriteBlock};
 
 int ClassColour(HighlightClass kind) {
     switch (kind) {
@@ -555,6 +556,17 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
         }
         case Cmd::EditorPrintText:
         case Cmd::EditorPrintBlock: PrintText(command == Cmd::EditorPrintBlock); break;
+        case Cmd::EditorReadBlock: ReadBlockFile(); break;
+        case Cmd::EditorWriteBlock: WriteBlockFile(); break;
+        case Cmd::EditorNextCodePage:
+            switch (t.codePage) {
+                case CodePage::Dos: t.codePage = CodePage::Windows; break;
+                case CodePage::Windows:
+                    t.codePage = app::GetEditorSettings().koi8rKeyMap ? CodePage::Koi8 : CodePage::Dos;
+                    break;
+                default: t.codePage = CodePage::Dos;
+            }
+            break;
         case Cmd::EditorLineDrawing:
             drawing_.mode = static_cast<LineDrawMode>((static_cast<int>(drawing_.mode) + 1) % 3);
             drawing_.entered = BoxDirection::None;

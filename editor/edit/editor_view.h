@@ -44,6 +44,8 @@ public:
     bool SaveFile();
     bool SaveFileAs();
     void AskLoadFile();
+    void ReadBlockFile();
+    void WriteBlockFile();
 
     // Searching, with the settings that all editors share. True when the text was found.
     void FindReplaceDialog(bool replace);
@@ -81,6 +83,7 @@ private:
     void Paste(const std::vector<std::string>& lines);
     bool WriteTo(const std::string& path, bool append);
     bool WriteContents(const std::string& path, bool append);
+    static bool WriteLines(const TEditorText& text, const std::string& path, bool append);
     void AfterLoad(const std::string& path);
     void ScrollToCursor();
     void ToggleOption(app::EditorOption option);

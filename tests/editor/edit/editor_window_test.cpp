@@ -231,3 +231,25 @@ TEST_F(EditorWindowTest, AClosedTextLeavesItsPlaceInTheEditHistoryForTheNextOpen
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
+    drive.Write("src.txt", "one two\nthree four\nfive\n");
+    TEditor& editor = Open("src.txt");
+    editor.Text().block = {{4, 0}, {5, 1}};
+    editor.Text().blockVisible = true;
+    terminal.Type("part.txt").Press("Enter");
+    editor.WriteBlockFile();
+    EXPECT_EQ(drive.Read("part.txt"), "two\nthree");
+    editor.Text().SetCursor({0, 2});
+    terminal.Type("part.txt").Press("Enter");
+    editor.ReadBlockFile();
+    EXPECT_EQ(editor.Text().GetLine(2), "two");
+    EXPECT_EQ(editor.Text().GetLine(3), "threefive");
+    EXPECT_EQ(editor.Text().lineEndStyle, LineEndStyle::Lf);
+}
+
+}  // namespace
+}  // namespace editor
