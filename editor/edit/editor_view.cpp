@@ -13,6 +13,7 @@
 #include "editor/highlight/line_scanner.h"
 #include "editor/text/block_commands.h"
 #include "editor/text/box_lines.h"
+#include "editor/text/paragraph.h"
 #include "editor/text/spool_file.h"
 #include "resources/app/commands.h"
 #include "resources/app/open.h"
@@ -72,7 +73,11 @@ const TCommandSet kBlockCommands{Cmd::Cut,
                                  Cmd::EditorSwapLayoutBlock,
                                  Cmd::EditorCalculateBlock,
                                  Cmd::EditorPrintBlock,
-                                 Cmd::EditorWriteBlock};
+                                 Cmd::EditorWriteBlock,
+                                 Cmd::EditorFormatJustify,
+                                 Cmd::EditorFormatCenter,
+                                 Cmd::EditorFormatLeft,
+                                 Cmd::EditorFormatRight};
 
 int ClassColour(HighlightClass kind) {
     switch (kind) {
@@ -556,6 +561,32 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
         }
         case Cmd::EditorPrintText:
         case Cmd::EditorPrintBlock: PrintText(command == Cmd::EditorPrintBlock); break;
+        case Cmd::EditorFormatJustify:
+        case Cmd::EditorFormatCenter:
+        case Cmd::EditorFormatLeft:
+        case Cmd::EditorFormatRight:
+        case Cmd::EditorLineJustify:
+        case Cmd::EditorLineCenter:
+        case Cmd::EditorLineLeft:
+        case Cmd::EditorLineRight: {
+            constexpr std::pair<CommandId, Alignment> kAlignments[] = {
+                {Cmd::EditorFormatJustify, Alignment::Justify}, {Cmd::EditorFormatCenter, Alignment::Center},
+                {Cmd::EditorFormatLeft, Alignment::Left},       {Cmd::EditorFormatRight, Alignment::Right},
+                {Cmd::EditorLineJustify, Alignment::Justify},   {Cmd::EditorLineCenter, Alignment::Center},
+                {Cmd::EditorLineLeft, Alignment::Left},         {Cmd::EditorLineRight, Alignment::Right}};
+            const bool lineOnly = command >= Cmd::EditorLineJustify;
+            if (lineOnly) {
+                t.columnBlock = false;
+                t.block = {{0, cursorAt.y}, {static_cast<int>(t.GetLine(cursorAt.y).size()), cursorAt.y}};
+                t.blockVisible = true;
+                if (!t.IsBlockMarked()) break;
+            }
+            for (const auto& [id, alignment] : kAlignments) {
+                if (id == command) FormatBlock(t, alignment);
+            }
+            break;
+        }
+        case Cmd::EditorSetMargins: AskMargins(); break;
         case Cmd::EditorReadBlock: ReadBlockFile(); break;
         case Cmd::EditorWriteBlock: WriteBlockFile(); break;
         case Cmd::EditorNextCodePage:
@@ -635,6 +666,24 @@ void TEditor::GoToLine(std::int64_t number) {
     const std::int32_t line = static_cast<std::int32_t>(std::min<std::int64_t>(number - 1, text_.LineCount() - 1));
     if (line >= delta_.y + size.y || line < delta_.y) delta_.y = std::max(0, line - size.y / 2);
     text_.SetCursor({cursorAt.x, line});
+}
+
+// A right margin below the left one moves the left one to 0; an indent at or beyond it becomes the left margin.
+void TEditor::AskMargins() {
+    Dlg::EditorMarginsData data{.left = std::to_string(text_.leftMargin),
+                                .right = std::to_string(text_.rightMargin),
+                                .indent = std::to_string(text_.paragraphIndent)};
+    if (LoadedDialog(Dlg::EditorMargins).Exec(data) == Cmd::Cancel) return;
+    const auto take = [](const std::string& field, int& value) {
+        if (const auto number = ParseLineNumber(field))
+            value = static_cast<int>(std::min<std::int64_t>(*number, kMaxLineLength - 1));
+    };
+    take(data.left, text_.leftMargin);
+    take(data.right, text_.rightMargin);
+    take(data.indent, text_.paragraphIndent);
+    if (text_.rightMargin < text_.leftMargin) text_.leftMargin = 0;
+    text_.rightMargin = std::max(text_.rightMargin, 2);
+    if (text_.paragraphIndent >= text_.rightMargin) text_.paragraphIndent = text_.leftMargin;
 }
 
 void TEditor::PrintText(bool blockOnly) {

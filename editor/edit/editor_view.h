@@ -93,6 +93,7 @@ private:
     void GoToLine(std::int64_t number);
     void CalculateBlock();
     void PrintText(bool blockOnly);
+    void AskMargins();
     static std::optional<std::int64_t> ParseLineNumber(std::string_view text);
 
     TEditorText text_;
