@@ -13,6 +13,7 @@
 #include "core/text/letter_case.h"
 #include "editor/edit/editor_view.h"
 #include "editor/highlight/definitions.h"
+#include "editor/text/search_paths.h"
 #include "resources/app/commands.h"
 #include "resources/app/palettes.h"
 #include "resources/app/window_list.h"
@@ -21,8 +22,10 @@
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
 #include "tui/files/file_dialog.h"
+#include "tui/program/application.h"
 #include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/group.h"
 #include "tui/views/window.h"
@@ -37,6 +40,7 @@ namespace {
 constexpr HistoryId kLoadHistory = 114;
 constexpr HistoryId kSaveHistory = 115;
 constexpr HistoryId kBlockHistory = 116;
+constexpr int kOfferedColumns = 20;
 constexpr int kNameColumns = 30;
 constexpr int kTitleColumns = 49;
 constexpr int kJotterixColumns = 37;
@@ -305,6 +309,48 @@ void TEditor::WriteBlockFile() {
     block.options = text_.options;
     block.rules = text_.rules;
     WriteLines(block, path, append);
+}
+
+std::vector<std::string> SearchPathsDefaultText() {
+    std::vector<std::string> lines;
+    for (int line = 0; line <= Text::SearchPathsLine950 - Text::SearchPathsLine926; ++line) {
+        lines.push_back(GetString(Text::SearchPathsLine926 + line));
+    }
+    return lines;
+}
+
+void TEditor::OpenNameUnderCursor() {
+    const std::string pathsFile = MatchCase(app::StartDirectory() + "QV.SPF");
+    const bool hadPathsFile = FileExists(pathsFile);
+    const std::vector<std::string> defaultText = SearchPathsDefaultText();
+    const std::string ownExt = ExtractExt(fileName_);
+    const std::vector<std::string> candidates = NameCandidates(text_.GetLine(text_.Cursor().y), text_.Cursor().x);
+    std::string found;
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty()) continue;
+        const std::string forms[] = {candidate, GetFileName(candidate), StripExt(candidate),
+                                     StripExt(candidate) + (ownExt == "." ? "" : ownExt)};
+        for (const std::string& form : forms) {
+            found = FindInSearchPaths(form, pathsFile, defaultText);
+            if (!found.empty()) break;
+        }
+        if (!found.empty()) break;
+    }
+    if (!hadPathsFile && FileExists(pathsFile)) {
+        NotifyDirChanged(pathsFile);
+        MessageBoxId(Text::SearchPathsMade, {}, kInformationBox);
+    }
+    if (!found.empty()) {
+        SendCommand(Application(), Cmd::EditFile, found);
+        return;
+    }
+    std::string offered = candidates.back();
+    if (offered.empty()) return;
+    if (offered.find('.') == std::string::npos && ownExt != ".") offered += ownExt;
+    Dlg::NameNotFoundData data{.name = FormatNameColumn(offered, kOfferedColumns)};
+    const CommandId answer = LoadedDialog(Dlg::NameNotFound).Exec(data);
+    if (answer == Cmd::Yes) SendCommand(Application(), Cmd::EditFile, pathsFile);
+    if (answer == Cmd::No) SendCommand(Application(), Cmd::EditFile, FExpandEx(offered));
 }
 
 void TEditor::AskLoadFile() {

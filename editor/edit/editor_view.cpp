@@ -587,6 +587,7 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             break;
         }
         case Cmd::EditorSetMargins: AskMargins(); break;
+        case Cmd::EditorOpenNameAtCursor: OpenNameUnderCursor(); break;
         case Cmd::EditorReadBlock: ReadBlockFile(); break;
         case Cmd::EditorWriteBlock: WriteBlockFile(); break;
         case Cmd::EditorNextCodePage:

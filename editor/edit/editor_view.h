@@ -45,6 +45,8 @@ public:
     bool SaveFileAs();
     void AskLoadFile();
     void ReadBlockFile();
+    // Opens the file whose name stands at the cursor, found directly or through QV.SPF.
+    void OpenNameUnderCursor();
     void WriteBlockFile();
 
     // Searching, with the settings that all editors share. True when the text was found.
