@@ -31,6 +31,8 @@ constexpr OptionItem kOptionItems[] = {
     {Cmd::EditorToggleBackUnindent, EditorOption::BackUnindent},
     {Cmd::EditorToggleBrackets, EditorOption::AutoBrackets},
     {Cmd::EditorToggleAutoIndent, EditorOption::AutoIndent},
+    {Cmd::EditorToggleAutoWrap, EditorOption::AutoWrap},
+    {Cmd::EditorToggleAutoJustify, EditorOption::AutoJustify},
     {Cmd::EditorToggleBlockKind, EditorOption::ColumnBlock},
     {Cmd::EditorToggleTabsOnSave, EditorOption::TabsOnSave},
     {Cmd::EditorToggleCursorLine, EditorOption::CursorLineColor},

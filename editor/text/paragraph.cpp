@@ -28,8 +28,9 @@ void SplitWords(const std::string& line, std::vector<std::string>& words) {
     if (!word.empty()) words.push_back(std::move(word));
 }
 
-// Blanks go into the gaps, one at a time from the left, until the line is as wide as asked.
-void Justify(std::string& line, int width) {
+}  // namespace
+
+void JustifyLine(std::string& line, int width) {
     if (line.find(kBlank) == std::string::npos) return;
     while (static_cast<int>(line.size()) < width) {
         bool widened = false;
@@ -44,8 +45,6 @@ void Justify(std::string& line, int width) {
         if (!widened) return;
     }
 }
-
-}  // namespace
 
 std::vector<std::string> FormatParagraph(const std::vector<std::string>& lines, Alignment alignment, Margins margins) {
     margins.right = std::clamp(margins.right, 1, kWidest);
@@ -81,7 +80,7 @@ std::vector<std::string> FormatParagraph(const std::vector<std::string>& lines, 
         int indent = margins.left;
         switch (alignment) {
             case Alignment::Justify:
-                if (!last) Justify(line, width);
+                if (!last) JustifyLine(line, width);
                 indent = first ? margins.indent : margins.left;
                 break;
             case Alignment::Center: indent = margins.left + std::max(0, (width - length) / 2); break;
