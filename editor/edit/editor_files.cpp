@@ -8,11 +8,13 @@
 #include "core/files/file_utils.h"
 #include "core/files/name_column.h"
 #include "core/files/paths.h"
+#include "core/files/text_reader.h"
 #include "core/files/text_writer.h"
 #include "core/streams/bytes.h"
 #include "core/text/letter_case.h"
 #include "editor/edit/editor_view.h"
 #include "editor/highlight/definitions.h"
+#include "editor/text/macros.h"
 #include "editor/text/search_paths.h"
 #include "resources/app/commands.h"
 #include "resources/app/palettes.h"
@@ -111,11 +113,23 @@ void TEditor::AfterLoad(const std::string& path) {
         window->DrawView();
     }
     highlighting_ = false;
-    if (!path.empty() && app::GetEditorSettings().options.Has(app::EditorOption::Highlighting)) {
+    macros_.clear();
+    if (!path.empty()) {
         highlight_ = {};
         HighlightEditorOptions fileOptions;
-        highlighting_ = LoadHighlight(GetFileName(path), highlight_, {}, &fileOptions);
+        const auto readMacro = [this](const std::string& name, TTextReader& reader) {
+            if (std::optional<TEditorMacro> macro = ParseMacro(name, reader)) macros_.push_back(std::move(*macro));
+        };
+        const bool colours = LoadHighlight(GetFileName(path), highlight_, readMacro, &fileOptions);
+        highlighting_ = colours && app::GetEditorSettings().options.Has(app::EditorOption::Highlighting);
         if (fileOptions.autoBrackets) text_.options.Set(app::EditorOption::AutoBrackets, *fileOptions.autoBrackets);
+        if (fileOptions.autoWrap) text_.options.Set(app::EditorOption::AutoWrap, *fileOptions.autoWrap);
+        if (fileOptions.autoJustify) text_.options.Set(app::EditorOption::AutoJustify, *fileOptions.autoJustify);
+        if (fileOptions.leftMargin) text_.leftMargin = std::clamp(*fileOptions.leftMargin, 0, kMaxLineLength - 2);
+        if (fileOptions.rightMargin) text_.rightMargin = std::clamp(*fileOptions.rightMargin, 1, kMaxLineLength - 1);
+        if (fileOptions.paragraphIndent) {
+            text_.paragraphIndent = std::clamp(*fileOptions.paragraphIndent, 0, kMaxLineLength - 1);
+        }
         if (fileOptions.lineEndStyle && text_.lineEndStyle == LineEndStyle::Undecided) {
             text_.lineEndStyle = static_cast<LineEndStyle>(static_cast<int>(*fileOptions.lineEndStyle) + 1);
         }

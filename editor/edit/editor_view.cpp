@@ -587,6 +587,16 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             break;
         }
         case Cmd::EditorSetMargins: AskMargins(); break;
+        case Cmd::EditorPlayMacro: {
+            char name = static_cast<char>(info.Number());
+            if (name == 0) {
+                TEvent next;
+                WaitKeyDown(next);
+                name = next.CharCode();
+            }
+            PlayMacro(name);
+            return true;
+        }
         case Cmd::EditorOpenNameAtCursor: OpenNameUnderCursor(); break;
         case Cmd::EditorReadBlock: ReadBlockFile(); break;
         case Cmd::EditorWriteBlock: WriteBlockFile(); break;
@@ -720,6 +730,62 @@ void TEditor::CalculateBlock() {
     }
     if (!result && text_.columnBlock) result = 0;
     if (result) SendCommand(Application(), Cmd::SetClipboardLine, FormatBlockResult(*result));
+}
+
+// Each character goes where a typed one would; a Ctrl sequence of the key table takes the character after it.
+void TEditor::PlayKeys(std::string_view keys) {
+    const std::vector<TEditorKeyRecord>& table = EditorKeyTable();
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        const Key key = host::MakeKey(0, keys[index]);
+        std::optional<KeyMatch> match;
+        if (BeginsSequence(table, key) && index + 1 < keys.size()) {
+            match = MatchKey(table, key, host::MakeKey(0, keys[++index]));
+        } else {
+            match = MatchKey(table, key);
+        }
+        if (match) {
+            SendCommand(owner ? static_cast<TView*>(owner) : this, match->command);
+        } else if (static_cast<std::uint8_t>(keys[index]) >= 0x20 && static_cast<std::uint8_t>(keys[index]) != 0xFF) {
+            Refuse(text_.TypeChar(keys[index]));
+        }
+    }
+}
+
+// A copy plays, so that a step that loads another file or closes the window takes nothing from under it; the play
+// stops when the editor is gone.
+void TEditor::PlayMacro(char name) {
+    if (static_cast<std::uint8_t>(name) < 0x20) name = static_cast<char>(name + 64);
+    const auto found = std::find_if(macros_.begin(), macros_.end(), [name](const TEditorMacro& macro) {
+        return macro.name.size() == 1 && UpCase(macro.name[0]) == UpCase(name);
+    });
+    if (found == macros_.end()) return;
+    const TEditorMacro macro = *found;
+    const auto life = Life();
+    TView* window = owner ? static_cast<TView*>(owner) : this;
+    for (const MacroStep& step : macro.steps) {
+        if (life.expired()) return;
+        if (const auto* command = std::get_if<MacroCommand>(&step)) {
+            for (int time = 0; time < std::max(1, command->count) && !life.expired(); ++time) {
+                SendCommand(window, static_cast<CommandId>(command->command));
+            }
+        } else if (const auto* place = std::get_if<MacroGoto>(&step)) {
+            const TPoint cursorAt = text_.Cursor();
+            text_.SetCursor({place->x < 0 ? cursorAt.x : place->x, place->y < 0 ? cursorAt.y : place->y});
+        } else if (const auto* mark = std::get_if<MacroMark>(&step)) {
+            TPoint& bookmark = text_.marks[static_cast<std::size_t>(mark->bookmark)];
+            if (mark->store) {
+                bookmark = text_.Cursor();
+            } else {
+                text_.SetCursor({std::max(0, bookmark.x), std::max(0, bookmark.y)});
+            }
+        } else if (const auto* typed = std::get_if<MacroText>(&step)) {
+            for (int time = 0; time < std::max(1, typed->count) && !life.expired(); ++time) PlayKeys(typed->text);
+        }
+    }
+    if (life.expired()) return;
+    UpdateScrollBars();
+    UpdateCommands();
+    DrawView();
 }
 
 void TEditor::TrackMouse(TEvent& event) {

@@ -7,6 +7,7 @@
 #include "editor/highlight/highlight.h"
 #include "editor/text/box_lines.h"
 #include "editor/text/editor_text.h"
+#include "editor/text/macros.h"
 #include "editor/text/text_search.h"
 #include "tui/views/view.h"
 
@@ -45,6 +46,7 @@ public:
     bool SaveFileAs();
     void AskLoadFile();
     void ReadBlockFile();
+    const std::vector<TEditorMacro>& Macros() const { return macros_; }
     // Opens the file whose name stands at the cursor, found directly or through QV.SPF.
     void OpenNameUnderCursor();
     void WriteBlockFile();
@@ -96,6 +98,8 @@ private:
     void CalculateBlock();
     void PrintText(bool blockOnly);
     void AskMargins();
+    void PlayMacro(char name);
+    void PlayKeys(std::string_view keys);
     static std::optional<std::int64_t> ParseLineNumber(std::string_view text);
 
     TEditorText text_;
@@ -112,7 +116,8 @@ private:
     bool replaceAll_ = false;
     std::string goToLineText_;
     BoxDrawing drawing_;
-    std::optional<SearchHit> found_;  // shown in the block's colour until the next key
+    std::vector<TEditorMacro> macros_;  // those that QV.HGL gives the file's kind
+    std::optional<SearchHit> found_;    // shown in the block's colour until the next key
     THighlightRecord highlight_;
 };
 

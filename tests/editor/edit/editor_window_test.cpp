@@ -253,3 +253,26 @@ TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, AMacroOfTheFilesKindPlaysItsStepsAndSurvivesClosingItsWindow) {
+    LoadEditorKeyTable();
+    home.Write("start/QV.HGL",
+               "FILES *.txt\nMACRO A\nPRINT 'it''s ', 2\nGOTOX 0\nWordRight\nENDMACRO\n"
+               "MACRO Q\nPRINT 'x'\nSaveText\n4\nPRINT 'y'\nENDMACRO\nEND\n");
+    drive.Write("m.txt", "tail\n");
+    TEditor& editor = Open("m.txt");
+    ASSERT_EQ(editor.Macros().size(), 2u);
+    SendCommand(&editor, Cmd::EditorPlayMacro, std::int64_t{'a'});
+    EXPECT_EQ(editor.Text().GetLine(0), "it's it's tail");
+    EXPECT_EQ(editor.Text().Cursor(), (core::TPoint{5, 0}));
+    const auto life = editor.Life();
+    SendCommand(&editor, Cmd::EditorPlayMacro, std::int64_t{'Q'});  // saves, closes, and types no more
+    EXPECT_TRUE(life.expired());
+    EXPECT_EQ(drive.Read("m.txt"), "it's xit's tail\n");
+}
+
+}  // namespace
+}  // namespace editor
