@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/directories.h"
+#include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/text/letter_case.h"
 #include "core/time/date_text.h"
@@ -37,6 +38,8 @@ using namespace tui;
 using app::EditorOption;
 
 namespace {
+
+bool OutsideClipboardOn() { return app::GetSystemSettings().flags.Has(app::SystemFlag::OutsideClipboard); }
 
 constexpr std::uint8_t kEditorPalette[] = {13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
 
@@ -353,6 +356,7 @@ void TEditor::CopyToClipboard() {
     if (lines.empty()) return;
     ClipboardLines() = lines;
     CopyLinesToClipboard(lines);
+    if (OutsideClipboardOn()) CopyClipboardToWindows();
 }
 
 void TEditor::Paste(const std::vector<std::string>& lines) {
@@ -469,7 +473,14 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             Refuse(t.DeleteBlock(true));
             break;
         case Cmd::Clear: Refuse(t.DeleteBlock(true)); break;
-        case Cmd::Paste: Paste(ClipboardLines()); break;
+        case Cmd::Paste:
+            if (OutsideClipboardOn()) PasteFromWindows(true);
+            Paste(ClipboardLines());
+            break;
+        case Cmd::EditorPasteOutside:
+            if (WinClipboardToLines(ClipboardLines(), true)) Paste(ClipboardLines());
+            break;
+        case Cmd::EditorMatchPair: MatchPair(); break;
         case Cmd::Undo:
             t.Undo();
             selecting_ = false;
@@ -730,6 +741,44 @@ void TEditor::CalculateBlock() {
     }
     if (!result && text_.columnBlock) result = 0;
     if (result) SendCommand(Application(), Cmd::SetClipboardLine, FormatBlockResult(*result));
+}
+
+// The partner of the bracket at the cursor, counting the pairs between them.
+void TEditor::MatchPair() {
+    constexpr std::string_view kOpening = "(<[{";
+    constexpr std::string_view kClosing = ")>]}";
+    const TPoint at = text_.Cursor();
+    const std::string line = text_.GetLine(at.y);
+    if (at.x >= static_cast<int>(line.size())) return;
+    const char c = line[static_cast<std::size_t>(at.x)];
+    const std::size_t open = kOpening.find(c);
+    const std::size_t close = kClosing.find(c);
+    if (open == std::string_view::npos && close == std::string_view::npos) return;
+    const bool forward = open != std::string_view::npos;
+    const char own = c;
+    const char other = forward ? kClosing[open] : kOpening[close];
+    int depth = 1;
+    TPoint place = at;
+    std::string text = line;
+    for (;;) {
+        if (forward) {
+            for (++place.x; place.x >= static_cast<int>(text.size()); place.x = 0) {
+                if (++place.y >= text_.LineCount()) return;
+                text = text_.GetLine(place.y);
+            }
+        } else {
+            for (--place.x; place.x < 0; place.x = static_cast<int>(text.size()) - 1) {
+                if (--place.y < 0) return;
+                text = text_.GetLine(place.y);
+            }
+        }
+        const char here = text[static_cast<std::size_t>(place.x)];
+        if (here == own) ++depth;
+        if (here == other && --depth == 0) {
+            text_.SetCursor(place);
+            return;
+        }
+    }
 }
 
 // Each character goes where a typed one would; a Ctrl sequence of the key table takes the character after it.

@@ -100,6 +100,7 @@ private:
     void AskMargins();
     void PlayMacro(char name);
     void PlayKeys(std::string_view keys);
+    void MatchPair();
     static std::optional<std::int64_t> ParseLineNumber(std::string_view text);
 
     TEditorText text_;

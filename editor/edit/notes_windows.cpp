@@ -4,6 +4,8 @@
 
 #include "app/directories.h"
 #include "app/history/histories.h"
+#include "app/settings/system_settings.h"
+#include "core/clipboard/clipboard.h"
 #include "core/time/date_text.h"
 #include "editor/edit/editor_window.h"
 #include "host/environment.h"
@@ -118,6 +120,7 @@ void OpenJotterixWindow() {
 }
 
 void OpenClipboardWindow() {
+    if (app::GetSystemSettings().flags.Has(app::SystemFlag::OutsideClipboard)) PasteFromWindows(true);
     if (TEditorWindow* window = ClipboardWindow().Get()) return Show(window);
     TDesktop* desktop = Desktop();
     if (!desktop || !Application()) return;

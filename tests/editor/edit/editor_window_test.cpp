@@ -276,3 +276,21 @@ TEST_F(EditorWindowTest, AMacroOfTheFilesKindPlaysItsStepsAndSurvivesClosingItsW
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, ABracketFindsItsPartnerAcrossLinesAndNestedPairs) {
+    drive.Write("b.txt", "f(a(b)c)\n(x\n\n)\n");
+    TEditor& editor = Open("b.txt");
+    const std::vector<std::pair<core::TPoint, core::TPoint>> cases{
+        {{1, 0}, {7, 0}}, {{7, 0}, {1, 0}}, {{3, 0}, {5, 0}}, {{0, 1}, {0, 3}}, {{0, 3}, {0, 1}}, {{2, 0}, {2, 0}}};
+    for (const auto& [from, to] : cases) {
+        editor.Text().SetCursor(from);
+        SendCommand(&editor, Cmd::EditorMatchPair);
+        EXPECT_EQ(editor.Text().Cursor(), to);
+    }
+}
+
+}  // namespace
+}  // namespace editor
