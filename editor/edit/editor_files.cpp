@@ -103,8 +103,18 @@ std::string TEditor::WindowTitle() const {
     }
 }
 
+// Other programs that ask for the lock learn that the file is being edited; the lock binds nobody.
+void TEditor::LockFile() {
+    lock_.reset();
+    if (fileName_.empty() || !app::GetEditorSettings().setupFlags.Has(app::EditorSetupFlag::LockFile)) return;
+    auto file = OpenFile(fileName_, OpenMode::Read);
+    if (file && (*file)->Lock()) lock_ = std::move(*file);
+}
+
 void TEditor::AfterLoad(const std::string& path) {
+    UnlockFile();
     fileName_ = path;
+    LockFile();
     delta_ = {};
     selecting_ = false;
     savedOk_ = false;
@@ -242,7 +252,10 @@ bool TEditor::SaveFile() {
         return false;
     }
     if (app::GetEditorSettings().setupFlags.Has(app::EditorSetupFlag::MakeBackup)) MakeBackupFile(fileName_);
-    if (!WriteTo(fileName_, false)) return false;
+    UnlockFile();
+    const bool written = WriteTo(fileName_, false);
+    LockFile();
+    if (!written) return false;
     text_.MarkSaved();
     savedOk_ = true;
     if (owner) owner->DrawView();
@@ -271,6 +284,7 @@ bool TEditor::SaveFileAs() {
     if (!WriteTo(path, append)) return false;
     if (role_ == EditorRole::File) {
         fileName_ = path;
+        LockFile();
         if (auto* window = dynamic_cast<TWindow*>(owner)) window->title = WindowTitle();
     }
     if (!append) text_.MarkSaved();

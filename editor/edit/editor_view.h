@@ -9,6 +9,7 @@
 #include "editor/text/editor_text.h"
 #include "editor/text/macros.h"
 #include "editor/text/text_search.h"
+#include "host/files/file.h"
 #include "tui/views/view.h"
 
 namespace tui {
@@ -89,6 +90,8 @@ private:
     bool WriteContents(const std::string& path, bool append);
     static bool WriteLines(const TEditorText& text, const std::string& path, bool append);
     void AfterLoad(const std::string& path);
+    void LockFile();
+    void UnlockFile() { lock_.reset(); }
     void ScrollToCursor();
     void ToggleOption(app::EditorOption option);
     void DrawLine(int row, std::int32_t line, bool showBlock);
@@ -117,8 +120,10 @@ private:
     bool replaceAll_ = false;
     std::string goToLineText_;
     BoxDrawing drawing_;
-    std::vector<TEditorMacro> macros_;  // those that QV.HGL gives the file's kind
-    std::optional<SearchHit> found_;    // shown in the block's colour until the next key
+    std::vector<TEditorMacro> macros_;
+    host::FilePtr lock_;  // an advisory lock on the file while it is edited, where the setup asks for one  // those
+                          // that QV.HGL gives the file's kind
+    std::optional<SearchHit> found_;  // shown in the block's colour until the next key
     THighlightRecord highlight_;
 };
 

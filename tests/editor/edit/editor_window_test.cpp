@@ -294,3 +294,38 @@ TEST_F(EditorWindowTest, ABracketFindsItsPartnerAcrossLinesAndNestedPairs) {
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, AFailedSaveOfAReadOnlyFileLeavesItReadOnlyAndWhole) {
+    drive.Write("ro.txt", "abc\n");
+    drive.SetMode("ro.txt", 0444);
+    TEditor& editor = Open("ro.txt");
+    editor.Text().TypeChar('x');
+    test::FaultyDrive faults;
+    faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
+    terminal.Press("Enter").Press("Enter");  // write all the same; then the error
+    EXPECT_FALSE(editor.SaveFile());
+    EXPECT_EQ(drive.Mode("ro.txt") & 0777, 0444u);
+    EXPECT_EQ(drive.Read("ro.txt"), "abc\n");
+    EXPECT_FALSE(drive.Exists("ro.BAK"));
+}
+
+TEST_F(EditorWindowTest, TheEditedFileIsLockedWhereTheSetupAsks) {
+    app::GetEditorSettings().setupFlags.Set(app::EditorSetupFlag::LockFile);
+    drive.Write("l.txt", "l\n");
+    TEditor& editor = Open("l.txt");
+    const auto locked = [] {
+        auto other = core::OpenFile("C:\\l.txt", core::OpenMode::Read);
+        return other && !(*other)->Lock();
+    };
+    EXPECT_TRUE(locked());
+    editor.Text().TypeChar('x');
+    ASSERT_TRUE(editor.SaveFile());
+    EXPECT_TRUE(locked());
+    app::GetEditorSettings().setupFlags.Set(app::EditorSetupFlag::LockFile, false);
+}
+
+}  // namespace
+}  // namespace editor
