@@ -23,11 +23,14 @@
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
+#include "tui/input/line_tools.h"
 #include "tui/program/application.h"
+#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/resources/dialogs.h"
 #include "tui/settings.h"
 #include "tui/views/command_set.h"
+#include "tui/views/dialog_data.h"
 #include "tui/views/group.h"
 #include "tui/views/scroll_bar.h"
 
@@ -741,6 +744,33 @@ void TEditor::CalculateBlock() {
     }
     if (!result && text_.columnBlock) result = 0;
     if (result) SendCommand(Application(), Cmd::SetClipboardLine, FormatBlockResult(*result));
+}
+
+// The ASCII table types its character and, for "again", is shown once more where it was left.
+void TEditor::InsertSpecialChar() {
+    TLineTools& tools = LineTools();
+    const std::unique_ptr<TView> table = tools.newAsciiTable ? tools.newAsciiTable() : nullptr;
+    TDesktop* desktop = Desktop();
+    if (!table || !desktop) return;
+    DialogData preset;
+    preset.AddNumber(tools.lastCharacter);
+    table->SetData(preset);
+    for (CommandId answer = Cmd::Yes; answer == Cmd::Yes;) {
+        if (tools.asciiTableOrigin && desktop->GetExtent().Contains(*tools.asciiTableOrigin)) {
+            table->options.Clear(kCentered);
+            table->MoveTo(tools.asciiTableOrigin->x, tools.asciiTableOrigin->y);
+        }
+        answer = desktop->ExecView(*table);
+        DialogData chosen;
+        table->GetData(chosen);
+        tools.lastCharacter = static_cast<int>(chosen.TakeNumber());
+        tools.asciiTableOrigin = table->origin;
+        if (answer == Cmd::Ok || answer == Cmd::Yes) {
+            Refuse(text_.TypeChar(static_cast<char>(tools.lastCharacter)));
+            DrawView();
+        }
+    }
+    if (owner) owner->Select();
 }
 
 // The partner of the bracket at the cursor, counting the pairs between them.

@@ -104,6 +104,7 @@ private:
     void PlayMacro(char name);
     void PlayKeys(std::string_view keys);
     void MatchPair();
+    void InsertSpecialChar();
     static std::optional<std::int64_t> ParseLineNumber(std::string_view text);
 
     TEditorText text_;
