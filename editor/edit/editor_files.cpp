@@ -4,6 +4,7 @@
 
 #include "app/directories.h"
 #include "app/history/histories.h"
+#include "app/settings/ini_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/files/file_utils.h"
 #include "core/files/name_column.h"
@@ -259,6 +260,11 @@ bool TEditor::SaveFile() {
     text_.MarkSaved();
     savedOk_ = true;
     if (owner) owner->DrawView();
+    // The program's own QV.INI takes effect at once.
+    if (IsSameFile(fileName_, app::GetIniFileName())) {
+        app::ReloadIni();
+        if (Application()) SendCommand(Application(), Cmd::SettingsChanged);
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/history/histories.h"
+#include "app/settings/ini_settings.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tests/support/host/faulty_drive.h"
@@ -325,6 +326,26 @@ TEST_F(EditorWindowTest, TheEditedFileIsLockedWhereTheSetupAsks) {
     ASSERT_TRUE(editor.SaveFile());
     EXPECT_TRUE(locked());
     app::GetEditorSettings().setupFlags.Set(app::EditorSetupFlag::LockFile, false);
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, SavingTheProgramsQvIniAppliesItAtOnce) {
+    home.Write("start/QV.INI", "[Editor]\nFastBookmark=1\n");
+    auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, app::GetIniFileName());
+    ASSERT_TRUE(window);
+    TEditor& editor = *window->Editor();
+    program.InsertWindow(std::move(window));
+    editor.Text().SetCursor({14, 1});
+    editor.Text().DeleteBackChar();
+    editor.Text().TypeChar('0');
+    ASSERT_TRUE(editor.SaveFile());
+    EXPECT_FALSE(app::GetEditorSettings().fastBookmark);
+    app::GetEditorSettings().fastBookmark = true;
 }
 
 }  // namespace
