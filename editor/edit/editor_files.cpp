@@ -12,7 +12,9 @@
 #include "core/files/text_reader.h"
 #include "core/files/text_writer.h"
 #include "core/streams/bytes.h"
+#include "core/streams/stream.h"
 #include "core/text/letter_case.h"
+#include "editor/edit/editor_indicator.h"
 #include "editor/edit/editor_view.h"
 #include "editor/highlight/definitions.h"
 #include "editor/text/macros.h"
@@ -31,6 +33,7 @@
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/group.h"
+#include "tui/views/scroll_bar.h"
 #include "tui/views/window.h"
 
 namespace editor {
@@ -402,6 +405,71 @@ void TEditor::AskLoadFile() {
         text_.blockVisible = false;
     }
     DrawView();
+}
+
+TEditor::TEditor(TStream& stream) : TView(stream) {
+    GetPeerViewPtr(stream, hScrollBar_);
+    GetPeerViewPtr(stream, vScrollBar_);
+    GetPeerViewPtr(stream, indicator);
+    GetPeerViewPtr(stream, bookmarkBar);
+    fileName_ = stream.ReadStr();
+    const auto role = stream.Read<std::uint8_t>();
+    if (role > static_cast<std::uint8_t>(EditorRole::Clipboard)) {
+        stream.Reject();
+        return;
+    }
+    role_ = static_cast<EditorRole>(role);
+    app::EditorState& state = storedState_;
+    for (TPoint& mark : state.bookmarks) mark = stream.ReadPoint();
+    state.leftMargin = stream.Read<std::int16_t>();
+    state.rightMargin = stream.Read<std::int16_t>();
+    state.paragraphIndent = stream.Read<std::int16_t>();
+    state.options = stream.Read<host::Flags<app::EditorOption>>();
+    state.codePage = stream.Read<std::uint8_t>();
+    storedLineEnd_ = stream.Read<std::uint8_t>();
+    state.delta = stream.ReadPoint();
+    state.cursor = stream.ReadPoint();
+    state.insertMode = stream.Read<bool>();
+    state.block = stream.ReadRect();
+    state.blockVisible = stream.Read<bool>();
+    if (state.codePage < 1 || state.codePage > 3 || storedLineEnd_ > static_cast<std::uint8_t>(LineEndStyle::LfCr)) {
+        stream.Reject();
+    }
+    text_.rules = EditingRules::FromSettings(app::GetEditorSettings());
+}
+
+void TEditor::Store(TStream& stream) const {
+    TView::Store(stream);
+    PutPeerViewPtr(stream, hScrollBar_);
+    PutPeerViewPtr(stream, vScrollBar_);
+    PutPeerViewPtr(stream, indicator);
+    PutPeerViewPtr(stream, bookmarkBar);
+    stream.WriteStr(fileName_);
+    stream.Write<std::uint8_t>(static_cast<std::uint8_t>(role_));
+    const app::EditorState state = EditState();
+    for (const TPoint& mark : state.bookmarks) stream.WritePoint(mark);
+    stream.Write<std::int16_t>(static_cast<std::int16_t>(state.leftMargin));
+    stream.Write<std::int16_t>(static_cast<std::int16_t>(state.rightMargin));
+    stream.Write<std::int16_t>(static_cast<std::int16_t>(state.paragraphIndent));
+    stream.Write(state.options);
+    stream.Write<std::uint8_t>(state.codePage);
+    stream.Write<std::uint8_t>(static_cast<std::uint8_t>(text_.lineEndStyle));
+    stream.WritePoint(state.delta);
+    stream.WritePoint(state.cursor);
+    stream.Write(state.insertMode);
+    stream.WriteRect(state.block);
+    stream.Write(state.blockVisible);
+}
+
+// The text is read again; the place, the code page and the line ends come back as they were.
+void TEditor::Awaken() {
+    if (!LoadFile(role_ == EditorRole::Clipboard ? std::string() : fileName_)) {
+        loadOk_ = false;
+        return;
+    }
+    text_.codePage = static_cast<CodePage>(storedState_.codePage);
+    if (storedLineEnd_ != 0) text_.lineEndStyle = static_cast<LineEndStyle>(storedLineEnd_);
+    TakeEditState(storedState_);
 }
 
 app::EditorState TEditor::EditState() const {

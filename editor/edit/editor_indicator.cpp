@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/settings/editor_settings.h"
+#include "core/streams/stream.h"
 #include "editor/edit/editor_view.h"
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
@@ -70,6 +71,20 @@ int FrameColour(const TView& view) {
 TEditorIndicator::TEditorIndicator(const TRect& bounds, TEditor* editor) : TView(bounds), editor_(editor) {
     eventMask = EventKind::MouseDown;
     growMode = {Grow::Top, Grow::Right, Grow::Bottom};
+}
+
+TEditorIndicator::TEditorIndicator(TStream& stream) : TView(stream) { GetPeerViewPtr(stream, editor_); }
+
+void TEditorIndicator::Store(TStream& stream) const {
+    TView::Store(stream);
+    PutPeerViewPtr(stream, editor_);
+}
+
+TBookmarkIndicator::TBookmarkIndicator(TStream& stream) : TView(stream) { GetPeerViewPtr(stream, editor_); }
+
+void TBookmarkIndicator::Store(TStream& stream) const {
+    TView::Store(stream);
+    PutPeerViewPtr(stream, editor_);
 }
 
 std::string TEditorIndicator::Text(const TEditor& editor, char f) {

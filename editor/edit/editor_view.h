@@ -29,6 +29,10 @@ enum class EditorRole : std::uint8_t { File, Jotterix, Clipboard };
 class TEditor : public tui::TView {
 public:
     TEditor(const core::TRect& bounds, tui::TScrollBar* hScrollBar, tui::TScrollBar* vScrollBar, EditorRole role);
+    // The stored form keeps where the text was and how it was edited, not the text: that is read from its file again.
+    explicit TEditor(core::TStream& stream);
+    void Store(core::TStream& stream) const override;
+    void Awaken() override;
 
     void Draw() override;
     tui::Palette GetPalette() const override;
@@ -122,8 +126,10 @@ private:
     std::string goToLineText_;
     BoxDrawing drawing_;
     std::vector<TEditorMacro> macros_;
-    host::FilePtr lock_;  // an advisory lock on the file while it is edited, where the setup asks for one  // those
-                          // that QV.HGL gives the file's kind
+    host::FilePtr lock_;
+    app::EditorState storedState_;    // read from a stream, for `Awaken`
+    std::uint8_t storedLineEnd_ = 0;  // an advisory lock on the file while it is edited, where the setup asks for one
+                                      // // those that QV.HGL gives the file's kind
     std::optional<SearchHit> found_;  // shown in the block's colour until the next key
     THighlightRecord highlight_;
 };

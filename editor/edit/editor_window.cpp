@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/objects/registry.h"
+#include "core/streams/stream.h"
 #include "editor/edit/editor_indicator.h"
 #include "editor/edit/key_table.h"
+#include "editor/edit/notes_windows.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tui/menus/menu_bar.h"
@@ -59,6 +61,26 @@ TEditorWindow::TEditorWindow(const TRect& bounds, EditorRole role) : TEditorStyl
     editor_->bookmarkBar = bookmarks;
     editor_->optionsChanged = [this] { ShowOptions(); };
     editor_->Select();
+}
+
+TEditorWindow::TEditorWindow(TStream& stream) : TEditorStyleWindow(stream) {
+    LoadEditorKeyTable();
+    FindParts();
+    if (!editor_) {
+        stream.Reject();
+        return;
+    }
+    editor_->optionsChanged = [this] { ShowOptions(); };
+    if (editor_->Role() != EditorRole::File) AdoptNotesWindow(this, editor_->Role());
+}
+
+void TEditorWindow::FindParts() {
+    for (int index = 1; index <= Count(); ++index) {
+        TView* view = At(index);
+        if (auto* editor = dynamic_cast<TEditor*>(view)) editor_ = editor;
+        if (auto* bar = dynamic_cast<TMenuBar*>(view)) menuBar_ = bar;
+        if (auto* indicator = dynamic_cast<TEditorIndicator*>(view)) indicator_ = indicator;
+    }
 }
 
 void TEditorWindow::InsertMenuBar() {
@@ -131,6 +153,10 @@ std::unique_ptr<TView> NewEditorWindow(const app::EditRequest& request) {
 void RegisterEditorTypes() {
     RegisterEditorStyleViews();
     RegisterType<TEditorKeyTableLoader>(12335);
+    RegisterType<TEditorIndicator>(6341);
+    RegisterType<TEditorWindow>(6342);
+    RegisterType<TBookmarkIndicator>(6345);
+    RegisterType<TEditor>(6346);
 }
 
 }  // namespace editor

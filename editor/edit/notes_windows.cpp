@@ -56,6 +56,10 @@ void Show(TEditorWindow* window) {
 
 }  // namespace
 
+void AdoptNotesWindow(TEditorWindow* window, EditorRole role) {
+    (role == EditorRole::Jotterix ? JotterixWindow() : ClipboardWindow()) = ViewRef<TEditorWindow>(window);
+}
+
 std::string JotterixFileName() {
     std::string directory = host::GetEnv("JOTTERIX");
     std::erase(directory, ' ');

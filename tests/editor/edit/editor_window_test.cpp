@@ -7,6 +7,7 @@
 
 #include "app/history/histories.h"
 #include "app/settings/ini_settings.h"
+#include "core/streams/memory_stream.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tests/support/host/faulty_drive.h"
@@ -346,6 +347,39 @@ TEST_F(EditorWindowTest, SavingTheProgramsQvIniAppliesItAtOnce) {
     ASSERT_TRUE(editor.SaveFile());
     EXPECT_FALSE(app::GetEditorSettings().fastBookmark);
     app::GetEditorSettings().fastBookmark = true;
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) {
+    drive.Write("s.txt", "one\ntwo\nthree\n");
+    TEditor& editor = Open("s.txt");
+    editor.Text().SetCursor({1, 2});
+    editor.Text().marks[2] = {0, 1};
+    editor.Text().lineEndStyle = LineEndStyle::CrLf;
+    core::TMemoryStream stream;
+    stream.Put(editor.owner);
+    drive.Write("s.txt", "one\ntwo\nthree\nfour\n");
+    const std::int64_t size = stream.GetSize();
+    stream.Seek(0);
+    const std::vector<std::uint8_t> bytes = stream.ReadBytes(size);
+    core::TMemoryStream again;
+    again.Write(bytes);
+    again.Seek(0);
+    std::unique_ptr<TEditorWindow> window = again.Get<TEditorWindow>();
+    ASSERT_TRUE(window);
+    TEditorWindow* shown = program.InsertWindow(std::move(window));
+    ASSERT_TRUE(shown);
+    TEditor& loaded = *shown->Editor();
+    EXPECT_EQ(loaded.Text().LineCount(), 5);
+    EXPECT_EQ(loaded.Text().Cursor(), (core::TPoint{1, 2}));
+    EXPECT_EQ(loaded.Text().marks[2], (core::TPoint{0, 1}));
+    EXPECT_EQ(loaded.Text().lineEndStyle, LineEndStyle::CrLf);
+    EXPECT_EQ(loaded.FileName(), "C:\\s.txt");
 }
 
 }  // namespace
