@@ -527,7 +527,10 @@ bool TEditor::AskToClose() {
                                      : MessageBoxId(Text::AskSaveNamedText, {FormatNameColumn(fileName_, kNameColumns)},
                                                     {BoxKind::Confirmation, kYesNoCancel});
     if (answer == Cmd::Cancel) return false;
-    if (answer == Cmd::No) return true;
+    if (answer == Cmd::No) {
+        text_.SetModified(false);  // given up: the next question would be the same
+        return true;
+    }
     return unnamed ? SaveFileAs() : SaveFile();
 }
 

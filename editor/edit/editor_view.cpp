@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/directories.h"
+#include "app/open/open_file.h"
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/text/letter_case.h"
