@@ -323,8 +323,33 @@ bool TEditor::DrawLineKey(Key key) {
     return false;
 }
 
+// Ctrl+Up and Ctrl+Down move the view with the cursor; with Shift they mark to the start or the end of the text.
+bool TEditor::ScrollKey(Key key) {
+    const bool up =
+        key == Key::CtrlUp || (key == Key::Up && ShiftState().Has(host::Modifier::ScrollLock) && !ShiftHeld());
+    const bool down =
+        key == Key::CtrlDown || (key == Key::Down && ShiftState().Has(host::Modifier::ScrollLock) && !ShiftHeld());
+    if (!up && !down) return false;
+    const TPoint at = text_.Cursor();
+    if ((key == Key::CtrlUp || key == Key::CtrlDown) && ShiftHeld()) {
+        const std::int32_t last = text_.LineCount() - 1;
+        text_.columnBlock = false;
+        text_.block = up ? TRect({0, 0}, {static_cast<int>(text_.GetLine(at.y).size()), at.y})
+                         : TRect({0, at.y}, {static_cast<int>(text_.GetLine(last).size()), last});
+        text_.blockVisible = true;
+        selecting_ = false;
+        return true;
+    }
+    const int step = up ? -1 : 1;
+    if (delta_.y + step < 0 || delta_.y + step >= text_.LineCount()) return true;
+    delta_.y += step;
+    text_.SetCursor(at + TPoint{0, step});
+    return true;
+}
+
 bool TEditor::HandleKey(TEvent& event) {
     if (DrawLineKey(event.keyCode)) return true;
+    if (ScrollKey(event.keyCode)) return true;
     const std::vector<TEditorKeyRecord>& table = EditorKeyTable();
     std::optional<KeyMatch> match;
     if (BeginsSequence(table, event.keyCode)) {
@@ -774,6 +799,64 @@ void TEditor::InsertSpecialChar() {
     if (owner) owner->Select();
 }
 
+// begin, case or asm and their end, repeat and until, if and then: the partner of the word at the cursor, counting the
+// pairs between them.
+void TEditor::MatchKeywordPair() {
+    struct Pair {
+        std::string_view openers;
+        std::string_view closers;
+    };
+    constexpr Pair kPairs[] = {{";BEGIN;CASE;ASM;", ";END;"}, {";REPEAT;", ";UNTIL;"}, {";IF;", ";THEN;"}};
+    const auto inList = [](std::string_view list, const std::string& word) {
+        return !word.empty() && list.find(";" + word + ";") != std::string_view::npos;
+    };
+    const TPoint at = text_.Cursor();
+    const std::string line = text_.GetLine(at.y);
+    std::int32_t start = std::min(at.x, static_cast<std::int32_t>(line.size()));
+    while (start > 0 && TEditorText::IsWordChar(line[static_cast<std::size_t>(start - 1)])) --start;
+    std::int32_t end = start;
+    while (end < static_cast<std::int32_t>(line.size()) &&
+           TEditorText::IsWordChar(line[static_cast<std::size_t>(end)])) {
+        ++end;
+    }
+    const std::string word =
+        UpStrCopy(line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    for (const Pair& pair : kPairs) {
+        const bool forward = inList(pair.openers, word);
+        if (!forward && !inList(pair.closers, word)) continue;
+        const std::string_view own = forward ? pair.openers : pair.closers;
+        const std::string_view other = forward ? pair.closers : pair.openers;
+        // The words of the text in the direction of the search, starting beside the word at the cursor.
+        std::vector<std::pair<TPoint, std::string>> words;
+        int depth = 1;
+        for (std::int32_t y = at.y; y >= 0 && y < text_.LineCount(); y += forward ? 1 : -1) {
+            const std::string text = text_.GetLine(y);
+            words.clear();
+            for (std::size_t x = 0; x < text.size();) {
+                if (!TEditorText::IsWordChar(text[x])) {
+                    ++x;
+                    continue;
+                }
+                std::size_t after = x;
+                while (after < text.size() && TEditorText::IsWordChar(text[after])) ++after;
+                const bool beside =
+                    y != at.y || (forward ? static_cast<std::int32_t>(x) >= end : static_cast<std::int32_t>(x) < start);
+                if (beside) words.push_back({{static_cast<int>(x), y}, UpStrCopy(text.substr(x, after - x))});
+                x = after;
+            }
+            if (!forward) std::reverse(words.begin(), words.end());
+            for (const auto& [place, found] : words) {
+                if (inList(own, found)) ++depth;
+                if (inList(other, found) && --depth == 0) {
+                    text_.SetCursor(place);
+                    return;
+                }
+            }
+        }
+        return;
+    }
+}
+
 // The partner of the bracket at the cursor, counting the pairs between them.
 void TEditor::MatchPair() {
     constexpr std::string_view kOpening = "(<[{";
@@ -784,7 +867,7 @@ void TEditor::MatchPair() {
     const char c = line[static_cast<std::size_t>(at.x)];
     const std::size_t open = kOpening.find(c);
     const std::size_t close = kClosing.find(c);
-    if (open == std::string_view::npos && close == std::string_view::npos) return;
+    if (open == std::string_view::npos && close == std::string_view::npos) return MatchKeywordPair();
     const bool forward = open != std::string_view::npos;
     const char own = c;
     const char other = forward ? kClosing[open] : kOpening[close];

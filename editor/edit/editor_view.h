@@ -83,6 +83,7 @@ private:
     bool AskToClose();
     bool HandleKey(tui::TEvent& event);
     bool DrawLineKey(host::Key key);
+    bool ScrollKey(host::Key key);
     bool HandleCommand(tui::CommandId command, const tui::EventInfo& info);
     bool MoveCursor(host::Key key);
     void FollowSelection(core::TPoint before);
@@ -108,6 +109,7 @@ private:
     void PlayMacro(char name);
     void PlayKeys(std::string_view keys);
     void MatchPair();
+    void MatchKeywordPair();
     void InsertSpecialChar();
     static std::optional<std::int64_t> ParseLineNumber(std::string_view text);
 

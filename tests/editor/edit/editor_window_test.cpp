@@ -384,3 +384,26 @@ TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) 
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, AKeywordFindsItsPartnerAndScrollKeysMarkToTheEnds) {
+    drive.Write("k.pas", "begin\n  case x of\n  end;\n  repeat until y\nend.\n");
+    TEditor& editor = Open("k.pas");
+    const std::vector<std::pair<core::TPoint, core::TPoint>> cases{
+        {{2, 0}, {0, 4}}, {{0, 4}, {0, 0}}, {{3, 1}, {2, 2}}, {{4, 3}, {9, 3}}, {{10, 3}, {2, 3}}};
+    for (const auto& [from, to] : cases) {
+        editor.Text().SetCursor(from);
+        SendCommand(&editor, Cmd::EditorMatchPair);
+        EXPECT_EQ(editor.Text().Cursor(), to) << from.x << "," << from.y;
+    }
+    LoadEditorKeyTable();
+    editor.Text().SetCursor({1, 2});
+    terminal.Press("Ctrl+Shift+Down");
+    Play();
+    EXPECT_EQ(editor.Text().block, (core::TRect({0, 2}, {0, 5})));
+}
+
+}  // namespace
+}  // namespace editor
