@@ -14,6 +14,7 @@
 #include "core/streams/bytes.h"
 #include "core/streams/stream.h"
 #include "core/text/letter_case.h"
+#include "core/time/tick_timer.h"
 #include "editor/edit/editor_indicator.h"
 #include "editor/edit/editor_view.h"
 #include "editor/highlight/definitions.h"
@@ -26,10 +27,12 @@
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
+#include "tui/events/keyboard.h"
 #include "tui/files/file_dialog.h"
 #include "tui/program/application.h"
 #include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
+#include "tui/program/message_window.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/group.h"
@@ -47,6 +50,7 @@ constexpr HistoryId kLoadHistory = 114;
 constexpr HistoryId kSaveHistory = 115;
 constexpr HistoryId kBlockHistory = 116;
 constexpr int kOfferedColumns = 20;
+constexpr std::int64_t kPollTicks = 3;
 constexpr int kNameColumns = 30;
 constexpr int kTitleColumns = 49;
 constexpr int kJotterixColumns = 37;
@@ -83,6 +87,15 @@ void MakeBackupFile(std::string_view path) {
     if (!(*backup)->WriteAt(0, AsBytes(*contents))) return;
     (void)(*backup)->SetMetadata(*info);
     (void)(*backup)->Close();
+}
+
+// The idle work runs, and the next key is taken: Esc asks to stop.
+bool EscPressed() {
+    if (!Application()) return false;
+    Application()->Idle();
+    TEvent event;
+    GetKeyEvent(event);
+    return event.IsKey(Key::Esc);
 }
 
 void NotifyDirChanged(std::string_view path) {
@@ -170,7 +183,17 @@ bool TEditor::LoadFile(const std::string& path) {
     const bool expand = text_.options.Has(app::EditorOption::TabsAsSpaces);
     const TextLoadOptions options{.tabSize = expand ? text_.rules.tabSize : 0,
                                   .keepCutPieces = settings.recombineLongLines};
-    TLoadResult loaded = LoadTextFile(path, options, CodePageSetting());
+    // A long load shows that it reads, and Esc gives it up; the text that was there stays.
+    std::unique_ptr<TMessageWindow> message = Desktop() ? NewMessageWindow(GetString(Text::ReadingFile)) : nullptr;
+    TTickTimer poll = NewTimer(kPollTicks);
+    const LoadProgress progress = [&](std::int64_t, std::int64_t) {
+        if (!TimerExpired(poll)) return true;
+        poll = NewTimer(kPollTicks);
+        UpdateMessageWindow(message.get());
+        return !EscPressed();
+    };
+    TLoadResult loaded = LoadTextFile(path, options, CodePageSetting(), progress);
+    message.reset();
     switch (loaded.end) {
         case LoadEnd::Loaded:
             text_.SetLines(std::move(loaded.text.lines));
