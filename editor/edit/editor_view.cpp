@@ -256,7 +256,13 @@ void TEditor::SetState(State bit, bool enable) {
     for (TScrollBar* bar : {hScrollBar_, vScrollBar_}) {
         if (bar) enable ? bar->Show() : bar->Hide();
     }
-    if (enable) UpdateCommands();
+    if (enable) {
+        UpdateCommands();
+    } else {
+        // Whoever comes next decides about these for itself.
+        EnableCommands(kBlockCommands);
+        EnableCommands({Cmd::Undo, Cmd::Redo, Cmd::Paste});
+    }
     DrawView();
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/tui/tui_test.h"
 #include "tui/settings.h"
+#include "tui/views/command_set.h"
 
 namespace editor {
 namespace {
@@ -403,6 +404,26 @@ TEST_F(EditorWindowTest, AKeywordFindsItsPartnerAndScrollKeysMarkToTheEnds) {
     terminal.Press("Ctrl+Shift+Down");
     Play();
     EXPECT_EQ(editor.Text().block, (core::TRect({0, 2}, {0, 5})));
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, TheCommandsThatAnEditorDisabledComeBackWhenItCloses) {
+    drive.Write("c.txt", "c\n");
+    TEditor& editor = Open("c.txt");
+    editor.UpdateCommands();
+    EXPECT_FALSE(tui::CommandEnabled(Cmd::Undo));
+    EXPECT_FALSE(tui::CommandEnabled(Cmd::Copy));
+    ASSERT_TRUE(editor.Valid(Cmd::Close));
+    static_cast<tui::TWindow*>(editor.owner)->Close();
+    terminal.Then([] {});
+    Play();
+    EXPECT_TRUE(tui::CommandEnabled(Cmd::Undo));
+    EXPECT_TRUE(tui::CommandEnabled(Cmd::Copy));
 }
 
 }  // namespace
