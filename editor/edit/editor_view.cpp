@@ -209,6 +209,15 @@ void TEditor::DrawLine(int row, std::int32_t line, bool showBlock) {
             buffer.MoveAttr(0, blockColour, size.x);
         }
     }
+    if (rulerShown_ && cursorLine) {
+        // Columns counted from the cursor, every tenth marked with its tens digit.
+        for (int offset = 0; cursorAt.x - delta_.x + offset < size.x; ++offset) {
+            const int count = offset + 1;
+            const bool tenth = count % 10 == 0;
+            const char digit = static_cast<char>('0' + (tenth ? count / 10 % 10 : count % 10));
+            buffer.MoveChar(cursorAt.x - delta_.x + offset, digit, tenth ? blockColour : textColour);
+        }
+    }
     if (found_ && found_->at.y == line) {
         const int start = found_->at.x - delta_.x;
         const int end = start + static_cast<int>(found_->length);
@@ -957,11 +966,14 @@ void TEditor::PlayMacro(char name) {
     DrawView();
 }
 
+// The left button marks a block as it drags, with Ctrl by whole lines; the right one only moves, showing a ruler.
 void TEditor::TrackMouse(TEvent& event) {
     if (event.doubleClick) {
         text_.MarkWord();
         return;
     }
+    const bool lineSelect = CtrlHeld();
+    const bool marking = !event.buttons.Has(MouseButton::Right);
     const TPoint before = text_.Cursor();
     text_.SetCursor(MakeLocal(event.where) + delta_);
     if (!ShiftHeld()) {
@@ -969,14 +981,23 @@ void TEditor::TrackMouse(TEvent& event) {
         selecting_ = false;
     }
     if (!selecting_) anchor_ = ShiftHeld() ? before : text_.Cursor();
-    selecting_ = true;
+    selecting_ = marking;
+    rulerShown_ = !marking;
     do {
         TPoint where = MakeLocal(event.where);
         where.x = std::clamp(where.x, -1, size.x);
         where.y = std::clamp(where.y, -1, size.y);
         text_.SetCursor(where + delta_);
         const TPoint cursorAt = text_.Cursor();
-        if (cursorAt != anchor_) {
+        if (marking && lineSelect) {
+            const TPoint first{0, std::min(anchor_.y, cursorAt.y)};
+            const std::int32_t lastLine = std::max(anchor_.y, cursorAt.y);
+            text_.columnBlock = false;
+            text_.block = {first, lastLine + 1 < text_.LineCount()
+                                      ? TPoint{0, lastLine + 1}
+                                      : TPoint{static_cast<int>(text_.GetLine(lastLine).size()), lastLine}};
+            text_.blockVisible = true;
+        } else if (marking && cursorAt != anchor_) {
             const bool forward = anchor_.y < cursorAt.y || (anchor_.y == cursorAt.y && anchor_.x <= cursorAt.x);
             text_.block = forward ? TRect(anchor_, cursorAt) : TRect(cursorAt, anchor_);
             if (text_.columnBlock) {
@@ -988,6 +1009,7 @@ void TEditor::TrackMouse(TEvent& event) {
         DrawView();
     } while (WaitMouseEvent(event, kMouseHeld));
     selecting_ = false;
+    rulerShown_ = false;
 }
 
 void TEditor::HandleEvent(TEvent& event) {

@@ -125,6 +125,7 @@ private:
     bool savedOk_ = false;
     bool highlighting_ = false;
     bool replaceAll_ = false;
+    bool rulerShown_ = false;  // while the right button is held
     std::string goToLineText_;
     BoxDrawing drawing_;
     std::vector<TEditorMacro> macros_;

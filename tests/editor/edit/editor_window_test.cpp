@@ -428,3 +428,21 @@ TEST_F(EditorWindowTest, TheCommandsThatAnEditorDisabledComeBackWhenItCloses) {
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, DraggingTheMouseMarksABlock) {
+    drive.Write("m.txt", "hello world\nsecond\n");
+    TEditor& editor = Open("m.txt");
+    const core::TPoint origin = editor.MakeGlobal({0, 0});
+    terminal.Mouse(origin.x, origin.y, host::MouseButton::Left)
+        .Mouse(origin.x + 5, origin.y, host::MouseButton::Left)
+        .Mouse(origin.x + 5, origin.y, {});
+    Play();
+    EXPECT_EQ(editor.Text().block, (core::TRect({0, 0}, {5, 0})));
+    EXPECT_EQ(editor.Text().GetBlockLines(), std::vector<std::string>{"hello"});
+}
+
+}  // namespace
+}  // namespace editor
