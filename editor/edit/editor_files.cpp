@@ -164,6 +164,12 @@ void TEditor::AfterLoad(const std::string& path) {
     UpdateScrollBars();
 }
 
+void TEditor::ForgetFileName() {
+    UnlockFile();
+    fileName_.clear();
+    if (auto* window = dynamic_cast<TWindow*>(owner)) window->title = WindowTitle();
+}
+
 bool TEditor::LoadFile(const std::string& path) {
     if (role_ == EditorRole::Clipboard) {
         TLineList lines;
@@ -518,6 +524,7 @@ void TEditor::TakeEditState(const app::EditorState& state) {
     for (int mark = 0; mark < app::kBookmarkCount; ++mark) {
         text_.marks[static_cast<std::size_t>(mark + 1)] = state.bookmarks[static_cast<std::size_t>(mark)];
     }
+    if (state.codePage >= 1 && state.codePage <= 3) text_.codePage = static_cast<CodePage>(state.codePage);
     text_.options = state.options;
     text_.columnBlock = state.options.Has(app::EditorOption::ColumnBlock);
     highlighting_ = highlighting_ && state.options.Has(app::EditorOption::Highlighting);

@@ -63,6 +63,7 @@ public:
     TEditorText& Text() { return text_; }
     const TEditorText& Text() const { return text_; }
     const std::string& FileName() const { return fileName_; }
+    void ForgetFileName();
     EditorRole Role() const { return role_; }
     bool LoadOk() const { return loadOk_; }
     core::TPoint Delta() const { return delta_; }

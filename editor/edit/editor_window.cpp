@@ -146,7 +146,12 @@ std::unique_ptr<TView> NewEditorWindow(const app::EditRequest& request) {
     std::unique_ptr<TEditorWindow> window = TEditorWindow::Open(request.bounds, EditorRole::File, request.path);
     if (!window) return nullptr;
     TEditor& editor = *window->Editor();
+    if (request.codePage && *request.codePage >= 1 && *request.codePage <= 3) {
+        editor.Text().codePage = static_cast<core::CodePage>(*request.codePage);
+    }
     if (request.earlier) editor.TakeEditState(*request.earlier);
+    // A copy of something else is edited without a name, so that a save asks where to.
+    if (request.unnamed) editor.ForgetFileName();
     return window;
 }
 

@@ -446,3 +446,18 @@ TEST_F(EditorWindowTest, DraggingTheMouseMarksABlock) {
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, ACopyOfSomethingElseIsEditedWithoutAName) {
+    drive.Write("copy.txt", "\xCF\xF0\xE8\n");
+    auto window = NewEditorWindow({.path = "C:\\copy.txt", .unnamed = true, .bounds = {0, 0, 80, 23}, .codePage = 2});
+    auto* editorWindow = dynamic_cast<TEditorWindow*>(window.get());
+    ASSERT_TRUE(editorWindow);
+    EXPECT_EQ(editorWindow->Editor()->FileName(), "");
+    EXPECT_EQ(editorWindow->Editor()->Text().GetLine(0), "\x8F\xE0\xA8");
+}
+
+}  // namespace
+}  // namespace editor
