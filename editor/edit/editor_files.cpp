@@ -4,26 +4,39 @@
 
 #include "app/directories.h"
 #include "app/history/histories.h"
+#include "app/settings/ini_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/files/file_utils.h"
 #include "core/files/name_column.h"
 #include "core/files/paths.h"
+#include "core/files/text_reader.h"
 #include "core/files/text_writer.h"
 #include "core/streams/bytes.h"
+#include "core/streams/stream.h"
 #include "core/text/letter_case.h"
+#include "core/time/tick_timer.h"
+#include "editor/edit/editor_indicator.h"
 #include "editor/edit/editor_view.h"
 #include "editor/highlight/definitions.h"
+#include "editor/text/macros.h"
+#include "editor/text/search_paths.h"
 #include "resources/app/commands.h"
+#include "resources/app/palettes.h"
 #include "resources/app/window_list.h"
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
+#include "tui/events/keyboard.h"
 #include "tui/files/file_dialog.h"
+#include "tui/program/application.h"
 #include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
+#include "tui/program/message_window.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/group.h"
+#include "tui/views/scroll_bar.h"
 #include "tui/views/window.h"
 
 namespace editor {
@@ -35,6 +48,9 @@ namespace {
 
 constexpr HistoryId kLoadHistory = 114;
 constexpr HistoryId kSaveHistory = 115;
+constexpr HistoryId kBlockHistory = 116;
+constexpr int kOfferedColumns = 20;
+constexpr std::int64_t kPollTicks = 3;
 constexpr int kNameColumns = 30;
 constexpr int kTitleColumns = 49;
 constexpr int kJotterixColumns = 37;
@@ -73,6 +89,15 @@ void MakeBackupFile(std::string_view path) {
     (void)(*backup)->Close();
 }
 
+// The idle work runs, and the next key is taken: Esc asks to stop.
+bool EscPressed() {
+    if (!Application()) return false;
+    Application()->Idle();
+    TEvent event;
+    GetKeyEvent(event);
+    return event.IsKey(Key::Esc);
+}
+
 void NotifyDirChanged(std::string_view path) {
     if (TDesktop* desktop = Desktop()) {
         const std::string directory = GetDirPart(path);
@@ -95,8 +120,18 @@ std::string TEditor::WindowTitle() const {
     }
 }
 
+// Other programs that ask for the lock learn that the file is being edited; the lock binds nobody.
+void TEditor::LockFile() {
+    lock_.reset();
+    if (fileName_.empty() || !app::GetEditorSettings().setupFlags.Has(app::EditorSetupFlag::LockFile)) return;
+    auto file = OpenFile(fileName_, OpenMode::Read);
+    if (file && (*file)->Lock()) lock_ = std::move(*file);
+}
+
 void TEditor::AfterLoad(const std::string& path) {
+    UnlockFile();
     fileName_ = path;
+    LockFile();
     delta_ = {};
     selecting_ = false;
     savedOk_ = false;
@@ -105,16 +140,34 @@ void TEditor::AfterLoad(const std::string& path) {
         window->DrawView();
     }
     highlighting_ = false;
-    if (!path.empty() && app::GetEditorSettings().options.Has(app::EditorOption::Highlighting)) {
+    macros_.clear();
+    if (!path.empty()) {
         highlight_ = {};
         HighlightEditorOptions fileOptions;
-        highlighting_ = LoadHighlight(GetFileName(path), highlight_, {}, &fileOptions);
+        const auto readMacro = [this](const std::string& name, TTextReader& reader) {
+            if (std::optional<TEditorMacro> macro = ParseMacro(name, reader)) macros_.push_back(std::move(*macro));
+        };
+        const bool colours = LoadHighlight(GetFileName(path), highlight_, readMacro, &fileOptions);
+        highlighting_ = colours && app::GetEditorSettings().options.Has(app::EditorOption::Highlighting);
         if (fileOptions.autoBrackets) text_.options.Set(app::EditorOption::AutoBrackets, *fileOptions.autoBrackets);
+        if (fileOptions.autoWrap) text_.options.Set(app::EditorOption::AutoWrap, *fileOptions.autoWrap);
+        if (fileOptions.autoJustify) text_.options.Set(app::EditorOption::AutoJustify, *fileOptions.autoJustify);
+        if (fileOptions.leftMargin) text_.leftMargin = std::clamp(*fileOptions.leftMargin, 0, kMaxLineLength - 2);
+        if (fileOptions.rightMargin) text_.rightMargin = std::clamp(*fileOptions.rightMargin, 1, kMaxLineLength - 1);
+        if (fileOptions.paragraphIndent) {
+            text_.paragraphIndent = std::clamp(*fileOptions.paragraphIndent, 0, kMaxLineLength - 1);
+        }
         if (fileOptions.lineEndStyle && text_.lineEndStyle == LineEndStyle::Undecided) {
             text_.lineEndStyle = static_cast<LineEndStyle>(static_cast<int>(*fileOptions.lineEndStyle) + 1);
         }
     }
     UpdateScrollBars();
+}
+
+void TEditor::ForgetFileName() {
+    UnlockFile();
+    fileName_.clear();
+    if (auto* window = dynamic_cast<TWindow*>(owner)) window->title = WindowTitle();
 }
 
 bool TEditor::LoadFile(const std::string& path) {
@@ -136,7 +189,17 @@ bool TEditor::LoadFile(const std::string& path) {
     const bool expand = text_.options.Has(app::EditorOption::TabsAsSpaces);
     const TextLoadOptions options{.tabSize = expand ? text_.rules.tabSize : 0,
                                   .keepCutPieces = settings.recombineLongLines};
-    TLoadResult loaded = LoadTextFile(path, options, CodePageSetting());
+    // A long load shows that it reads, and Esc gives it up; the text that was there stays.
+    std::unique_ptr<TMessageWindow> message = Desktop() ? NewMessageWindow(GetString(Text::ReadingFile)) : nullptr;
+    TTickTimer poll = NewTimer(kPollTicks);
+    const LoadProgress progress = [&](std::int64_t, std::int64_t) {
+        if (!TimerExpired(poll)) return true;
+        poll = NewTimer(kPollTicks);
+        UpdateMessageWindow(message.get());
+        return !EscPressed();
+    };
+    TLoadResult loaded = LoadTextFile(path, options, CodePageSetting(), progress);
+    message.reset();
     switch (loaded.end) {
         case LoadEnd::Loaded:
             text_.SetLines(std::move(loaded.text.lines));
@@ -174,23 +237,27 @@ bool TEditor::WriteTo(const std::string& path, bool append) {
 }
 
 bool TEditor::WriteContents(const std::string& path, bool append) {
-    const app::EditorSettings& settings = app::GetEditorSettings();
     if (text_.lineEndStyle == LineEndStyle::Undecided) text_.lineEndStyle = DefaultLineEnd();
-    const TextSaveOptions options{.lineEnd = text_.lineEndStyle,
-                                  .compressTabs = text_.options.Has(app::EditorOption::TabsOnSave),
-                                  .tabSize = text_.rules.tabSize,
+    return WriteLines(text_, path, append);
+}
+
+bool TEditor::WriteLines(const TEditorText& text, const std::string& path, bool append) {
+    const app::EditorSettings& settings = app::GetEditorSettings();
+    const TextSaveOptions options{.lineEnd = text.lineEndStyle,
+                                  .compressTabs = text.options.Has(app::EditorOption::TabsOnSave),
+                                  .tabSize = text.rules.tabSize,
                                   .recombineLongLines = settings.recombineLongLines};
     host::Status status;
     if (append) {
         auto writer = TTextWriter::Append(path);
         if (writer) {
-            writer->Write(TextLinesToBytes(text_.Lines(), options));
+            writer->Write(TextLinesToBytes(text.Lines(), options));
             status = writer->Close();
         } else {
             status = writer.Error();
         }
     } else {
-        status = WriteTextFile(path, text_.Lines(), options);
+        status = WriteTextFile(path, text.Lines(), options);
     }
     NotifyDirChanged(path);
     if (!status) {
@@ -218,10 +285,18 @@ bool TEditor::SaveFile() {
         return false;
     }
     if (app::GetEditorSettings().setupFlags.Has(app::EditorSetupFlag::MakeBackup)) MakeBackupFile(fileName_);
-    if (!WriteTo(fileName_, false)) return false;
+    UnlockFile();
+    const bool written = WriteTo(fileName_, false);
+    LockFile();
+    if (!written) return false;
     text_.MarkSaved();
     savedOk_ = true;
     if (owner) owner->DrawView();
+    // The program's own QV.INI takes effect at once.
+    if (IsSameFile(fileName_, app::GetIniFileName())) {
+        app::ReloadIni();
+        if (Application()) SendCommand(Application(), Cmd::SettingsChanged);
+    }
     return true;
 }
 
@@ -247,11 +322,101 @@ bool TEditor::SaveFileAs() {
     if (!WriteTo(path, append)) return false;
     if (role_ == EditorRole::File) {
         fileName_ = path;
+        LockFile();
         if (auto* window = dynamic_cast<TWindow*>(owner)) window->title = WindowTitle();
     }
     if (!append) text_.MarkSaved();
     if (owner) owner->DrawView();
     return true;
+}
+
+void TEditor::ReadBlockFile() {
+    const std::string chosen = ExecFileDialog("*.*", GetString(Text::ReadBlockTitle), GetString(Text::ReadBlockLabel),
+                                              kOpenFileButtons, kBlockHistory);
+    if (chosen.empty()) return;
+    const std::string path = FExpandEx(chosen);
+    const bool expand = text_.options.Has(app::EditorOption::TabsAsSpaces);
+    TLoadResult loaded = LoadTextFile(path, {.tabSize = expand ? text_.rules.tabSize : 0}, CodePageSetting());
+    if (loaded.end != LoadEnd::Loaded) {
+        if (loaded.end != LoadEnd::Cancelled) MessageBoxId(Text::CannotReadText, {path}, kErrorBox);
+        return;
+    }
+    // The lines come in the code page of their own file; the text keeps its own, and its line ends.
+    TEditorText reader;
+    reader.codePage = loaded.text.codePage;
+    reader.SetLines(std::move(loaded.text.lines));
+    std::vector<std::string> lines;
+    for (std::int32_t index = 0; index < reader.LineCount(); ++index) lines.push_back(reader.GetLine(index));
+    text_.columnBlock = false;
+    text_.options.Set(app::EditorOption::ColumnBlock, false);
+    text_.ResetBlockOnMove();
+    Refuse(text_.InsertLines(lines));
+}
+
+void TEditor::WriteBlockFile() {
+    if (!text_.BlockShown()) return;
+    const std::string chosen = ExecFileDialog("*.*", GetString(Text::WriteBlockTitle), GetString(Text::FileNameLabel),
+                                              kSaveFileButtons, kBlockHistory);
+    if (chosen.empty()) return;
+    const std::string path = FExpandEx(chosen);
+    bool append = false;
+    if (FileExists(path)) {
+        const CommandId answer = MessageBoxId(Text::AskReplaceFile, {FormatNameColumn(path, kNameColumns)},
+                                              {BoxKind::Confirmation, kYesAppendCancel});
+        if (answer == Cmd::Cancel) return;
+        append = answer == Cmd::Ok;
+    }
+    TEditorText block;
+    block.codePage = text_.codePage;
+    TLineList lines;
+    for (const std::string& line : text_.GetBlockLines()) lines.Append({text_.ConvertLine(line, false), false});
+    block.SetLines(std::move(lines));
+    block.lineEndStyle = text_.lineEndStyle == LineEndStyle::Undecided ? DefaultLineEnd() : text_.lineEndStyle;
+    block.options = text_.options;
+    block.rules = text_.rules;
+    WriteLines(block, path, append);
+}
+
+std::vector<std::string> SearchPathsDefaultText() {
+    std::vector<std::string> lines;
+    for (int line = 0; line <= Text::SearchPathsLine950 - Text::SearchPathsLine926; ++line) {
+        lines.push_back(GetString(Text::SearchPathsLine926 + line));
+    }
+    return lines;
+}
+
+void TEditor::OpenNameUnderCursor() {
+    const std::string pathsFile = MatchCase(app::StartDirectory() + "QV.SPF");
+    const bool hadPathsFile = FileExists(pathsFile);
+    const std::vector<std::string> defaultText = SearchPathsDefaultText();
+    const std::string ownExt = ExtractExt(fileName_);
+    const std::vector<std::string> candidates = NameCandidates(text_.GetLine(text_.Cursor().y), text_.Cursor().x);
+    std::string found;
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty()) continue;
+        const std::string forms[] = {candidate, GetFileName(candidate), StripExt(candidate),
+                                     StripExt(candidate) + (ownExt == "." ? "" : ownExt)};
+        for (const std::string& form : forms) {
+            found = FindInSearchPaths(form, pathsFile, defaultText);
+            if (!found.empty()) break;
+        }
+        if (!found.empty()) break;
+    }
+    if (!hadPathsFile && FileExists(pathsFile)) {
+        NotifyDirChanged(pathsFile);
+        MessageBoxId(Text::SearchPathsMade, {}, kInformationBox);
+    }
+    if (!found.empty()) {
+        SendCommand(Application(), Cmd::EditFile, found);
+        return;
+    }
+    std::string offered = candidates.back();
+    if (offered.empty()) return;
+    if (offered.find('.') == std::string::npos && ownExt != ".") offered += ownExt;
+    Dlg::NameNotFoundData data{.name = FormatNameColumn(offered, kOfferedColumns)};
+    const CommandId answer = LoadedDialog(Dlg::NameNotFound).Exec(data);
+    if (answer == Cmd::Yes) SendCommand(Application(), Cmd::EditFile, pathsFile);
+    if (answer == Cmd::No) SendCommand(Application(), Cmd::EditFile, FExpandEx(offered));
 }
 
 void TEditor::AskLoadFile() {
@@ -271,9 +436,120 @@ void TEditor::AskLoadFile() {
     DrawView();
 }
 
+TEditor::TEditor(TStream& stream) : TView(stream) {
+    GetPeerViewPtr(stream, hScrollBar_);
+    GetPeerViewPtr(stream, vScrollBar_);
+    GetPeerViewPtr(stream, indicator);
+    GetPeerViewPtr(stream, bookmarkBar);
+    fileName_ = stream.ReadStr();
+    const auto role = stream.Read<std::uint8_t>();
+    if (role > static_cast<std::uint8_t>(EditorRole::Clipboard)) {
+        stream.Reject();
+        return;
+    }
+    role_ = static_cast<EditorRole>(role);
+    app::EditorState& state = storedState_;
+    for (TPoint& mark : state.bookmarks) mark = stream.ReadPoint();
+    state.leftMargin = stream.Read<std::int16_t>();
+    state.rightMargin = stream.Read<std::int16_t>();
+    state.paragraphIndent = stream.Read<std::int16_t>();
+    state.options = stream.Read<host::Flags<app::EditorOption>>();
+    state.codePage = stream.Read<std::uint8_t>();
+    storedLineEnd_ = stream.Read<std::uint8_t>();
+    state.delta = stream.ReadPoint();
+    state.cursor = stream.ReadPoint();
+    state.insertMode = stream.Read<bool>();
+    state.block = stream.ReadRect();
+    state.blockVisible = stream.Read<bool>();
+    if (state.codePage < 1 || state.codePage > 3 || storedLineEnd_ > static_cast<std::uint8_t>(LineEndStyle::LfCr)) {
+        stream.Reject();
+    }
+    text_.rules = EditingRules::FromSettings(app::GetEditorSettings());
+}
+
+void TEditor::Store(TStream& stream) const {
+    TView::Store(stream);
+    PutPeerViewPtr(stream, hScrollBar_);
+    PutPeerViewPtr(stream, vScrollBar_);
+    PutPeerViewPtr(stream, indicator);
+    PutPeerViewPtr(stream, bookmarkBar);
+    stream.WriteStr(fileName_);
+    stream.Write<std::uint8_t>(static_cast<std::uint8_t>(role_));
+    const app::EditorState state = EditState();
+    for (const TPoint& mark : state.bookmarks) stream.WritePoint(mark);
+    stream.Write<std::int16_t>(static_cast<std::int16_t>(state.leftMargin));
+    stream.Write<std::int16_t>(static_cast<std::int16_t>(state.rightMargin));
+    stream.Write<std::int16_t>(static_cast<std::int16_t>(state.paragraphIndent));
+    stream.Write(state.options);
+    stream.Write<std::uint8_t>(state.codePage);
+    stream.Write<std::uint8_t>(static_cast<std::uint8_t>(text_.lineEndStyle));
+    stream.WritePoint(state.delta);
+    stream.WritePoint(state.cursor);
+    stream.Write(state.insertMode);
+    stream.WriteRect(state.block);
+    stream.Write(state.blockVisible);
+}
+
+// The text is read again; the place, the code page and the line ends come back as they were.
+void TEditor::Awaken() {
+    if (!LoadFile(role_ == EditorRole::Clipboard ? std::string() : fileName_)) {
+        loadOk_ = false;
+        return;
+    }
+    text_.codePage = static_cast<CodePage>(storedState_.codePage);
+    if (storedLineEnd_ != 0) text_.lineEndStyle = static_cast<LineEndStyle>(storedLineEnd_);
+    TakeEditState(storedState_);
+}
+
+app::EditorState TEditor::EditState() const {
+    app::EditorState state{.cursor = text_.Cursor(),
+                           .delta = delta_,
+                           .block = text_.block,
+                           .blockVisible = text_.blockVisible,
+                           .insertMode = text_.insertMode,
+                           .options = text_.options,
+                           .leftMargin = text_.leftMargin,
+                           .rightMargin = text_.rightMargin,
+                           .paragraphIndent = text_.paragraphIndent,
+                           .codePage = static_cast<std::uint8_t>(text_.codePage)};
+    state.options.Set(app::EditorOption::ColumnBlock, text_.columnBlock);
+    state.options.Set(app::EditorOption::Highlighting, highlighting_);
+    for (int mark = 0; mark < app::kBookmarkCount; ++mark) {
+        state.bookmarks[static_cast<std::size_t>(mark)] = text_.marks[static_cast<std::size_t>(mark + 1)];
+    }
+    return state;
+}
+
+void TEditor::TakeEditState(const app::EditorState& state) {
+    for (int mark = 0; mark < app::kBookmarkCount; ++mark) {
+        text_.marks[static_cast<std::size_t>(mark + 1)] = state.bookmarks[static_cast<std::size_t>(mark)];
+    }
+    if (state.codePage >= 1 && state.codePage <= 3) text_.codePage = static_cast<CodePage>(state.codePage);
+    text_.options = state.options;
+    text_.columnBlock = state.options.Has(app::EditorOption::ColumnBlock);
+    highlighting_ = highlighting_ && state.options.Has(app::EditorOption::Highlighting);
+    text_.leftMargin = std::clamp(state.leftMargin, 0, kMaxLineLength - 1);
+    text_.rightMargin = std::clamp(state.rightMargin, 1, kMaxLineLength - 1);
+    text_.paragraphIndent = std::clamp(state.paragraphIndent, 0, kMaxLineLength - 1);
+    text_.SetCursor(state.cursor);
+    delta_ = {std::max(0, state.delta.x), std::max(0, state.delta.y)};
+    text_.block = state.block;
+    text_.blockVisible = state.blockVisible;
+    text_.insertMode = state.insertMode;
+    UpdateScrollBars();
+}
+
 bool TEditor::Valid(CommandId command) {
     if (command == kNoCommand) return loadOk_;
     if (command != Cmd::Close && command != Cmd::Quit) return true;
+    if (!AskToClose()) return false;
+    if (role_ != EditorRole::Clipboard && !fileName_.empty() && owner && Desktop()) {
+        app::AddEditHistory(fileName_, {owner->GetBounds(), Desktop()->size}, EditState());
+    }
+    return true;
+}
+
+bool TEditor::AskToClose() {
     const bool unnamed = fileName_.empty() && role_ == EditorRole::File;
     if (!text_.Modified() && !unnamed) return true;
     if (role_ != EditorRole::File) return SaveFile();  // the notes pad and the clipboard save without a question
@@ -281,7 +557,10 @@ bool TEditor::Valid(CommandId command) {
                                      : MessageBoxId(Text::AskSaveNamedText, {FormatNameColumn(fileName_, kNameColumns)},
                                                     {BoxKind::Confirmation, kYesNoCancel});
     if (answer == Cmd::Cancel) return false;
-    if (answer == Cmd::No) return true;
+    if (answer == Cmd::No) {
+        text_.SetModified(false);  // given up: the next question would be the same
+        return true;
+    }
     return unnamed ? SaveFileAs() : SaveFile();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/settings/editor_settings.h"
+#include "core/streams/stream.h"
 #include "editor/edit/editor_view.h"
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
@@ -37,6 +38,8 @@ struct Part {
 };
 constexpr Part kPlacePart{2, 12};
 constexpr Part kLineEndPart{24, 27};
+constexpr Part kModePart{20, 22};
+constexpr Part kCodePagePart{29, 31};
 constexpr Part kBookmarkPart{35, 43};
 
 bool WindowActive(const TView& view) { return view.owner && view.owner->GetState(State::Active); }
@@ -70,6 +73,20 @@ TEditorIndicator::TEditorIndicator(const TRect& bounds, TEditor* editor) : TView
     growMode = {Grow::Top, Grow::Right, Grow::Bottom};
 }
 
+TEditorIndicator::TEditorIndicator(TStream& stream) : TView(stream) { GetPeerViewPtr(stream, editor_); }
+
+void TEditorIndicator::Store(TStream& stream) const {
+    TView::Store(stream);
+    PutPeerViewPtr(stream, editor_);
+}
+
+TBookmarkIndicator::TBookmarkIndicator(TStream& stream) : TView(stream) { GetPeerViewPtr(stream, editor_); }
+
+void TBookmarkIndicator::Store(TStream& stream) const {
+    TView::Store(stream);
+    PutPeerViewPtr(stream, editor_);
+}
+
 std::string TEditorIndicator::Text(const TEditor& editor, char f) {
     const TEditorText& text = editor.Text();
     const TPoint at = text.Cursor();
@@ -80,7 +97,11 @@ std::string TEditorIndicator::Text(const TEditor& editor, char f) {
         text.ConvertLine(text.GetLine(at.y).substr(0, static_cast<std::size_t>(at.x + 1)), false);
     const int code = at.x < static_cast<int>(stored.size()) ? static_cast<std::uint8_t>(stored[at.x]) : 0;
     out += "[" + Padded(std::to_string(code), 3, '0', true) + "]" + f;
-    out += std::string("(") + (text.columnBlock ? kColumnBlockMark : kStreamBlockMark) + ")";
+    switch (editor.DrawingMode()) {
+        case LineDrawMode::Single: out += "{\xC5}"; break;
+        case LineDrawMode::Double: out += "{\xCE}"; break;
+        default: out += std::string("(") + (text.columnBlock ? kColumnBlockMark : kStreamBlockMark) + ")";
+    }
     const LineEndStyle style =
         text.lineEndStyle == LineEndStyle::Undecided
             ? static_cast<LineEndStyle>(static_cast<int>(app::GetEditorSettings().defaultLineEnd) + 1)
@@ -119,8 +140,10 @@ void TEditorIndicator::HandleEvent(TEvent& event) {
     CommandId command = kNoCommand;
     if (x >= kPlacePart.first && x <= kPlacePart.last) {
         command = Cmd::GoToLineNumber;
-    } else if (x >= 20 && x <= 22) {
+    } else if (x >= kModePart.first && x <= kModePart.last) {
         command = Cmd::EditorToggleBlockKind;
+    } else if (x >= kCodePagePart.first && x <= kCodePagePart.last) {
+        command = Cmd::EditorNextCodePage;
     } else if (x >= kLineEndPart.first && x <= kLineEndPart.last) {
         switch (text.lineEndStyle) {
             case LineEndStyle::CrLf: command = Cmd::EditorLineEndLf; break;

@@ -13,6 +13,8 @@ class TEditor;
 class TEditorIndicator : public tui::TView {
 public:
     TEditorIndicator(const core::TRect& bounds, TEditor* editor);
+    explicit TEditorIndicator(core::TStream& stream);
+    void Store(core::TStream& stream) const override;
 
     void Draw() override;
     void HandleEvent(tui::TEvent& event) override;
@@ -28,6 +30,8 @@ private:
 class TBookmarkIndicator : public tui::TView {
 public:
     TBookmarkIndicator(const core::TRect& bounds, TEditor* editor);
+    explicit TBookmarkIndicator(core::TStream& stream);
+    void Store(core::TStream& stream) const override;
 
     void Draw() override;
 

@@ -1,22 +1,26 @@
 #include "editor/edit/editor_view.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "app/open/open_file.h"
+#include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/text/letter_case.h"
 #include "core/time/date_text.h"
 #include "editor/edit/editor_indicator.h"
-#include "editor/edit/editor_tools.h"
 #include "editor/edit/key_table.h"
 #include "editor/highlight/line_scanner.h"
 #include "editor/text/block_commands.h"
+#include "editor/text/box_lines.h"
+#include "editor/text/paragraph.h"
+#include "resources/app/commands.h"
 #include "resources/app/open.h"
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
 #include "tui/program/application.h"
+#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/resources/dialogs.h"
 #include "tui/settings.h"
@@ -31,6 +35,8 @@ using namespace tui;
 using app::EditorOption;
 
 namespace {
+
+bool OutsideClipboardOn() { return app::GetSystemSettings().flags.Has(app::SystemFlag::OutsideClipboard); }
 
 constexpr std::uint8_t kEditorPalette[] = {13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
 
@@ -65,7 +71,13 @@ const TCommandSet kBlockCommands{Cmd::Cut,
                                  Cmd::EditorLowerBlock,
                                  Cmd::EditorCapitalBlock,
                                  Cmd::EditorSwapLayoutBlock,
-                                 Cmd::EditorCalculateBlock};
+                                 Cmd::EditorCalculateBlock,
+                                 Cmd::EditorPrintBlock,
+                                 Cmd::EditorWriteBlock,
+                                 Cmd::EditorFormatJustify,
+                                 Cmd::EditorFormatCenter,
+                                 Cmd::EditorFormatLeft,
+                                 Cmd::EditorFormatRight};
 
 int ClassColour(HighlightClass kind) {
     switch (kind) {
@@ -190,6 +202,15 @@ void TEditor::DrawLine(int row, std::int32_t line, bool showBlock) {
             buffer.MoveAttr(0, blockColour, size.x);
         }
     }
+    if (rulerShown_ && cursorLine) {
+        // Columns counted from the cursor, every tenth marked with its tens digit.
+        for (int offset = 0; cursorAt.x - delta_.x + offset < size.x; ++offset) {
+            const int count = offset + 1;
+            const bool tenth = count % 10 == 0;
+            const char digit = static_cast<char>('0' + (tenth ? count / 10 % 10 : count % 10));
+            buffer.MoveChar(cursorAt.x - delta_.x + offset, digit, tenth ? blockColour : textColour);
+        }
+    }
     if (found_ && found_->at.y == line) {
         const int start = found_->at.x - delta_.x;
         const int end = start + static_cast<int>(found_->length);
@@ -237,7 +258,13 @@ void TEditor::SetState(State bit, bool enable) {
     for (TScrollBar* bar : {hScrollBar_, vScrollBar_}) {
         if (bar) enable ? bar->Show() : bar->Hide();
     }
-    if (enable) UpdateCommands();
+    if (enable) {
+        UpdateCommands();
+    } else {
+        // Whoever comes next decides about these for itself.
+        EnableCommands(kBlockCommands);
+        EnableCommands({Cmd::Undo, Cmd::Redo, Cmd::Paste});
+    }
     DrawView();
 }
 
@@ -284,7 +311,53 @@ bool TEditor::MoveCursor(Key key) {
     return true;
 }
 
+bool TEditor::DrawLineKey(Key key) {
+    if (drawing_.mode == LineDrawMode::Off) return false;
+    constexpr std::pair<Key, BoxDirection> kDrawKeys[] = {
+        {Key::Up, BoxDirection::Up},        {Key::CtrlE, BoxDirection::Up},        {Key::Right, BoxDirection::Right},
+        {Key::CtrlD, BoxDirection::Right},  {Key::CtrlRight, BoxDirection::Right}, {Key::Down, BoxDirection::Down},
+        {Key::CtrlX, BoxDirection::Down},   {Key::Left, BoxDirection::Left},       {Key::CtrlS, BoxDirection::Left},
+        {Key::CtrlLeft, BoxDirection::Left}};
+    for (const auto& [drawKey, direction] : kDrawKeys) {
+        if (drawKey != key) continue;
+        BoxDrawing step = drawing_;
+        const bool swap = app::GetEditorSettings().drawRShift && ShiftState().Has(host::Modifier::RightShift);
+        if (swap) step.mode = step.mode == LineDrawMode::Single ? LineDrawMode::Double : LineDrawMode::Single;
+        const BoxAction action = ShiftHeld() ? BoxAction::Draw : CtrlHeld() ? BoxAction::Erase : BoxAction::Move;
+        DrawBoxLine(text_, step, direction, action);
+        drawing_.entered = step.entered;
+        return true;
+    }
+    return false;
+}
+
+// Ctrl+Up and Ctrl+Down move the view with the cursor; with Shift they mark to the start or the end of the text.
+bool TEditor::ScrollKey(Key key) {
+    const bool up =
+        key == Key::CtrlUp || (key == Key::Up && ShiftState().Has(host::Modifier::ScrollLock) && !ShiftHeld());
+    const bool down =
+        key == Key::CtrlDown || (key == Key::Down && ShiftState().Has(host::Modifier::ScrollLock) && !ShiftHeld());
+    if (!up && !down) return false;
+    const TPoint at = text_.Cursor();
+    if ((key == Key::CtrlUp || key == Key::CtrlDown) && ShiftHeld()) {
+        const std::int32_t last = text_.LineCount() - 1;
+        text_.columnBlock = false;
+        text_.block = up ? TRect({0, 0}, {static_cast<int>(text_.GetLine(at.y).size()), at.y})
+                         : TRect({0, at.y}, {static_cast<int>(text_.GetLine(last).size()), last});
+        text_.blockVisible = true;
+        selecting_ = false;
+        return true;
+    }
+    const int step = up ? -1 : 1;
+    if (delta_.y + step < 0 || delta_.y + step >= text_.LineCount()) return true;
+    delta_.y += step;
+    text_.SetCursor(at + TPoint{0, step});
+    return true;
+}
+
 bool TEditor::HandleKey(TEvent& event) {
+    if (DrawLineKey(event.keyCode)) return true;
+    if (ScrollKey(event.keyCode)) return true;
     const std::vector<TEditorKeyRecord>& table = EditorKeyTable();
     std::optional<KeyMatch> match;
     if (BeginsSequence(table, event.keyCode)) {
@@ -296,7 +369,10 @@ bool TEditor::HandleKey(TEvent& event) {
         match = MatchKey(table, event.keyCode);
     }
     if (match) {
-        if (owner) {
+        // The second key of a sequence goes with the command; a plain key sends it bare, as a menu would.
+        if (match->second == 0) {
+            PutCommand(match->command);
+        } else {
             PutCommand(match->command, static_cast<std::int64_t>(static_cast<std::uint8_t>(match->second)));
         }
         return true;
@@ -317,6 +393,7 @@ void TEditor::CopyToClipboard() {
     if (lines.empty()) return;
     ClipboardLines() = lines;
     CopyLinesToClipboard(lines);
+    if (OutsideClipboardOn()) CopyClipboardToWindows();
 }
 
 void TEditor::Paste(const std::vector<std::string>& lines) {
@@ -433,7 +510,14 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             Refuse(t.DeleteBlock(true));
             break;
         case Cmd::Clear: Refuse(t.DeleteBlock(true)); break;
-        case Cmd::Paste: Paste(ClipboardLines()); break;
+        case Cmd::Paste:
+            if (OutsideClipboardOn()) PasteFromWindows(true);
+            Paste(ClipboardLines());
+            break;
+        case Cmd::EditorPasteOutside:
+            if (WinClipboardToLines(ClipboardLines(), true)) Paste(ClipboardLines());
+            break;
+        case Cmd::EditorMatchPair: MatchPair(); break;
         case Cmd::Undo:
             t.Undo();
             selecting_ = false;
@@ -523,6 +607,60 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             }
             break;
         }
+        case Cmd::EditorPrintText:
+        case Cmd::EditorPrintBlock: PrintText(command == Cmd::EditorPrintBlock); break;
+        case Cmd::EditorFormatJustify:
+        case Cmd::EditorFormatCenter:
+        case Cmd::EditorFormatLeft:
+        case Cmd::EditorFormatRight:
+        case Cmd::EditorLineJustify:
+        case Cmd::EditorLineCenter:
+        case Cmd::EditorLineLeft:
+        case Cmd::EditorLineRight: {
+            constexpr std::pair<CommandId, Alignment> kAlignments[] = {
+                {Cmd::EditorFormatJustify, Alignment::Justify}, {Cmd::EditorFormatCenter, Alignment::Center},
+                {Cmd::EditorFormatLeft, Alignment::Left},       {Cmd::EditorFormatRight, Alignment::Right},
+                {Cmd::EditorLineJustify, Alignment::Justify},   {Cmd::EditorLineCenter, Alignment::Center},
+                {Cmd::EditorLineLeft, Alignment::Left},         {Cmd::EditorLineRight, Alignment::Right}};
+            const bool lineOnly = command >= Cmd::EditorLineJustify;
+            if (lineOnly) {
+                t.columnBlock = false;
+                t.block = {{0, cursorAt.y}, {static_cast<int>(t.GetLine(cursorAt.y).size()), cursorAt.y}};
+                t.blockVisible = true;
+                if (!t.IsBlockMarked()) break;
+            }
+            for (const auto& [id, alignment] : kAlignments) {
+                if (id == command) FormatBlock(t, alignment);
+            }
+            break;
+        }
+        case Cmd::EditorSetMargins: AskMargins(); break;
+        case Cmd::EditorPlayMacro: {
+            char name = static_cast<char>(info.Number());
+            if (name == 0) {
+                TEvent next;
+                WaitKeyDown(next);
+                name = next.CharCode();
+            }
+            PlayMacro(name);
+            return true;
+        }
+        case Cmd::EditorOpenNameAtCursor: OpenNameUnderCursor(); break;
+        case Cmd::EditorReadBlock: ReadBlockFile(); break;
+        case Cmd::EditorWriteBlock: WriteBlockFile(); break;
+        case Cmd::EditorNextCodePage:
+            switch (t.codePage) {
+                case CodePage::Dos: t.codePage = CodePage::Windows; break;
+                case CodePage::Windows:
+                    t.codePage = app::GetEditorSettings().koi8rKeyMap ? CodePage::Koi8 : CodePage::Dos;
+                    break;
+                default: t.codePage = CodePage::Dos;
+            }
+            break;
+        case Cmd::EditorLineDrawing:
+            drawing_.mode = static_cast<LineDrawMode>((static_cast<int>(drawing_.mode) + 1) % 3);
+            drawing_.entered = BoxDirection::None;
+            break;
         case Cmd::EditorFind:
         case Cmd::EditorReplace: FindReplaceDialog(command == Cmd::EditorReplace); break;
         case Cmd::EditorFindAgain:
@@ -568,48 +706,14 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
     return true;
 }
 
-std::optional<std::int64_t> TEditor::ParseLineNumber(std::string_view text) {
-    std::int64_t number = 0;
-    bool any = false;
-    for (const char c : text) {
-        if (c == ' ') continue;
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + (c - '0');
-        if (number > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-        any = true;
-    }
-    return any ? std::optional(number) : std::nullopt;
-}
-
-// The line shows with the lines that follow it in view.
-void TEditor::GoToLine(std::int64_t number) {
-    const TPoint cursorAt = text_.Cursor();
-    const std::int32_t line = static_cast<std::int32_t>(std::min<std::int64_t>(number - 1, text_.LineCount() - 1));
-    if (line >= delta_.y + size.y || line < delta_.y) delta_.y = std::max(0, line - size.y / 2);
-    text_.SetCursor({cursorAt.x, line});
-}
-
-void TEditor::CalculateBlock() {
-    const auto& evaluate = EditorTools().evaluate;
-    if (!evaluate || !text_.IsBlockMarked()) return;
-    std::optional<long double> result;
-    for (const std::string& expression : BlockExpressions(text_)) {
-        if (expression.empty()) continue;
-        if (const std::optional<long double> value = evaluate(expression)) {
-            result = result.value_or(0) + *value;
-        } else if (!text_.columnBlock) {
-            return;
-        }
-    }
-    if (!result && text_.columnBlock) result = 0;
-    if (result) SendCommand(Application(), Cmd::SetClipboardLine, FormatBlockResult(*result));
-}
-
+// The left button marks a block as it drags, with Ctrl by whole lines; the right one only moves, showing a ruler.
 void TEditor::TrackMouse(TEvent& event) {
     if (event.doubleClick) {
         text_.MarkWord();
         return;
     }
+    const bool lineSelect = CtrlHeld();
+    const bool marking = !event.buttons.Has(MouseButton::Right);
     const TPoint before = text_.Cursor();
     text_.SetCursor(MakeLocal(event.where) + delta_);
     if (!ShiftHeld()) {
@@ -617,14 +721,23 @@ void TEditor::TrackMouse(TEvent& event) {
         selecting_ = false;
     }
     if (!selecting_) anchor_ = ShiftHeld() ? before : text_.Cursor();
-    selecting_ = true;
+    selecting_ = marking;
+    rulerShown_ = !marking;
     do {
         TPoint where = MakeLocal(event.where);
         where.x = std::clamp(where.x, -1, size.x);
         where.y = std::clamp(where.y, -1, size.y);
         text_.SetCursor(where + delta_);
         const TPoint cursorAt = text_.Cursor();
-        if (cursorAt != anchor_) {
+        if (marking && lineSelect) {
+            const TPoint first{0, std::min(anchor_.y, cursorAt.y)};
+            const std::int32_t lastLine = std::max(anchor_.y, cursorAt.y);
+            text_.columnBlock = false;
+            text_.block = {first, lastLine + 1 < text_.LineCount()
+                                      ? TPoint{0, lastLine + 1}
+                                      : TPoint{static_cast<int>(text_.GetLine(lastLine).size()), lastLine}};
+            text_.blockVisible = true;
+        } else if (marking && cursorAt != anchor_) {
             const bool forward = anchor_.y < cursorAt.y || (anchor_.y == cursorAt.y && anchor_.x <= cursorAt.x);
             text_.block = forward ? TRect(anchor_, cursorAt) : TRect(cursorAt, anchor_);
             if (text_.columnBlock) {
@@ -636,6 +749,7 @@ void TEditor::TrackMouse(TEvent& event) {
         DrawView();
     } while (WaitMouseEvent(event, kMouseHeld));
     selecting_ = false;
+    rulerShown_ = false;
 }
 
 void TEditor::HandleEvent(TEvent& event) {

@@ -3,9 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "app/history/history_entry.h"
 #include "editor/highlight/highlight.h"
+#include "editor/text/box_lines.h"
 #include "editor/text/editor_text.h"
+#include "editor/text/macros.h"
 #include "editor/text/text_search.h"
+#include "host/files/file.h"
 #include "tui/views/view.h"
 
 namespace tui {
@@ -25,6 +29,10 @@ enum class EditorRole : std::uint8_t { File, Jotterix, Clipboard };
 class TEditor : public tui::TView {
 public:
     TEditor(const core::TRect& bounds, tui::TScrollBar* hScrollBar, tui::TScrollBar* vScrollBar, EditorRole role);
+    // The stored form keeps where the text was and how it was edited, not the text: that is read from its file again.
+    explicit TEditor(core::TStream& stream);
+    void Store(core::TStream& stream) const override;
+    void Awaken() override;
 
     void Draw() override;
     tui::Palette GetPalette() const override;
@@ -33,11 +41,20 @@ public:
     void ChangeBounds(const core::TRect& bounds) override;
     bool Valid(tui::CommandId command) override;
 
+    // What the edit history keeps of the editor, and takes up again.
+    app::EditorState EditState() const;
+    void TakeEditState(const app::EditorState& state);
+
     // Files. A load that fails keeps the text that was there, and says why.
     bool LoadFile(const std::string& path);
     bool SaveFile();
     bool SaveFileAs();
     void AskLoadFile();
+    void ReadBlockFile();
+    const std::vector<TEditorMacro>& Macros() const { return macros_; }
+    // Opens the file whose name stands at the cursor, found directly or through QV.SPF.
+    void OpenNameUnderCursor();
+    void WriteBlockFile();
 
     // Searching, with the settings that all editors share. True when the text was found.
     void FindReplaceDialog(bool replace);
@@ -46,11 +63,13 @@ public:
     TEditorText& Text() { return text_; }
     const TEditorText& Text() const { return text_; }
     const std::string& FileName() const { return fileName_; }
+    void ForgetFileName();
     EditorRole Role() const { return role_; }
     bool LoadOk() const { return loadOk_; }
     core::TPoint Delta() const { return delta_; }
     void SetDelta(core::TPoint delta) { delta_ = delta; }
     std::string WindowTitle() const;
+    LineDrawMode DrawingMode() const { return drawing_.mode; }
 
     // The scroll bars follow the cursor, and the menu and the status line the state of the text.
     void UpdateScrollBars();
@@ -62,7 +81,10 @@ public:
     std::function<void()> optionsChanged;
 
 private:
+    bool AskToClose();
     bool HandleKey(tui::TEvent& event);
+    bool DrawLineKey(host::Key key);
+    bool ScrollKey(host::Key key);
     bool HandleCommand(tui::CommandId command, const tui::EventInfo& info);
     bool MoveCursor(host::Key key);
     void FollowSelection(core::TPoint before);
@@ -72,7 +94,10 @@ private:
     void Paste(const std::vector<std::string>& lines);
     bool WriteTo(const std::string& path, bool append);
     bool WriteContents(const std::string& path, bool append);
+    static bool WriteLines(const TEditorText& text, const std::string& path, bool append);
     void AfterLoad(const std::string& path);
+    void LockFile();
+    void UnlockFile() { lock_.reset(); }
     void ScrollToCursor();
     void ToggleOption(app::EditorOption option);
     void DrawLine(int row, std::int32_t line, bool showBlock);
@@ -80,6 +105,13 @@ private:
     void ShowHit(const SearchHit& hit, bool forward);
     void GoToLine(std::int64_t number);
     void CalculateBlock();
+    void PrintText(bool blockOnly);
+    void AskMargins();
+    void PlayMacro(char name);
+    void PlayKeys(std::string_view keys);
+    void MatchPair();
+    void MatchKeywordPair();
+    void InsertSpecialChar();
     static std::optional<std::int64_t> ParseLineNumber(std::string_view text);
 
     TEditorText text_;
@@ -94,7 +126,14 @@ private:
     bool savedOk_ = false;
     bool highlighting_ = false;
     bool replaceAll_ = false;
+    bool rulerShown_ = false;  // while the right button is held
     std::string goToLineText_;
+    BoxDrawing drawing_;
+    std::vector<TEditorMacro> macros_;
+    host::FilePtr lock_;
+    app::EditorState storedState_;    // read from a stream, for `Awaken`
+    std::uint8_t storedLineEnd_ = 0;  // an advisory lock on the file while it is edited, where the setup asks for one
+                                      // // those that QV.HGL gives the file's kind
     std::optional<SearchHit> found_;  // shown in the block's colour until the next key
     THighlightRecord highlight_;
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/objects/registry.h"
+#include "core/streams/stream.h"
 #include "editor/edit/editor_indicator.h"
 #include "editor/edit/key_table.h"
+#include "editor/edit/notes_windows.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tui/menus/menu_bar.h"
@@ -31,6 +33,8 @@ constexpr OptionItem kOptionItems[] = {
     {Cmd::EditorToggleBackUnindent, EditorOption::BackUnindent},
     {Cmd::EditorToggleBrackets, EditorOption::AutoBrackets},
     {Cmd::EditorToggleAutoIndent, EditorOption::AutoIndent},
+    {Cmd::EditorToggleAutoWrap, EditorOption::AutoWrap},
+    {Cmd::EditorToggleAutoJustify, EditorOption::AutoJustify},
     {Cmd::EditorToggleBlockKind, EditorOption::ColumnBlock},
     {Cmd::EditorToggleTabsOnSave, EditorOption::TabsOnSave},
     {Cmd::EditorToggleCursorLine, EditorOption::CursorLineColor},
@@ -57,6 +61,26 @@ TEditorWindow::TEditorWindow(const TRect& bounds, EditorRole role) : TEditorStyl
     editor_->bookmarkBar = bookmarks;
     editor_->optionsChanged = [this] { ShowOptions(); };
     editor_->Select();
+}
+
+TEditorWindow::TEditorWindow(TStream& stream) : TEditorStyleWindow(stream) {
+    LoadEditorKeyTable();
+    FindParts();
+    if (!editor_) {
+        stream.Reject();
+        return;
+    }
+    editor_->optionsChanged = [this] { ShowOptions(); };
+    if (editor_->Role() != EditorRole::File) AdoptNotesWindow(this, editor_->Role());
+}
+
+void TEditorWindow::FindParts() {
+    for (int index = 1; index <= Count(); ++index) {
+        TView* view = At(index);
+        if (auto* editor = dynamic_cast<TEditor*>(view)) editor_ = editor;
+        if (auto* bar = dynamic_cast<TMenuBar*>(view)) menuBar_ = bar;
+        if (auto* indicator = dynamic_cast<TEditorIndicator*>(view)) indicator_ = indicator;
+    }
 }
 
 void TEditorWindow::InsertMenuBar() {
@@ -122,25 +146,22 @@ std::unique_ptr<TView> NewEditorWindow(const app::EditRequest& request) {
     std::unique_ptr<TEditorWindow> window = TEditorWindow::Open(request.bounds, EditorRole::File, request.path);
     if (!window) return nullptr;
     TEditor& editor = *window->Editor();
-    if (request.earlier) {
-        const app::EditorState& state = *request.earlier;
-        TEditorText& text = editor.Text();
-        for (int mark = 0; mark < app::kBookmarkCount; ++mark) {
-            text.marks[static_cast<std::size_t>(mark + 1)] = state.bookmarks[static_cast<std::size_t>(mark)];
-        }
-        text.SetCursor(state.cursor);
-        editor.SetDelta(state.delta);
-        text.block = state.block;
-        text.blockVisible = state.blockVisible;
-        text.insertMode = state.insertMode;
-        editor.UpdateScrollBars();
+    if (request.codePage && *request.codePage >= 1 && *request.codePage <= 3) {
+        editor.Text().codePage = static_cast<core::CodePage>(*request.codePage);
     }
+    if (request.earlier) editor.TakeEditState(*request.earlier);
+    // A copy of something else is edited without a name, so that a save asks where to.
+    if (request.unnamed) editor.ForgetFileName();
     return window;
 }
 
 void RegisterEditorTypes() {
     RegisterEditorStyleViews();
     RegisterType<TEditorKeyTableLoader>(12335);
+    RegisterType<TEditorIndicator>(6341);
+    RegisterType<TEditorWindow>(6342);
+    RegisterType<TBookmarkIndicator>(6345);
+    RegisterType<TEditor>(6346);
 }
 
 }  // namespace editor

@@ -20,6 +20,8 @@ public:
     // Null when the file cannot be read; a file that does not exist gives an empty text of that name.
     static std::unique_ptr<TEditorWindow> Open(const core::TRect& bounds, EditorRole role, const std::string& path);
 
+    explicit TEditorWindow(core::TStream& stream);
+
     void HandleEvent(tui::TEvent& event) override;
     void ChangeBounds(const core::TRect& bounds) override;
     void ReloadTexts() override;
@@ -30,6 +32,7 @@ public:
 private:
     TEditorWindow(const core::TRect& bounds, EditorRole role);
     void InsertMenuBar();
+    void FindParts();
     void ShowOptions();
 
     TEditor* editor_ = nullptr;

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/directories.h"
+#include "app/history/histories.h"
+#include "app/settings/system_settings.h"
+#include "core/clipboard/clipboard.h"
 #include "core/time/date_text.h"
 #include "editor/edit/editor_window.h"
 #include "host/environment.h"
@@ -52,6 +55,10 @@ void Show(TEditorWindow* window) {
 }
 
 }  // namespace
+
+void AdoptNotesWindow(TEditorWindow* window, EditorRole role) {
+    (role == EditorRole::Jotterix ? JotterixWindow() : ClipboardWindow()) = ViewRef<TEditorWindow>(window);
+}
 
 std::string JotterixFileName() {
     std::string directory = host::GetEnv("JOTTERIX");
@@ -106,6 +113,10 @@ void OpenJotterixWindow() {
     std::unique_ptr<TEditorWindow> window = TEditorWindow::Open(bounds, EditorRole::Jotterix, JotterixFileName());
     if (!window) return;
     TEditor& editor = *window->Editor();
+    if (const app::EditHistoryEntry* entry = app::FindEditHistory(editor.FileName())) {
+        window->Locate(FitBoundsToDesktop(entry->place.bounds, entry->place.desktopSize));
+        editor.TakeEditState(entry->state);
+    }
     InsertJotterixDate(editor.Text(), stamp);
     editor.SetDelta({0, std::max(0, editor.Text().Cursor().y - editor.size.y / 2)});
     editor.UpdateScrollBars();
@@ -113,6 +124,7 @@ void OpenJotterixWindow() {
 }
 
 void OpenClipboardWindow() {
+    if (app::GetSystemSettings().flags.Has(app::SystemFlag::OutsideClipboard)) PasteFromWindows(true);
     if (TEditorWindow* window = ClipboardWindow().Get()) return Show(window);
     TDesktop* desktop = Desktop();
     if (!desktop || !Application()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "editor/text/editor_text.h"
@@ -8,7 +9,12 @@
 
 namespace editor {
 
+class TEditorWindow;
+enum class EditorRole : std::uint8_t;
+
 void OpenJotterixWindow();
+// A notes pad or clipboard window that the desktop brought back is the one that the commands find.
+void AdoptNotesWindow(TEditorWindow* window, EditorRole role);
 void OpenClipboardWindow();
 void PromptEditFile();
 

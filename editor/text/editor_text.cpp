@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text/letter_case.h"
+#include "editor/text/paragraph.h"
 
 namespace editor {
 
@@ -101,7 +102,12 @@ TPoint TEditorText::Clamped(TPoint where) const {
 void TEditorText::ReplaceLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with) {
     std::vector<TTextLine> made;
     made.reserve(with.size());
-    for (const std::string& text : with) made.push_back(StoredLine(-1, text, true));
+    for (const std::string& text : with) {
+        // A line that keeps its place keeps its mark of a piece cut at load.
+        const std::int32_t place =
+            static_cast<std::int32_t>(made.size()) < count ? index + static_cast<std::int32_t>(made.size()) : -1;
+        made.push_back(StoredLine(place, text, true));
+    }
     ChangeLines(UndoKind::InsertLines, cursor_, index, count, std::move(made));
 }
 
@@ -371,7 +377,9 @@ EditRefusal TEditorText::TypeChar(char c) {
         line[static_cast<std::size_t>(at.x)] = text[0];
         ReplaceOneLine(UndoKind::OverwriteChars, {at.x + 1, at.y}, at.y, std::move(line));
     }
-    if (at.x >= kLoadedLineLength) {
+    if (options.Has(Option::AutoWrap) && at.x >= rightMargin && at.x < kLoadedLineLength) {
+        WrapLine(at);
+    } else if (at.x >= kLoadedLineLength) {
         // The line is full: typing goes on on a new line below it.
         ChangeLines(UndoKind::InsertLines, {0, at.y + 1}, at.y + 1, 0, {TTextLine{}});
         cursor_ = {0, at.y + 1};
@@ -379,6 +387,43 @@ EditRefusal TEditorText::TypeChar(char c) {
         cursor_.x = at.x + 1;
     }
     return EditRefusal::None;
+}
+
+// The word being typed past the right margin goes to a new line, indented by the left margin. The line breaks after
+// a blank or a punctuation mark; a line without one stays whole.
+void TEditorText::WrapLine(TPoint at) {
+    constexpr std::string_view kBreaks = " !+,.:;?";
+    std::string line = GetLine(at.y);
+    TrimRight(line);
+    if (Length(line) <= rightMargin) {
+        if (at.x >= Length(line)) {
+            ChangeLines(UndoKind::InsertLines, {leftMargin, at.y + 1}, at.y + 1, 0, {TTextLine{}});
+            cursor_ = {leftMargin, at.y + 1};
+        } else {
+            cursor_.x = at.x + 1;
+        }
+        return;
+    }
+    std::int32_t cut = std::min(rightMargin, Length(line));
+    while (cut > 1 && kBreaks.find(line[static_cast<std::size_t>(cut - 1)]) == std::string_view::npos) --cut;
+    if (cut <= 1 || IsBlank(std::string_view(line).substr(0, static_cast<std::size_t>(cut)))) {
+        cursor_.x = at.x + 1;
+        return;
+    }
+    std::string left = line.substr(0, static_cast<std::size_t>(cut));
+    TrimRight(left);
+    std::string carried = line.substr(static_cast<std::size_t>(cut));
+    const std::int32_t dropped = LeadingBlanks(carried);
+    carried.erase(0, static_cast<std::size_t>(dropped));
+    if (options.Has(Option::AutoJustify)) JustifyLine(left, rightMargin);
+    carried.insert(0, static_cast<std::size_t>(std::min(leftMargin, kMaxLineLength - Length(carried))), kBlank);
+    const std::int32_t after = at.x + 1;
+    const TPoint cursorAt =
+        after > cut ? TPoint{leftMargin + std::max(0, after - cut - dropped), at.y + 1} : TPoint{after, at.y};
+    const bool cut_ = lines_.At(at.y).cutAtLoad;
+    ChangeLines(UndoKind::ReplaceBlock, cursorAt, at.y, 1,
+                {{ConvertLine(left, false), false}, {ConvertLine(carried, false), cut_}});
+    cursor_ = cursorAt;
 }
 
 EditRefusal TEditorText::TypeText(std::string_view text) {

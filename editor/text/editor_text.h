@@ -130,6 +130,7 @@ private:
                      std::vector<TTextLine> with);
     // Keeps typing in the record of the keystroke before, when that continues it.
     bool MergeWithNewest(UndoKind kind, core::TPoint pos, std::int32_t line);
+    void WrapLine(core::TPoint at);
     void ReplaceOneLine(UndoKind kind, core::TPoint pos, std::int32_t line, std::string text);
     TTextLine StoredLine(std::int32_t index, std::string text, bool trim) const;
     void MoveMarks(std::int32_t line, std::int32_t count, std::int32_t newCount);

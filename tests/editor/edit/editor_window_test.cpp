@@ -5,10 +5,15 @@
 
 #include <string>
 
+#include "app/history/histories.h"
+#include "app/settings/ini_settings.h"
+#include "core/streams/memory_stream.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/tui/tui_test.h"
+#include "tui/settings.h"
+#include "tui/views/command_set.h"
 
 namespace editor {
 namespace {
@@ -187,6 +192,271 @@ TEST_F(EditorWindowTest, ReplaceAllGoesOnBehindEachReplacementAndIsUndoneAtOnce)
     EXPECT_EQ(editor.Text().GetLine(0), "aaa");
     EXPECT_EQ(editor.Text().GetLine(1), "bab");
     EXPECT_FALSE(editor.Text().Modified());
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, EscClosesAnUnchangedText) {
+    LoadEditorKeyTable();
+    drive.Write("e.txt", "e\n");
+    TEditor& editor = Open("e.txt");
+    const auto life = editor.Life();
+    terminal.Press("Esc").Then([] {});
+    Play();
+    EXPECT_TRUE(life.expired());
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, AClosedTextLeavesItsPlaceInTheEditHistoryForTheNextOpening) {
+    tui::UiSettings().interfaceOptions.Set(tui::InterfaceOption::EditHistory);
+    drive.Write("h.txt", "one\ntwo\nthree\n");
+    TEditor& editor = Open("h.txt");
+    editor.Text().SetCursor({2, 1});
+    editor.Text().marks[3] = {0, 2};
+    ASSERT_TRUE(editor.Valid(Cmd::Close));
+    const app::EditHistoryEntry* entry = app::FindEditHistory("C:\\h.txt");
+    ASSERT_TRUE(entry);
+    auto window = NewEditorWindow({.path = "C:\\h.txt", .bounds = {0, 0, 80, 23}, .earlier = entry->state});
+    auto* again = dynamic_cast<TEditorWindow*>(window.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Editor()->Text().Cursor(), (core::TPoint{2, 1}));
+    EXPECT_EQ(again->Editor()->Text().marks[3], (core::TPoint{0, 2}));
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
+    drive.Write("src.txt", "one two\nthree four\nfive\n");
+    TEditor& editor = Open("src.txt");
+    editor.Text().block = {{4, 0}, {5, 1}};
+    editor.Text().blockVisible = true;
+    terminal.Type("part.txt").Press("Enter");
+    editor.WriteBlockFile();
+    EXPECT_EQ(drive.Read("part.txt"), "two\nthree");
+    editor.Text().SetCursor({0, 2});
+    terminal.Type("part.txt").Press("Enter");
+    editor.ReadBlockFile();
+    EXPECT_EQ(editor.Text().GetLine(2), "two");
+    EXPECT_EQ(editor.Text().GetLine(3), "threefive");
+    EXPECT_EQ(editor.Text().lineEndStyle, LineEndStyle::Lf);
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, AMacroOfTheFilesKindPlaysItsStepsAndSurvivesClosingItsWindow) {
+    LoadEditorKeyTable();
+    home.Write("start/QV.HGL",
+               "FILES *.txt\nMACRO A\nPRINT 'it''s ', 2\nGOTOX 0\nWordRight\nENDMACRO\n"
+               "MACRO Q\nPRINT 'x'\nSaveText\n4\nPRINT 'y'\nENDMACRO\nEND\n");
+    drive.Write("m.txt", "tail\n");
+    TEditor& editor = Open("m.txt");
+    ASSERT_EQ(editor.Macros().size(), 2u);
+    SendCommand(&editor, Cmd::EditorPlayMacro, std::int64_t{'a'});
+    EXPECT_EQ(editor.Text().GetLine(0), "it's it's tail");
+    EXPECT_EQ(editor.Text().Cursor(), (core::TPoint{5, 0}));
+    const auto life = editor.Life();
+    SendCommand(&editor, Cmd::EditorPlayMacro, std::int64_t{'Q'});  // saves, closes, and types no more
+    EXPECT_TRUE(life.expired());
+    EXPECT_EQ(drive.Read("m.txt"), "it's xit's tail\n");
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, ABracketFindsItsPartnerAcrossLinesAndNestedPairs) {
+    drive.Write("b.txt", "f(a(b)c)\n(x\n\n)\n");
+    TEditor& editor = Open("b.txt");
+    const std::vector<std::pair<core::TPoint, core::TPoint>> cases{
+        {{1, 0}, {7, 0}}, {{7, 0}, {1, 0}}, {{3, 0}, {5, 0}}, {{0, 1}, {0, 3}}, {{0, 3}, {0, 1}}, {{2, 0}, {2, 0}}};
+    for (const auto& [from, to] : cases) {
+        editor.Text().SetCursor(from);
+        SendCommand(&editor, Cmd::EditorMatchPair);
+        EXPECT_EQ(editor.Text().Cursor(), to);
+    }
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, AFailedSaveOfAReadOnlyFileLeavesItReadOnlyAndWhole) {
+    drive.Write("ro.txt", "abc\n");
+    drive.SetMode("ro.txt", 0444);
+    TEditor& editor = Open("ro.txt");
+    editor.Text().TypeChar('x');
+    test::FaultyDrive faults;
+    faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
+    terminal.Press("Enter").Press("Enter");  // write all the same; then the error
+    EXPECT_FALSE(editor.SaveFile());
+    EXPECT_EQ(drive.Mode("ro.txt") & 0777, 0444u);
+    EXPECT_EQ(drive.Read("ro.txt"), "abc\n");
+    EXPECT_FALSE(drive.Exists("ro.BAK"));
+}
+
+TEST_F(EditorWindowTest, TheEditedFileIsLockedWhereTheSetupAsks) {
+    app::GetEditorSettings().setupFlags.Set(app::EditorSetupFlag::LockFile);
+    drive.Write("l.txt", "l\n");
+    TEditor& editor = Open("l.txt");
+    const auto locked = [] {
+        auto other = core::OpenFile("C:\\l.txt", core::OpenMode::Read);
+        return other && !(*other)->Lock();
+    };
+    EXPECT_TRUE(locked());
+    editor.Text().TypeChar('x');
+    ASSERT_TRUE(editor.SaveFile());
+    EXPECT_TRUE(locked());
+    app::GetEditorSettings().setupFlags.Set(app::EditorSetupFlag::LockFile, false);
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, SavingTheProgramsQvIniAppliesItAtOnce) {
+    home.Write("start/QV.INI", "[Editor]\nFastBookmark=1\n");
+    auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, app::GetIniFileName());
+    ASSERT_TRUE(window);
+    TEditor& editor = *window->Editor();
+    program.InsertWindow(std::move(window));
+    editor.Text().SetCursor({14, 1});
+    editor.Text().DeleteBackChar();
+    editor.Text().TypeChar('0');
+    ASSERT_TRUE(editor.SaveFile());
+    EXPECT_FALSE(app::GetEditorSettings().fastBookmark);
+    app::GetEditorSettings().fastBookmark = true;
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) {
+    drive.Write("s.txt", "one\ntwo\nthree\n");
+    TEditor& editor = Open("s.txt");
+    editor.Text().SetCursor({1, 2});
+    editor.Text().marks[2] = {0, 1};
+    editor.Text().lineEndStyle = LineEndStyle::CrLf;
+    core::TMemoryStream stream;
+    stream.Put(editor.owner);
+    drive.Write("s.txt", "one\ntwo\nthree\nfour\n");
+    const std::int64_t size = stream.GetSize();
+    stream.Seek(0);
+    const std::vector<std::uint8_t> bytes = stream.ReadBytes(size);
+    core::TMemoryStream again;
+    again.Write(bytes);
+    again.Seek(0);
+    std::unique_ptr<TEditorWindow> window = again.Get<TEditorWindow>();
+    ASSERT_TRUE(window);
+    TEditorWindow* shown = program.InsertWindow(std::move(window));
+    ASSERT_TRUE(shown);
+    TEditor& loaded = *shown->Editor();
+    EXPECT_EQ(loaded.Text().LineCount(), 5);
+    EXPECT_EQ(loaded.Text().Cursor(), (core::TPoint{1, 2}));
+    EXPECT_EQ(loaded.Text().marks[2], (core::TPoint{0, 1}));
+    EXPECT_EQ(loaded.Text().lineEndStyle, LineEndStyle::CrLf);
+    EXPECT_EQ(loaded.FileName(), "C:\\s.txt");
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, AKeywordFindsItsPartnerAndScrollKeysMarkToTheEnds) {
+    drive.Write("k.pas", "begin\n  case x of\n  end;\n  repeat until y\nend.\n");
+    TEditor& editor = Open("k.pas");
+    const std::vector<std::pair<core::TPoint, core::TPoint>> cases{
+        {{2, 0}, {0, 4}}, {{0, 4}, {0, 0}}, {{3, 1}, {2, 2}}, {{4, 3}, {9, 3}}, {{10, 3}, {2, 3}}};
+    for (const auto& [from, to] : cases) {
+        editor.Text().SetCursor(from);
+        SendCommand(&editor, Cmd::EditorMatchPair);
+        EXPECT_EQ(editor.Text().Cursor(), to) << from.x << "," << from.y;
+    }
+    LoadEditorKeyTable();
+    editor.Text().SetCursor({1, 2});
+    terminal.Press("Ctrl+Shift+Down");
+    Play();
+    EXPECT_EQ(editor.Text().block, (core::TRect({0, 2}, {0, 5})));
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, TheCommandsThatAnEditorDisabledComeBackWhenItCloses) {
+    drive.Write("c.txt", "c\n");
+    TEditor& editor = Open("c.txt");
+    editor.UpdateCommands();
+    EXPECT_FALSE(tui::CommandEnabled(Cmd::Undo));
+    EXPECT_FALSE(tui::CommandEnabled(Cmd::Copy));
+    ASSERT_TRUE(editor.Valid(Cmd::Close));
+    static_cast<tui::TWindow*>(editor.owner)->Close();
+    terminal.Then([] {});
+    Play();
+    EXPECT_TRUE(tui::CommandEnabled(Cmd::Undo));
+    EXPECT_TRUE(tui::CommandEnabled(Cmd::Copy));
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, DraggingTheMouseMarksABlock) {
+    drive.Write("m.txt", "hello world\nsecond\n");
+    TEditor& editor = Open("m.txt");
+    const core::TPoint origin = editor.MakeGlobal({0, 0});
+    terminal.Mouse(origin.x, origin.y, host::MouseButton::Left)
+        .Mouse(origin.x + 5, origin.y, host::MouseButton::Left)
+        .Mouse(origin.x + 5, origin.y, {});
+    Play();
+    EXPECT_EQ(editor.Text().block, (core::TRect({0, 0}, {5, 0})));
+    EXPECT_EQ(editor.Text().GetBlockLines(), std::vector<std::string>{"hello"});
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, ACopyOfSomethingElseIsEditedWithoutAName) {
+    drive.Write("copy.txt", "\xCF\xF0\xE8\n");
+    auto window = NewEditorWindow({.path = "C:\\copy.txt", .unnamed = true, .bounds = {0, 0, 80, 23}, .codePage = 2});
+    auto* editorWindow = dynamic_cast<TEditorWindow*>(window.get());
+    ASSERT_TRUE(editorWindow);
+    EXPECT_EQ(editorWindow->Editor()->FileName(), "");
+    EXPECT_EQ(editorWindow->Editor()->Text().GetLine(0), "\x8F\xE0\xA8");
 }
 
 }  // namespace

@@ -215,3 +215,28 @@ TEST(EditorTextTest, LinesKeepTheirCodePage) {
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST(EditorTextTest, TypingPastTheRightMarginWrapsTheWordToAnIndentedLine) {
+    TEditorText text = Text({""});
+    text.options.Set(app::EditorOption::AutoWrap);
+    text.rightMargin = 10;
+    text.leftMargin = 2;
+    text.TypeText("one two three");
+    EXPECT_EQ(Lines(text), (std::vector<std::string>{"one two", "  three"}));
+    EXPECT_EQ(text.Cursor(), (core::TPoint{7, 1}));
+    while (text.CanUndo()) text.Undo();
+    EXPECT_EQ(Lines(text), std::vector<std::string>{""});
+
+    // One long word has nowhere to break.
+    TEditorText word = Text({""});
+    word.options.Set(app::EditorOption::AutoWrap);
+    word.rightMargin = 5;
+    word.TypeText("abcdefgh");
+    EXPECT_EQ(Lines(word), std::vector<std::string>{"abcdefgh"});
+}
+
+}  // namespace
+}  // namespace editor

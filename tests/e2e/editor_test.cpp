@@ -1,0 +1,32 @@
+// The editor in the real program: a file named on the command line opens in it, and is saved and closed by its keys.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/e2e/tmux_session.h"
+
+namespace test {
+namespace {
+
+TEST(Editor, AFileIsEditedSavedWithOneChangedByteAndClosedWithEsc) {
+    TmuxSession qv;
+    const std::string text = "all:\n\techo ok\n" + std::string(600, 'x') + "\nend";
+    qv.sandbox.Write("Makefile", text);
+    qv.Start({"Makefile"}).WaitFor("Makefile").WaitFor("1:1");
+    qv.Press("Down Right Ins").Type("E").Press("F2").WaitForGone("\xE2\x98\xBC");  // the modified mark
+    std::string expected = text;
+    expected[6] = 'E';
+    EXPECT_EQ(qv.sandbox.Read("Makefile"), expected);
+    qv.Press("Esc").WaitForGone("Makefile");
+}
+
+TEST(Editor, ClosingAChangedTextAsksAndKeepsItOnCancel) {
+    TmuxSession qv;
+    qv.sandbox.Write("notes.txt", "notes\n");
+    qv.Start({"notes.txt"}).WaitFor("1:1").Type("more ").Press("Esc").WaitFor("Save it?");
+    qv.Press("Esc").WaitForGone("Save it?").WaitFor("more notes");
+    qv.Press("Esc").WaitFor("Save it?").Press("Enter").WaitForGone("notes.txt");
+    EXPECT_EQ(qv.sandbox.Read("notes.txt"), "more notes\n");
+}
+
+}  // namespace
+}  // namespace test
