@@ -16,7 +16,7 @@ TEST(Editor, AFileIsEditedSavedWithOneChangedByteAndClosedWithEsc) {
     std::string expected = text;
     expected[6] = 'E';
     EXPECT_EQ(qv.sandbox.Read("Makefile"), expected);
-    qv.Press("Esc").WaitForGone("Makefile");
+    qv.Press("Esc").WaitForGone("Edit - ");  // the window's title; the panels list the file
 }
 
 TEST(Editor, ClosingAChangedTextAsksAndKeepsItOnCancel) {
@@ -24,7 +24,7 @@ TEST(Editor, ClosingAChangedTextAsksAndKeepsItOnCancel) {
     qv.sandbox.Write("notes.txt", "notes\n");
     qv.Start({"notes.txt"}).WaitFor("1:1").Type("more ").Press("Esc").WaitFor("Save it?");
     qv.Press("Esc").WaitForGone("Save it?").WaitFor("more notes");
-    qv.Press("Esc").WaitFor("Save it?").Press("Enter").WaitForGone("notes.txt");
+    qv.Press("Esc").WaitFor("Save it?").Press("Enter").WaitForGone("Edit - ");
     EXPECT_EQ(qv.sandbox.Read("notes.txt"), "more notes\n");
 }
 
