@@ -31,7 +31,7 @@ using namespace tui;
 constexpr int kExternalViewer = 32;
 constexpr int kAlternativeViewer = 64;
 constexpr int kFoundAnswer = 2;
-constexpr int kShownAnswer = 1;
+constexpr int kShownAnswer = kFileShownAnswer;
 
 // A window that shows the file already may do instead, where the settings say so. True when it did.
 bool ReusedWindow(WindowReuse reuse, CommandId find, std::string_view path) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace app {
+
+// What a window answers to `Cmd::FindViewer` or `Cmd::FindEditor` when it shows the file: it has come to the front.
+inline constexpr std::int64_t kFileShownAnswer = 1;
 
 // A file to be shown. The viewing commands carry one, or just a path as their text.
 struct ViewedFile {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/open/open_file.h"
+#include "app/open/viewed_file.h"
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/text/letter_case.h"
@@ -792,7 +793,7 @@ void TEditor::HandleEvent(TEvent& event) {
             } else if (event.command == Cmd::FindEditor && event.info.Text() == fileName_ && !fileName_.empty() &&
                        owner) {
                 owner->Select();
-                ClearEvent(event);
+                event.Answer(app::kFileShownAnswer);
             }
             return;
         default: return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/open/open_file.h"
+#include "app/open/viewed_file.h"
 #include "app/settings/system_settings.h"
 #include "app/settings/viewer_settings.h"
 #include "core/files/file_utils.h"
@@ -48,7 +49,6 @@ constexpr int kWideStep = 20;
 constexpr int kPlainTitleWidth = 49;
 constexpr int kSlowestScroll = 6;  // ticks between the steps of a held mouse button in the view's middle
 // The answer to the shell's question whether a window shows a file: it may then ask whether to open another.
-constexpr std::int64_t kFileOnView = 1;
 
 bool IsOn(app::ViewerKeyAction action, app::ViewerKeyAction wanted) { return action == wanted; }
 
@@ -109,7 +109,7 @@ void TFileViewer::HandleBroadcast(TEvent& event) {
     if (event.command == Cmd::FindViewer) {
         if (owner && !embedded && !text.empty() && (text == fileName || text == title)) {
             owner->Select();
-            event.Answer(kFileOnView);
+            event.Answer(app::kFileShownAnswer);
         }
     } else if (event.command == Cmd::SaveViewedCopy) {
         SaveCopy();
