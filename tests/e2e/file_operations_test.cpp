@@ -19,8 +19,7 @@ TEST(FileOperations, PrintingFromTheFileMenuSendsTheFileAndAFormFeedToTheMappedP
     qv.WaitUntil("the printed page", [&] { return qv.sandbox.Read(printer) == "the page\n\f"; });
     // A second file goes after the first, and the window closes once all is out.
     qv.Press("F9 f p").WaitFor("Print file page.txt?").Press("Enter");
-    qv.WaitUntil("the second page",
-                 [&] { return qv.sandbox.Read(printer) == "the page\n\fthe page\n\f"; });
+    qv.WaitUntil("the second page", [&] { return qv.sandbox.Read(printer) == "the page\n\fthe page\n\f"; });
     qv.WaitForGone("Queue");
 }
 
