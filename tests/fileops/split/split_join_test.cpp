@@ -132,6 +132,35 @@ TEST_F(SplitJoin, ASourceThatEndsEarlyIsAReadError) {
     EXPECT_EQ(drive.Names(), Names{"f"});
 }
 
+TEST_F(SplitJoin, ASourceThatShrinksOrAVolumeThatTakesNothingStopsTheSplit) {
+    struct Case {
+        std::string_view what;
+        test::FileOp op;
+        host::DosError error;
+        Kind failure;
+        Names left;  // the volumes that were whole stay; the one that could not be goes
+    };
+    for (const Case& c :
+         {Case{"shrinks", test::FileOp::Read, host::DosError::None, Kind::CannotRead, {"f", "f.d01"}},
+          Case{"takes nothing", test::FileOp::Write, host::DosError::WriteFault, Kind::CannotWrite, {"f"}}}) {
+        SCOPED_TRACE(c.what);
+        Shell("rm -f f*");
+        drive.Write("f", std::string(3000, 'f'));
+        user.failures.clear();
+        test::FaultyDrive faults;
+        std::size_t calls = 0;
+        faults.SetRule([&](const test::FileCall& call) {
+            if (call.op != c.op || ++calls != 2) return host::DosError::None;
+            if (c.op == test::FileOp::Read) Shell("truncate -s 700 f");
+            return c.error;
+        });
+        EXPECT_FALSE(SplitFile({.source = "C:\\f", .target = "C:\\f", .dataPerVolume = 600}, user));
+        ASSERT_FALSE(user.failures.empty());
+        EXPECT_EQ(user.failures.back().kind, c.failure);
+        EXPECT_EQ(drive.Names(), c.left);
+    }
+}
+
 TEST(VolumeNames, RecogniseTwoOrThreeDigitsInEitherCase) {
     EXPECT_EQ(VolumeNumberOf(".d01"), 1);
     EXPECT_EQ(VolumeNumberOf(".D07"), 7);
