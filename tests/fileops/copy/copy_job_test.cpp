@@ -264,9 +264,17 @@ TEST_F(CopyJob, EveryFailureAndEveryStopOfAMoveKeepsEachFileWhole) {
             return host::DosError::GeneralFailure;
         });
         user = {};
-        (void)Run(plan, Entries({"C:\\src"}));
+        const auto outcome = Run(plan, Entries({"C:\\src"}));
         check("call " + std::to_string(n));
         if (!failed) break;
+        // A failure that kept a file from its target is told, and the move is not counted as done.
+        const bool allMoved = std::all_of(files.begin(), files.end(), [&](const auto& file) {
+            return !drive.Exists(file.first) && drive.Exists("dst/" + file.first);
+        });
+        if (!allMoved) {
+            EXPECT_FALSE(user.failures.empty() && user.unreadableSources.empty()) << "call " << n;
+            EXPECT_TRUE(outcome == TCopyJob::Outcome::Stopped || user.done.empty()) << "call " << n;
+        }
     }
     for (std::size_t n = 0;; ++n) {
         prepare();
