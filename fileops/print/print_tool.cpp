@@ -6,6 +6,7 @@
 #include "app/settings/file_op_settings.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
+#include "core/time/tick_timer.h"
 #include "fileops/job/failure_text.h"
 #include "fileops/job/port_devices.h"
 #include "fileops/print/print_spooler.h"
@@ -165,7 +166,11 @@ void PrintIdle() {
         state.windowOpen = false;
         return;
     }
-    for (int step = 0; step < kStepsPerPass && !state.spooler->Paused() && !state.spooler->Queue().empty(); ++step)
+    // A busy port may keep one step for a tick: no further step then, so that the keys are heard.
+    const TTickTimer pass = NewTimer(1);
+    for (int step = 0; step < kStepsPerPass && !state.spooler->Paused() && !state.spooler->Queue().empty() &&
+                       (step == 0 || !TimerExpired(pass));
+         ++step)
         state.spooler->Step();
     ShowQueue(state);
     if (state.spooler->Paused()) return;
