@@ -101,7 +101,12 @@ TEST_F(SplitJoin, OnlyVolumesOfTheSameFileAreJoinedAndAnOldTargetStaysUntilTheEn
     Shell("mkdir p && mv one.d02 p/ && mv o/one.d02 one.d02");
     drive.Write("joined.txt", "old contents");
     user.replace = true;
-    EXPECT_FALSE(JoinVolumes({.firstVolume = "C:\\one.d01", .target = "C:\\joined.txt"}, user));
+    {
+        // What the failed join wrote stays behind, as after a crash, and must not stand in the next one's way.
+        test::FaultyDrive faults;
+        faults.FailAll(test::FileOp::Erase);
+        EXPECT_FALSE(JoinVolumes({.firstVolume = "C:\\one.d01", .target = "C:\\joined.txt"}, user));
+    }
     EXPECT_EQ(drive.Read("joined.txt"), "old contents");
     ASSERT_FALSE(user.failures.empty());
     EXPECT_EQ(user.failures[0].kind, Kind::ForeignVolume);
