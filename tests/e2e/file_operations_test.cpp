@@ -36,6 +36,9 @@ TEST(FileOperations, SplitAndJoinFromTheFileMenuGiveTheFileBack) {
     qv.Press("Tab Tab").Type("4000").Press("Enter");
     qv.WaitUntil("the volumes", [&] { return qv.sandbox.Exists("work/big.d03"); });
     EXPECT_FALSE(qv.sandbox.Exists("work/big.d04"));
+    // The volume size is that of the whole volume, header and all.
+    EXPECT_EQ(qv.sandbox.Read("work/big.d01").size(), 4000u);
+    EXPECT_EQ(qv.sandbox.Read("work/big.d02").size(), 4000u);
 
     std::rename(qv.sandbox.Path("work/big.txt").c_str(), qv.sandbox.Path("big.txt").c_str());
     qv.Press("Ctrl+R").WaitFor("big     .d01").Press("Home Down");
