@@ -35,7 +35,11 @@ std::optional<std::string> DeviceTargetName(std::string_view typed) {
 std::optional<CopyPlan> PlanCopyTarget(std::string_view typed, const panels::TFileRecList& files, CopyMode mode,
                                        CopyFlags flags) {
     std::string target = TrimCopy(typed);
-    if (target.ends_with('.') && !target.ends_with("..")) target.pop_back();
+    // A dot typed after a name goes; "." and "..", alone or after a drive or a separator, name a directory.
+    const std::string_view beforeDot = std::string_view(target).substr(0, target.empty() ? 0 : target.size() - 1);
+    const bool namesDirectory =
+        beforeDot.empty() || beforeDot.ends_with('.') || beforeDot.ends_with(':') || IsSeparator(beforeDot.back());
+    if (target.ends_with('.') && !namesDirectory) target.pop_back();
     if (target.empty()) return std::nullopt;
 
     CopyPlan plan{.mode = mode, .flags = flags};

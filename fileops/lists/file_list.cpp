@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "app/run/batch_file.h"
+#include "app/usermenu/metachars.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
 #include "core/text/numbers.h"
+#include "core/text/strings.h"
 
 using namespace core;
 
@@ -45,6 +48,18 @@ void InsertPath(std::string& pattern, std::string_view prefix) {
     if (const std::size_t at = pattern.find(kLong); at != std::string::npos) return (void)pattern.insert(at, prefix);
     if (const std::size_t dot = pattern.find(".!"); dot != std::string::npos) return before(dot);
     if (const std::size_t at = pattern.find(kShort); at != std::string::npos) pattern.insert(at, prefix);
+}
+
+app::PanelFilesQuery QueryFor(const panels::TFileRec& rec) {
+    app::PanelFile file{.directory = std::string(rec.Directory()),
+                        .name = rec.longName,
+                        .shortName = rec.hasShortName ? rec.ShortName() : std::string(),
+                        .size = rec.size,
+                        .packedSize = rec.altSize,
+                        .time = rec.time.Clamped(),
+                        .attr = rec.attr,
+                        .description = std::string(rec.DescriptionText())};
+    return {.active = std::move(file)};
 }
 
 }  // namespace
@@ -149,6 +164,21 @@ std::optional<std::vector<std::string>> FileListLines(const FileListPlan& plan, 
         lines.push_back(std::move(*line));
     }
     return lines;
+}
+
+bool ListQuotesNames(std::string_view listPath, std::string_view templates, bool flowFile) {
+    return !flowFile && !TrimCopy(templates).empty() &&
+           UpStrCopy(SplitPath(listPath).ext) == UpStrCopy(app::BatchExtension());
+}
+
+ListLineExpander ListExpander(bool quoted) {
+    return [quoted](std::string_view pattern, const panels::TFileRec& rec) -> std::optional<std::string> {
+        const app::PanelFilesQuery query = QueryFor(rec);
+        if (!quoted) return app::ExpandMetachars(pattern, query, app::RawForm::HostBytes);
+        host::ShellText command;
+        if (!app::ExpandMetachars(command, pattern, query)) return std::nullopt;
+        return command.Text();
+    };
 }
 
 }  // namespace fileops

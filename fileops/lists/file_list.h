@@ -50,4 +50,11 @@ struct FileListPlan {
 std::optional<std::vector<std::string>> FileListLines(const FileListPlan& plan, const panels::TFileRec& rec,
                                                       const ListLineExpander& expand);
 
+// Whether a list's names go in quoted for the shell: in a command file made from typed patterns. Other lists and flow
+// files take them as they are, as the programs that read them expect.
+bool ListQuotesNames(std::string_view listPath, std::string_view templates, bool flowFile);
+
+// Expands patterns with the file's names, quoted for the shell or as they are.
+ListLineExpander ListExpander(bool quoted);
+
 }  // namespace fileops

@@ -85,18 +85,6 @@ std::optional<std::string> FlowFileFor(std::string_view listName) {
     return FlowFileName(ExpandPath(outbound), *ownAddress, *to, listName.front());
 }
 
-app::PanelFilesQuery QueryFor(const panels::TFileRec& rec) {
-    app::PanelFile file{.directory = std::string(rec.Directory()),
-                        .name = rec.longName,
-                        .shortName = rec.hasShortName ? rec.ShortName() : std::string(),
-                        .size = rec.size,
-                        .packedSize = rec.altSize,
-                        .time = rec.time.Clamped(),
-                        .attr = rec.attr,
-                        .description = std::string(rec.DescriptionText())};
-    return {.active = std::move(file)};
-}
-
 // Header and footer items: texts, or files whose lines are copied.
 void WriteItems(std::string& out, std::string_view field, Data::HeaderMode mode) {
     const std::string items = TrimCopy(field);
@@ -176,17 +164,7 @@ void TFileListTool::MakeFileList(TView& panel, const panels::TFileRecList& files
                       .fullPaths = fido || data.options.Has(Data::Options::FullPaths),
                       .pathsOutside = data.options.Has(Data::Options::PathsOutside),
                       .shortNames = data.options.Has(Data::Options::ShortNames)};
-    // A script's names go in quoted for its shell; other lists and flow files take them as they are.
-    const bool script =
-        !fido && !templatesField.empty() && UpStrCopy(SplitPath(path).ext) == UpStrCopy(app::BatchExtension());
-    const ListLineExpander expand = [script](std::string_view pattern,
-                                             const panels::TFileRec& rec) -> std::optional<std::string> {
-        const app::PanelFilesQuery query = QueryFor(rec);
-        if (!script) return app::ExpandMetachars(pattern, query, app::RawForm::HostBytes);
-        host::ShellText command;
-        if (!app::ExpandMetachars(command, pattern, query)) return std::nullopt;
-        return command.Text();
-    };
+    const ListLineExpander expand = ListExpander(ListQuotesNames(path, templatesField, fido));
 
     std::string out = existing;
     if (!out.empty() && !out.ends_with('\n')) out += '\n';

@@ -6,6 +6,7 @@
 #include "app/settings/file_op_settings.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
+#include "core/time/tick_timer.h"
 #include "fileops/job/failure_text.h"
 #include "fileops/job/port_devices.h"
 #include "fileops/print/print_spooler.h"
@@ -16,6 +17,7 @@
 #include "resources/tui/commands.h"
 #include "tui/dialogs/dialog.h"
 #include "tui/dialogs/label.h"
+#include "tui/events/wake_up.h"
 #include "tui/lists/list_box.h"
 #include "tui/program/input_box.h"
 #include "tui/program/message_box.h"
@@ -34,6 +36,8 @@ namespace {
 using app::PrinterDevice;
 
 constexpr int kFileNameLength = 80;
+// Steps of the spooler on one idle pass: enough to keep a printer busy, few enough for the keys to be heard.
+constexpr int kStepsPerPass = 16;
 constexpr std::array<std::string_view, 10> kDeviceNames{"LPT1", "LPT2", "LPT3", "LPT4", "",
                                                         "COM1", "COM2", "COM3", "COM4", "NUL"};
 
@@ -49,6 +53,7 @@ struct Spooler {
     PrintMessages messages;
     std::unique_ptr<TPrintSpooler> spooler;
     ViewRef<TDialog> window;  // the print manager
+    bool windowOpen = false;  // the window is being opened while this is false, and may not be set yet
     std::vector<std::string> shownQueue;
     std::string shownProgress;
 };
@@ -81,11 +86,14 @@ std::unique_ptr<DeviceTarget> OpenPrintDevice() {
 // The print manager window, on the desktop behind the other windows while there is anything to print.
 void OpenManager(Spooler& state) {
     if (state.window) return;
-    auto dialog = LoadDialog(Dlg::PrintManager);
-    if (!dialog) return;
+    // Opening the window passes through an idle pass, which must not take the window for closed.
+    state.windowOpen = false;
     state.shownQueue.clear();
     state.shownProgress.clear();
-    if (TProgram* program = Application()) state.window = program->InsertWindow(dialog.Release());
+    auto dialog = LoadDialog(Dlg::PrintManager);
+    TProgram* program = Application();
+    if (dialog && program) state.window = program->InsertWindow(dialog.Release());
+    state.windowOpen = true;  // without a window, the next pass stops printing
 }
 
 void ShowQueue(Spooler& state) {
@@ -151,16 +159,27 @@ void PrintFile(std::string_view path) {
 
 void PrintIdle() {
     Spooler& state = TheSpooler();
-    if (!state.spooler) return;
+    if (!state.spooler || !state.windowOpen) return;
     // Closing the window stops printing, and forgets the files that wait.
     if (!state.window) {
         state.spooler.reset();
+        state.windowOpen = false;
         return;
     }
-    state.spooler->Step();
+    // A busy port may keep one step for a tick: no further step then, so that the keys are heard.
+    const TTickTimer pass = NewTimer(1);
+    for (int step = 0; step < kStepsPerPass && !state.spooler->Paused() && !state.spooler->Queue().empty() &&
+                       (step == 0 || !TimerExpired(pass));
+         ++step)
+        state.spooler->Step();
     ShowQueue(state);
-    if (!state.spooler->Queue().empty() || state.spooler->Paused()) return;
+    if (state.spooler->Paused()) return;
+    if (!state.spooler->Queue().empty()) {
+        WakeWithin(0);  // printing goes on in the background, not only when a key is pressed
+        return;
+    }
     state.spooler.reset();
+    state.windowOpen = false;
     if (TView* window = state.window) Message(window, EventKind::Command, Cmd::Close);
 }
 

@@ -20,6 +20,7 @@ using Kind = SplitFailure::Kind;
 
 constexpr std::int64_t kPiece = std::int64_t{1} << 20;
 constexpr std::size_t kComparePiece = std::size_t{1} << 16;
+constexpr int kScratchTries = 100;
 
 bool Same(File& first, std::int64_t firstAt, File& second, std::int64_t secondAt, std::int64_t length) {
     std::vector<std::uint8_t> a(kComparePiece), b(kComparePiece);
@@ -191,8 +192,7 @@ public:
         // An old file keeps its place until the new one is whole.
         const bool replacing = GetFileInfo(plan_.target, host::Links::Keep).Error() != DosError::FileNotFound;
         if (replacing && !observer_.AskReplace(plan_.target)) return false;
-        written_ = replacing ? GetDirPart(plan_.target) + ".korvalith-join.part" : plan_.target;
-        auto target = OpenFile(written_, replacing ? OpenMode::CreatePrivate : OpenMode::CreateNew);
+        auto target = replacing ? CreateScratch() : OpenFile(written_ = plan_.target, OpenMode::CreateNew);
         if (!target) return Fail(Kind::CannotWrite, plan_.target, target.Error());
         out_ = std::move(*target);
 
@@ -225,6 +225,16 @@ private:
     bool Fail(Kind kind, std::string_view path, DosError error = DosError::None) {
         observer_.Report({kind, std::string(path), error});
         return false;
+    }
+
+    // A name beside the target that no other file has, also one that an interrupted join left behind.
+    host::Result<FilePtr> CreateScratch() {
+        for (int attempt = 0; attempt < kScratchTries; ++attempt) {
+            written_ = GetDirPart(plan_.target) + ".korvalith-join-" + std::to_string(attempt) + ".part";
+            auto file = OpenFile(written_, OpenMode::CreatePrivate);
+            if (file || file.Error() != DosError::FileExists) return file;
+        }
+        return DosError::FileExists;
     }
 
     // The next volume, asking where it is until one of this file turns up.

@@ -139,7 +139,8 @@ bool Split(const std::string& source, std::int64_t size) {
     if (ExecResource(Dlg::Split, data) == Cmd::Cancel) return false;
 
     const int version = data.options.Has(Options::NoHeader) ? 0 : data.options.Has(Options::Version2) ? 2 : 1;
-    const std::string ext = SplitPath(source).ext;
+    // The header holds the extension without its dot.
+    const std::string ext = SplitPath(source).ext.substr(std::min<std::size_t>(1, SplitPath(source).ext.size()));
     const std::int64_t headerSize =
         version == 0 ? 0 : static_cast<std::int64_t>(EncodeVolumeHeader({.version = version, .extension = ext}).size());
     std::int64_t perVolume = 0;

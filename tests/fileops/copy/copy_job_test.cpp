@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/files/files.h"
+#include "panels/descriptions/descriptions.h"
 #include "tests/support/fileops/scripted_copy_user.h"
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/outside_program.h"
@@ -263,9 +264,17 @@ TEST_F(CopyJob, EveryFailureAndEveryStopOfAMoveKeepsEachFileWhole) {
             return host::DosError::GeneralFailure;
         });
         user = {};
-        (void)Run(plan, Entries({"C:\\src"}));
+        const auto outcome = Run(plan, Entries({"C:\\src"}));
         check("call " + std::to_string(n));
         if (!failed) break;
+        // A failure that kept a file from its target is told, and the move is not counted as done.
+        const bool allMoved = std::all_of(files.begin(), files.end(), [&](const auto& file) {
+            return !drive.Exists(file.first) && drive.Exists("dst/" + file.first);
+        });
+        if (!allMoved) {
+            EXPECT_FALSE(user.failures.empty() && user.unreadableSources.empty()) << "call " << n;
+            EXPECT_TRUE(outcome == TCopyJob::Outcome::Stopped || user.done.empty()) << "call " << n;
+        }
     }
     for (std::size_t n = 0;; ++n) {
         prepare();
@@ -280,6 +289,52 @@ TEST_F(CopyJob, EveryFailureAndEveryStopOfAMoveKeepsEachFileWhole) {
         check("poll " + std::to_string(n));
         if (outcome == TCopyJob::Outcome::Done) break;
     }
+}
+
+TEST_F(CopyJob, DescriptionsComeFromEachEntrysDirectoryAndLeaveOnlyOnceTheirCopyIsWritten) {
+    drive.Write("one/f", "first");
+    drive.Write("one/descript.ion", "f from one\n");
+    drive.Write("two/g", "second");
+    drive.Write("two/descript.ion", "g from two\n");
+    drive.Write("here/descript.ion", "f not this\ng nor this\n");
+    drive.MakeDirectory("dst");
+    ASSERT_TRUE(core::ChDirEx("C:\\here"));
+    const CopyPlan plan = PlanTo("C:\\dst\\", CopyMode::Ask, {CopyFlag::Move, CopyFlag::Descriptions});
+    auto notOnOneFileSystem = [](const test::FileCall& call) {
+        return call.op == FileOp::Rename && !call.path.starts_with("C:\\dst") ? host::DosError::OtherFileSystem
+                                                                              : host::DosError::None;
+    };
+    {
+        test::FaultyDrive faults;
+        faults.SetRule([&](const test::FileCall& call) {
+            const bool descriptions = call.path.starts_with("C:\\dst") && call.path != "C:\\dst\\f";
+            if (call.op == FileOp::Write && descriptions) return host::DosError::DiskFull;
+            return notOnOneFileSystem(call);
+        });
+        const panels::TFileRecList entries = Entries({"C:\\one\\f"});
+        panels::AttachDescriptions(entries);
+        (void)Run(plan, entries);
+    }
+    EXPECT_TRUE(user.Failed(Kind::DescriptionsNotWritten));
+    EXPECT_EQ(drive.Read("one/descript.ion"), "f from one\n");
+
+    drive.Write("one/f", "first");
+    EXPECT_TRUE(drive.Exists("dst/f"));
+    (void)core::EraseEx("C:\\dst\\f");
+    user = {};
+    test::FaultyDrive faults;
+    faults.SetRule(notOnOneFileSystem);
+    const panels::TFileRecList entries = Entries({"C:\\one\\f", "C:\\two\\g"});
+    panels::AttachDescriptions(entries);
+    EXPECT_EQ(Run(plan, entries), TCopyJob::Outcome::Done);
+    EXPECT_TRUE(user.failures.empty());
+    const std::string carried = drive.Read("dst/descript.ion");
+    EXPECT_NE(carried.find("from one"), std::string::npos) << carried;
+    EXPECT_NE(carried.find("from two"), std::string::npos) << carried;
+    EXPECT_EQ(drive.Read("here/descript.ion"), "f not this\ng nor this\n");
+    // The moved files' lines leave their old files, which then hold nothing.
+    EXPECT_FALSE(drive.Exists("one/descript.ion"));
+    EXPECT_FALSE(drive.Exists("two/descript.ion"));
 }
 
 TEST_F(CopyJob, AMovedSourceThatWillNotGoIsToldAndStaysSelected) {

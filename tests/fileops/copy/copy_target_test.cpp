@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/files.h"
 #include "tests/support/host/temp_drive.h"
 
 namespace fileops {
@@ -38,6 +39,7 @@ TEST(CopyTarget, TypedTextBecomesADirectoryAMaskOrADevice) {
         {"C:\\dst\\nul", "C:\\src\\a.txt", "C:\\dst\\", "nul"},
         {"prn.c", "C:\\src\\a.txt", "", "prn.c"},
         {"com2.txt", "C:\\src\\a.txt", "", "com2.txt"},
+        {"C:\\dst\\.", "C:\\src\\a.txt", "C:\\dst\\", "*.*"},
     };
     for (const Case& c : cases) {
         const auto plan = PlanCopyTarget(c.typed, Entries({c.entry}), CopyMode::Ask, {});
@@ -47,6 +49,14 @@ TEST(CopyTarget, TypedTextBecomesADirectoryAMaskOrADevice) {
         }
         EXPECT_EQ(plan->mask, c.mask) << c.typed;
         EXPECT_EQ(plan->kind, c.kind) << c.typed;
+    }
+    // A dot alone is the current directory, not a name whose dot goes.
+    ASSERT_TRUE(core::ChDirEx("C:\\dst"));
+    for (const auto& [typed, dir] : {std::pair{".", "C:\\dst\\"}, {"..", "C:\\"}, {"C:.", "C:\\dst\\"}}) {
+        const auto plan = PlanCopyTarget(typed, Entries({"C:\\src\\a.txt"}), CopyMode::Ask, {});
+        ASSERT_TRUE(plan) << typed;
+        EXPECT_EQ(plan->targetDir, dir) << typed;
+        EXPECT_EQ(plan->mask, "*.*") << typed;
     }
     EXPECT_FALSE(PlanCopyTarget("  ", Entries({"C:\\src\\a.txt"}), CopyMode::Ask, {}));
     const auto device = PlanCopyTarget("COM1", Entries({"C:\\src\\a.txt"}), CopyMode::Ask, CopyFlag::Move);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/run/batch_file.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/host/temp_drive.h"
+
 namespace fileops {
 namespace {
 
@@ -55,6 +59,28 @@ TEST(FileLists, ANameWithALineBreakIsLeftOut) {
     EXPECT_EQ(*FileListLines(plan, *here, expand), std::vector<std::string>{"x.txt"});
     EXPECT_EQ(*FileListLines(plan, *there, expand), std::vector<std::string>{"C:\\B\\y.txt"});
     EXPECT_FALSE(FileListLines(plan, *evil, expand));
+}
+
+TEST(FileLists, ACommandFileGetsEachNameAsOneWordAndOtherListsGetItAsItIs) {
+    const std::string script = "C:\\QVLIST" + std::string(app::BatchExtension());
+    EXPECT_TRUE(ListQuotesNames(script, "printf %s", false));
+    EXPECT_FALSE(ListQuotesNames(script, "", false));
+    EXPECT_FALSE(ListQuotesNames(script, "printf %s", true));
+    EXPECT_FALSE(ListQuotesNames("C:\\files.lst", "printf %s", false));
+
+    test::TempDrive drive;
+    // A leading "-" gets "./", so that no command takes the name for an option.
+    const std::vector<std::pair<std::string_view, std::string_view>> cases{
+        {"a b;$(touch x)", "a b;$(touch x)"}, {"-n", "./-n"}, {"it's `here`", "it's `here`"}, {"*", "*"}};
+    for (const auto& [name, word] : cases) {
+        drive.Write(name, "");
+        auto rec = panels::NewFileRecFromSearch(name, {}, 0, 0, {}, panels::SharePath("C:\\"));
+        const auto line = ListExpander(true)(PrepareListTemplate("printf '[%s]' #.#", false, false), *rec);
+        ASSERT_TRUE(line) << name;
+        EXPECT_EQ(test::RunShell(*line, drive.HostPath()), "[" + std::string(word) + "]") << *line;
+        EXPECT_EQ(*ListExpander(false)("#.#", *rec), name);
+    }
+    EXPECT_FALSE(drive.Exists("x"));
 }
 
 }  // namespace

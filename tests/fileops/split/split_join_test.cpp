@@ -101,7 +101,12 @@ TEST_F(SplitJoin, OnlyVolumesOfTheSameFileAreJoinedAndAnOldTargetStaysUntilTheEn
     Shell("mkdir p && mv one.d02 p/ && mv o/one.d02 one.d02");
     drive.Write("joined.txt", "old contents");
     user.replace = true;
-    EXPECT_FALSE(JoinVolumes({.firstVolume = "C:\\one.d01", .target = "C:\\joined.txt"}, user));
+    {
+        // What the failed join wrote stays behind, as after a crash, and must not stand in the next one's way.
+        test::FaultyDrive faults;
+        faults.FailAll(test::FileOp::Erase);
+        EXPECT_FALSE(JoinVolumes({.firstVolume = "C:\\one.d01", .target = "C:\\joined.txt"}, user));
+    }
     EXPECT_EQ(drive.Read("joined.txt"), "old contents");
     ASSERT_FALSE(user.failures.empty());
     EXPECT_EQ(user.failures[0].kind, Kind::ForeignVolume);
@@ -130,6 +135,35 @@ TEST_F(SplitJoin, ASourceThatEndsEarlyIsAReadError) {
     EXPECT_FALSE(SplitFile({.source = "C:\\f", .target = "C:\\f", .dataPerVolume = 600}, user));
     EXPECT_EQ(user.failures.at(0).kind, Kind::CannotRead);
     EXPECT_EQ(drive.Names(), Names{"f"});
+}
+
+TEST_F(SplitJoin, ASourceThatShrinksOrAVolumeThatTakesNothingStopsTheSplit) {
+    struct Case {
+        std::string_view what;
+        test::FileOp op;
+        host::DosError error;
+        Kind failure;
+        Names left;  // the volumes that were whole stay; the one that could not be goes
+    };
+    for (const Case& c :
+         {Case{"shrinks", test::FileOp::Read, host::DosError::None, Kind::CannotRead, {"f", "f.d01"}},
+          Case{"takes nothing", test::FileOp::Write, host::DosError::WriteFault, Kind::CannotWrite, {"f"}}}) {
+        SCOPED_TRACE(c.what);
+        Shell("rm -f f*");
+        drive.Write("f", std::string(3000, 'f'));
+        user.failures.clear();
+        test::FaultyDrive faults;
+        std::size_t calls = 0;
+        faults.SetRule([&](const test::FileCall& call) {
+            if (call.op != c.op || ++calls != 2) return host::DosError::None;
+            if (c.op == test::FileOp::Read) Shell("truncate -s 700 f");
+            return c.error;
+        });
+        EXPECT_FALSE(SplitFile({.source = "C:\\f", .target = "C:\\f", .dataPerVolume = 600}, user));
+        ASSERT_FALSE(user.failures.empty());
+        EXPECT_EQ(user.failures.back().kind, c.failure);
+        EXPECT_EQ(drive.Names(), c.left);
+    }
 }
 
 TEST(VolumeNames, RecogniseTwoOrThreeDigitsInEitherCase) {

@@ -47,6 +47,7 @@ protected:
     ~Uue() override { core::Directories() = {}; }
 
     std::string Python(std::string_view script) { return test::RunPython(script, drive.HostPath()); }
+    std::string Shell(std::string_view command) { return test::RunShell(command, drive.HostPath()); }
 
     void MakeData(std::string_view name, int size) {
         Python("import random\nrandom.seed(7)\nopen('" + std::string(name) +
@@ -127,6 +128,23 @@ TEST_F(Uue, WeDecodeAnOutsideEncoderInsideMail) {
     EXPECT_TRUE(drive.Read("out/gotTrue.bin") == drive.Read("data.bin"));
     EXPECT_TRUE(drive.Read("out/gotFalse.bin") == drive.Read("data.bin"));
     EXPECT_TRUE(user.reports.empty());
+}
+
+// The tools of the shell archive package, a second judge besides Python's.
+TEST_F(Uue, TheShellsUudecodeRestoresWhatWeEncodeAndWeDecodeItsUuencode) {
+    MakeData("data.bin", 5000);
+    for (const auto lineEnd : {app::UuLineEnd::CrLf, app::UuLineEnd::Lf}) {
+        ASSERT_TRUE(Encode("C:\\whole.uue", 1000, app::UuCheckLevel::Crc64, lineEnd));
+        EXPECT_EQ(
+            Shell("rm -f data.bin.orig && mv data.bin data.bin.orig && uudecode whole.uue 2>/dev/null && cmp data.bin "
+                  "data.bin.orig && echo same"),
+            "same\n");
+        Shell("rm -f whole.uue data.bin.orig");
+    }
+    Shell("uuencode data.bin theirs.bin > theirs.txt");
+    Decode({"C:\\theirs.txt"});
+    EXPECT_TRUE(drive.Read("out/theirs.bin") == drive.Read("data.bin"));
+    EXPECT_TRUE(user.failures.empty());
 }
 
 TEST_F(Uue, ShuffledSectionsJoinAndTheirSumsAgree) {
