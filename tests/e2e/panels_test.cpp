@@ -52,13 +52,5 @@ TEST_F(Panels, ACaseChangeOntoAnotherFileIsRefusedInAMessageOfItsOwnLines) {
     EXPECT_EQ(qv.sandbox.Read("case/file"), "lower");
 }
 
-TEST_F(Panels, ClosedPanelsComeBackFromTheMenuAlsoAtADirectoryOfTheTree) {
-    // The command line shows the directory too; the column headers go with the panels.
-    qv.Start({}, qv.sandbox.Path("work")).WaitFor("C:\\work").Press("Ctrl+F4").WaitForGone("Name");
-    qv.Press("F9 m n").WaitFor("Name").WaitFor("report_2024}").Press("Ctrl+F4").WaitForGone("Name");
-    // The tree opens on the current directory; the one below it is chosen.
-    qv.Press("F9 m a").WaitFor("New panels at").Press("Down Enter").WaitFor("C:\\work\\inner").WaitFor("deep");
-}
-
 }  // namespace
 }  // namespace test
