@@ -85,8 +85,6 @@ struct ArcScan {
 // Readers of names and numbers that every format shares. A failed read leaves the stream failed, as the formats'
 // own reads do.
 
-// `length` bytes, of which the first `keep` are kept.
-std::string ReadName(core::TStream& stream, std::int64_t length, std::size_t keep = SIZE_MAX);
 // Bytes up to a zero byte, which is passed over; the first `keep` are kept, and reading stops after `limit`.
 std::string ReadZeroEnded(core::TStream& stream, std::size_t keep, std::size_t limit = SIZE_MAX);
 // A DOS date and time from their two words.

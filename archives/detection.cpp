@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "archives/arc_file_list.h"
 #include "archives/formats/format.h"
+#include "archives/listing/arc_listing.h"
 #include "core/files/ini_file.h"
 #include "core/streams/bytes.h"
 
@@ -24,6 +26,8 @@ constexpr std::array<const FormatSpec*, kArchiverCount> kFormats{
     &kTarFormat, &kTgzFormat, &kUc2Format, &kUfaFormat, &kZipFormat, &kZooFormat, &kZxzFormat,
 };
 
+constexpr std::uint16_t kArcFileListType = 7339;
+constexpr std::uint16_t kArcListingType = 20303;
 constexpr std::int64_t kPageSize = 512;
 constexpr std::int64_t kScanWidth = 508;
 constexpr std::size_t kMarkLength = 4;
@@ -214,18 +218,35 @@ void FindArchiveStart(ArcScan& scan) {
     stream.Seek(scan.start);
 }
 
-std::unique_ptr<TArchiver> DetectArchive(ArcScan& scan, const core::TIniFile& ini) {
-    const std::int64_t start = scan.start;
+namespace {
+
+const FormatSpec* DetectFrom(ArcScan& scan, std::int64_t start) {
     for (const FormatSpec* format : kDetectors) {
         scan.stream.Reset();
         scan.stream.Seek(start);
         scan.start = start;
-        if (format->detect(scan)) return NewArchiver(*format, ini);
+        if (format->detect(scan)) return format;
     }
     scan.start = start;
     scan.stream.Reset();
     scan.stream.Seek(start);
     return nullptr;
+}
+
+}  // namespace
+
+// A file that merely begins with "MZ", such as a tar of "MZ.TXT", has no program to pass over: what follows the
+// supposed program is tried first, then the file from its start.
+std::unique_ptr<TArchiver> DetectArchive(ArcScan& scan, const core::TIniFile& ini) {
+    const std::int64_t start = scan.start;
+    const FormatSpec* format = DetectFrom(scan, start);
+    if (!format && start != 0) format = DetectFrom(scan, 0);
+    if (!format) {
+        scan.start = start;
+        scan.stream.Seek(start);
+        return nullptr;
+    }
+    return NewArchiver(*format, ini);
 }
 
 std::unique_ptr<TArchiver> DetectArchive(ArcScan& scan) {
@@ -253,6 +274,8 @@ std::unique_ptr<TArchiver> NewArchiverById(std::uint8_t id) {
 
 void RegisterArchiverTypes() {
     for (const FormatSpec* format : kFormats) format->registerType();
+    core::RegisterType<TArcFileList>(kArcFileListType);
+    core::RegisterType<TArcListing>(kArcListingType);
 }
 
 }  // namespace archives

@@ -32,7 +32,7 @@ std::unique_ptr<TArchiver> NewArchiverById(std::uint8_t id, const core::TIniFile
 std::unique_ptr<TArchiver> NewArchiverById(std::uint8_t id);
 const FormatSpec* FindFormat(std::uint8_t id);
 
-// Gives every descriptor type its stream type number.
+// Gives every descriptor type, the listing store and the stored file list their stream type numbers.
 void RegisterArchiverTypes();
 
 // The ARJ reader, which is the base descriptor's own.

@@ -14,3 +14,10 @@ korvalith_program(qv app/main/main.cpp app_main lib/korvalith)
 
 install(TARGETS korvalith DESTINATION bin)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/lib/korvalith DESTINATION lib USE_SOURCE_PERMISSIONS)
+
+# The adapter that the supplied ARCHIVER.INI names, which calls the archivers of this system.
+set(archive_adapter ${PROJECT_BINARY_DIR}/lib/korvalith/qvarc)
+add_custom_command(OUTPUT ${archive_adapter} DEPENDS archives/adapter/qvarc VERBATIM
+                   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/archives/adapter/qvarc ${archive_adapter})
+add_custom_target(archive_adapter DEPENDS ${archive_adapter})
+add_dependencies(program archive_adapter)

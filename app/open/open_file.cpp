@@ -72,9 +72,20 @@ ViewRequest<State> RequestFor(const ViewedFile& file) {
     return request;
 }
 
+// The output of a filter is shown under the name of the file that went in. When that was a copy made for the filter,
+// as of a file inside an archive, it has served.
+void DropFilteredCopy(const ViewedFile& file) {
+    const std::string name = GetFileName(file.path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || !EqualsNoCase(name.substr(dot), ".FLT")) return;
+    if (file.title.empty() || EqualsNoCase(GetFileName(file.title), name)) return;
+    EraseTempCopy(file.title);
+}
+
 }  // namespace
 
 void NewViewerWindow(const ViewedFile& file, ViewerMode mode) {
+    DropFilteredCopy(file);
     if (const auto& make = FileTools().newViewer) Insert(make(RequestFor<FileViewerState>(file), mode));
 }
 

@@ -64,13 +64,13 @@ struct ListedItem {
     std::optional<std::uint64_t> size;
 };
 
-// An item without a name, or a file without a size, says too little to be listed.
+// An item without a name, or a file without a size, says too little to be listed. A directory is marked by the "\\"
+// that ends its name alone, as the listing's own records of directories are.
 void StoreItem(TArcListing& listing, const ListedItem& item, const host::CalendarTime& time) {
     if (!item.name || (!item.isDirectory && !item.size)) return;
     const EntryPath entry = MakeEntryPath(*item.name, item.isDirectory);
     const std::uint64_t size = item.size.value_or(0);
-    listing.AddEntry(entry.path, entry.key, size, size, core::PackTime(time),
-                     item.isDirectory ? ArcAttrs(ArcAttr::Directory) : ArcAttrs());
+    listing.AddEntry(entry.path, entry.key, size, size, core::PackTime(time), {});
 }
 
 }  // namespace
@@ -202,7 +202,7 @@ std::unique_ptr<TArcListing> ReadAinListing(core::TTextReader& reader) {
     return listing;
 }
 
-ImportedListing ImportExternalListing(std::string_view action, std::string_view resultDir) {
+ImportedListing ReadExternalListing(std::string_view action, std::string_view resultDir) {
     ImportedListing imported;
     const auto request = ParseListingRequest(action);
     if (!request) return imported;

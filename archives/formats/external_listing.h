@@ -48,6 +48,6 @@ struct ImportedListing {
 
 // Reads the listing that a restart action names, and erases it. UC2 leaves its result file in `resultDir` when it has
 // succeeded; without it the listing is not trusted, and stays.
-ImportedListing ImportExternalListing(std::string_view action, std::string_view resultDir);
+ImportedListing ReadExternalListing(std::string_view action, std::string_view resultDir);
 
 }  // namespace archives

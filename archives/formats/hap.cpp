@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <set>
-
 #include "archives/formats/format.h"
 #include "core/streams/bytes.h"
 

@@ -1,5 +1,6 @@
 #include <optional>
 #include <vector>
+
 #include "archives/formats/format.h"
 #include "core/streams/bytes.h"
 

@@ -20,6 +20,8 @@ constexpr std::uint8_t kExtraField = 0x04;
 constexpr std::uint8_t kStoredName = 0x08;
 constexpr std::int64_t kFixedHeader = 10;
 constexpr std::size_t kLongestName = 255;
+// Where a name that never ends is given up.
+constexpr std::size_t kNameSearch = 4096;
 
 bool IsTgz(ArcScan& scan) {
     const std::string mark = scan.stream.ReadChars(2);
@@ -56,7 +58,7 @@ struct TgzReader {
             std::int64_t at = kFixedHeader;
             if ((flags & kExtraField) != 0) at += 2 + core::GetLittleEndian<std::uint16_t>(stream.ReadBytes(4), 2);
             stream.Seek(scan.start + at);
-            entry.name = ReadZeroEnded(stream, kLongestName);
+            entry.name = ReadZeroEnded(stream, kLongestName, kNameSearch);
             stream.Reset();
         }
         if (entry.name.empty()) entry.name = host::ToHostName(NameWithoutPackedExtension(scan.fileName));

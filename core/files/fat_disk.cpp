@@ -59,8 +59,8 @@ void Transfer(int drive, Buffer buffer, std::uint32_t count, Move transfer) {
         state.lastError = DosError::InvalidDrive;
         return;
     }
-    const host::Status outcome =
-        Retrying(static_cast<char>('A' + drive), [&] { return transfer(*sectors, buffer.first(bytes)); });
+    const auto once = [&] { return transfer(*sectors, buffer.first(bytes)); };
+    const host::Status outcome = state.failQuietly ? once() : Retrying(static_cast<char>('A' + drive), once);
     state.diskErrorFlag = !outcome;
     state.lastError = outcome.Error();
 }
@@ -169,11 +169,14 @@ void TFatDisk::FlushFat() {
     dirty = false;
     // A window whose read failed holds nothing that belongs on the disk.
     if (!windowRead_) return;
+    // Every copy is tried without asking the user, and one that fails leaves the flag set.
     bool failed = false;
+    FatAccess().failQuietly = true;
     for (std::uint32_t copy = 0; copy < fatCount; ++copy) {
         AbsDiskWrite(drive, window_, reservedSectors + copy * sectorsPerFat + windowStart, windowLoaded);
         failed |= FatAccess().diskErrorFlag;
     }
+    FatAccess().failQuietly = false;
     FatAccess().diskErrorFlag = failed;
 }
 

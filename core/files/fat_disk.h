@@ -19,6 +19,8 @@ struct FatAccessState {
     // Set by a failed or cancelled access, and by a FAT copy that could not be written.
     bool diskErrorFlag = false;
     host::DosError lastError = host::DosError::None;
+    // Failures are not asked about: set while the copies of the table are written.
+    bool failQuietly = false;
 };
 
 FatAccessState& FatAccess();

@@ -78,12 +78,12 @@ std::optional<std::string> AskDate(std::string shown) {
     return std::nullopt;
 }
 
-// Asks until the number fits its field: a number is never cut.
-std::optional<std::string> AskNumber(std::string shown, const TDbfFieldItem& field) {
-    while (InputBox(GetString(Text::DbfEditTitle), GetString(Text::DbfEditLabel), shown,
-                    std::min(field.length, kLongestEdit), kEditHistory) == Cmd::Ok) {
-        if (auto stored = FormatDbfNumber(shown, field.length, field.decimals)) return stored;
-        ShowError(Text::DbfNumberTooWide, field.length);
+// Asks until the number fits the room that its field has: a number is never cut.
+std::optional<std::string> AskNumber(std::string shown, const TDbfFieldItem& field, int room) {
+    while (InputBox(GetString(Text::DbfEditTitle), GetString(Text::DbfEditLabel), shown, room, kEditHistory) ==
+           Cmd::Ok) {
+        if (auto stored = FormatDbfNumber(shown, room, field.decimals)) return stored;
+        ShowError(Text::DbfNumberTooWide, room);
     }
     return std::nullopt;
 }
@@ -188,8 +188,10 @@ void TDbfView::EditField() {
     if (field.type == DbfType::Memo || table_->GetRecord(place_.currentRecord).empty()) return;
     if (!table_->MakeWritable()) return ShowError(Text::DbfCannotWrite);
 
-    const int length = std::min(field.length, kLongestEdit);
-    const std::string stored(table_->FieldText(place_.currentRecord, field).substr(0, length));
+    // A header that gives records shorter than their fields leaves the last ones only the rest of the record.
+    const std::string stored(table_->FieldText(place_.currentRecord, field).substr(0, kLongestEdit));
+    const int length = static_cast<int>(stored.size());
+    if (length == 0) return;
     std::string shown = field.type == DbfType::Date ? stored : TrimRightCopy(stored);
     if (field.type != DbfType::Character && field.type != DbfType::Date) TrimLeft(shown);
     shown = ToScreen(shown);
@@ -202,7 +204,7 @@ void TDbfView::EditField() {
                 text = FromScreen(shown);
             }
             break;
-        case DbfType::Numeric: text = AskNumber(shown, field); break;
+        case DbfType::Numeric: text = AskNumber(shown, field, length); break;
         case DbfType::Date: text = AskDate(FormatDbfDate(stored)); break;
         case DbfType::Logical: text = UpStrCopy(shown) == "T" ? "F" : "T"; break;
         default: break;

@@ -240,8 +240,8 @@ void TSheetView::FindNext() {
     if (!found && !replacing_) ShowError(Text::SheetNotFound);
 }
 
-// Finds the next cell after the search position, and replaces in it when replacing. False when there is none, or the
-// user stopped.
+// Finds the next cell after the search position, and replaces in it when replacing. False only when there is none: a
+// user who stops is told nothing.
 bool TSheetView::Search() {
     const SheetSearchSettings& search = SheetSearch();
     if (search.query.text.empty()) return false;
@@ -259,7 +259,8 @@ bool TSheetView::Search() {
             return true;
         }
         const auto match = MatchCell(it->second, search.query);
-        if (!match) continue;
+        // Replacing a value leaves formulas alone, so it does not stop at one to ask.
+        if (!match || (replacing_ && search.query.byValue && it->second.IsFormula())) continue;
         const CellAddress address = it->first;
         searchFrom_ = address;
         GotoCell(address);
@@ -271,6 +272,7 @@ bool TSheetView::Search() {
             const CommandId answer = MessageBoxId(Text::SheetReplaceQuestion, {}, {BoxKind::Question, kYesNoAllCancel});
             if (answer == Cmd::Cancel) {
                 replacing_ = false;
+                found = true;
                 break;
             }
             if (answer == Cmd::No) continue;

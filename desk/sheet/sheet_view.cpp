@@ -118,7 +118,7 @@ Palette TSheetCorner::GetPalette() const { return kCornerPalette; }
 
 TSheetView::TSheetView(const TRect& bounds, TCellInputLine* input, TSheetCorner* corner)
     : TView(bounds), input_(input), corner_(corner) {
-    options.Set(Option::Selectable);
+    options.Set({Option::Selectable, Option::FirstClick});
     growMode = kGrowWithOwner;
     eventMask = kAllEvents;
     helpCtx = Help::Spreadsheet;
@@ -221,9 +221,15 @@ void TSheetView::HandleEvent(TEvent& event) {
         HandleKey(kept);
         if (!kept.Empty()) owner->HandleEvent(kept);
     }
+    // A click in the grid while a cell is being edited stores the cell first, as leaving it by a key does.
+    if (event.what == EventKind::MouseDown && input_->GetState(State::Selected) &&
+        !AcceptCellInput(input_->GetText())) {
+        return ClearEvent(event);
+    }
     TView::HandleEvent(event);
     switch (event.what) {
         case EventKind::KeyDown: HandleKey(event); break;
+        case EventKind::MouseDown: TrackMouse(event); break;
         case EventKind::Command:
             if (HandleCommand(event.command)) ClearEvent(event);
             break;
@@ -247,6 +253,27 @@ void TSheetView::MoveCursor(CellAddress to, bool extending) {
     cursor_ = {std::clamp(to.col, 0, kLastCell.col), std::clamp(to.row, 0, kLastCell.row)};
     if (!extending) anchor_ = cursor_;
     DrawView();
+}
+
+std::optional<CellAddress> TSheetView::CellAt(TPoint where) const {
+    if (where.y < kHeaderRows || where.x < kCellsLeft) return std::nullopt;
+    const int row = first_.row + where.y - kHeaderRows;
+    for (int x = kCellsLeft, col = first_.col; col < first_.col + VisibleColumns() && col < kSheetColumns; ++col) {
+        x += sheet_.widths[col];
+        if (where.x < x) return row < kSheetRows ? std::optional(CellAddress{col, row}) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A click makes a cell current, with Shift it extends the block, and dragging marks a block.
+void TSheetView::TrackMouse(TEvent& event) {
+    const auto cell = CellAt(MakeLocal(event.where));
+    if (!cell) return;
+    MoveCursor(*cell, ShiftHeld());
+    while (WaitMouseEvent(event, EventKind::MouseMove)) {
+        if (const auto over = CellAt(MakeLocal(event.where)); over && *over != cursor_) MoveCursor(*over, true);
+    }
+    ClearEvent(event);
 }
 
 void TSheetView::HandleKey(TEvent& event) {

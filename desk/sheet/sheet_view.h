@@ -108,6 +108,9 @@ private:
     void HandleKey(tui::TEvent& event);
     bool HandleCommand(tui::CommandId command);
     void MoveCursor(CellAddress to, bool extending);
+    // The cell under a point of the view, when the point lies in the grid.
+    std::optional<CellAddress> CellAt(core::TPoint where) const;
+    void TrackMouse(tui::TEvent& event);
     void ScrollToCursor();
     int GridRows() const { return size.y - 2; }
     // The columns that fit from the first one on, of which the last may be cut.

@@ -415,12 +415,13 @@ const std::array kCommands{
 }  // namespace
 
 void EnterOrRun(TFilePanel& panel, TEvent& event) {
-    const FileRecPtr rec = panel.CurrentRec();
-    if (!rec) return;
+    // A typed command runs also from a panel that lists nothing, such as an empty root.
     if (!CommandLineText().empty() && Application()) {
         SendCommand(Application(), Cmd::ExecuteCommandLine);
         return;
     }
+    const FileRecPtr rec = panel.CurrentRec();
+    if (!rec) return;
     if (IsListKind(panel.Kind())) {
         if (rec->IsParent()) return GoUp(panel);
         return ShowInOwnDirectory(panel);

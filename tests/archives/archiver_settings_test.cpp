@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "archives/arc_file_list.h"
 #include "archives/archiver.h"
 #include "archives/detection.h"
 #include "archives/formats/format.h"
@@ -7,6 +8,7 @@
 #include "core/objects/registry.h"
 #include "core/streams/memory_stream.h"
 #include "tests/support/host/temp_drive.h"
+#include "tests/support/tui/built_resources.h"
 
 namespace archives {
 namespace {
@@ -31,6 +33,20 @@ TEST_F(ArchiverSettings, MissingFileGivesTheDefaultsAndOnlyZeroSwitchesOff) {
     EXPECT_EQ(arj->listChar, '!');
     EXPECT_TRUE(arj->passDirNames);
     EXPECT_EQ(NewArchiverById(kArchiverCount, ini), nullptr);
+}
+
+TEST_F(ArchiverSettings, SuppliedFileCallsTheArchiversOfThisSystem) {
+    drive.MakeLink("program", test::BuiltResourceDirectory());
+    const core::TIniFile ini("C:\\program\\defaults\\ARCHIVER.INI");
+    const auto zip = NewArchiverById(static_cast<std::uint8_t>(ArchiverId::Zip), ini);
+    EXPECT_EQ(zip->texts.packer, "qvarc zip");
+    EXPECT_EQ(zip->texts.add, "add");
+    EXPECT_EQ(zip->listChar, '@');
+    EXPECT_TRUE(zip->passDirNames);
+    const auto arj = NewArchiverById(static_cast<std::uint8_t>(ArchiverId::Arj), ini);
+    EXPECT_EQ(arj->texts.packer, "arj");
+    EXPECT_EQ(arj->texts.extract, "e -p1 -hf4 -v -jycv");
+    EXPECT_EQ(NewArchiverById(static_cast<std::uint8_t>(ArchiverId::Rar), ini)->texts.packer, "RAR32");
 }
 
 TEST_F(ArchiverSettings, EveryTypeIdHasItsFormatAndSign) {
@@ -78,6 +94,27 @@ TEST_F(ArchiverSettings, StoredDescriptorLoadsWithTheSameTexts) {
     EXPECT_EQ(loaded->texts.garble, rar->texts.garble);
     EXPECT_EQ(loaded->texts.erase, "d");
     EXPECT_EQ(loaded->listChar, '#');
+}
+
+TEST_F(ArchiverSettings, StoredFileListLoadsWithLargerNamesFirstAndItsBytesKept) {
+    RegisterArchiverTypes();
+    TArcFileList list;
+    for (const std::string_view name : {"alpha", "Gamma", "beta"}) {
+        ArcFileRecord record;
+        record.text = "C:\\x.zip";
+        record.name = name;
+        record.data[14] = 7;
+        list.Items().push_back(record);
+    }
+    core::TMemoryStream stream;
+    stream.Put(list);
+    stream.Seek(0);
+    const auto loaded = stream.Get<TArcFileList>();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->Count(), 3);
+    EXPECT_EQ(loaded->At(0).name, "Gamma");
+    EXPECT_EQ(loaded->At(2).name, "alpha");
+    EXPECT_EQ(loaded->At(1).data[14], 7);
 }
 
 }  // namespace

@@ -92,17 +92,19 @@ std::string Ha() {
     return b.str();
 }
 
-std::string Zoo() {
+std::string Zoo(std::uint32_t firstNext) {
     Bytes b;
     b.Text(std::string_view("ZOO 2.10 Archive.\x1A\0\0", 20)).U32(0xFDC4A7DC).U32(34).Zeros(6);
     const auto entry = [&](std::uint32_t next, std::string_view name, std::string_view dir, std::uint32_t size) {
         b.U32(0xFDC4A7DC).U8(2).U8(0).U32(next).U32(0).U16(kDos >> 16).U16(kDos & 0xFFFF).U16(0).U32(size).U32(size);
         b.Zeros(10).Text(name).Zeros(13 - name.size()).Zeros(6).U8(dir.size()).Text(dir);
     };
-    entry(34 + 58 + 4, "a.txt", std::string_view("sub\0", 4), 7);
+    entry(firstNext, "a.txt", std::string_view("sub\0", 4), 7);
     entry(0, "", "", 0);
     return b.str();
 }
+
+std::string Zoo() { return Zoo(34 + 58 + 4); }
 
 std::string Hpk() {
     Bytes b;
@@ -239,10 +241,42 @@ std::string Arj() {
     return b.str();
 }
 
+// Level 1, with the directory in an extended header and "\xFF" between its names.
+std::string Lha() {
+    Bytes b;
+    const std::string_view name = "a.txt";
+    const std::string_view dir("dir\xFFsub\xFF", 8);
+    const std::size_t extended = 3 + dir.size();
+    b.U8(name.size() + 25).U8(0).Text("-lh0-").U32(extended + 4).U32(4).U32(kDos).U8(0x20).U8(1).U8(name.size());
+    b.Text(name).U16(0).U8('U').U16(extended).U8(2).Text(dir).U16(0).Fill(4);
+    b.U8(0);
+    return b.str();
+}
+
+// An HPK directory of a given count of entries, of which there are two.
+std::string HpkOf(std::uint32_t count) {
+    std::string bytes = Hpk();
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 15 + i] = static_cast<char>(count >> (24 - 8 * i));
+    return bytes;
+}
+
+// Only their own archivers list these.
+std::string Uc2() { return std::string("UC2\x1A", 4) + std::string(40, '\0'); }
+
+std::string Ain() {
+    Bytes b;
+    b.Text("AIN").Zeros(11).U32(10).Zeros(4);
+    unsigned sum = 0;
+    for (const char c : b.str()) sum += static_cast<unsigned char>(c);
+    b.U16((sum & 0xFFFF) ^ 0x5555).Fill(30);
+    return b.str();
+}
+
 struct Sample {
     std::string_view sign;
     std::string (*make)();
     std::set<Listed> entries;
+    ReadOutcome outcome = ReadOutcome::Listed;
 };
 
 const Sample kSamples[] = {
@@ -262,6 +296,9 @@ const Sample kSamples[] = {
     {"BS2:", Bs2, {{"a.txt", 7}}},
     {"BSA:", Bsa, {{"a.txt", 4}}},
     {"HAP:", Hap, {{"a.txt", 10}}},
+    {"UC2:", Uc2, {}, ReadOutcome::External},
+    {"AIN:", Ain, {}, ReadOutcome::External},
+    {"LHA:", Lha, {{"dir\\sub\\a.txt", 4}}},
     {"ARJ:", Arj, {{"dir", 0}, {"dir/a.txt", 3}}},
 };
 
@@ -279,7 +316,7 @@ TEST(FormatFixtures, EachFormatListsItsEntries) {
         SCOPED_TRACE(sample.sign);
         const test::ArchiveListing listing = test::ListArchiveBytes(sample.make());
         EXPECT_EQ(listing.sign, sample.sign);
-        EXPECT_EQ(listing.outcome, ReadOutcome::Listed);
+        EXPECT_EQ(listing.outcome, sample.outcome);
         EXPECT_EQ(listing.entries, WithSlashes(sample.entries));
     }
 }
@@ -300,6 +337,24 @@ TEST(FormatFixtures, DamagedSamplesEndInAListingOrDamage) {
                 EXPECT_LE(test::ListArchiveBytes(changed).entries.size(), 2 * sample.entries.size() + 2) << at;
             }
         }
+    }
+}
+
+TEST(FormatFixtures, ZooChainThatLeadsBackIsDamage) {
+    for (const std::uint32_t next : {34u, 0u}) {
+        const test::ArchiveListing listing = test::ListArchiveBytes(Zoo(next));
+        EXPECT_EQ(listing.outcome, ReadOutcome::Damaged) << next;
+        EXPECT_EQ(listing.entries, (std::set<Listed>{{"sub/a.txt", 7}})) << next;
+    }
+}
+
+TEST(FormatFixtures, HpkCountBeyondWhatTheFileCanHoldIsDamage) {
+    EXPECT_EQ(test::ListArchiveBytes(HpkOf(2)).outcome, ReadOutcome::Listed);
+    for (const std::uint32_t count : {0x10000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        const test::ArchiveListing listing = test::ListArchiveBytes(HpkOf(count));
+        EXPECT_EQ(listing.sign, "HPK:");
+        EXPECT_EQ(listing.outcome, ReadOutcome::Damaged);
+        EXPECT_LE(listing.entries.size(), 2u);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 
+#include "archives/archive_search.h"
 #include "tests/support/archives/listed_entries.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
@@ -41,10 +42,14 @@ const std::string kLongName = kLongDir + "/" + std::string(9, 'n') + ".txt";  //
 
 const Judge kJudges[] = {
     {"x.zip", "ZIP:", "zip -qr ../x.zip a.txt sub", "zipinfo -1 x.zip"},
+    // A comment as long as the format allows, and one past that, which leaves only the local headers to be read.
+    {"c.zip", "ZIP:", "zip -qr ../c.zip a.txt sub && head -c 65535 /dev/zero | tr '\\0' c | zip -qz ../c.zip",
+     "zipinfo -1 c.zip"},
+    {"e.zip", "ZIP:", "zip -qr - a.txt sub > ../e.zip && head -c 70000 /dev/zero >> ../e.zip", "zipinfo -1 e.zip"},
     {"x.tar", "TAR:", "tar --format=gnu -cf ../x.tar a.txt sub", "tar tf x.tar"},
     {"u.tar", "TAR:", "tar --format=ustar -cf ../u.tar a.txt sub long", "tar tf u.tar"},
     {"p.tar", "TAR:", "tar --format=pax -cf ../p.tar a.txt sub long", "tar tf p.tar"},
-    {"g.tar", "TAR:", "tar --format=gnu -cf ../g.tar long", "tar tf g.tar"},
+    {"g.tar", "TAR:", "tar --format=gnu -cf ../g.tar long links", "tar tf g.tar"},
     {"x.arj", "ARJ:", "arj a -r ../x.arj a.txt sub > /dev/null", "arj v x.arj | sed -n 's/^[0-9][0-9][0-9]) //p'"},
     {"x.arc", "ARC:", "arc a ../x.arc a.txt sub/b.bin > /dev/null",
      "arc l x.arc | sed -n '3,/^ *====/p' | sed '$d' | awk '{print $1}'"},
@@ -59,6 +64,7 @@ protected:
         drive.Write("src/sub/b.bin", std::string(3000, 'b'));
         drive.Write("src/sub/deeper/c", std::string(70000, 'c'));
         drive.Write("src/long/" + kLongName, "long\n");
+        drive.MakeLink("src/links/far", "../long/" + kLongName);
     }
 
     test::TempDrive drive;
@@ -83,6 +89,26 @@ TEST_F(OutsideArchivers, ArchivesListAsTheirOwnArchiversListThem) {
     }
 }
 
+TEST_F(OutsideArchivers, ArchiveThatBeginsAsAProgramWouldIsStillFound) {
+    test::RunShell("printf 'MZ' > MZ.TXT && tar cf ../mz.tar MZ.TXT a.txt", drive.HostPath("src"));
+    const test::ArchiveListing listing = test::ListArchive("C:\\mz.tar");
+    EXPECT_EQ(listing.sign, "TAR:");
+    EXPECT_EQ(listing.entries, (std::set<Listed>{{"MZ.TXT", 2}, {"a.txt", 6}}));
+}
+
+TEST_F(OutsideArchivers, FindFilesReadsEntriesAsProgramPaths) {
+    test::RunShell("zip -qr ../x.zip a.txt sub", drive.HostPath("src"));
+    std::set<std::pair<std::string, std::int64_t>> found;
+    TArchiveSearch().ReadEntries("C:\\x.zip", [&](const fileops::ArchivedEntry& entry) {
+        found.emplace(entry.path, entry.size);
+        EXPECT_EQ(entry.attr.Has(host::FileAttr::Directory), entry.path.ends_with('\\')) << entry.path;
+        return entry.path != "\\sub\\b.bin";
+    });
+    EXPECT_TRUE(found.contains({"\\a.txt", 6}));
+    EXPECT_TRUE(found.contains({"\\sub\\b.bin", 3000}));
+    EXPECT_FALSE(found.contains({"\\sub\\deeper\\c", 70000}));  // after the visitor said to stop
+}
+
 TEST_F(OutsideArchivers, GzipFileListsThePackedFileWithItsSize) {
     test::RunShell("gzip -k sub/b.bin && cp a.txt notes && gzip -n notes && tar -czf ../t.tgz a.txt",
                    drive.HostPath("src"));
@@ -92,6 +118,29 @@ TEST_F(OutsideArchivers, GzipFileListsThePackedFileWithItsSize) {
     // Without a stored name, the file's own name without ".gz", as gzip itself would unpack it.
     EXPECT_EQ(test::ListArchive("C:\\src\\notes.gz").entries, (std::set<Listed>{{"notes", 6}}));
     EXPECT_EQ(test::ListArchive("C:\\t.tgz").entries, (std::set<Listed>{{"t.tar", 10240}}));
+}
+
+// Truncated or changed anywhere, what the archivers made lists what it can and ends: no crash, endless or huge listing.
+TEST_F(OutsideArchivers, DamagedArchivesEndInAListingOrDamage) {
+    test::RunShell("rm -r sub/deeper", drive.HostPath("src"));
+    for (const Judge& judge : kJudges) {
+        SCOPED_TRACE(judge.archive);
+        test::RunShell(judge.pack, drive.HostPath("src"));
+        const std::string bytes = drive.Read(judge.archive);
+        if (bytes.size() > 60000) continue;  // the long comments say nothing more here
+        const std::size_t whole = test::ListArchiveBytes(bytes).entries.size();
+        ASSERT_GE(whole, 2u);
+        for (std::size_t length = 0; length < bytes.size(); length += 1 + length / 256) {
+            ASSERT_LE(test::ListArchiveBytes(bytes.substr(0, length)).entries.size(), whole + 1) << length;
+        }
+        for (std::size_t at = 0; at < bytes.size(); at += 1 + at / 256) {
+            for (const char value : {'\0', '\xFF', '\x7F'}) {
+                std::string changed = bytes;
+                changed[at] = value;
+                ASSERT_LE(test::ListArchiveBytes(changed).entries.size(), 2 * whole + 2) << at;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/objects/registry.h"
 #include "panels/drives/drive.h"
 #include "panels/drives/stream_types.h"
+#include "panels/drives/temp_list.h"
 #include "panels/info/info_panel.h"
 #include "panels/panel/file_panel.h"
 #include "panels/tree/tree_cache.h"
@@ -44,6 +45,7 @@ void OpenPanelWindow(int drive) {
 Tool PanelsTool() {
     return {
         .commands = {{Cmd::NewPanelWindow, [] { OpenPanelWindow(0); }}},
+        .stateRecords = {{StateTag::TempList, panels::StoreTempList, panels::LoadTempList}},
         .registerTypes =
             [] {
                 panels::RegisterDrives();

@@ -161,10 +161,11 @@ Status FatFile::SetModified(FileTime time) {
 Status FatFile::MakeEntry() {
     auto directory = image_->ReadDirectory(file_.parentCluster);
     if (!directory) return directory.Error();
-    if (image_->Find(*directory, file_.name)) return DosError::FileExists;
-    auto node = image_->AddNode(*directory, file_.name, file_.entry);
+    if (image_->Find(**directory, file_.name)) return DosError::FileExists;
+    auto node = image_->AddNode(**directory, file_.name, file_.entry);
     if (!node) return node.Error();
-    file_.entryOffset = image_->SlotOffset(*directory, node->slot);
+    file_.entryOffset = image_->SlotOffset(**directory, node->slot);
+    file_.slot = node->slot;
     file_.entry = node->entry;
     return image_->Claim(file_.entryOffset, true);
 }
@@ -189,7 +190,7 @@ Status FatFile::Flush() {
     if (Status committed = image_->Commit(); !committed) return committed;
     if (file_.entryOffset < 0) {
         if (Status made = MakeEntry(); !made) return made;
-    } else if (Status written = image_->WriteBytes(file_.entryOffset, entry); !written) {
+    } else if (Status written = image_->UpdateEntry(file_.parentCluster, file_.slot, entry); !written) {
         return written;
     }
     written_ = entryDirty_ = false;

@@ -15,6 +15,7 @@ public:
     struct Opening {
         Entry entry{};
         std::int64_t entryOffset = -1;  // none yet, for a replacement that will make its entry when closed
+        std::size_t slot = 0;           // of the entry in its directory
         Chain chain;
         bool writable = false;
         bool replacing = false;

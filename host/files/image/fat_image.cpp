@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <set>
 
 #include "host/clock.h"
 #include "host/files/image/fat_bytes.h"
@@ -18,6 +17,7 @@ constexpr std::size_t kMaxLongNameSlots = 20;
 constexpr std::size_t kMaxDirectoryBytes = 65536 * kEntrySize;
 constexpr std::int64_t kLargestDiskette = 2'949'120;
 constexpr unsigned kMaxTail = 999'999;
+constexpr unsigned kFirstSharedTail = 5;
 
 // Where the 13 characters of a long-name slot lie.
 constexpr std::array<std::size_t, kUnitsPerSlot> kUnitOffsets{1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
@@ -108,6 +108,7 @@ Status FatImage::Ready() {
 
 Status FatImage::Load() {
     device_.reset();
+    directories_.clear();
     auto device = ImageDevice::Open(hostPath_);
     if (!device) return device.Error();
     std::array<std::uint8_t, kSectorSize> boot{};
@@ -128,29 +129,74 @@ VolumeKind FatImage::Kind() const {
     return large ? VolumeKind::DiskImage : VolumeKind::DisketteImage;
 }
 
-Result<Directory> FatImage::ReadDirectory(std::uint32_t cluster) {
-    Directory directory{.cluster = cluster};
+Result<Directory*> FatImage::ReadDirectory(std::uint32_t cluster) {
+    Kept& kept = directories_[cluster];
+    Directory& directory = kept.directory;
+    if (!kept.stale) return &directory;
+    directory = Directory{.cluster = cluster};
     if (cluster == 0) {
         directory.bytes.resize(std::size_t{layout_.rootEntries} * kEntrySize);
         if (Status read = device_->ReadAt(layout_.RootOffset(), directory.bytes); !read) return read.Error();
-        return directory;
-    }
-    auto chain = table_.Follow(cluster);
-    if (!chain) return chain.Error();
-    const std::size_t clusterBytes = layout_.ClusterBytes();
-    if (chain->empty() || chain->size() * clusterBytes > kMaxDirectoryBytes) return DosError::GeneralFailure;
-    directory.chain = *std::move(chain);
-    directory.bytes.resize(directory.chain.size() * clusterBytes);
-    for (std::size_t i = 0; i < directory.chain.size(); ++i) {
-        const std::span<std::uint8_t> piece(&directory.bytes[i * clusterBytes], clusterBytes);
-        if (Status read = device_->ReadAt(layout_.ClusterOffset(directory.chain[i]), piece); !read) {
-            return read.Error();
+    } else {
+        auto chain = table_.Follow(cluster);
+        if (!chain) return chain.Error();
+        const std::size_t clusterBytes = layout_.ClusterBytes();
+        if (chain->empty() || chain->size() * clusterBytes > kMaxDirectoryBytes) return DosError::GeneralFailure;
+        directory.chain = *std::move(chain);
+        directory.bytes.resize(directory.chain.size() * clusterBytes);
+        for (std::size_t i = 0; i < directory.chain.size(); ++i) {
+            const std::span<std::uint8_t> piece(&directory.bytes[i * clusterBytes], clusterBytes);
+            if (Status read = device_->ReadAt(layout_.ClusterOffset(directory.chain[i]), piece); !read) {
+                return read.Error();
+            }
         }
     }
-    return directory;
+
+    kept.nodes.clear();
+    kept.byName.clear();
+    kept.byShortName.clear();
+    kept.taken.clear();
+    for (const Node& node : Decode(directory)) Index(kept, node);
+    kept.firstFree = 0;
+    while (kept.firstFree < directory.Slots() && !IsFree(directory.Slot(kept.firstFree))) ++kept.firstFree;
+    kept.stale = false;
+    return &directory;
 }
 
+FatImage::Kept& FatImage::KeptOf(const Directory& directory) const { return directories_.at(directory.cluster); }
+
+void FatImage::Index(Kept& kept, const Node& node) {
+    kept.nodes[node.slot] = node;
+    kept.byName.emplace(Folded(node.name), node.slot);
+    kept.byShortName.emplace(Folded(node.shortName), node.slot);
+    kept.taken.insert(ShortNameAt(node.entry));
+}
+
+void FatImage::Unindex(Kept& kept, const Node& node) {
+    const auto drop = [slot = node.slot](auto& names, const std::string& name) {
+        const auto [first, last] = names.equal_range(name);
+        for (auto at = first; at != last; ++at) {
+            if (at->second == slot) {
+                names.erase(at);
+                return;
+            }
+        }
+    };
+    drop(kept.byName, Folded(node.name));
+    drop(kept.byShortName, Folded(node.shortName));
+    if (const auto taken = kept.taken.find(ShortNameAt(node.entry)); taken != kept.taken.end()) kept.taken.erase(taken);
+    kept.nodes.erase(node.slot);
+}
+
+void FatImage::Invalidate(std::uint32_t cluster) { directories_[cluster].stale = true; }
+
 std::vector<Node> FatImage::Nodes(const Directory& directory) const {
+    std::vector<Node> nodes;
+    for (const auto& [slot, node] : KeptOf(directory).nodes) nodes.push_back(node);
+    return nodes;
+}
+
+std::vector<Node> FatImage::Decode(const Directory& directory) const {
     std::vector<Node> nodes;
     LongNameSlots longName;
     for (std::size_t index = 0; index < directory.Slots(); ++index) {
@@ -180,23 +226,25 @@ std::vector<Node> FatImage::Nodes(const Directory& directory) const {
 }
 
 std::optional<Node> FatImage::Find(const Directory& directory, std::string_view name) const {
+    const Kept& kept = KeptOf(directory);
     const std::string wanted = Folded(name);
-    std::optional<Node> byShortName;
-    for (Node& node : Nodes(directory)) {
-        if (Folded(node.name) == wanted) return std::move(node);
-        if (!byShortName && Folded(node.shortName) == wanted) byShortName = std::move(node);
+    for (const auto* names : {&kept.byName, &kept.byShortName}) {
+        const auto [first, last] = names->equal_range(wanted);
+        std::optional<std::size_t> earliest;
+        for (auto at = first; at != last; ++at) earliest = std::min(earliest.value_or(at->second), at->second);
+        if (earliest) return kept.nodes.at(*earliest);
     }
-    return byShortName;
+    return std::nullopt;
 }
 
 Result<Place> FatImage::Locate(std::string_view path) {
     auto directory = ReadDirectory(0);
     if (!directory) return directory.Error();
-    Place place{.parent = *std::move(directory)};
+    Place place{.parent = *directory};
     while (!path.empty()) {
         const std::size_t separator = std::min(path.find('\\'), path.size());
         place.leaf = path.substr(0, separator);
-        place.node = Find(place.parent, place.leaf);
+        place.node = Find(*place.parent, place.leaf);
         path.remove_prefix(std::min(separator + 1, path.size()));
         if (path.empty()) break;
         if (!place.node || !place.node->IsDirectory()) return DosError::PathNotFound;
@@ -204,12 +252,12 @@ Result<Place> FatImage::Locate(std::string_view path) {
         if (place.node->Cluster() == 0) return DosError::GeneralFailure;
         directory = ReadDirectory(place.node->Cluster());
         if (!directory) return directory.Error();
-        place.parent = *std::move(directory);
+        place.parent = *directory;
     }
     return place;
 }
 
-Result<Directory> FatImage::OpenDirectory(std::string_view path) {
+Result<Directory*> FatImage::OpenDirectory(std::string_view path) {
     if (path.empty()) return ReadDirectory(0);
     auto place = Locate(path);
     if (!place) return place.Error();
@@ -219,9 +267,9 @@ Result<Directory> FatImage::OpenDirectory(std::string_view path) {
 }
 
 std::string FatImage::Label() {
-    if (auto root = ReadDirectory(0)) {
-        for (std::size_t index = 0; index < root->Slots(); ++index) {
-            const auto slot = root->Slot(index);
+    if (const auto root = ReadDirectory(0)) {
+        for (std::size_t index = 0; index < (*root)->Slots(); ++index) {
+            const auto slot = (*root)->Slot(index);
             if (slot[0] == kEndOfDirectory) break;
             const std::uint8_t attr = slot[kEntryAttr];
             if (!IsFree(slot) && attr != kLongNameAttr && (attr & static_cast<std::uint8_t>(FileAttr::VolumeId))) {
@@ -244,22 +292,47 @@ std::int64_t FatImage::SlotOffset(const Directory& directory, std::size_t slot) 
 
 Status FatImage::WriteEntry(Directory& directory, const Node& node) {
     std::ranges::copy(node.entry, directory.Slot(node.slot).begin());
-    return device_->WriteAt(SlotOffset(directory, node.slot), directory.Slot(node.slot));
+    Kept& kept = KeptOf(directory);
+    if (const auto kept_node = kept.nodes.find(node.slot); kept_node != kept.nodes.end()) {
+        kept_node->second.entry = node.entry;
+    }
+    const Status written = device_->WriteAt(SlotOffset(directory, node.slot), directory.Slot(node.slot));
+    if (!written) Invalidate(directory.cluster);
+    return written;
+}
+
+Status FatImage::UpdateEntry(std::uint32_t directoryCluster, std::size_t slot, const Entry& entry) {
+    auto directory = ReadDirectory(directoryCluster);
+    if (!directory) return directory.Error();
+    const auto& nodes = KeptOf(**directory).nodes;
+    const auto found = nodes.find(slot);
+    if (found == nodes.end()) return DosError::GeneralFailure;
+    Node node = found->second;
+    node.entry = entry;
+    return WriteEntry(**directory, node);
+}
+
+void FatImage::Forget(Directory& directory, const Node& node) {
+    Kept& kept = KeptOf(directory);
+    Unindex(kept, node);
+    for (std::size_t slot = node.firstSlot; slot <= node.slot; ++slot) directory.Slot(slot)[0] = kErasedMark;
+    kept.firstFree = std::min(kept.firstFree, node.firstSlot);
 }
 
 Status FatImage::RemoveNode(Directory& directory, const Node& node) {
-    Status outcome;
+    Forget(directory, node);
     for (std::size_t slot = node.firstSlot; slot <= node.slot; ++slot) {
-        directory.Slot(slot)[0] = kErasedMark;
-        const Status written = device_->WriteAt(SlotOffset(directory, slot), directory.Slot(slot).first(1));
-        if (!written && outcome) outcome = written;
+        if (Status written = device_->WriteAt(SlotOffset(directory, slot), directory.Slot(slot).first(1)); !written) {
+            Invalidate(directory.cluster);
+            return written;
+        }
     }
-    return outcome;
+    return {};
 }
 
 std::optional<std::size_t> FatImage::FreeRun(Directory& directory, std::size_t count) {
     std::size_t run = 0;
-    for (std::size_t slot = 0; slot < directory.Slots(); ++slot) {
+    for (std::size_t slot = KeptOf(directory).firstFree; slot < directory.Slots(); ++slot) {
         run = IsFree(directory.Slot(slot)) ? run + 1 : 0;
         if (run == count) return slot + 1 - count;
     }
@@ -282,19 +355,20 @@ Status FatImage::Grow(Directory& directory) {
     return {};
 }
 
-Result<ShortName> FatImage::UniqueShortName(const Directory& directory, std::string_view name,
-                                            std::u16string_view units) {
-    std::set<ShortName> taken;
-    for (std::size_t index = 0; index < directory.Slots(); ++index) {
-        const auto slot = directory.Slot(index);
-        if (slot[0] == kEndOfDirectory) break;
-        if (!IsFree(slot) && slot[kEntryAttr] != kLongNameAttr) taken.insert(ShortNameAt(slot));
-    }
+Result<ShortName> FatImage::UniqueShortName(Directory& directory, std::string_view name, std::u16string_view units) {
+    Kept& kept = KeptOf(directory);
     // A name that differs from its 8.3 form only in case needs no tail.
     const ShortName plain = DerivedShortName(units, 0);
-    if (Folded(ShortNameText(plain)) == Folded(name) && !taken.contains(plain)) return plain;
-    for (unsigned number = 1; number <= kMaxTail; ++number) {
-        if (const ShortName numbered = DerivedShortName(units, number); !taken.contains(numbered)) return numbered;
+    if (Folded(ShortNameText(plain)) == Folded(name) && !kept.taken.contains(plain)) return plain;
+    // The first few tails are tried in turn, as Windows does; past them, where many names share a start, the search
+    // goes on from the last tail given, so that it stays short.
+    for (unsigned number = 1; number < kFirstSharedTail; ++number) {
+        if (const ShortName numbered = DerivedShortName(units, number); !kept.taken.contains(numbered)) return numbered;
+    }
+    for (unsigned tries = 0; tries < kMaxTail; ++tries) {
+        const unsigned number = kept.nextTail;
+        kept.nextTail = number >= kMaxTail ? kFirstSharedTail : number + 1;
+        if (const ShortName numbered = DerivedShortName(units, number); !kept.taken.contains(numbered)) return numbered;
     }
     return DosError::AccessDenied;
 }
@@ -335,11 +409,15 @@ Result<Node> FatImage::AddNode(Directory& directory, std::string_view name, cons
     }
 
     const std::size_t last = pastEnd && end < directory.Slots() ? end : end - 1;
+    Kept& kept = KeptOf(directory);
     for (std::size_t slot = *start; slot <= last; ++slot) {
         if (Status written = device_->WriteAt(SlotOffset(directory, slot), directory.Slot(slot)); !written) {
+            Invalidate(directory.cluster);
             return written.Error();
         }
     }
+    Index(kept, node);
+    while (kept.firstFree < directory.Slots() && !IsFree(directory.Slot(kept.firstFree))) ++kept.firstFree;
     return node;
 }
 

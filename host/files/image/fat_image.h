@@ -5,8 +5,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/files/file_info.h"
@@ -66,8 +68,8 @@ struct Directory {
 
 // An entry as a path names it.
 struct Place {
-    Directory parent;          // the root's own for the root
-    std::optional<Node> node;  // none for the root, and for a name that is not there
+    Directory* parent = nullptr;  // the root's own for the root; kept by the image
+    std::optional<Node> node;     // none for the root, and for a name that is not there
     std::string leaf;
 };
 
@@ -88,13 +90,15 @@ public:
     FatTable& Table() { return table_; }
     bool ReadOnly() const { return device_->ReadOnly(); }
 
-    Result<Directory> ReadDirectory(std::uint32_t cluster);
+    // The directory as the image keeps it in memory, read on first use. It stays where it is until `Load`.
+    Result<Directory*> ReadDirectory(std::uint32_t cluster);
+    // In the order of their slots.
     std::vector<Node> Nodes(const Directory& directory) const;
     // By long or short name, in any case; the long names are asked first.
     std::optional<Node> Find(const Directory& directory, std::string_view name) const;
     Result<Place> Locate(std::string_view path);
     // The directory that a path names.
-    Result<Directory> OpenDirectory(std::string_view path);
+    Result<Directory*> OpenDirectory(std::string_view path);
     // The label in the root directory, else the boot sector's.
     std::string Label();
 
@@ -103,7 +107,13 @@ public:
     Result<Node> AddNode(Directory& directory, std::string_view name, const Entry& entry);
     // Marks the entry and its long-name slots erased; the clusters are the caller's to free.
     Status RemoveNode(Directory& directory, const Node& node);
+    // The same in memory alone, so that a new name may take the slots; `Invalidate` takes it back.
+    void Forget(Directory& directory, const Node& node);
     Status WriteEntry(Directory& directory, const Node& node);
+    // The entry of an open file, by its directory and slot.
+    Status UpdateEntry(std::uint32_t directoryCluster, std::size_t slot, const Entry& entry);
+    // What is kept of a directory is read again when next asked for: it was changed behind the index, or is gone.
+    void Invalidate(std::uint32_t cluster);
     std::int64_t SlotOffset(const Directory& directory, std::size_t slot) const;
     Status Commit() { return table_.Flush(*device_); }
 
@@ -129,11 +139,26 @@ public:
     Status Write(std::int64_t first, std::span<const std::uint8_t> bytes) override;
 
 private:
+    // A directory and what makes finding its names quick.
+    struct Kept {
+        Directory directory;
+        std::map<std::size_t, Node> nodes;  // by slot
+        std::unordered_multimap<std::string, std::size_t> byName, byShortName;
+        std::multiset<ShortName> taken;
+        std::size_t firstFree = 0;  // no slot before it is free
+        unsigned nextTail = 5;      // of the 8.3 names that many long names share
+        bool stale = true;
+    };
+
     Status Load();
+    Kept& KeptOf(const Directory& directory) const;
+    std::vector<Node> Decode(const Directory& directory) const;
+    void Index(Kept& kept, const Node& node);
+    void Unindex(Kept& kept, const Node& node);
     std::uint64_t DeviceNumber() const;
     std::optional<std::size_t> FreeRun(Directory& directory, std::size_t count);
     Status Grow(Directory& directory);
-    Result<ShortName> UniqueShortName(const Directory& directory, std::string_view name, std::u16string_view units);
+    Result<ShortName> UniqueShortName(Directory& directory, std::string_view name, std::u16string_view units);
     bool CoversSectors(std::int64_t first, std::size_t bytes) const;
 
     std::string hostPath_;
@@ -142,6 +167,7 @@ private:
     FatLayout layout_;
     FatTable table_;
     std::map<std::int64_t, int> openFiles_;  // the count of readers, or -1 for a writer
+    mutable std::map<std::uint32_t, Kept> directories_;
 };
 
 // The packed date and time of now, as the entries keep it.

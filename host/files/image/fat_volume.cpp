@@ -10,6 +10,7 @@
 namespace host {
 namespace {
 
+using fat::Chain;
 using fat::Entry;
 using fat::Node;
 using fat::Place;
@@ -80,30 +81,34 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
     const bool writing = mode != OpenMode::Read;
     if (writing && image_->ReadOnly()) return DosError::WriteProtected;
 
-    fat::FatFile::Opening opening{.writable = writing, .parentCluster = place->parent.cluster, .name = place->leaf};
+    fat::FatFile::Opening opening{.writable = writing, .parentCluster = place->parent->cluster, .name = place->leaf};
     if (place->node) {
         const Node& node = *place->node;
         if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate) return DosError::FileExists;
         if (node.IsDirectory() || (writing && node.Attrs().Has(FileAttr::ReadOnly))) return DosError::AccessDenied;
         auto chain = image_->Table().Follow(node.Cluster());
         if (!chain) return chain.Error();
-        const std::int64_t entryOffset = image_->SlotOffset(place->parent, node.slot);
+        const std::int64_t entryOffset = image_->SlotOffset(*place->parent, node.slot);
         if (Status claimed = image_->Claim(entryOffset, writing); !claimed) return claimed.Error();
         opening.entry = node.entry;
         opening.entryOffset = entryOffset;
+        opening.slot = node.slot;
         if (mode == OpenMode::Replace) {
             opening.replacing = true;
             opening.replaced = *std::move(chain);
             fat::Put16(opening.entry, fat::kEntryCluster, 0);
             fat::Put32(opening.entry, fat::kEntryFileSize, 0);
         } else if (mode == OpenMode::Create) {
-            image_->Table().Cut(*chain, 0);
+            // The entry lets go of its clusters before they are freed, so that none is ever claimed twice.
             fat::Put16(opening.entry, fat::kEntryCluster, 0);
             fat::Put32(opening.entry, fat::kEntryFileSize, 0);
             Node emptied = node;
             emptied.entry = opening.entry;
-            Status emptiedOut = image_->Commit();
-            if (emptiedOut) emptiedOut = image_->WriteEntry(place->parent, emptied);
+            Status emptiedOut = image_->WriteEntry(*place->parent, emptied);
+            if (emptiedOut) {
+                image_->Table().Cut(*chain, 0);
+                emptiedOut = image_->Commit();
+            }
             if (!emptiedOut) {
                 image_->Release(entryOffset, writing);
                 return emptiedOut.Error();
@@ -121,11 +126,12 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
         opening.replacing = true;
         return FilePtr(std::make_unique<fat::FatFile>(image_, std::move(opening)));
     }
-    auto node = image_->AddNode(place->parent, place->leaf, opening.entry);
+    auto node = image_->AddNode(*place->parent, place->leaf, opening.entry);
     if (!node) return node.Error();
     if (Status committed = image_->Commit(); !committed) return committed.Error();
     opening.entry = node->entry;
-    opening.entryOffset = image_->SlotOffset(place->parent, node->slot);
+    opening.entryOffset = image_->SlotOffset(*place->parent, node->slot);
+    opening.slot = node->slot;
     if (Status claimed = image_->Claim(opening.entryOffset, true); !claimed) return claimed.Error();
     return FilePtr(std::make_unique<fat::FatFile>(image_, std::move(opening)));
 }
@@ -141,7 +147,7 @@ Result<FileInfo> FatVolume::InfoLocked(std::string_view path) {
     auto place = image_->Locate(path);
     if (!place) return place.Error();
     if (!place->node) return DosError::FileNotFound;
-    return InfoOf(*place->node, image_->SlotOffset(place->parent, place->node->slot));
+    return InfoOf(*place->node, image_->SlotOffset(*place->parent, place->node->slot));
 }
 
 Result<Listing> FatVolume::List(std::string_view directory, ListDetail /*detail*/) {
@@ -149,7 +155,7 @@ Result<Listing> FatVolume::List(std::string_view directory, ListDetail /*detail*
     if (Status ready = image_->Ready(); !ready) return ready.Error();
     auto slots = image_->OpenDirectory(directory);
     if (!slots) return slots.Error();
-    const std::vector<Node> nodes = image_->Nodes(*slots);
+    const std::vector<Node> nodes = image_->Nodes(**slots);
 
     Listing listing;
     listing.Reserve(nodes.size() + 1, nodes.size() * 16);
@@ -177,57 +183,52 @@ Status FatVolume::Erase(std::string_view path, EraseMode mode) {
     if (node.IsDirectory()) return DosError::AccessDenied;
     if (mode == EraseMode::SpareReadOnly && node.Attrs().Has(FileAttr::ReadOnly)) return DosError::AccessDenied;
     if (image_->ReadOnly()) return DosError::WriteProtected;
-    if (image_->IsOpen(image_->SlotOffset(place->parent, node.slot))) return DosError::SharingViolation;
+    if (image_->IsOpen(image_->SlotOffset(*place->parent, node.slot))) return DosError::SharingViolation;
     // A damaged chain could lead into other files: it is left as it is, and so is the entry.
     auto chain = image_->Table().Follow(node.Cluster());
     if (!chain) return chain.Error();
-    if (Status removed = image_->RemoveNode(place->parent, node); !removed) return removed;
+    if (Status removed = image_->RemoveNode(*place->parent, node); !removed) return removed;
     image_->Table().Cut(*chain, 0);
     return image_->Commit();
 }
 
 Status FatVolume::Move(Place& from, Place& to, RenameMode mode) {
     const Node source = *from.node;
-    const bool sameDirectory = from.parent.cluster == to.parent.cluster;
-    Place& target = sameDirectory ? from : to;
-    const bool sameEntry = sameDirectory && to.node && to.node->slot == source.slot;
-    if (to.node && !sameEntry) {
+    fat::Directory& origin = *from.parent;
+    fat::Directory& target = *to.parent;
+    const bool sameDirectory = &origin == &target;
+    if (to.node && !(sameDirectory && to.node->slot == source.slot)) {
         if (mode == RenameMode::NeverReplace) return DosError::FileExists;
         if (to.node->IsDirectory() || source.IsDirectory()) return DosError::AccessDenied;
-        if (image_->IsOpen(image_->SlotOffset(to.parent, to.node->slot))) return DosError::SharingViolation;
+        if (image_->IsOpen(image_->SlotOffset(target, to.node->slot))) return DosError::SharingViolation;
         auto chain = image_->Table().Follow(to.node->Cluster());
         if (!chain) return chain.Error();
-        const Node replaced = *to.node;
-        if (Status removed = image_->RemoveNode(target.parent, replaced); !removed) return removed;
+        if (Status removed = image_->RemoveNode(target, *to.node); !removed) return removed;
         image_->Table().Cut(*chain, 0);
     }
 
     // The old slots are free to hold the new name; they are written erased only where it does not reach.
-    std::vector<std::uint8_t> firstBytes;
-    for (std::size_t slot = source.firstSlot; slot <= source.slot; ++slot) {
-        firstBytes.push_back(std::exchange(from.parent.Slot(slot)[0], fat::kErasedMark));
-    }
-    auto added = image_->AddNode(target.parent, to.leaf, source.entry);
+    image_->Forget(origin, source);
+    auto added = image_->AddNode(target, to.leaf, source.entry);
     if (!added) {
-        for (std::size_t slot = source.firstSlot; slot <= source.slot; ++slot) {
-            from.parent.Slot(slot)[0] = firstBytes[slot - source.firstSlot];
-        }
+        image_->Invalidate(origin.cluster);
         return added.Error();
     }
     const std::vector<std::uint8_t> erased{fat::kErasedMark};
     for (std::size_t slot = source.firstSlot; slot <= source.slot; ++slot) {
-        const bool reused = sameDirectory && slot >= added->firstSlot && slot <= added->slot;
-        if (reused) continue;
-        if (Status written = image_->WriteBytes(image_->SlotOffset(from.parent, slot), erased); !written) {
+        if (sameDirectory && slot >= added->firstSlot && slot <= added->slot) continue;
+        if (Status written = image_->WriteBytes(image_->SlotOffset(origin, slot), erased); !written) {
+            image_->Invalidate(origin.cluster);
             return written;
         }
     }
 
     // A directory that moves takes its way back up with it.
     if (source.IsDirectory() && !sameDirectory) {
-        const std::vector<std::uint8_t> parent{static_cast<std::uint8_t>(to.parent.cluster),
-                                               static_cast<std::uint8_t>(to.parent.cluster >> 8)};
+        const std::vector<std::uint8_t> parent{static_cast<std::uint8_t>(target.cluster),
+                                               static_cast<std::uint8_t>(target.cluster >> 8)};
         const std::int64_t dotDot = image_->Layout().ClusterOffset(source.Cluster()) + fat::kEntrySize;
+        image_->Invalidate(source.Cluster());
         if (Status written = image_->WriteBytes(dotDot + fat::kEntryCluster, parent); !written) return written;
     }
     return image_->Commit();
@@ -244,7 +245,7 @@ Status FatVolume::Rename(std::string_view path, Volume& target, std::string_view
     auto to = image_->Locate(newPath);
     if (!to) return to.Error();
     if (image_->ReadOnly()) return DosError::WriteProtected;
-    if (image_->IsOpen(image_->SlotOffset(from->parent, from->node->slot))) return DosError::SharingViolation;
+    if (image_->IsOpen(image_->SlotOffset(*from->parent, from->node->slot))) return DosError::SharingViolation;
     if (!fat::LongNameOf(to->leaf)) return DosError::InvalidName;
 
     // A directory cannot go inside itself.
@@ -272,10 +273,10 @@ Status FatVolume::MakeDirectory(std::string_view path) {
     fat::Chain chain;
     if (Status extended = image_->Table().Extend(chain, 1); !extended) return extended;
     const fat::FatLayout& layout = image_->Layout();
-    const auto first = FirstCluster(layout.ClusterBytes(), chain.front(), place->parent.cluster);
+    const auto first = FirstCluster(layout.ClusterBytes(), chain.front(), place->parent->cluster);
     Status made = image_->WriteBytes(layout.ClusterOffset(chain.front()), first);
     if (made) {
-        auto node = image_->AddNode(place->parent, place->leaf, NewEntry(FileAttr::Directory, chain.front()));
+        auto node = image_->AddNode(*place->parent, place->leaf, NewEntry(FileAttr::Directory, chain.front()));
         if (!node) made = node.Error();
     }
     if (!made) {
@@ -296,9 +297,11 @@ Status FatVolume::RemoveDirectory(std::string_view path) {
     if (image_->ReadOnly()) return DosError::WriteProtected;
     auto directory = image_->ReadDirectory(place->node->Cluster());
     if (!directory) return directory.Error();
-    if (!image_->Nodes(*directory).empty()) return DosError::AccessDenied;
-    if (Status removed = image_->RemoveNode(place->parent, *place->node); !removed) return removed;
-    image_->Table().Cut(directory->chain, 0);
+    if (!image_->Nodes(**directory).empty()) return DosError::AccessDenied;
+    if (Status removed = image_->RemoveNode(*place->parent, *place->node); !removed) return removed;
+    Chain chain = (*directory)->chain;
+    image_->Invalidate(place->node->Cluster());
+    image_->Table().Cut(chain, 0);
     return image_->Commit();
 }
 
@@ -313,7 +316,7 @@ Status FatVolume::ChangeEntry(std::string_view path, const std::function<void(En
     if (image_->ReadOnly()) return DosError::WriteProtected;
     Node node = *place->node;
     change(node.entry);
-    return image_->WriteEntry(place->parent, node);
+    return image_->WriteEntry(*place->parent, node);
 }
 
 Status FatVolume::SetAttributes(std::string_view path, FileAttrs attr) {
@@ -372,7 +375,7 @@ std::optional<std::string> FatVolume::Spell(std::string_view path, NameForm form
     std::string spelled;
     while (directory && !path.empty()) {
         const std::size_t separator = std::min(path.find('\\'), path.size());
-        const auto node = image_->Find(*directory, path.substr(0, separator));
+        const auto node = image_->Find(**directory, path.substr(0, separator));
         if (!node) return std::nullopt;
         if (!spelled.empty()) spelled += '\\';
         spelled += form == NameForm::Short ? node->shortName : node->name;

@@ -99,6 +99,14 @@ TEST_F(CommandLine, HidingTheLineGivesItsRowToTheDesktop) {
     EXPECT_EQ(program->desktop->origin.y + program->desktop->size.y, bottom);
 }
 
+TEST_F(CommandLine, EnterRunsTheLineAlsoBesideAPanelThatListsNothing) {
+    Send(Cmd::NewPanelWindow);
+    terminal.Type("true");
+    Play();
+    Press("Enter");
+    EXPECT_EQ(handOvers.size(), 1u);
+}
+
 TEST(ElapsedTime, ShowsEachPartWithTwoDigits) {
     EXPECT_EQ(ElapsedTimeText(3723456), "10:20:34.56");
     EXPECT_EQ(ElapsedTimeText(5), "00:00:00.05");

@@ -8,6 +8,8 @@
 #include "app/settings/interface_settings.h"
 #include "core/files/files.h"
 #include "host/process/loader_link.h"
+#include "panels/drives/temp_list.h"
+#include "panels/records/file_rec.h"
 #include "resources/app/commands.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/main/main_app_test.h"
@@ -138,10 +140,30 @@ TEST_F(DesktopFile, TheUserScreenOutlastsAListersOutput) {
     EXPECT_EQ(Desktop()->Find<app::TUserScreenView>(), nullptr);
 }
 
+TEST_F(DesktopFile, ATemporaryListBeyondItsRecordsLengthComesBackWithTheWindowsBehindIt) {
+    constexpr int kFiles = 3000;  // far more than 64 KiB
+    const panels::SharedPath dir = panels::SharePath("C:\\" + std::string(40, 'd'));
+    for (int i = 0; i < kFiles; ++i) {
+        panels::TempList().Append(panels::NewFileRecFromSearch("file" + std::to_string(i) + ".txt", {}, i, 0, {}, dir));
+    }
+    Open<TWindow>(TRect(5, 5, 60, 20), "behind");
+    EXPECT_FALSE(Complains([this] {
+        app::RestartProgram();
+        panels::TempList().Items().clear();
+        Restart();
+    }));
+    EXPECT_EQ(panels::TempList().Count(), kFiles);
+    EXPECT_EQ(Titles(), "behind ");
+    panels::TempList().Items().clear();
+}
+
 TEST_F(DesktopFile, ADamagedFileGivesAMessageAndNeverACrash) {
     Open<TWindow>(TRect(5, 5, 60, 20), "one")->StandardScrollBar(BarOption::Vertical);
     app::TrashCan()->Toggle();
     Press("Alt+Shift+1 a Alt+Shift+1");
+    for (const char* name : {"a.txt", "b.txt"}) {
+        panels::TempList().Append(panels::NewFileRecFromSearch(name, {}, 1, 0, {}, panels::SharePath("C:\\d")));
+    }
     SaveDesktop();
     const std::string sound = home.Read("start/QV.DSK");
     const auto loadComplains = [this](const std::string& contents) {
@@ -157,6 +179,7 @@ TEST_F(DesktopFile, ADamagedFileGivesAMessageAndNeverACrash) {
         scrambled[at] = static_cast<char>(at % 2 ? 0x7F : ~sound[at]);
         loadComplains(scrambled);
     }
+    panels::TempList().Items().clear();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/open/open_file.h"
 
 #include "app/history/histories.h"
+#include "app/run/pending_open.h"
 #include "app/settings/system_settings.h"
 #include "resources/app/commands.h"
 #include "tests/support/app/main/main_app_test.h"
@@ -51,6 +52,22 @@ TEST_F(OpenFile, AFileAfterACommandKeepsTheTitleOfWhatItIsACopyOf) {
     ASSERT_EQ(viewed.size(), 1u);
     EXPECT_EQ(viewed.back().file.path, "C:\\out.flt");
     EXPECT_EQ(viewed.back().file.title, "C:\\report.doc");
+}
+
+TEST_F(OpenFile, TheCopyThatWentThroughAFilterIsErasedButNeverAFileOfTheUsers) {
+    drive.Write("out.flt", "filtered");
+    drive.Write("report.doc", "own");
+    ASSERT_TRUE(ClaimTempCopy("Z:\\temp\\report.doc"));
+    home.Write("temp/report.doc", "extracted");
+    home.Write("temp/other.doc", "not ours");
+    for (const char* title : {"Z:\\temp\\report.doc", "C:\\report.doc", "Z:\\temp\\other.doc"}) {
+        Send(Cmd::ViewFileInternally, "C:\\out.flt|" + std::string(title));
+    }
+    EXPECT_EQ(viewed.size(), 3u);
+    EXPECT_FALSE(home.Exists("temp/report.doc"));
+    EXPECT_TRUE(home.Exists("temp/other.doc"));
+    EXPECT_TRUE(drive.Exists("report.doc"));
+    EXPECT_TRUE(drive.Exists("out.flt"));
 }
 
 TEST_F(OpenFile, ANewFileAlwaysOpensInTheBuiltInEditor) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/files/device_errors.h"
 #include "core/files/drive_settings.h"
 #include "host/files/image/fat_volume.h"
 #include "tests/support/host/outside_program.h"
@@ -45,6 +46,7 @@ protected:
     ~FatDisk() override {
         Unmount();
         FatAccess() = {};
+        DeviceErrors() = {};
         GetDriveSettings() = {};
     }
 
@@ -203,9 +205,16 @@ TEST_F(FatDisk, NeverWritesBackWhatItCouldNotRead) {
     auto disk = TFatDisk::Init(kDriveA, true);
     ASSERT_TRUE(disk);
 
-    // The user gives up on the read that moves the window.
+    // The user is asked about a failed read and tries again, then gives up on the read that moves the window.
+    static int questions;
+    questions = 0;
+    DeviceErrors().sysErrorFunc = [](DeviceError, char drive) {
+        EXPECT_EQ(drive, 'A');
+        return ++questions == 1 ? ErrorAction::Retry : ErrorAction::Fail;
+    };
     flaky->sectors.failReads = true;
     disk->SetFatEntry(2600, 0x1234);
+    EXPECT_EQ(questions, 2);
     EXPECT_TRUE(FatAccess().diskErrorFlag);
     EXPECT_EQ(disk->GetFatEntry(2600), 0xFFFF);
     disk->FlushFat();
@@ -219,10 +228,14 @@ TEST_F(FatDisk, NeverWritesBackWhatItCouldNotRead) {
     // A copy of the table that cannot be written is an error, even when the next one is written.
     flaky->sectors.failReads = false;
     disk->SetFatEntry(3, 0x0042);
+    DeviceErrors() = {.sysErrorFunc = [](DeviceError, char) { return ++questions, ErrorAction::Retry; }};
+    questions = 0;
     flaky->sectors.failingWrites = 1;
     disk->FlushFat();
     EXPECT_TRUE(FatAccess().diskErrorFlag);
     EXPECT_EQ(flaky->sectors.writes, 2);
+    EXPECT_EQ(questions, 0);
+    DeviceErrors() = {};
 }
 
 }  // namespace

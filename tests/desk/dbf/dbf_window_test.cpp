@@ -121,6 +121,25 @@ TEST_F(DbfWindowTest, DamagedTablesAndMemosAreReported) {
     Play();
 }
 
+TEST_F(DbfWindowTest, AFieldThatAShortRecordCutsIsEditedWithinTheRecord) {
+    MakeSampleTable(drive, "db3");
+    std::string table = drive.Read("people.dbf");
+    const std::size_t headerLength = static_cast<unsigned char>(table[8]) | static_cast<unsigned char>(table[9]) << 8;
+    constexpr char kRecordLength = 20;  // the balance, from offset 11, keeps 9 of its 18 bytes
+    table[10] = kRecordLength;
+    table[11] = 0;
+    drive.Write("people.dbf", table);
+
+    ExpectMessage("It gives records of 20 bytes");
+    ExpectShown("but the file holds").Press("Y");
+    ASSERT_TRUE(OpenTable());
+    terminal.Press("Right F4").Press("Ctrl+Y").Type("5").Press("Enter");
+    Play();
+    const std::string after = drive.Read("people.dbf");
+    EXPECT_EQ(after.substr(headerLength + 11, 9), "     5.00");
+    EXPECT_EQ(after.substr(headerLength + kRecordLength), table.substr(headerLength + kRecordLength));
+}
+
 TEST_F(DbfWindowTest, ComesBackWithTheDesktopWhileItsTableIsThere) {
     RegisterDbf();
     MakeSampleTable(drive, "db3");

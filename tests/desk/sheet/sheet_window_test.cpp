@@ -128,6 +128,30 @@ TEST_F(SheetWindowTest, ReplacingRecalculatesAndCancelStops) {
     EXPECT_EQ(ValueOf("A2"), 12) << "the formula follows the replaced number";
     EXPECT_EQ(TextOf("A3"), "2");
     EXPECT_EQ(TextOf("A4"), "2");
+
+    terminal.Press("F10");
+    ExpectShown("Replace...").Type("p");
+    ExpectShown("New text").Press("Enter");
+    ExpectShown("Replace this occurrence").Press("Esc");  // stopping at the first one is no search that failed
+    Play();
+    EXPECT_EQ(TextOf("A3"), "2");
+}
+
+TEST_F(SheetWindowTest, ReplacingAValuePassesOverFormulas) {
+    ASSERT_TRUE(OpenSheet("C:\\a.wkz"));
+    for (const char* text : {"2", "=1+1", "2"}) {
+        Type(text);
+        Press("Down");
+    }
+    terminal.Press("F10");
+    ExpectShown("Replace...").Type("p");
+    ExpectShown("New text");
+    terminal.Type("2").Press("Tab").Type("5").Press("Alt+V Alt+L Enter");
+    ExpectShown("Replace this occurrence").Press("Y");  // A1
+    ExpectShown("Replace this occurrence").Press("Y");  // A3, with no question at A2
+    Play();
+    EXPECT_EQ(TextOf("A2"), "=1+1");
+    EXPECT_EQ(TextOf("A3"), "5");
 }
 
 TEST_F(SheetWindowTest, FormatsAndWidthsCountAsChanges) {
@@ -144,6 +168,30 @@ TEST_F(SheetWindowTest, FormatsAndWidthsCountAsChanges) {
     Play();
     EXPECT_TRUE(GetSheet().modified);
     EXPECT_EQ(GetSheet().widths[0], 12);
+}
+
+TEST_F(SheetWindowTest, TheMouseChoosesACellAndDragsABlock) {
+    ASSERT_TRUE(OpenSheet("C:\\a.wkz"));
+    const int columnB = terminal.Find("     B    ").value().x + 5;
+    const int columnC = columnB + 11;
+    const int row2 = terminal.Find("    2 ").value().y;
+    terminal.Click(columnC, row2 + 1);
+    Play();
+    EXPECT_EQ(Window()->View().Cursor(), (CellAddress{2, 2}));
+    Type("7");
+    Press("Enter Esc");
+    terminal.Mouse(columnB, row2, host::MouseButton::Left)
+        .Mouse(columnC, row2 + 1, host::MouseButton::Left)
+        .Mouse(columnC, row2 + 1, {});
+    Play();
+    Press("Del");
+    EXPECT_EQ(TextOf("C3"), "") << "the dragged block B2:C3 was emptied";
+
+    Type("8");
+    terminal.Click(columnB, row2 + 1);
+    Play();
+    EXPECT_EQ(TextOf("C3"), "8") << "a click elsewhere stores what was typed";
+    EXPECT_EQ(Window()->View().Cursor(), (CellAddress{1, 2}));
 }
 
 TEST_F(SheetWindowTest, ATitleNeverNamesTheFileAndPastesBeyondTheEdgeAreToldOf) {

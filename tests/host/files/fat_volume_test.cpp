@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "host/files/host_settings.h"
 #include "host/files/image/fat_layout.h"
 #include "host/text/names.h"
 #include "tests/support/host/outside_program.h"
@@ -188,7 +189,9 @@ void Patch(const std::string& image, std::int64_t offset, std::string_view bytes
 
 std::string Contents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
+    std::string contents(fs::file_size(path), '\0');
+    file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+    return contents;
 }
 
 TEST_F(FatImage, RefusesDamagedImagesAndWritesNothing) {
@@ -201,7 +204,7 @@ TEST_F(FatImage, RefusesDamagedImagesAndWritesNothing) {
     const Case cases[] = {
         {"scrambled boot sector", "1440", "", [](const std::string& image) { Patch(image, 11, RandomBytes(40, 3)); }},
         {"sectors of 1024 bytes", "1440", "-S 1024", nullptr},
-        {"FAT32", "70000", "-F 32", nullptr},
+        {"FAT32", "34000", "-F 32 -s 1", nullptr},
         {"a partition table", "1440", "",
          [](const std::string& image) {
              Patch(image, 0, std::string("\xFA\x33\xC0", 3));
@@ -262,8 +265,11 @@ TEST_F(FatImage, KeepsOldContentsUntilAReplacementCloses) {
     ASSERT_TRUE(Write("kept.txt", "new contents", OpenMode::Replace));
     ASSERT_TRUE(Write("made by replacing.txt", "fresh", OpenMode::Replace));
     EXPECT_EQ(Read("kept.txt"), "new contents");
+    ASSERT_TRUE(Write("emptied.txt", RandomBytes(5000, 6)));
+    ASSERT_TRUE(Write("emptied.txt", "short again", OpenMode::Create));
     ExpectClean();
     EXPECT_EQ(ReadWithMtools("made by replacing.txt"), "fresh");
+    EXPECT_EQ(ReadWithMtools("emptied.txt"), "short again");
 }
 
 TEST_F(FatImage, AReadOnlyImageIsWriteProtected) {
@@ -301,6 +307,45 @@ TEST_F(FatImage, AMissingImageIsADriveThatIsNotReady) {
     test::RunShell("mkfs.fat -C later.img 720 >/dev/null", scratch.HostPath());
     EXPECT_EQ(Names(""), std::vector<std::string>{});
     EXPECT_EQ(volume->Describe("")->fileSystem, "FAT12");
+}
+
+TEST_F(FatImage, GivesManyNamesThatShareTheirStartUniqueShortNames) {
+    Make("32768", "-F 16");
+    ASSERT_TRUE(volume->MakeDirectory("many"));
+    constexpr int kCount = 3000;
+    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(Write("many\\a shared start " + std::to_string(i), "")) << i;
+    for (int i = 0; i < kCount; i += 2) {
+        ASSERT_TRUE(volume->Erase("many\\a shared start " + std::to_string(i), EraseMode::SpareReadOnly));
+    }
+    for (int i = 1; i < 100; i += 2) {
+        ASSERT_TRUE(volume->Rename("many\\a shared start " + std::to_string(i), *volume,
+                                   "many\\renamed " + std::to_string(i), RenameMode::NeverReplace));
+    }
+    EXPECT_EQ(Names("many").size(), kCount / 2 + 1);
+    ExpectClean();
+    const std::string listing =
+        test::RunShell("MTOOLS_SKIP_CHECK=1 mdir -b -i disk.img ::many | wc -l", scratch.HostPath());
+    EXPECT_EQ(listing, std::to_string(kCount / 2) + "\n");
+}
+
+TEST_F(FatImage, IsMappedToADriveLetterInTheSettings) {
+    Make("1440");
+    ASSERT_TRUE(Write("MAPPED.TXT", "through the letter"));
+    Unmount();
+    const HostSettings settings = ParseHostSettings(
+        "[Drives]\nA=" + Image() + "\nB=" + scratch.HostPath("unformatted.ima") + "\nD=" + scratch.HostPath(), "/");
+    Drives drives;
+    MountDrives(settings, drives);
+    const auto place = drives.Resolve("a:\\mapped.txt");
+    ASSERT_TRUE(place);
+    auto file = place->volume->Open(place->path, OpenMode::Read);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*ReadAll(**file), "through the letter");
+    EXPECT_EQ(drives.HostPathOf("A:\\MAPPED.TXT").Error(), DosError::InvalidDrive);
+    EXPECT_EQ(drives.VolumeOf('B')->List("", ListDetail::Full).Error(), DosError::NotReady);
+    EXPECT_EQ(drives.VolumeOf('D')->Describe("")->kind, VolumeKind::Directory);
+    EXPECT_NE(drives.VolumeOf('A')->Sectors(), nullptr);
+    EXPECT_EQ(drives.VolumeOf('D')->Sectors(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include "app/run/command_line.h"
+#include "panels/panel/file_panel.h"
+#include "panels/window/panel_window.h"
+#include "resources/app/commands.h"
+#include "resources/fileops/copy.h"
+#include "tests/support/app/main/main_app_test.h"
+#include "tui/resources/dialogs.h"
+
+namespace app_main {
+namespace {
+
+using namespace tui;
+using panels::HalfMode;
+using panels::Side;
+
+class PanelWindows : public test::MainAppTest {
+protected:
+    PanelWindows() { drive.MakeDirectory("sub"); }
+};
+
+TEST_F(PanelWindows, ADirectoryOfTheTreeOpensAWindowThereWithTheTreeBesideIt) {
+    Send(Cmd::NewPanelWindow);
+    const auto* first = program->desktop->Find<panels::TPanelWindow>();
+    terminal.WaitFor("Open a panel window at").Press("Down Enter");
+    Send(Cmd::NewPanelWindowByTree);
+    const auto* window = program->desktop->Find<panels::TPanelWindow>();
+    ASSERT_NE(window, first);
+    for (const Side side : {Side::Left, Side::Right}) EXPECT_EQ(window->Panel(side).dirText, "C:\\sub");
+    EXPECT_TRUE(window->Mode(Side::Left) == HalfMode::Tree || window->Mode(Side::Right) == HalfMode::Tree);
+    EXPECT_EQ(app::TheCommandLine()->Prompt(), "C:\\sub>");
+}
+
+TEST_F(PanelWindows, ACancelledTreeOpensNoWindow) {
+    terminal.WaitFor("Open a panel window at").Press("Esc");
+    Send(Cmd::NewPanelWindowByTree);
+    EXPECT_EQ(program->desktop->Find<panels::TPanelWindow>(), nullptr);
+}
+
+TEST_F(PanelWindows, TheTreeButtonFillsInTheDialogsPathAndLeavesTheRest) {
+    Dlg::CopyData data{.target = "C:\\elsewhere", .mode = Dlg::CopyData::Mode::Skip};
+    terminal.WaitFor("Target").Press("Alt+T").WaitFor("Choose a directory").Press("Down Enter");
+    terminal.WaitFor("C:\\sub").Press("Enter");
+    ASSERT_EQ(ExecResource(Dlg::Copy, data), Cmd::Ok);
+    EXPECT_EQ(data.target, "C:\\sub");
+    EXPECT_EQ(data.mode, Dlg::CopyData::Mode::Skip);
+}
+
+}  // namespace
+}  // namespace app_main

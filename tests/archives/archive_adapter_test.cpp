@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/host/outside_program.h"
+#include "tests/support/host/temp_drive.h"
+#include "tests/support/tui/built_resources.h"
+
+// The adapter that ARCHIVER.INI names, run as the loader runs it: the program, its words, and a list file.
+
+namespace archives {
+namespace {
+
+class ArchiveAdapter : public testing::Test {
+protected:
+    ArchiveAdapter() {
+        for (const char* name : {"$(touch x)", "-d", "x[1].txt", "x1.txt", "a*b"}) {
+            drive.Write(std::string("src/") + name, name);
+        }
+        drive.Write("src/.git/config", "[core]\n");
+    }
+
+    // Runs qvarc in src/ with these words and a list of these names.
+    std::string Run(std::string_view words, std::string_view names, std::string_view directory = "src") {
+        drive.Write("list", names);
+        return test::RunShell(adapter + " " + std::string(words) + " @../list", drive.HostPath(directory));
+    }
+
+    const std::string adapter = "'" + test::BuiltResourceDirectory() + "/qvarc'";
+    test::TempDrive drive;
+};
+
+constexpr std::string_view kHostileNames = "$(touch x)\n-d\nx[1].txt\na*b\n";
+
+TEST_F(ArchiveAdapter, ZipTakesEveryNameAsItStandsAndKeepsALongPassword) {
+    const std::string password(40, 'p');
+    Run("zip add -9 --recurse --password=" + password + " ../a.zip", std::string(kHostileNames) + ".git\n");
+    test::RunShell("unzip -tq -P " + password + " a.zip", drive.HostPath());
+    EXPECT_EQ(test::RunShell("zipinfo -1 a.zip | sort", drive.HostPath()),
+              "$(touch x)\n-d\n.git/\n.git/config\na*b\nx[1].txt\n");
+    drive.MakeDirectory("out");
+    Run("zip extract-paths --password=" + password + " ../a.zip", "x[1].txt\n-d\n$(touch x)\n", "out");
+    EXPECT_EQ(drive.Names("out"), (std::vector<std::string>{"$(touch x)", "-d", "x[1].txt"}));
+    EXPECT_FALSE(drive.Exists("out/x"));
+    EXPECT_FALSE(drive.Exists("src/x"));
+}
+
+TEST_F(ArchiveAdapter, TarAppendsDeletesAndMoves) {
+    Run("tar add ../a.tar", "x1.txt\n-d\n");
+    Run("tar move ../a.tar", "a*b\n");
+    Run("tar delete ../a.tar", "-d\n");
+    EXPECT_EQ(test::RunShell("tar tf a.tar", drive.HostPath()), "x1.txt\na*b\n");
+    EXPECT_FALSE(drive.Exists("src/a*b"));
+    EXPECT_TRUE(drive.Exists("src/-d"));
+}
+
+TEST_F(ArchiveAdapter, EntryThatLeadsOutIsNeverWrittenThere) {
+    test::RunShell("tar -cPf ../a.tar ../src/x1.txt", drive.HostPath("src"));
+    drive.MakeDirectory("out/in");
+    drive.Write("list", "../src/x1.txt\n");
+    test::RunShell(adapter + " tar extract-paths ../../a.tar @../../list || true", drive.HostPath("out/in"));
+    EXPECT_TRUE(drive.Names("out/in").empty());
+    EXPECT_FALSE(drive.Exists("out/src"));
+}
+
+TEST_F(ArchiveAdapter, GzipUnpacksBesideAndKeepsItsInput) {
+    test::RunShell("gzip -k x1.txt", drive.HostPath("src"));
+    drive.MakeDirectory("out");
+    Run("gzip extract ../src/x1.txt.gz", "x1.txt\n", "out");
+    EXPECT_EQ(drive.Read("out/x1.txt"), "x1.txt");
+    EXPECT_TRUE(drive.Exists("src/x1.txt.gz"));
+}
+
+TEST_F(ArchiveAdapter, MissingArchiverIsNamed) {
+    drive.Write("list", "x1.txt\n");
+    const std::string said = test::RunShell(
+        "PATH=/nonexistent /bin/sh " + adapter + " zip add ../a.zip @../list 2>&1 || true", drive.HostPath("src"));
+    EXPECT_NE(said.find("zip is not installed"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace archives
