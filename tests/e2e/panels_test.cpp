@@ -52,5 +52,12 @@ TEST_F(Panels, ACaseChangeOntoAnotherFileIsRefusedInAMessageOfItsOwnLines) {
     EXPECT_EQ(qv.sandbox.Read("case/file"), "lower");
 }
 
+TEST_F(Panels, TheMenuSelectsWhatTerminalsCannotSendAsGrayKeys) {
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("report_2024}");
+    // Panel, Select, Invert with directories: the files and "inner" too.
+    qv.Press("F9 p s d").WaitFor("4 files");
+    qv.Press("F9 p s i").WaitFor("1 file");
+}
+
 }  // namespace
 }  // namespace test
