@@ -99,7 +99,7 @@ void ChangeNameCase(TFilePanel& panel) {
         // Never over another file: a rename answers that the name is taken.
         if (const host::Status status = RenameEx(MakePath(dir, rec->longName), MakePath(dir, newName)); !status) {
             MessageBoxStr(
-                "\x03%s%s\n\x03%s%s%s",
+                "\x03%s%s %s\r\x03%s%s",
                 {GetString(Text::CannotRename), GetString(Text::File), FormatNameColumn(rec->longName, kShownNameWidth),
                  GetString(Text::RenameTo), FormatNameColumn(newName, kShownNameWidth)},
                 kErrorBox);

@@ -346,13 +346,13 @@ void DirHistoryCommand(TFilePanel& panel) {
     const bool directory = IsSeparator(entry.back()) || DirUsable(entry);
     if (directory) {
         if (!GoToDirectory(panel, entry)) {
-            MessageBoxStr("\x03%s %s\n\x03%s",
+            MessageBoxStr("\x03%s %s\r\x03%s",
                           {GetString(Text::DirectoryNotRead), entry, GetString(Text::DoesNotExist)}, kErrorBox);
         }
         return;
     }
     if (!FileExists(entry)) {
-        MessageBoxStr("\x03%s\n\x03%s", {entry, GetString(Text::DoesNotExist)}, kErrorBox);
+        MessageBoxStr("\x03%s\r\x03%s", {entry, GetString(Text::DoesNotExist)}, kErrorBox);
         return;
     }
     if (!panel.OnDisk()) static_cast<void>(SwitchToDiskDrive(panel, entry.front()));

@@ -330,6 +330,8 @@ const std::array kCommands{
     PanelCommand{Cmd::PanelEditAlternative, OpenCurrent},
     PanelCommand{Cmd::PanelViewAsText, OpenInNewWindow},
     PanelCommand{Cmd::PanelViewAsHex, OpenInNewWindow},
+    PanelCommand{Cmd::PanelViewAsDatabase, OpenInNewWindow},
+    PanelCommand{Cmd::PanelViewAsSheet, OpenInNewWindow},
     PanelCommand{Cmd::LockListPanel, PANEL_DO(if (IsListOfDisk(panel.Kind())) panel.LockUpdate())},
     PanelCommand{Cmd::UnlockListPanel, PANEL_DO(if (IsListOfDisk(panel.Kind())) panel.UnlockUpdate())},
     PanelCommand{Cmd::CopyFiles, PANEL_DO(CopyOrMoveFiles(panel, false, false))},

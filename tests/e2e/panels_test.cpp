@@ -41,5 +41,23 @@ TEST_F(Panels, ANamePutIntoACommandStaysOneNameWhateverItHolds) {
     EXPECT_TRUE(qv.sandbox.Exists("odd/$(touch x) y"));
 }
 
+TEST_F(Panels, ACaseChangeOntoAnotherFileIsRefusedInAMessageOfItsOwnLines) {
+    qv.sandbox.Write("case/File", "upper");
+    qv.sandbox.Write("case/file", "lower");
+    qv.Start({}, qv.sandbox.Path("case")).WaitFor("C:\\case").Press("Down");
+    // Panel, Files, Case of names; lower case for the name.
+    qv.Press("F9 p f n").WaitFor("Case of names").Press("Down Enter");
+    qv.WaitFor("Cannot rename file File").WaitFor(" to file ");
+    EXPECT_EQ(qv.sandbox.Read("case/File"), "upper");
+    EXPECT_EQ(qv.sandbox.Read("case/file"), "lower");
+}
+
+TEST_F(Panels, TheMenuSelectsWhatTerminalsCannotSendAsGrayKeys) {
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("report_2024}");
+    // Panel, Select, Invert with directories: the files and "inner" too.
+    qv.Press("F9 p s d").WaitFor("4 files");
+    qv.Press("F9 p s i").WaitFor("1 file");
+}
+
 }  // namespace
 }  // namespace test

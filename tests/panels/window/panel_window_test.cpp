@@ -1,6 +1,7 @@
 #include "panels/window/panel_window.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "app/usermenu/panel_files.h"
 #include "core/files/files.h"
@@ -13,6 +14,7 @@
 #include "panels/tree/tree_view.h"
 #include "panels/window/panel_divider.h"
 #include "resources/app/commands.h"
+#include "resources/app/histories.h"
 #include "resources/panels/commands.h"
 #include "resources/tui/commands.h"
 #include "tests/support/panels/panels_test.h"
@@ -275,6 +277,24 @@ TEST_F(PanelWindowTest, EnterRunsAFileByItsPathButAsksFirstForAutoexecBat) {
     Play();
     EXPECT_EQ(runs(), 1);
     EXPECT_EQ(sent.LastText(Cmd::RunPanelFile), "C:\\dir\\AUTOEXEC.BAT");
+}
+
+TEST_F(PanelWindowTest, EachWayOfOpeningInANewWindowNamesTheCurrentFile) {
+    Play();
+    Active().SetCurrent(Active().files.IndexOfName("File"));
+    const std::pair<tui::CommandId, tui::CommandId> ways[] = {
+        {Cmd::PanelViewAsText, Cmd::ViewFileAsText},
+        {Cmd::PanelViewAsHex, Cmd::ViewFileAsHex},
+        {Cmd::PanelViewAsDatabase, Cmd::ViewFileAsDatabase},
+        {Cmd::PanelViewAsSheet, Cmd::ViewFileAsSheet},
+    };
+    for (const auto& [command, opening] : ways) {
+        SCOPED_TRACE(static_cast<int>(opening));
+        Active().PutCommand(command);
+        Play();
+        EXPECT_EQ(sent.Count(opening), 1);
+        EXPECT_EQ(sent.LastText(opening), "C:\\dir\\File");
+    }
 }
 
 }  // namespace
