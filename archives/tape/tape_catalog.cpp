@@ -95,6 +95,10 @@ void TTapeCatalog::SetAvtHeaderValue(std::size_t offset, std::uint32_t value) {
     PutLittleEndian<std::uint32_t>(avtHeader_, offset, value);
 }
 
+void TTapeCatalog::SetTdrHeaderValue(std::size_t offset, std::uint32_t value) {
+    PutLittleEndian<std::uint32_t>(tdrHeader_, offset, value);
+}
+
 bool TTapeCatalog::WriteHeader() {
     stream_->Reset();
     if (isAvt_) return WriteBytes(0, avtHeader_);

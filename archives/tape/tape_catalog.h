@@ -89,6 +89,7 @@ public:
     std::uint32_t TdrHeaderValue(std::size_t offset) const;
     std::uint32_t AvtHeaderValue(std::size_t offset) const;
     void SetAvtHeaderValue(std::size_t offset, std::uint32_t value);
+    void SetTdrHeaderValue(std::size_t offset, std::uint32_t value);
     // Writes the header copy back at position 0.
     bool WriteHeader();
 
@@ -100,6 +101,9 @@ public:
     std::uint32_t DirTime() const { return dirTime_; }
     std::uint32_t DirPos() const { return dirPos_; }
     std::uint32_t DirRecordPos() const { return dirRecordPos_; }
+    // TDR: the current directory's run of file entries.
+    std::uint32_t FirstFile() const { return firstFile_; }
+    std::uint16_t FileCount() const { return fileCount_; }
 
     struct Listing {
         std::vector<TTapeEntry> entries;
