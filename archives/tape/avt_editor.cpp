@@ -176,10 +176,11 @@ std::uint32_t TAvtEditor::NewRecord() {
     Insertion& in = insertion_;
     const bool isDir = in.needDirectory;
     AvtRecord record;
-    const std::uint16_t attr = in.final ? in.entry.attr : 0;
+    const std::uint16_t attr = in.entry.attr;
     record.Set16(avt::kAttr, isDir ? (attr | kAttrDirectory) : (attr & ~kAttrDirectory));
+    // A directory made on the way starts empty: the size given is the last component's.
     record.Set32(avt::kSizeOrTree, in.final ? static_cast<std::uint32_t>(in.entry.size) : 0);
-    record.Set32(avt::kTime, in.final ? in.entry.time : 0);
+    record.Set32(avt::kTime, in.entry.time);
     record.Set32(avt::kLocation, in.final && !isDir ? in.entry.location : 0);
     const std::uint32_t description = in.final ? WriteText(DosToWin(in.entry.description)) : 0;
     record.Set32(avt::kDescChain, description);
@@ -278,7 +279,7 @@ void TAvtEditor::StoreRoot(std::uint32_t root) {
 bool TAvtEditor::AddEntry(std::string_view path, const AvtNewEntry& entry) {
     if (!catalog_.IsAvt() || path.empty()) return false;
     if (entry.size < 0 || entry.size > kMaxPosition) {
-        events_.Refused(AvtRefusal::Damaged, path);
+        events_.Refused(AvtRefusal::TooLarge, path);
         return false;
     }
     const std::string start = catalog_.Directory();
@@ -614,7 +615,7 @@ bool TAvtEditor::CopyTree(std::uint32_t tree, const std::string& dest, int depth
     if (AddEntry(path, entry)) {
         if (entry.isDirectory) CopyTree(record.SizeOrTree(), path, depth + 1);
     } else {
-        events_.Refused(AvtRefusal::FileExists, path);
+        events_.Refused(AvtRefusal::NotCopied, path);
     }
     CopyTree(record.Left(), dest, depth + 1);
     CopyTree(record.Right(), dest, depth + 1);
@@ -630,7 +631,7 @@ void TAvtEditor::CopyInside(std::span<const TTapeEntry> entries, std::string_vie
         const std::string source = Joined(from, selected.name);
         const std::string dest = Joined(target, WildRenameTarget(selected.name, nameMask));
         if (IsInsideOrSame(dest, source)) {
-            events_.Refused(AvtRefusal::NeedDirectory, dest);
+            events_.Refused(AvtRefusal::IntoItself, dest);
             continue;
         }
         AvtNewEntry entry;
@@ -647,13 +648,13 @@ void TAvtEditor::CopyInside(std::span<const TTapeEntry> entries, std::string_vie
             DeletePath(source);
             if (!AddEntry(dest, entry)) {
                 AddEntry(source, entry);
-                events_.Refused(AvtRefusal::FileExists, dest);
+                events_.Refused(AvtRefusal::NotCopied, dest);
             }
             continue;
         }
         entry.size = entry.isDirectory ? 0 : record.SizeOrTree();
         if (!AddEntry(dest, entry)) {
-            events_.Refused(AvtRefusal::FileExists, dest);
+            events_.Refused(AvtRefusal::NotCopied, dest);
             continue;
         }
         if (entry.isDirectory) CopyTree(record.SizeOrTree(), dest, 0);

@@ -18,7 +18,10 @@ enum class AvtRefusal : std::uint8_t {
     BadName,        // ".", "..", a wildcard, a colon or an empty component
     NeedDirectory,  // a file stands where a directory is needed
     FileExists,     // a directory stands where a file was to be added
-    Damaged,        // a link leads back to a record already passed, or the file cannot grow
+    IntoItself,     // a directory copied or moved into itself
+    NotCopied,      // a copy or move made nothing, as the target has the name already or refused it
+    TooLarge,       // a size or a position beyond the 32-bit fields
+    Damaged,        // a link leads back to a record already passed, or the file cannot be read or grow
 };
 
 // What the editing asks of its user.

@@ -238,6 +238,12 @@ TEST(AvtEditor, CopiesCompareWholeComponentsAndSkipOnlyARecordThatFails) {
     ASSERT_EQ(Names(tree[1].children), std::vector<std::string>{"src"});
     EXPECT_EQ(Names(tree[1].children[0].children), (std::vector<std::string>{"aa", "zz"}));
     EXPECT_EQ(Names(tree[0].children), (std::vector<std::string>{"aa", "a:b", "zz"})) << "no copy into itself";
+    ASSERT_FALSE(events.refused.empty());
+    EXPECT_EQ(events.refused.back(), (std::pair{AvtRefusal::IntoItself, std::string("\\src\\deeper\\src")}));
+    AvtNewEntry huge;
+    huge.size = std::int64_t{5} << 30;
+    EXPECT_FALSE(editor.AddEntry("huge.iso", huge)) << "a size beyond the 32-bit field is refused, never cut";
+    EXPECT_EQ(events.refused.back().first, AvtRefusal::TooLarge);
 }
 
 // A long random run of make, copy, move, describe and erase against a plain model of the tree.

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/streams/file_stream.h"
 #include "core/streams/memory_stream.h"
 #include "tests/support/archives/tape_catalogs.h"
+#include "tests/support/host/temp_drive.h"
 
 namespace archives {
 namespace {
@@ -88,6 +90,21 @@ TEST(TapeCatalog, RefusesTruncatedCatalogues) {
         TTapeCatalog catalog(stream);
         EXPECT_EQ(catalog.Open(), TapeCatalogError::Truncated);
     }
+}
+
+TEST(TapeCatalog, RefusesAFileBeyondTheThirtyTwoBitPositions) {
+    test::TempDrive drive;
+    AvtMaker avt;
+    drive.Write("BIG.AVT", std::string(avt.b.data.begin(), avt.b.data.end()));
+    {
+        core::TDosStream grow("C:\\BIG.AVT", core::StreamMode::ReadWrite);
+        grow.Seek((std::int64_t{1} << 32) + 1);
+        grow.Truncate();
+        ASSERT_TRUE(grow.Close());
+    }
+    core::TBufStream stream("C:\\BIG.AVT", core::StreamMode::Read);
+    TTapeCatalog catalog(stream);
+    EXPECT_EQ(catalog.Open(), TapeCatalogError::TooLarge);
 }
 
 TEST(AvtCatalog, ListsInNameOrderWithEveryNameLength) {
