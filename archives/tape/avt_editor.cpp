@@ -645,7 +645,13 @@ void TAvtEditor::CopyInside(std::span<const TTapeEntry> entries, std::string_vie
             entry.size = record.SizeOrTree();
             record.Set32(avt::kSizeOrTree, 0);
             catalog_.WriteAvtRecord(selected.position, record);
-            DeletePath(source);
+            if (!DeletePath(source)) {
+                // Left where it was, with its contents.
+                record.Set32(avt::kSizeOrTree, static_cast<std::uint32_t>(entry.size));
+                catalog_.WriteAvtRecord(selected.position, record);
+                events_.Refused(AvtRefusal::NotCopied, dest);
+                continue;
+            }
             if (!AddEntry(dest, entry)) {
                 AddEntry(source, entry);
                 events_.Refused(AvtRefusal::NotCopied, dest);
