@@ -667,4 +667,31 @@ void TAvtEditor::CopyInside(std::span<const TTapeEntry> entries, std::string_vie
     }
 }
 
+void TAvtEditor::AddDiskContents(const std::string& below, const std::string& dest, const AvtDiskLister& list,
+                                 int depth) {
+    if (TooDeep(depth)) return;
+    for (const AvtDiskEntry& item : list(below)) {
+        if (IsDotName(item.name)) continue;
+        const std::string path = Joined(dest, item.name);
+        AvtNewEntry entry = item.entry;
+        if (entry.isDirectory) entry.size = 0;
+        const bool made = AddEntry(path, entry);
+        if (made && entry.isDirectory) {
+            AddDiskContents(below.empty() ? item.name : below + "\\" + item.name, path, list, depth + 1);
+        }
+    }
+}
+
+void TAvtEditor::AddFromDisk(std::span<const AvtDiskEntry> selected, const AvtDiskLister& list) {
+    const std::string here = "\\" + catalog_.Directory();
+    for (const AvtDiskEntry& item : selected) {
+        if (IsDotName(item.name)) continue;
+        const std::string dest = Joined(here, item.name);
+        AvtNewEntry entry = item.entry;
+        if (entry.isDirectory) entry.size = 0;
+        AddEntry(dest, entry);
+        if (entry.isDirectory) AddDiskContents(item.name, dest, list, 0);
+    }
+}
+
 }  // namespace archives

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archives/tape/tape_catalog.h"
 
@@ -43,6 +46,14 @@ struct AvtNewEntry {
     std::uint16_t attr = 0;
 };
 
+// An entry of a disk directory to add to a catalogue that belongs to no tape.
+struct AvtDiskEntry {
+    std::string name;  // cp866
+    AvtNewEntry entry;
+};
+// Lists a directory below the source directory ("" for itself, else "SUB\\DEEPER").
+using AvtDiskLister = std::function<std::vector<AvtDiskEntry>(std::string_view below)>;
+
 class TAvtEditor {
 public:
     TAvtEditor(TTapeCatalog& catalog, TAvtEditEvents& events) : catalog_(catalog), events_(events) {}
@@ -70,6 +81,10 @@ public:
     // Copies or moves entries of the current directory to a directory inside the catalogue (cp866, from its root).
     // Each entry whose copy is refused is reported and skipped, with its contents alone.
     void CopyInside(std::span<const TTapeEntry> entries, std::string_view target, std::string_view nameMask, bool move);
+
+    // Adds disk entries to the current directory: a selected directory with all its contents, a directory met on
+    // the way only when it was made here.
+    void AddFromDisk(std::span<const AvtDiskEntry> selected, const AvtDiskLister& list);
 
     std::uint32_t AllocRecord();
     void FreeRecord(std::uint32_t position);
@@ -106,6 +121,7 @@ private:
     void StoreRoot(std::uint32_t root);
     bool TooDeep(int depth);
     bool CopyTree(std::uint32_t tree, const std::string& dest, int depth);
+    void AddDiskContents(const std::string& below, const std::string& dest, const AvtDiskLister& list, int depth);
     std::uint16_t BalanceAt(std::uint32_t position);
 
     TTapeCatalog& catalog_;

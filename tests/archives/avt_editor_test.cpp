@@ -246,6 +246,33 @@ TEST(AvtEditor, CopiesCompareWholeComponentsAndSkipOnlyARecordThatFails) {
     EXPECT_EQ(events.refused.back().first, AvtRefusal::TooLarge);
 }
 
+TEST(AvtEditor, DiskFilesComeInWithTheirDirectoriesButAnExistingSubdirectoryIsLeftAlone) {
+    Fixture f;
+    ASSERT_TRUE(f.Add("src\\old", true));
+    auto item = [](std::string name, bool isDir, std::string description = {}) {
+        AvtDiskEntry disk;
+        disk.name = std::move(name);
+        disk.entry.isDirectory = isDir;
+        disk.entry.size = isDir ? 4096 : 10;
+        disk.entry.description = std::move(description);
+        return disk;
+    };
+    std::vector<std::string> listed;
+    const AvtDiskLister list = [&](std::string_view below) {
+        listed.emplace_back(below);
+        if (below == "src") return std::vector{item("..", true), item("a.c", false, "code"), item("old", true)};
+        return std::vector{item("never.c", false)};
+    };
+    const std::vector selected{item("src", true), item("top.txt", false)};
+    f.editor.AddFromDisk(selected, list);
+    EXPECT_EQ(listed, std::vector<std::string>{"src"}) << "src\\old existed, so its contents are not read";
+    const auto tree = f.Reopened();
+    ASSERT_EQ(Names(tree), (std::vector<std::string>{"src", "top.txt"}));
+    ASSERT_EQ(Names(tree[0].children), (std::vector<std::string>{"a.c", "old"}));
+    EXPECT_EQ(tree[0].children[0].entry.description, "code");
+    EXPECT_EQ(tree[0].children[1].entry.tree, 0U) << "a directory's disk size is no tree";
+}
+
 // A long random run of make, copy, move, describe and erase against a plain model of the tree.
 struct Model {
     struct Node {
