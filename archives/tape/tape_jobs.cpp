@@ -41,6 +41,53 @@ std::string BackupJobLine(std::string_view diskPath, std::string_view tapePath, 
            std::string(Switches(isDirectory));
 }
 
+namespace {
+
+// Every component of a path that comes from a catalogue must be safe too, as it lands in the same line.
+bool IsSafeTapePath(std::string_view path) {
+    while (!path.empty()) {
+        const std::size_t end = std::min(path.find('\\'), path.size());
+        if (!IsSafeTapeJobName(path.substr(0, end))) return false;
+        path.remove_prefix(std::min(end + 1, path.size()));
+    }
+    return true;
+}
+
+std::string TapePath(std::string_view tapeDir, std::string_view name) {
+    return MakePath("\\" + std::string(tapeDir), name);
+}
+
+}  // namespace
+
+TapeJobPlan PlanRestoreJob(std::string_view tapeDir, std::span<const TapeJobEntry> entries, std::string_view target,
+                           std::string_view nameMask) {
+    TapeJobPlan plan;
+    for (const TapeJobEntry& entry : entries) {
+        const std::string copyName = WildRenameTarget(entry.shortName, nameMask);
+        if (!IsSafeTapePath(tapeDir) || !IsSafeTapeJobName(entry.longName) || !IsSafeTapeJobName(copyName)) {
+            plan.refused.push_back(entry.longName);
+            continue;
+        }
+        const std::string disk = MakePath(target, copyName);
+        if (entry.isDirectory) plan.directoriesToMake.push_back(disk);
+        plan.lines.push_back(RestoreJobLine(TapePath(tapeDir, entry.longName), disk, entry.isDirectory));
+    }
+    return plan;
+}
+
+TapeJobPlan PlanBackupJob(std::string_view sourceDir, std::string_view tapeDir, std::span<const TapeJobEntry> entries) {
+    TapeJobPlan plan;
+    for (const TapeJobEntry& entry : entries) {
+        if (!IsSafeTapePath(tapeDir) || !IsSafeTapeJobName(entry.longName)) {
+            plan.refused.push_back(entry.longName);
+            continue;
+        }
+        plan.lines.push_back(
+            BackupJobLine(MakePath(sourceDir, entry.longName), TapePath(tapeDir, entry.longName), entry.isDirectory));
+    }
+    return plan;
+}
+
 TapeJobWritten WriteTapeJob(std::string_view path, const std::vector<std::string>& lines) {
     TapeJobWritten written;
     host::Result<TTextWriter> writer = TTextWriter::Append(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,25 @@ bool IsSafeTapeJobName(std::string_view name);
 std::string RestoreJobLine(std::string_view tapePath, std::string_view diskPath, bool isDirectory);
 // "COPY C:\X.TXT TP:\GAMES\X.TXT /O/R/C/H", or COPYDIR with /I for a directory.
 std::string BackupJobLine(std::string_view diskPath, std::string_view tapePath, bool isDirectory);
+
+// An entry chosen for a job.
+struct TapeJobEntry {
+    std::string longName;
+    std::string shortName;  // the 8.3 form, which a restore names its copy by
+    bool isDirectory = false;
+};
+
+// The lines of one run, the directories a restore makes first, and the names it would not write.
+struct TapeJobPlan {
+    std::vector<std::string> lines;
+    std::vector<std::string> directoriesToMake;
+    std::vector<std::string> refused;
+};
+// From the tape directory (inside the catalogue, "" at its root) to a disk directory, through a name mask.
+TapeJobPlan PlanRestoreJob(std::string_view tapeDir, std::span<const TapeJobEntry> entries, std::string_view target,
+                           std::string_view nameMask);
+// From a disk directory to the tape directory.
+TapeJobPlan PlanBackupJob(std::string_view sourceDir, std::string_view tapeDir, std::span<const TapeJobEntry> entries);
 
 struct TapeJobWritten {
     host::Status status;

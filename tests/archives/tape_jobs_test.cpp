@@ -27,6 +27,25 @@ TEST(TapeJobs, NamesThatCouldAddLinesOrLeaveTheTargetAreRefused) {
     }
 }
 
+TEST(TapeJobs, PlansNameEachEntryOnBothSidesAndRefuseHostileNames) {
+    const std::vector<TapeJobEntry> entries = {
+        {"OLD", "OLD", true},
+        {"my letter.txt", "MYLETT~1.TXT", false},
+        {"a\"b", "A_B", false},
+        {"..", "..", true},
+    };
+    const TapeJobPlan restore = PlanRestoreJob("GAMES", entries, "D:\\RESTORE\\", "*.*");
+    EXPECT_EQ(restore.lines,
+              (std::vector<std::string>{"COPYDIR TP:\\GAMES\\OLD D:\\RESTORE\\OLD /I/O/R/C/H",
+                                        "COPY TP:\"\\GAMES\\my letter.txt\" D:\\RESTORE\\MYLETT~1.TXT /O/R/C/H"}));
+    EXPECT_EQ(restore.directoriesToMake, std::vector<std::string>{"D:\\RESTORE\\OLD"});
+    EXPECT_EQ(restore.refused, (std::vector<std::string>{"a\"b", ".."}));
+    const TapeJobPlan backup = PlanBackupJob("C:\\SRC", "", entries);
+    EXPECT_EQ(backup.lines.front(), "COPYDIR C:\\SRC\\OLD TP:\\OLD /I/O/R/C/H");
+    EXPECT_EQ(backup.refused.size(), 2U);
+    EXPECT_EQ(PlanBackupJob("C:\\SRC", "BAD\"DIR", entries).lines.size(), 0U) << "a hostile catalogue directory";
+}
+
 TEST(TapeJobs, ANewFileBeginsWithIdentAndALaterRunAppends) {
     test::TempDrive drive;
     const auto first = WriteTapeJob("C:\\TAPE7.RD", {"COPY TP:\\A C:\\A /O/R/C/H"});
