@@ -1,5 +1,6 @@
 #include "desk/calendar/calendar_dates.h"
 
+#include <algorithm>
 #include <array>
 
 namespace desk {
@@ -142,6 +143,75 @@ int WesternEasterDay(int year) {
 
 int OrthodoxEasterDay(int year) {
     return DayOfYearOfEaster(year, year < kFirstGregorianYear ? EasterKind::Julian : EasterKind::Orthodox);
+}
+
+}  // namespace desk
+
+namespace desk {
+
+namespace {
+
+constexpr CalDate kFirstDate{kCalFirstYear, 1, 1};
+constexpr CalDate kLastDate{kCalLastYear, 12, 31};
+
+bool Before(const CalDate& a, const CalDate& b) {
+    if (a.year != b.year) return a.year < b.year;
+    if (a.month != b.month) return a.month < b.month;
+    return a.day < b.day;
+}
+
+// A day that the reform left out becomes the nearest one in the direction of the step.
+CalDate Settle(CalDate date, bool forward) {
+    date.day = std::min(date.day, CalDaysInMonth(date.month, date.year));
+    if (!CalDayExists(date.day, date.month, date.year)) date.day = forward ? kFirstGregorianDay : kLastJulianDay;
+    return date;
+}
+
+CalDate Clamp(CalDate date) {
+    if (Before(date, kFirstDate)) return kFirstDate;
+    if (Before(kLastDate, date)) return kLastDate;
+    return date;
+}
+
+}  // namespace
+
+CalDate CalStepDays(CalDate date, int days) {
+    for (; days > 0 && date != kLastDate; --days) {
+        if (++date.day > CalDaysInMonth(date.month, date.year)) {
+            date.day = 1;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
+            }
+        }
+        date = Settle(date, true);
+    }
+    for (; days < 0 && date != kFirstDate; ++days) {
+        if (--date.day < 1) {
+            if (--date.month < 1) {
+                date.month = 12;
+                --date.year;
+            }
+            date.day = CalDaysInMonth(date.month, date.year);
+        }
+        date = Settle(date, false);
+    }
+    return date;
+}
+
+CalDate CalStepMonths(CalDate date, int months) {
+    const int index = date.year * 12 + date.month - 1 + months;
+    const CalDate stepped{index / 12, index % 12 + 1, date.day};
+    if (stepped.year < kCalFirstYear) return kFirstDate;
+    if (stepped.year > kCalLastYear) return kLastDate;
+    return Clamp(Settle(stepped, months > 0));
+}
+
+CalDate CalStepYears(CalDate date, int years) {
+    const CalDate stepped{date.year + years, date.month, date.day};
+    if (stepped.year < kCalFirstYear) return kFirstDate;
+    if (stepped.year > kCalLastYear) return kLastDate;
+    return Settle(stepped, years > 0);
 }
 
 }  // namespace desk

@@ -56,3 +56,14 @@ int WesternEasterDay(int year);
 int OrthodoxEasterDay(int year);
 
 }  // namespace desk
+
+namespace desk {
+
+// Moves within the years 1 to 65535, stopping at their ends, and over the days that the reform left out: a step
+// forward into them lands on 15 October 1582, a step back on the 4th.
+CalDate CalStepDays(CalDate date, int days);
+// The day is cut to the length of the month.
+CalDate CalStepMonths(CalDate date, int months);
+CalDate CalStepYears(CalDate date, int years);
+
+}  // namespace desk

@@ -1,0 +1,19 @@
+#include "app/main/tool.h"
+#include "app/settings/desk_settings.h"
+#include "desk/calendar/calendar_window.h"
+#include "resources/app/commands.h"
+
+namespace app_main {
+
+Tool CalendarTool() {
+    return {
+        .commands = {{Cmd::Calendar, desk::OpenCalendar}},
+        .registerTypes = desk::RegisterCalendar,
+        .start =
+            [] {
+                if (app::GetDeskSettings().calendar.showOnStartup) desk::OpenCalendar();
+            },
+    };
+}
+
+}  // namespace app_main
