@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "app/settings/system_settings.h"
 #include "core/screen/screen.h"
@@ -93,7 +94,9 @@ void TScreenSaver::PutCell(int x, int y, char ch, Attr attr) {
 }
 
 CommandId TScreenSaver::Execute() {
-    const host::Modifiers shift = ShiftState();
+    // The state is taken after the first sleep, which lets go of the modifiers of the key that started the saver on a
+    // terminal that reports no releases.
+    std::optional<host::Modifiers> shift;
     TTickTimer hour = NewTimerSecs(kHourSeconds);
     TProgram* program = Application();
     const TPoint screen = program ? program->size : size;
@@ -102,7 +105,8 @@ CommandId TScreenSaver::Execute() {
         TEvent event;
         GetEvent(event);
         if (!event.Empty()) return Cmd::Ok;
-        if (ShiftState() != shift || (program && program->size != screen)) return Cmd::Ok;
+        if (!shift) shift = ShiftState();
+        if (ShiftState() != *shift || (program && program->size != screen)) return Cmd::Ok;
         PeriodicUpdate();
         HideCursor();
         if (!app::GetSystemSettings().shutdown.Has(app::ShutdownOption::IdleExit)) hour = NewTimerSecs(kHourSeconds);

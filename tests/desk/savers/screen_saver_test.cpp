@@ -89,3 +89,31 @@ TEST_F(Savers, TheFlashlightShowsTheFormerScreenOnlyInItsSpot) {
 
 }  // namespace
 }  // namespace desk
+
+namespace desk {
+namespace {
+
+// Starts a saver from a key, as the setup's Test button does.
+class SaverStarter : public tui::TView {
+public:
+    SaverStarter() : TView({0, 0, 1, 1}) { options.Set(tui::Option::Selectable); }
+    void HandleEvent(tui::TEvent& event) override {
+        if (!event.IsKey(host::Key::AltT)) return;
+        const std::string list[] = {"\xF9 Clock"};
+        app::PreviewScreenSaver(list, 0);
+        ClearEvent(event);
+    }
+};
+
+TEST_F(Savers, ASaverStartedByAKeyWithAltRunsOn) {
+    app::SetSaverSource(&desk::Savers());
+    desktop.Insert(std::make_unique<SaverStarter>())->Select();
+    bool running = false;
+    terminal.Press("Alt+T").Idle(2 * host::kSecond).Then([&] { running = !terminal.Shows("Help"); }).Press("x");
+    Play();
+    EXPECT_TRUE(running) << terminal.Text();
+    app::SetSaverSource(nullptr);
+}
+
+}  // namespace
+}  // namespace desk
