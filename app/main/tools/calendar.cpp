@@ -1,4 +1,5 @@
 #include "app/main/tool.h"
+#include "app/run/hand_over.h"
 #include "app/settings/desk_settings.h"
 #include "desk/calendar/calendar_window.h"
 #include "resources/app/commands.h"
@@ -11,7 +12,8 @@ Tool CalendarTool() {
         .registerTypes = desk::RegisterCalendar,
         .start =
             [] {
-                if (app::GetDeskSettings().calendar.showOnStartup) desk::OpenCalendar();
+                // After a command the desktop comes back as it was, with or without the calendar.
+                if (app::IsFirstStart() && app::GetDeskSettings().calendar.showOnStartup) desk::OpenCalendar();
             },
     };
 }
