@@ -71,6 +71,12 @@ TEST_F(Savers, StarsAndTheClockStayOnTheScreen) {
     EXPECT_EQ(colours.size(), 6U);
 }
 
+TEST_F(Savers, TheFlashlightKeepsStillOnAScreenTooSmallForAnyStep) {
+    TFlashlightSaver saver({0, 0, 2, 2});
+    saver.PeriodicUpdate();
+    EXPECT_EQ(saver.Centre(), (core::TPoint{1, 1}));
+}
+
 TEST_F(Savers, TheFlashlightShowsTheFormerScreenOnlyInItsSpot) {
     Play();
     const auto before = terminal.At(40, 24);
