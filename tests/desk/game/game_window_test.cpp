@@ -33,7 +33,7 @@ TEST_F(Game, AGameOverStoresTheScoreUnderTheNameGiven) {
     EXPECT_EQ(stored.At(false, 0).score, score);
 
     // Pause does nothing after the game is over; a new game plays again.
-    Press("Alt+P");
+    Press("Alt+U");
     EXPECT_TRUE(Board().Game().stopped);
     Press("Alt+N");
     EXPECT_FALSE(Board().Game().stopped);
@@ -48,7 +48,7 @@ TEST_F(Game, PiecesFallWhileTheProgramSleepsAndKeysMoveThem) {
     const int column = Board().Game().Column();
     Press("Left");
     EXPECT_EQ(Board().Game().Column(), column - 1);
-    Press("Alt+P");
+    Press("Alt+U");
     const int paused = Board().Game().Row();
     terminal.Idle(3 * host::kSecond);
     Play();
