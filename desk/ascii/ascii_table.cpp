@@ -41,8 +41,13 @@ struct EndKey {
     CommandId answer;
 };
 constexpr std::array kEndKeys{
-    EndKey{Key::Esc, Cmd::Cancel}, EndKey{Key::Enter, Cmd::Ok},      EndKey{Key::CtrlP, Cmd::Ok},
-    EndKey{Key::CtrlB, Cmd::Ok},   EndKey{Key::CtrlEnter, Cmd::Yes},
+    EndKey{Key::Esc, Cmd::Cancel},
+    EndKey{Key::Enter, Cmd::Ok},
+    EndKey{Key::CtrlP, Cmd::Ok},
+    EndKey{Key::CtrlB, Cmd::Ok},
+    EndKey{Key::CtrlEnter, Cmd::Yes},
+    // Not every terminal can tell Ctrl+Enter from Enter.
+    EndKey{Key::Ins, Cmd::Yes},
 };
 
 bool EndsTable(CommandId command) { return command == Cmd::Ok || command == Cmd::Cancel || command == Cmd::Yes; }

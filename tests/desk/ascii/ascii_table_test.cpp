@@ -27,7 +27,7 @@ TEST_F(AsciiTable, TypedCharactersAndEnterGoIntoTheLine) {
     Press("Ctrl+P A");
     EXPECT_EQ(line->GetText(), "A");
     // The table opens on the character chosen last; Ctrl+Enter takes one and stays.
-    Press("Ctrl+P Right Ctrl+Enter Right Ctrl+Enter Esc");
+    Press("Ctrl+P Right Ctrl+Enter Right Ins Esc");
     EXPECT_EQ(line->GetText(), "ABC");
     EXPECT_EQ(LineTools().lastCharacter, 'C');
     Press("Ctrl+B Ctrl+PgUp Right Enter");
