@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/result.h"
+#include "host/serial/serial_line.h"
+
+namespace host {
+
+// The eight COM lines of the machine, each opened when a face first needs it and held until the program lets it go.
+class SerialDevices {
+public:
+    // The line of COM1 (0) to COM8 (7), opened now if it is not open; null when its device cannot be opened.
+    SerialLine* Line(int comIndex);
+    // The line if it is open, else null; never opens one.
+    SerialLine* OpenLine(int comIndex) const;
+    // Why the last opening failed, with the device named.
+    const std::string& OpenFailure(int comIndex) const;
+    void Release(int comIndex);
+    // Puts a line in place, as when the loader hands back a held one or a test makes its own.
+    void Adopt(int comIndex, std::unique_ptr<SerialLine> line);
+    // Closes every line.
+    void Reset();
+
+private:
+    struct Device {
+        std::unique_ptr<SerialLine> line;
+        std::string failure;
+    };
+
+    Device devices_[kComPorts];
+};
+
+SerialDevices& TheSerialDevices();
+
+}  // namespace host
