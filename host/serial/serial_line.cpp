@@ -1,6 +1,7 @@
 #include "host/serial/serial_line.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -57,7 +58,8 @@ public:
         if (hungUp_ || into.empty()) return 0;
         const ssize_t got = read(descriptor_.Get(), into.data(), into.size());
         if (got > 0) return static_cast<std::size_t>(got);
-        if (got == 0 || (errno != EAGAIN && errno != EINTR)) hungUp_ = true;
+        // A raw tty with no minimum answers 0 when nothing waits, and also once it is hung up; poll tells them apart.
+        if (got < 0 ? errno != EAGAIN && errno != EINTR : HangUpSignalled()) hungUp_ = true;
         return 0;
     }
 
@@ -108,6 +110,11 @@ public:
     int Descriptor() const override { return hungUp_ ? -1 : descriptor_.Get(); }
 
 private:
+    bool HangUpSignalled() const {
+        pollfd watch{.fd = descriptor_.Get(), .events = POLLIN, .revents = 0};
+        return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR));
+    }
+
     void ApplyFormat() {
         termios settings{};
         if (tcgetattr(descriptor_.Get(), &settings) != 0) return;

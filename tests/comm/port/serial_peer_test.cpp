@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "comm/drivers/uart_driver.h"
+#include "comm/port/interrupts.h"
+#include "host/clock.h"
+#include "host/files/host_settings.h"
+#include "host/serial/io_ports.h"
+#include "host/serial/serial_devices.h"
+#include "host/serial/serial_services.h"
+#include "tests/support/host/pty_peer.h"
+
+using namespace comm;
+
+namespace {
+
+// The peer takes five bytes, answers, and then ends when it has a line from us.
+constexpr std::string_view kEchoPeer = "head -c 5 >\"$PEER_DIR/got\"; printf 'ANSWER\\r\\n'; read -r rest";
+
+class SerialPeerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = host::TheHostSettings();
+        host::ResetIoPorts();
+        host::ResetSerialServices();
+        InitUartDriver();
+        InitPortTable();
+    }
+    void TearDown() override {
+        ClosePortsAtExit();
+        host::ResetIoPorts();
+        host::ResetSerialServices();
+        host::TheHostSettings() = saved_;
+    }
+
+    static void MapCom1(const std::string& device) { host::TheHostSettings().ports["COM1"] = device; }
+
+    // Reads until the text arrives or the peer has had ten seconds.
+    static std::string ReadUntilText(TPort& port, std::string_view wanted) {
+        std::string got;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (got.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            if (!port.CharReady()) {
+                host::TheClock().Sleep(host::kMillisecond);
+                continue;
+            }
+            std::uint8_t c = 0;
+            port.GetChar(c);
+            if (CommStatus() == Status::Ok) got.push_back(static_cast<char>(c));
+        }
+        return got;
+    }
+
+    static std::string FileText(const std::string& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    host::HostSettings saved_;
+};
+
+TEST_F(SerialPeerTest, UartPortSendsToThePeerAndReceivesItsAnswer) {
+    test::PtyPeer peer(kEchoPeer);
+    ASSERT_FALSE(peer.Device().empty());
+    MapCom1(peer.Device());
+
+    auto port = TUartPort::Open(0, 19200, 0, 8, 1, 16384, 16384, PortFlag::Default);
+    ASSERT_TRUE(port) << CommStatus();
+    port->PutString("HELLO");
+    EXPECT_EQ(CommStatus(), Status::Ok);
+    EXPECT_NE(ReadUntilText(*port, "ANSWER\r\n").find("ANSWER\r\n"), std::string::npos);
+    EXPECT_EQ(FileText(peer.Directory() + "/got"), "HELLO");
+}
+
+TEST_F(SerialPeerTest, UartPortOnAMissingDeviceFindsNoUart) {
+    MapCom1("/nonexistent/korvalith-line");
+    EXPECT_FALSE(TUartPort::Open(0, 19200, 0, 8, 1, 16384, 16384, PortFlag::Default));
+    EXPECT_EQ(CommStatus(), Status::NoUart);
+    EXPECT_NE(host::TheSerialDevices().OpenFailure(0).find("/nonexistent/korvalith-line"), std::string::npos);
+    EXPECT_EQ(OpenPortTable()[1], nullptr);
+}
+
+TEST_F(SerialPeerTest, EndingThePeerDropsTheLinesAndLeavesNothingToWaitFor) {
+    test::PtyPeer peer(kEchoPeer);
+    ASSERT_FALSE(peer.Device().empty());
+    MapCom1(peer.Device());
+    auto port = TUartPort::Open(0, 19200, 0, 8, 1, 16384, 16384, PortFlag::Default);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->UpdateModemStatus(0xFF) & 0xB0, 0x30);  // CTS and DSR on, no carrier on a pseudo-terminal
+
+    port->PutString("HELLO");
+    ReadUntilText(*port, "ANSWER\r\n");
+    port->PutString("bye\n");
+    port->WaitOutputEmpty(182);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // What the idle loop does between events.
+    while ((port->UpdateModemStatus(0xFF) & 0x30) && std::chrono::steady_clock::now() < deadline)
+        if (!ServicePorts()) host::TheClock().Sleep(host::kMillisecond);
+    EXPECT_EQ(port->ModemStatusDeltas() & 0x03, 0x03);  // CTS and DSR changed
+    EXPECT_EQ(port->UpdateModemStatus(0xFF) & 0xB0, 0);
+    EXPECT_FALSE(port->CarrierDetected());
+    int descriptors[8];
+    EXPECT_EQ(PortDescriptors(descriptors, 8), 0);
+    EXPECT_FALSE(ServicePorts());  // a hung-up line is not read again and again
+}
+
+}  // namespace
