@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "comm/drivers/bios_port.h"
 #include "comm/drivers/uart_driver.h"
 #include "comm/port/interrupts.h"
 #include "host/clock.h"
@@ -67,17 +68,44 @@ protected:
     host::HostSettings saved_;
 };
 
-TEST_F(SerialPeerTest, UartPortSendsToThePeerAndReceivesItsAnswer) {
-    test::PtyPeer peer(kEchoPeer);
-    ASSERT_FALSE(peer.Device().empty());
-    MapCom1(peer.Device());
+struct PortKind {
+    const char* name;
+    std::function<std::unique_ptr<TPort>()> open;
+};
 
-    auto port = TUartPort::Open(0, 19200, 0, 8, 1, 16384, 16384, PortFlag::Default);
-    ASSERT_TRUE(port) << CommStatus();
-    port->PutString("HELLO");
-    EXPECT_EQ(CommStatus(), Status::Ok);
-    EXPECT_NE(ReadUntilText(*port, "ANSWER\r\n").find("ANSWER\r\n"), std::string::npos);
-    EXPECT_EQ(FileText(peer.Directory() + "/got"), "HELLO");
+const PortKind kPortKinds[]{
+    {"UART", [] { return TUartPort::Open(0, 19200, 0, 8, 1, 16384, 16384, PortFlag::Default); }},
+    {"BIOS", [] { return TBiosPort::Open(0, 9600, 0, 8, 1, 16384, 16384, PortFlag::Default); }},
+    {"FOSSIL", [] { return TFossilPort::Open(0, 38400, 0, 8, 1, 16384, 16384, PortFlag::FossilDefault); }},
+};
+
+TEST_F(SerialPeerTest, EachPortKindSendsToThePeerAndReceivesItsAnswer) {
+    for (const PortKind& kind : kPortKinds) {
+        SCOPED_TRACE(kind.name);
+        test::PtyPeer peer(kEchoPeer);
+        ASSERT_FALSE(peer.Device().empty());
+        MapCom1(peer.Device());
+
+        auto port = kind.open();
+        ASSERT_TRUE(port) << CommStatus();
+        port->PutString("HELLO");
+        EXPECT_EQ(CommStatus(), Status::Ok);
+        EXPECT_NE(ReadUntilText(*port, "ANSWER\r\n").find("ANSWER\r\n"), std::string::npos);
+        EXPECT_EQ(FileText(peer.Directory() + "/got"), "HELLO");
+        port.reset();
+        host::ResetIoPorts();
+        host::ResetSerialServices();
+    }
+}
+
+TEST_F(SerialPeerTest, BiosAndFossilPortsOnAMissingDeviceOpenNothing) {
+    MapCom1("/nonexistent/korvalith-line");
+    EXPECT_FALSE(TBiosPort::Open(0, 9600, 0, 8, 1, 0, 0, 0));
+    EXPECT_EQ(CommStatus(), Status::BadPort);
+    EXPECT_FALSE(TFossilPort::Open(0, 9600, 0, 8, 1, 0, 0, PortFlag::FossilDefault));
+    EXPECT_EQ(CommStatus(), Status::NoFossil);
+    EXPECT_EQ(FreePortSlot(1), 1);
+    EXPECT_EQ(FreePortSlot(9), 9);
 }
 
 TEST_F(SerialPeerTest, UartPortOnAMissingDeviceFindsNoUart) {
