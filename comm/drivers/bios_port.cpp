@@ -124,7 +124,10 @@ std::unique_ptr<TBiosPort> TBiosPort::Open(std::uint8_t com, std::uint32_t baud,
     return port;
 }
 
-void TBiosPort::Done() { FreeRecord(rec_); }
+void TBiosPort::Done() {
+    if (PortStillOpen(rec_)) FreeRecord(rec_);
+    rec_ = nullptr;
+}
 
 void TBiosPort::SetLine(std::uint32_t baud, std::uint8_t parity, std::uint8_t dataBits, std::uint8_t stopBits) {
     CommStatus() = Status::Ok;
@@ -254,7 +257,10 @@ std::unique_ptr<TFossilPort> TFossilPort::Open(std::uint8_t com, std::uint32_t b
     return port;
 }
 
-void TFossilPort::Done() { FossilClose(rec_); }
+void TFossilPort::Done() {
+    if (PortStillOpen(rec_)) FossilClose(rec_);
+    rec_ = nullptr;
+}
 
 void TFossilPort::SetLine(std::uint32_t baud, std::uint8_t parity, std::uint8_t dataBits, std::uint8_t stopBits) {
     CommStatus() = Status::Ok;

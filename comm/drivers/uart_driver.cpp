@@ -375,6 +375,7 @@ std::unique_ptr<TUartPort> TUartPort::Open(std::uint8_t com, std::uint32_t baud,
     for (int j = 1; j <= kUartSlots && !entry; ++j)
         if (!entryInUse[j]) entry = j;
     if (!slot || !entry || slot > kUartSlots) {
+        if (host::UartFace* face = host::TheIoPorts().UartAt(rec->BaseAddr)) face->Release();
         CommStatus() = Status::NoSlot;
         return nullptr;
     }
@@ -415,7 +416,7 @@ std::unique_ptr<TUartPort> TUartPort::Open(std::uint8_t com, std::uint32_t baud,
 }
 
 void TUartPort::Done() {
-    if (rec_ && OpenPortTable()[rec_->PortSlot] == rec_) UartClose(rec_);
+    if (PortStillOpen(rec_)) UartClose(rec_);
     rec_ = nullptr;
 }
 

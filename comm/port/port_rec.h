@@ -94,6 +94,9 @@ std::array<TPortRec*, kPortSlots + 1>& OpenPortTable();
 // The lowest free slot from `first` to 36, or 0.
 int FreePortSlot(int first);
 void InitPortTable();
+// Whether a record is still in the table: a port object may outlive its record when the program closes every port
+// at its end. The record is not looked at.
+bool PortStillOpen(const TPortRec* rec);
 // Closes every port still open, as the program does when it ends.
 void ClosePortsAtExit();
 

@@ -13,6 +13,13 @@ int FreePortSlot(int first) {
     return 0;
 }
 
+bool PortStillOpen(const TPortRec* rec) {
+    if (!rec) return false;
+    for (const TPortRec* slot : OpenPortTable())
+        if (slot == rec) return true;
+    return false;
+}
+
 void InitPortTable() { OpenPortTable().fill(nullptr); }
 
 void ClosePortsAtExit() {

@@ -7,6 +7,7 @@
 #include "comm/drivers/bios_port.h"
 #include "comm/drivers/uart_driver.h"
 #include "comm/port/interrupts.h"
+#include "host/files/host_settings.h"
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_devices.h"
 #include "host/serial/serial_services.h"
@@ -25,6 +26,11 @@ TCharSet SetOf(std::string_view chars) {
 class PortTest : public testing::Test {
 protected:
     void SetUp() override {
+        saved_ = host::TheHostSettings();
+        // No test reaches a real device, whatever this machine has.
+        for (int com = 1; com <= host::kComPorts; ++com)
+            host::TheHostSettings().ports["COM" + std::to_string(com)] =
+                "/nonexistent/korvalith-com" + std::to_string(com);
         host::ResetIoPorts();
         host::ResetSerialServices();
         InitUartDriver();
@@ -36,6 +42,7 @@ protected:
         ClosePortsAtExit();
         host::ResetIoPorts();
         host::ResetSerialServices();
+        host::TheHostSettings() = saved_;
     }
 
     // Closing a port lets its line go; the next one finds the scripted line again.
@@ -58,6 +65,7 @@ protected:
         ServicePorts();
     }
 
+    host::HostSettings saved_;
     test::ScriptedLine::State line_;
     std::unique_ptr<TPort> port_;
 };
@@ -256,6 +264,21 @@ TEST_F(PortTest, ABiosPeekHoldsTheByteForTheNextGetChar) {
     EXPECT_EQ(c, 'q');
     port->GetChar(c);
     EXPECT_EQ(c, 'r');
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PortTest, APortClosedAtTheProgramsEndCanStillBeDestroyed) {
+    TPort& port = OpenUart();
+    EXPECT_EQ(UartType(port.GetPortBase(), true), TUartType::U16550A);
+    auto bios = TBiosPort::Open(1, 9600, 0, 8, 1, 0, 0, 0);
+    ClosePortsAtExit();
+    EXPECT_EQ(FreePortSlot(1), 1);
+    port_.reset();
+    bios.reset();
+    EXPECT_EQ(host::TheIoPorts().In(0x3F8 + 7), 0xFF);  // the line was let go; the address answers nothing
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ class SerialPeerTest : public testing::Test {
 protected:
     void SetUp() override {
         saved_ = host::TheHostSettings();
+        for (int com = 1; com <= host::kComPorts; ++com)
+            host::TheHostSettings().ports["COM" + std::to_string(com)] =
+                "/nonexistent/korvalith-com" + std::to_string(com);
         host::ResetIoPorts();
         host::ResetSerialServices();
         InitUartDriver();
