@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/process/loader_link.h"
+
 namespace host {
 namespace {
 
@@ -23,7 +25,13 @@ SerialLine* SerialDevices::Line(int comIndex) {
     if (!Valid(comIndex)) return nullptr;
     Device& device = devices_[comIndex];
     if (device.line) return device.line.get();
+    if (device.handedOver) return nullptr;
     const std::string path = ComPortDevice(comIndex);
+    // A line that the loader held while a command ran is taken back as it is.
+    if (Descriptor held = TheLoader().TakeHeldPort(path)) {
+        device.line = AdoptSerialLine(held.Release());
+        return device.line.get();
+    }
     auto opened = OpenSerialLine(path);
     if (!opened) {
         device.failure = path + ": " + Describe(opened.Error());
@@ -49,6 +57,16 @@ void SerialDevices::Release(int comIndex) {
 
 void SerialDevices::Adopt(int comIndex, std::unique_ptr<SerialLine> line) {
     if (Valid(comIndex)) devices_[comIndex] = {std::move(line), {}};
+}
+
+void SerialDevices::HoldForRestart() {
+    for (int com = 0; com < kComPorts; ++com) {
+        Device& device = devices_[com];
+        if (!device.line) continue;
+        TheLoader().HoldPort(ComPortDevice(com), Descriptor(device.line->TakeDescriptor()));
+        device.line.reset();
+        device.handedOver = true;
+    }
 }
 
 void SerialDevices::Reset() {

@@ -20,6 +20,9 @@ public:
     void Release(int comIndex);
     // Puts a line in place, as when the loader hands back a held one or a test makes its own.
     void Adopt(int comIndex, std::unique_ptr<SerialLine> line);
+    // Gives every open line to the loader, which holds it while a command runs, so that the call is not dropped and
+    // its lines do not change. Until the process ends, nothing reaches those lines.
+    void HoldForRestart();
     // Closes every line.
     void Reset();
 
@@ -27,6 +30,7 @@ private:
     struct Device {
         std::unique_ptr<SerialLine> line;
         std::string failure;
+        bool handedOver = false;
     };
 
     Device devices_[kComPorts];

@@ -108,6 +108,7 @@ public:
 
     bool HungUp() const override { return hungUp_; }
     int Descriptor() const override { return hungUp_ ? -1 : descriptor_.Get(); }
+    int TakeDescriptor() override { return descriptor_.Release(); }
 
 private:
     bool HangUpSignalled() const {

@@ -51,6 +51,9 @@ public:
     virtual bool HungUp() const = 0;
     // What to wait on for input, or -1 when there is nothing to wait for.
     virtual int Descriptor() const = 0;
+    // Gives up the open device, for the loader to hold across a restart: its descriptor, which the caller now owns,
+    // or -1 when there is no device.
+    virtual int TakeDescriptor() { return -1; }
 };
 
 // Opens a tty device as a raw line. A pseudo-terminal reports CTS and DSR on and carrier off, and only stores the

@@ -12,6 +12,7 @@
 #include "comm/port/interrupts.h"
 #include "host/clock.h"
 #include "host/files/host_settings.h"
+#include "host/process/loader_link.h"
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_devices.h"
 #include "host/serial/serial_services.h"
@@ -141,6 +142,36 @@ TEST_F(SerialPeerTest, EndingThePeerDropsTheLinesAndLeavesNothingToWaitFor) {
     int descriptors[8];
     EXPECT_EQ(PortDescriptors(descriptors, 8), 0);
     EXPECT_FALSE(ServicePorts());  // a hung-up line is not read again and again
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SerialPeerTest, ACallSurvivesTheRestartAroundACommand) {
+    test::PtyPeer peer(
+        "head -c 5 >/dev/null; printf 'FIRST'; head -c 4 >\"$PEER_DIR/after\"; printf 'AGAIN'; read -r rest");
+    ASSERT_FALSE(peer.Device().empty());
+    MapCom1(peer.Device());
+    auto port = TUartPort::Open(0, 19200, 0, 8, 1, 16384, 16384, PortFlag::Default);
+    ASSERT_TRUE(port);
+    port->PutString("HELLO");
+    ASSERT_NE(ReadUntilText(*port, "FIRST").find("FIRST"), std::string::npos);
+
+    // The program ends to run a command: the loader takes the line, and closing the port no longer reaches it.
+    host::TheSerialDevices().HoldForRestart();
+    EXPECT_EQ(host::TheIoPorts().In(0x3F8 + 7), 0xFF);
+    port.reset();
+    ClosePortsAtExit();
+    host::ResetIoPorts();
+    InitUartDriver();
+
+    port = TUartPort::Open(0, 19200, 0, 8, 1, 16384, 16384, PortFlag::Default);
+    ASSERT_TRUE(port) << CommStatus();
+    port->PutString("MORE");
+    EXPECT_NE(ReadUntilText(*port, "AGAIN").find("AGAIN"), std::string::npos);
+    EXPECT_EQ(FileText(peer.Directory() + "/after"), "MORE");
+    EXPECT_FALSE(host::TheLoader().TakeHeldPort(peer.Device()));  // the held line was taken back, not opened anew
 }
 
 }  // namespace
