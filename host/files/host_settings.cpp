@@ -28,7 +28,8 @@ constexpr std::string_view kDefaultText =
 ;A=/path/disk.img
 
 [Ports]
-; COM1 and its like are serial lines. What is printed on LPT1 to LPT4 goes to a device or a file.
+; COM1 to COM8 are serial lines, /dev/ttyS0 to /dev/ttyS7 unless they are set here.
+; What is printed on LPT1 to LPT4 goes to a device or a file.
 ;COM1=/dev/ttyUSB0
 ;LPT1=/path/out.prn
 )";

@@ -8,6 +8,7 @@
 
 #include "host/environment.h"
 #include "host/files/drives.h"
+#include "host/serial/serial_devices.h"
 #include "host/terminal/tty.h"
 
 namespace host {
@@ -56,6 +57,7 @@ bool LoaderLink::Request(messages::RunRequest request) {
     request.memo.hostDirectory = drives.HostPathOf(request.memo.directory).ValueOr(ProcessDirectory());
     for (char** variable = environ; variable && *variable; ++variable) request.environment.emplace_back(*variable);
 
+    TheSerialDevices().HoldForRestart();
     request.memo.ports.clear();
     std::vector<Descriptor> descriptors;
     for (auto& [device, descriptor] : std::exchange(ports_, {})) {

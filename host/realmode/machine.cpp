@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/realmode/system_services.h"
+#include "host/serial/serial_services.h"
 
 namespace host {
 namespace {
@@ -12,7 +13,10 @@ RealModeMachine* substitute = nullptr;
 
 }  // namespace
 
-RealModeMachine::RealModeMachine() { InstallSystemServices(*this); }
+RealModeMachine::RealModeMachine() {
+    InstallSystemServices(*this);
+    InstallSerialServices(*this);
+}
 
 void RealModeMachine::Install(Interrupt interrupt, Service service) {
     const FarPointer address = InstallProcedure(std::move(service));

@@ -1,0 +1,61 @@
+#include "tests/support/host/pty_peer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace test {
+
+PtyPeer::PtyPeer(std::string_view script) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvalith-pty-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        ADD_FAILURE() << "no temporary directory";
+        return;
+    }
+    directory_ = pattern;
+    const std::string link = directory_ + "/line";
+    // socat's own address syntax would split the script, so the shell reads it from a file.
+    const std::string scriptPath = directory_ + "/peer.sh";
+    std::ofstream(scriptPath) << "PEER_DIR='" << directory_ << "'\n" << script << "\n";
+    const std::string pty = "PTY,link=" + link + ",rawer,wait-slave";
+    const std::string system = "EXEC:sh " + scriptPath;
+    pid_ = fork();
+    if (pid_ == 0) {
+        execlp("socat", "socat", "-b65536", pty.c_str(), system.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // socat makes the link once the pseudo-terminal is ready; until then there is nothing to open.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        struct stat info {};
+        if (lstat(link.c_str(), &info) == 0) {
+            device_ = link;
+            return;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "socat made no pseudo-terminal";
+}
+
+void PtyPeer::End() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+PtyPeer::~PtyPeer() {
+    End();
+    if (!directory_.empty()) std::filesystem::remove_all(directory_);
+}
+
+}  // namespace test
