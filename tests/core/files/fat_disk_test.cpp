@@ -8,6 +8,7 @@
 #include "core/files/device_errors.h"
 #include "core/files/drive_settings.h"
 #include "host/files/image/fat_volume.h"
+#include "tests/support/host/faulty_sectors.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -151,56 +152,10 @@ TEST_F(FatDisk, ALabelKeepsEveryLongName) {
     }
 }
 
-// The sectors of an image, whose reads or writes fail on demand.
-class FlakyVolume final : public host::Volume {
-public:
-    explicit FlakyVolume(std::string image) : image_(std::move(image)) {}
-
-    struct Sectors final : host::SectorDevice {
-        host::SectorDevice* inner = nullptr;
-        bool failReads = false;
-        int failingWrites = 0;  // how many of the next writes fail
-        int writes = 0;
-
-        std::size_t SectorSize() const override { return inner->SectorSize(); }
-        std::int64_t SectorCount() const override { return inner->SectorCount(); }
-        host::Status Read(std::int64_t first, std::span<std::uint8_t> buffer) override {
-            return failReads ? host::DosError::ReadFault : inner->Read(first, buffer);
-        }
-        host::Status Write(std::int64_t first, std::span<const std::uint8_t> bytes) override {
-            ++writes;
-            if (failingWrites > 0 && failingWrites--) return host::DosError::WriteFault;
-            return inner->Write(first, bytes);
-        }
-    } sectors;
-
-    host::SectorDevice* Sectors() override {
-        sectors.inner = image_.Sectors();
-        return &sectors;
-    }
-
-    host::Result<host::FilePtr> Open(std::string_view, host::OpenMode) override { return kNo; }
-    host::Result<host::FileInfo> Info(std::string_view, host::Links) override { return kNo; }
-    host::Result<host::Listing> List(std::string_view, host::ListDetail) override { return kNo; }
-    host::Status Erase(std::string_view, host::EraseMode) override { return kNo; }
-    host::Status Rename(std::string_view, Volume&, std::string_view, host::RenameMode) override { return kNo; }
-    host::Status MakeDirectory(std::string_view) override { return kNo; }
-    host::Status RemoveDirectory(std::string_view) override { return kNo; }
-    host::Status SetAttributes(std::string_view, host::FileAttrs) override { return kNo; }
-    host::Status SetModified(std::string_view, host::FileTime) override { return kNo; }
-    host::Status SetMetadata(std::string_view, const host::FileInfo&) override { return kNo; }
-    host::Result<host::VolumeInfo> Describe(std::string_view) override { return kNo; }
-    host::Result<std::vector<host::FileId>> Ancestry(std::string_view) override { return kNo; }
-
-private:
-    static constexpr host::DosError kNo = host::DosError::InvalidFunction;
-    host::FatVolume image_;
-};
-
 TEST_F(FatDisk, NeverWritesBackWhatItCouldNotRead) {
     Make("16384", "-F 16");
     Unmount();
-    auto flaky = std::make_shared<FlakyVolume>(Image());
+    auto flaky = std::make_shared<test::FaultySectorsVolume>(Image());
     host::TheDrives().Mount('A', flaky);
     auto disk = TFatDisk::Init(kDriveA, true);
     ASSERT_TRUE(disk);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/files/image/fat_volume.h"
+#include "tests/support/host/faulty_sectors.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -123,58 +124,10 @@ TEST_F(DiskStream, ReportsAWriteThatTheDiskRefuses) {
     EXPECT_EQ(stream->ErrorInfo(), static_cast<int>(host::DosError::WriteProtected));
 }
 
-// The sectors of an image, of which one cannot be read.
-class OneBadSector final : public host::Volume {
-public:
-    OneBadSector(std::string image, std::int64_t bad) : image_(std::move(image)), sectors_(bad) {}
-
-    host::SectorDevice* Sectors() override {
-        sectors_.inner = image_.Sectors();
-        return &sectors_;
-    }
-    int Writes() const { return sectors_.writes; }
-
-    host::Result<host::FilePtr> Open(std::string_view, host::OpenMode) override { return kNo; }
-    host::Result<host::FileInfo> Info(std::string_view, host::Links) override { return kNo; }
-    host::Result<host::Listing> List(std::string_view, host::ListDetail) override { return kNo; }
-    host::Status Erase(std::string_view, host::EraseMode) override { return kNo; }
-    host::Status Rename(std::string_view, Volume&, std::string_view, host::RenameMode) override { return kNo; }
-    host::Status MakeDirectory(std::string_view) override { return kNo; }
-    host::Status RemoveDirectory(std::string_view) override { return kNo; }
-    host::Status SetAttributes(std::string_view, host::FileAttrs) override { return kNo; }
-    host::Status SetModified(std::string_view, host::FileTime) override { return kNo; }
-    host::Status SetMetadata(std::string_view, const host::FileInfo&) override { return kNo; }
-    host::Result<host::VolumeInfo> Describe(std::string_view) override { return kNo; }
-    host::Result<std::vector<host::FileId>> Ancestry(std::string_view) override { return kNo; }
-
-private:
-    static constexpr host::DosError kNo = host::DosError::InvalidFunction;
-
-    struct Device final : host::SectorDevice {
-        explicit Device(std::int64_t badSector) : bad(badSector) {}
-        std::size_t SectorSize() const override { return inner->SectorSize(); }
-        std::int64_t SectorCount() const override { return inner->SectorCount(); }
-        host::Status Read(std::int64_t first, std::span<std::uint8_t> buffer) override {
-            const auto count = static_cast<std::int64_t>(buffer.size() / SectorSize());
-            if (first <= bad && bad < first + count) return host::DosError::SeekFault;
-            return inner->Read(first, buffer);
-        }
-        host::Status Write(std::int64_t first, std::span<const std::uint8_t> bytes) override {
-            ++writes;
-            return inner->Write(first, bytes);
-        }
-        host::SectorDevice* inner = nullptr;
-        std::int64_t bad;
-        int writes = 0;
-    };
-
-    host::FatVolume image_;
-    Device sectors_;
-};
-
 TEST_F(DiskStream, StopsAtABlockThatCannotBeReadAndNeverWritesIt) {
     // Cluster 3 of the file is sector 34.
-    auto volume = std::make_shared<OneBadSector>(Image(), 34);
+    auto volume = std::make_shared<test::FaultySectorsVolume>(Image());
+    volume->sectors.badSector = 34;
     host::TheDrives().Mount('A', volume);
     auto stream = TDiskStream::Init(kDriveA);
     ASSERT_TRUE(stream);
@@ -187,7 +140,7 @@ TEST_F(DiskStream, StopsAtABlockThatCannotBeReadAndNeverWritesIt) {
     stream->Write(std::vector<std::uint8_t>(100, 'w'));
     EXPECT_FALSE(stream->Ok());
     // The first cluster was written, the unreadable one was not, and the third was never reached.
-    EXPECT_EQ(volume->Writes(), 1);
+    EXPECT_EQ(volume->sectors.writes, 1);
 }
 
 }  // namespace
