@@ -2,6 +2,8 @@
 #include "app/run/hand_over.h"
 #include "comm/drivers/uart_driver.h"
 #include "comm/modem/modem.h"
+#include "comm/phone/dialer.h"
+#include "comm/phone/phone_book_dialog.h"
 #include "comm/port/port_rec.h"
 #include "comm/terminal/terminal_view.h"
 #include "host/serial/serial_devices.h"
@@ -27,7 +29,13 @@ Tool CommTool() {
                 {Cmd::Terminal, comm::OpenTerminal},
                 {Cmd::ModemSetup, comm::ModemSetup},
                 {Cmd::ModemSettings, comm::LineSetup},
-                {Cmd::HangUp, comm::HangUpCommand},
+                {Cmd::HangUp,
+                 [] {
+                     comm::HangUpCommand();
+                     comm::CloseDialer();
+                 }},
+                {Cmd::PhoneBook, [] { comm::PhoneBookDialog(false); }},
+                {Cmd::ManualDial, [] { comm::PhoneBookDialog(true); }},
             },
         .registerTypes =
             [] {
