@@ -94,7 +94,8 @@ private:
     void Pause(bool setIdle);
     void Evaluate();
     void Connected(bool voice);
-    void CloseLater() { PutCommand(Cmd::Close); }
+    // Closing waits for the event loop, as the dialler may be inside its own update.
+    void CloseLater() { Application()->PutEvent(TEvent::OfBroadcast(Cmd::DialerDone, this)); }
 
     TListBoxOf<TPhoneEntry>* list_ = nullptr;
     TStaticText* status_ = nullptr;
@@ -153,7 +154,7 @@ void TDialerDialog::ShowList() {
 void TDialerDialog::SetStatus(std::string first, std::string second) {
     statusLine1_ = std::move(first);
     statusLine2_ = std::move(second);
-    status_->SetText(statusLine1_.substr(0, kShownRoom) + "\n" + statusLine2_.substr(0, kShownRoom));
+    status_->SetText(statusLine1_.substr(0, kShownRoom) + "\r" + statusLine2_.substr(0, kShownRoom));
 }
 
 void TDialerDialog::DialNumber(const std::string& name, const std::string& number) {
@@ -330,6 +331,10 @@ void TDialerDialog::HandleEvent(TEvent& event) {
         return CloseLater();
     }
     if (event.IsCommand(Cmd::GetWindowTitle)) return event.Answer(GetString(Text::DialerListTitle) + statusLine1_);
+    if (event.IsBroadcast(Cmd::DialerDone) && event.info.View() == this) {
+        ClearEvent(event);
+        return Close();
+    }
     TDialog::HandleEvent(event);
     if (event.what != EventKind::Command) return;
     switch (event.command) {

@@ -33,7 +33,7 @@ using namespace tui;
 namespace {
 
 constexpr int kDialogWidth = 72;
-constexpr int kDialogHeight = 20;
+constexpr int kDialogHeight = 22;
 constexpr int kListRight = 54;
 constexpr int kNameColumns = 30;
 constexpr int kNumberColumns = 23;
@@ -102,11 +102,11 @@ TPhoneBookDialog::TPhoneBookDialog()
     : TDialog(TRect(0, 0, kDialogWidth, kDialogHeight), GetString(Text::PhoneBookTitle)) {
     options.Set(kCentered);
     helpCtx = Help::PhoneBook;
-    auto* bar = Insert(std::make_unique<TScrollBar>(TRect(kListRight, 3, kListRight + 1, 15)));
-    list_ = Insert(std::make_unique<TListBoxOf<std::string>>(TRect(2, 3, kListRight, 15), 1, bar,
+    auto* bar = Insert(std::make_unique<TScrollBar>(TRect(kListRight, 3, kListRight + 1, 17)));
+    list_ = Insert(std::make_unique<TListBoxOf<std::string>>(TRect(2, 3, kListRight, 17), 1, bar,
                                                              [](const std::string& line) { return line; }));
     label_ = Insert(std::make_unique<TLabel>(TRect(2, 2, kListRight, 3), GetString(Text::GroupsLabel), list_));
-    info_ = Insert(std::make_unique<TStaticText>(TRect(2, 16, kDialogWidth - 2, 18), ""));
+    info_ = Insert(std::make_unique<TStaticText>(TRect(2, 18, kListRight, 20), ""));
     const std::array<std::pair<TextId, CommandId>, 9> kButtons{{
         {Text::PhoneBookOpen, Cmd::Ok},
         {Text::PhoneBookAdd, Cmd::PhoneBookAddCommand},
@@ -120,10 +120,10 @@ TPhoneBookDialog::TPhoneBookDialog()
     }};
     int y = 2;
     for (const auto& [caption, command] : kButtons) {
-        Insert(std::make_unique<TButton>(TRect(kListRight + 3, y, kDialogWidth - 2, y + 1), GetString(caption),
+        Insert(std::make_unique<TButton>(TRect(kListRight + 3, y, kDialogWidth - 2, y + 2), GetString(caption),
                                          command, command == Cmd::Ok ? ButtonFlags{ButtonFlag::Default}
                                                                      : ButtonFlags{}));
-        y += 1;
+        y += 2;
     }
     const BookLoad load = LoadPhoneBook(groups_);
     if (load == BookLoad::Unreadable) {
@@ -153,7 +153,7 @@ void TPhoneBookDialog::ShowInfo() {
     std::string text;
     if ((InGroup() || view_) && Focused() < static_cast<int>(Entries().size())) {
         const TPhoneEntry& entry = Entries()[Focused()];
-        text = entry.note1.substr(0, TPhoneEntry::kMaxNote) + "\n" + entry.note2.substr(0, TPhoneEntry::kMaxNote);
+        text = entry.note1.substr(0, TPhoneEntry::kMaxNote) + "\r" + entry.note2.substr(0, TPhoneEntry::kMaxNote);
     }
     info_->SetText(text);
 }
