@@ -53,24 +53,25 @@ std::unique_ptr<TPort> CreatePort(const ModemSettings& settings, const LineSetti
     const auto dataBits = static_cast<std::uint8_t>(8 - line.dataBitsIndex);
     const auto stopBits = static_cast<std::uint8_t>(line.stopBitsIndex + 1);
     switch (settings.portKind) {
-    case PortKind::Fossil:
-        return TFossilPort::Open(com, speed, parity, dataBits, stopBits, kBufferSize, kBufferSize,
-                                 PortFlag::FossilDefault);
-    case PortKind::Bios:
-        return TBiosPort::Open(com, speed, parity, dataBits, stopBits, kBufferSize, kBufferSize, PortFlag::Default);
-    case PortKind::ConfiguredUart: {
-        const unsigned irq = ParseNumber(settings.irqText, 10);
-        const unsigned base = ParseNumber(settings.baseText, 16);
-        // Zero keeps the table's value; the vector follows the IRQ.
-        ConfigureUartPort(com, static_cast<std::uint16_t>(base), static_cast<std::uint8_t>(irq <= 15 ? irq : 0), 0);
-        [[fallthrough]];
-    }
-    default: {
-        auto port = TUartPort::Open(com, speed, parity, dataBits, stopBits, kBufferSize, kBufferSize, PortFlag::Default);
-        if (port && UartType(port->GetPortBase(), false) == TUartType::U16550A)
-            SetUartFifo(port->GetPortBase(), true, kFifoTrigger);
-        return port;
-    }
+        case PortKind::Fossil:
+            return TFossilPort::Open(com, speed, parity, dataBits, stopBits, kBufferSize, kBufferSize,
+                                     PortFlag::FossilDefault);
+        case PortKind::Bios:
+            return TBiosPort::Open(com, speed, parity, dataBits, stopBits, kBufferSize, kBufferSize, PortFlag::Default);
+        case PortKind::ConfiguredUart: {
+            const unsigned irq = ParseNumber(settings.irqText, 10);
+            const unsigned base = ParseNumber(settings.baseText, 16);
+            // Zero keeps the table's value; the vector follows the IRQ.
+            ConfigureUartPort(com, static_cast<std::uint16_t>(base), static_cast<std::uint8_t>(irq <= 15 ? irq : 0), 0);
+            [[fallthrough]];
+        }
+        default: {
+            auto port =
+                TUartPort::Open(com, speed, parity, dataBits, stopBits, kBufferSize, kBufferSize, PortFlag::Default);
+            if (port && UartType(port->GetPortBase(), false) == TUartType::U16550A)
+                SetUartFifo(port->GetPortBase(), true, kFifoTrigger);
+            return port;
+        }
     }
 }
 
@@ -147,11 +148,11 @@ void SendModemString(std::string_view s) {
     if (!port) return;
     for (char c : s) {
         switch (c) {
-        case '~': core::DelayTicks(kTildeTicks); break;
-        case '^': port->SetDTR(true); break;
-        case 'v': port->SetDTR(false); break;
-        case '|': port->PutChar('\r'); break;
-        default: port->PutChar(static_cast<std::uint8_t>(c)); break;
+            case '~': core::DelayTicks(kTildeTicks); break;
+            case '^': port->SetDTR(true); break;
+            case 'v': port->SetDTR(false); break;
+            case '|': port->PutChar('\r'); break;
+            default: port->PutChar(static_cast<std::uint8_t>(c)); break;
         }
     }
 }
@@ -264,7 +265,9 @@ void LineSetup() {
         .dataBits = static_cast<Dlg::LineSetupData::DataBits>(line.dataBitsIndex),
         .stopBits = static_cast<Dlg::LineSetupData::StopBits>(line.stopBitsIndex),
         .parity = static_cast<Dlg::LineSetupData::Parity>(line.parity),
-        .flow = static_cast<Dlg::LineSetupData::Flow>(line.flowControl & 1 ? 1 : line.flowControl & 2 ? 2 : 0),
+        .flow = static_cast<Dlg::LineSetupData::Flow>(line.flowControl & 1   ? 1
+                                                      : line.flowControl & 2 ? 2
+                                                                             : 0),
         .options = {},
     };
     if (line.flowOptions & 1) data.options.Set(Dlg::LineSetupData::Options::XonXoff);

@@ -22,20 +22,28 @@ constexpr std::array<std::uint32_t, ModemSettings::kSpeeds> kSpeedTable{3, 12, 2
 
 // One string field of the record: a length byte and room for `max` characters.
 struct StringField {
-    std::string ModemSettings::* member;
+    std::string ModemSettings::*member;
     std::size_t max;
 };
 
 // In the order of the record, from offset 6; the last field loses its final byte in the stored form.
 constexpr std::array kStringFields{
-    StringField{&ModemSettings::irqText, 2},          StringField{&ModemSettings::baseText, 3},
-    StringField{&ModemSettings::initString, 80},      StringField{&ModemSettings::hangUpString1, 20},
-    StringField{&ModemSettings::hangUpString2, 20},   StringField{&ModemSettings::dialPrefix, 20},
-    StringField{&ModemSettings::dialSuffix, 20},      StringField{&ModemSettings::downloadDir, 255},
-    StringField{&ModemSettings::redialPause, 5},      StringField{&ModemSettings::okResponse, 15},
-    StringField{&ModemSettings::connectResponse, 15}, StringField{&ModemSettings::busyResponse, 15},
-    StringField{&ModemSettings::noCarrierResponse, 15}, StringField{&ModemSettings::noDialtoneResponse, 15},
-    StringField{&ModemSettings::noAnswerResponse, 15}, StringField{&ModemSettings::voiceResponse, 15},
+    StringField{&ModemSettings::irqText, 2},
+    StringField{&ModemSettings::baseText, 3},
+    StringField{&ModemSettings::initString, 80},
+    StringField{&ModemSettings::hangUpString1, 20},
+    StringField{&ModemSettings::hangUpString2, 20},
+    StringField{&ModemSettings::dialPrefix, 20},
+    StringField{&ModemSettings::dialSuffix, 20},
+    StringField{&ModemSettings::downloadDir, 255},
+    StringField{&ModemSettings::redialPause, 5},
+    StringField{&ModemSettings::okResponse, 15},
+    StringField{&ModemSettings::connectResponse, 15},
+    StringField{&ModemSettings::busyResponse, 15},
+    StringField{&ModemSettings::noCarrierResponse, 15},
+    StringField{&ModemSettings::noDialtoneResponse, 15},
+    StringField{&ModemSettings::noAnswerResponse, 15},
+    StringField{&ModemSettings::voiceResponse, 15},
 };
 
 struct Loaded {
@@ -60,7 +68,9 @@ std::optional<std::string> StringAt(std::span<const std::uint8_t> record, std::s
 
 }  // namespace
 
-std::uint32_t ModemSettings::Speed() const { return kSpeedTable[speedIndex < kSpeedTable.size() ? speedIndex : 6] * 100; }
+std::uint32_t ModemSettings::Speed() const {
+    return kSpeedTable[speedIndex < kSpeedTable.size() ? speedIndex : 6] * 100;
+}
 
 ModemSettings& GetModemSettings() { return State().settings; }
 LineSettings& GetLineSettings() { return State().line; }

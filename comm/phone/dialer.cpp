@@ -130,10 +130,10 @@ TDialerDialog::TDialerDialog() : TDialog(TRect(0, 1, 54, 12), GetString(Text::Di
     Insert(std::make_unique<TButton>(TRect(36, 2, 52, 4), GetString(Text::DialNow), Cmd::Yes));
     Insert(std::make_unique<TButton>(TRect(36, 4, 52, 6), GetString(Text::DialThis), Cmd::No));
     Insert(std::make_unique<TButton>(TRect(36, 6, 52, 8), GetString(Text::RemoveNumber), Cmd::Ok));
-    pauseButton_ = Insert(std::make_unique<TButton>(TRect(36, 8, 52, 10), GetString(Text::PauseDialling),
-                                                    Cmd::PauseDialling));
-    continueButton_ = Insert(std::make_unique<TButton>(TRect(36, 8, 52, 10), GetString(Text::ContinueDialling),
-                                                       Cmd::ContinueDialling));
+    pauseButton_ =
+        Insert(std::make_unique<TButton>(TRect(36, 8, 52, 10), GetString(Text::PauseDialling), Cmd::PauseDialling));
+    continueButton_ = Insert(
+        std::make_unique<TButton>(TRect(36, 8, 52, 10), GetString(Text::ContinueDialling), Cmd::ContinueDialling));
     continueButton_->Hide();
     list_->Select();
     activeDialer = this;
@@ -338,44 +338,44 @@ void TDialerDialog::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
     if (event.what != EventKind::Command) return;
     switch (event.command) {
-    case Cmd::Ok:
-        if (list_->Count() == 0) break;
-        list_->RemoveFocused();
-        ShowList();
-        if (list_->Count() == 0) {
-            DialNumber({}, {});
-            CloseLater();
-        } else {
+        case Cmd::Ok:
+            if (list_->Count() == 0) break;
+            list_->RemoveFocused();
+            ShowList();
+            if (list_->Count() == 0) {
+                DialNumber({}, {});
+                CloseLater();
+            } else {
+                DialFirst();
+            }
+            break;
+        case Cmd::Yes: DialFirst(); break;
+        case Cmd::No:
+            if (list_->focused > 0) {
+                std::vector<TPhoneEntry> entries = list_->Items();
+                const TPhoneEntry chosen = entries[list_->focused];
+                entries.erase(entries.begin() + list_->focused);
+                std::rotate(entries.begin(), entries.begin() + 1, entries.end());
+                entries.insert(entries.begin(), chosen);
+                list_->NewList(std::move(entries));
+                SetStatus({}, {});
+            }
             DialFirst();
-        }
-        break;
-    case Cmd::Yes: DialFirst(); break;
-    case Cmd::No:
-        if (list_->focused > 0) {
-            std::vector<TPhoneEntry> entries = list_->Items();
-            const TPhoneEntry chosen = entries[list_->focused];
-            entries.erase(entries.begin() + list_->focused);
-            std::rotate(entries.begin(), entries.begin() + 1, entries.end());
-            entries.insert(entries.begin(), chosen);
-            list_->NewList(std::move(entries));
-            SetStatus({}, {});
-        }
-        DialFirst();
-        list_->FocusItemNum(0);
-        break;
-    case Cmd::PauseDialling: Pause(true); break;
-    case Cmd::ContinueDialling:
-        if (idle_) {
-            idle_ = false;
-            online_ = CarrierPresent();
-            SetStatus({}, {});
-            DialFirst();
-            responseLine_.clear();
-        } else {
-            Pause(false);
-        }
-        break;
-    default: return;
+            list_->FocusItemNum(0);
+            break;
+        case Cmd::PauseDialling: Pause(true); break;
+        case Cmd::ContinueDialling:
+            if (idle_) {
+                idle_ = false;
+                online_ = CarrierPresent();
+                SetStatus({}, {});
+                DialFirst();
+                responseLine_.clear();
+            } else {
+                Pause(false);
+            }
+            break;
+        default: return;
     }
     ClearEvent(event);
 }
@@ -393,6 +393,5 @@ void Dial(const std::string& name, const std::string& number) {
 void CloseDialer() {
     if (activeDialer) activeDialer->Close();
 }
-
 
 }  // namespace comm

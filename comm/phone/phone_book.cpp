@@ -35,9 +35,7 @@ bool ReadString(core::TStream& stream, std::string& text, std::size_t max) {
     return stream.Ok() && text.size() <= max;
 }
 
-void WriteString(core::TStream& stream, std::string_view text) {
-    stream.WriteStr(text.substr(0, kMaxStoredString));
-}
+void WriteString(core::TStream& stream, std::string_view text) { stream.WriteStr(text.substr(0, kMaxStoredString)); }
 
 bool ReadEntryBody(core::TStream& stream, TPhoneEntry& entry) {
     return ReadString(stream, entry.number, TPhoneEntry::kMaxNumber) &&

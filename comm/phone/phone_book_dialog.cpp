@@ -51,8 +51,9 @@ std::string Upper(std::string text) {
 }
 
 bool Contains(const TPhoneEntry& entry, const std::string& upperText) {
-    return std::ranges::any_of(std::array{&entry.name, &entry.number, &entry.note1, &entry.note2},
-                               [&](const std::string* field) { return Upper(*field).find(upperText) != std::string::npos; });
+    return std::ranges::any_of(
+        std::array{&entry.name, &entry.number, &entry.note1, &entry.note2},
+        [&](const std::string* field) { return Upper(*field).find(upperText) != std::string::npos; });
 }
 
 // The phone book's dialog: the groups, or the entries of one group, with the buttons beside them.
@@ -120,9 +121,8 @@ TPhoneBookDialog::TPhoneBookDialog()
     }};
     int y = 2;
     for (const auto& [caption, command] : kButtons) {
-        Insert(std::make_unique<TButton>(TRect(kListRight + 3, y, kDialogWidth - 2, y + 2), GetString(caption),
-                                         command, command == Cmd::Ok ? ButtonFlags{ButtonFlag::Default}
-                                                                     : ButtonFlags{}));
+        Insert(std::make_unique<TButton>(TRect(kListRight + 3, y, kDialogWidth - 2, y + 2), GetString(caption), command,
+                                         command == Cmd::Ok ? ButtonFlags{ButtonFlag::Default} : ButtonFlags{}));
         y += 2;
     }
     const BookLoad load = LoadPhoneBook(groups_);
@@ -234,8 +234,8 @@ void TPhoneBookDialog::Edit() {
         if (groups_.empty()) return;
         TPhoneGroup& group = groups_[Focused()];
         if (!CheckPassword(group)) return;
-        Dlg::GroupAddData data{.name = group.name, .password = group.password, .note1 = group.note1,
-                                .note2 = group.note2};
+        Dlg::GroupAddData data{
+            .name = group.name, .password = group.password, .note1 = group.note1, .note2 = group.note2};
         if (ExecResource(Dlg::GroupEdit, data) != Cmd::Ok || data.name.empty()) return;
         group.name = data.name;
         group.note1 = data.note1;
@@ -280,8 +280,11 @@ void TPhoneBookDialog::Duplicate() {
     if (!InGroup()) {
         if (groups_.empty() || !CheckPassword(groups_[Focused()])) return;
         const TPhoneGroup& group = groups_[Focused()];
-        groups_.push_back({.name = group.name, .note1 = group.note1, .note2 = group.note2,
-                           .password = group.password, .unlocked = group.unlocked});
+        groups_.push_back({.name = group.name,
+                           .note1 = group.note1,
+                           .note2 = group.note2,
+                           .password = group.password,
+                           .unlocked = group.unlocked});
         SortGroups(groups_);
     } else {
         if (Focused() == 0) return;
@@ -319,7 +322,8 @@ void TPhoneBookDialog::ByLetter() {
             if (IsUpEntry(entry) || entry.name.empty()) continue;
             const std::string letter(1, UpCase(entry.name.front()));
             auto at = std::ranges::find_if(letters, [&](const TPhoneGroup& g) { return g.name == letter; });
-            if (at == letters.end()) at = letters.insert(letters.end(), {.name = letter, .entries = std::vector<TPhoneEntry>{}});
+            if (at == letters.end())
+                at = letters.insert(letters.end(), {.name = letter, .entries = std::vector<TPhoneEntry>{}});
             at->entries->push_back(entry);
         }
     }
@@ -380,14 +384,24 @@ void TPhoneBookDialog::HandleEvent(TEvent& event) {
     if (event.what != EventKind::Command) return;
     const bool changing = !letterView_ && !view_;
     switch (event.command) {
-    case Cmd::PhoneBookAddCommand: if (changing) Add(); break;
-    case Cmd::PhoneBookEditCommand: if (changing) Edit(); break;
-    case Cmd::PhoneBookDeleteCommand: if (changing) Delete(); break;
-    case Cmd::PhoneBookDuplicateCommand: if (changing) Duplicate(); break;
-    case Cmd::PhoneBookFindCommand: Find(); break;
-    case Cmd::PhoneBookByLetterCommand: ByLetter(); break;
-    case Cmd::PhoneBookImportCommand: if (changing) Import(); break;
-    default: return;
+        case Cmd::PhoneBookAddCommand:
+            if (changing) Add();
+            break;
+        case Cmd::PhoneBookEditCommand:
+            if (changing) Edit();
+            break;
+        case Cmd::PhoneBookDeleteCommand:
+            if (changing) Delete();
+            break;
+        case Cmd::PhoneBookDuplicateCommand:
+            if (changing) Duplicate();
+            break;
+        case Cmd::PhoneBookFindCommand: Find(); break;
+        case Cmd::PhoneBookByLetterCommand: ByLetter(); break;
+        case Cmd::PhoneBookImportCommand:
+            if (changing) Import();
+            break;
+        default: return;
     }
     ClearEvent(event);
 }

@@ -71,58 +71,59 @@ void TTerminalScreen::EmulateChar(std::uint8_t ch) {
     if (captureRaw) sink_.CaptureByte(ch);
     changed = true;
     switch (emulation) {
-    case Emulation::Vt52:
-        if (!escape_.empty()) return HandleVt52Escape(ch);
-        if (ch == kEsc) return escape_.push_back(static_cast<char>(kEsc));
-        return PutTtyChar(ch);
-    case Emulation::Ansi:
-    case Emulation::Vt100:
-        if (!escape_.empty()) return HandleVt100Escape(ch);
-        if (ch == kEsc) { escape_.assign(1, static_cast<char>(kEsc)); return; }
-        if (ch == kSo || ch == kSi) return;
-        return PutTtyChar(ch);
-    case Emulation::Avatar:
-        if (!escape_.empty()) return ParseAnsi(ch);
-        if (!avatar_.empty()) return HandleAvatar(ch);
-        if (ch == kFf) {
-            ClearScreen();
-            attr = 3;
-            return;
-        }
-        if (ch == kAvatarRepeat || ch == kAvatarCommand) { avatar_.assign(1, static_cast<char>(ch)); return; }
-        if (ch == kEsc) return ParseAnsi(ch);
-        return PutTtyChar(ch);
-    default:
-        return PutTtyChar(ch);
+        case Emulation::Vt52:
+            if (!escape_.empty()) return HandleVt52Escape(ch);
+            if (ch == kEsc) return escape_.push_back(static_cast<char>(kEsc));
+            return PutTtyChar(ch);
+        case Emulation::Ansi:
+        case Emulation::Vt100:
+            if (!escape_.empty()) return HandleVt100Escape(ch);
+            if (ch == kEsc) {
+                escape_.assign(1, static_cast<char>(kEsc));
+                return;
+            }
+            if (ch == kSo || ch == kSi) return;
+            return PutTtyChar(ch);
+        case Emulation::Avatar:
+            if (!escape_.empty()) return ParseAnsi(ch);
+            if (!avatar_.empty()) return HandleAvatar(ch);
+            if (ch == kFf) {
+                ClearScreen();
+                attr = 3;
+                return;
+            }
+            if (ch == kAvatarRepeat || ch == kAvatarCommand) {
+                avatar_.assign(1, static_cast<char>(ch));
+                return;
+            }
+            if (ch == kEsc) return ParseAnsi(ch);
+            return PutTtyChar(ch);
+        default: return PutTtyChar(ch);
     }
 }
 
 void TTerminalScreen::PutTtyChar(std::uint8_t ch) {
     if (!captureRaw) sink_.CaptureByte(ch);
     switch (ch) {
-    case kHt:
-        return Tab();
-    case kBel:
-        return sink_.Bell();
-    case kCr:
-    case kVt:
-    case kFf:
-        GotoXY(0, cursor.y);
-        if (flags.Has(TermFlag::NewLineMode)) GotoXY(cursor.x, cursor.y + 1);
-        return;
-    case kLf:
-        return GotoXY(cursor.x, cursor.y + 1);
-    case kBs:
-        if (cursor.x > 0) {
-            GotoXY(cursor.x - 1, cursor.y);
-            const bool insert = InsertMode();
-            flags.Clear(TermFlag::InsertMode);
-            PutCell(kBlank, false);
-            flags.Set(TermFlag::InsertMode, insert);
-        }
-        return;
-    default:
-        return PutCell(ch, true);
+        case kHt: return Tab();
+        case kBel: return sink_.Bell();
+        case kCr:
+        case kVt:
+        case kFf:
+            GotoXY(0, cursor.y);
+            if (flags.Has(TermFlag::NewLineMode)) GotoXY(cursor.x, cursor.y + 1);
+            return;
+        case kLf: return GotoXY(cursor.x, cursor.y + 1);
+        case kBs:
+            if (cursor.x > 0) {
+                GotoXY(cursor.x - 1, cursor.y);
+                const bool insert = InsertMode();
+                flags.Clear(TermFlag::InsertMode);
+                PutCell(kBlank, false);
+                flags.Set(TermFlag::InsertMode, insert);
+            }
+            return;
+        default: return PutCell(ch, true);
     }
 }
 
@@ -225,7 +226,8 @@ void TTerminalScreen::ResizeScreen(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (height < height_) ScrollRegionUp(height_ - height);
-    std::vector<TermCell> resized(static_cast<std::size_t>(width) * height, static_cast<TermCell>(sgrAttr_ << 8 | kBlank));
+    std::vector<TermCell> resized(static_cast<std::size_t>(width) * height,
+                                  static_cast<TermCell>(sgrAttr_ << 8 | kBlank));
     const int rows = std::min(height, height_);
     const int columns = std::min(width, width_);
     for (int y = 0; y < rows; ++y)
@@ -254,7 +256,10 @@ void TTerminalScreen::AddParam(int value) {
 
 void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
     const char c = static_cast<char>(ch);
-    if (escape_.empty()) { escape_.assign(1, static_cast<char>(kEsc)); return; }
+    if (escape_.empty()) {
+        escape_.assign(1, static_cast<char>(kEsc));
+        return;
+    }
     if (escape_.front() == 'M') {
         if (ch == kSo) return escape_.clear();
         escape_.push_back(c);
@@ -264,21 +269,33 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
     if (ch == kEsc) return;
     if (IsPrivateMarker(c)) {
         if (IsDigit(escape_.front())) AddParam(NumberOf(escape_.substr(1)));
-        { escape_.assign(1, c); return; }
+        {
+            escape_.assign(1, c);
+            return;
+        }
     }
     if (c == '[') {
-        if (escape_.size() == 1 && escape_.front() == static_cast<char>(kEsc)) { escape_.assign(1, ' '); return; }
+        if (escape_.size() == 1 && escape_.front() == static_cast<char>(kEsc)) {
+            escape_.assign(1, ' ');
+            return;
+        }
         return escape_.clear();
     }
     if (c == ';') {
         AddParam(escape_ == " " ? -1 : NumberOf(escape_.substr(1)));
-        { escape_.assign(1, ' '); return; }
+        {
+            escape_.assign(1, ' ');
+            return;
+        }
     }
     if (IsDigit(c)) {
         if (escape_.size() < kMaxEscape) escape_.push_back(c);
         return;
     }
-    if (c == 'M') { escape_.assign(1, 'M'); return; }
+    if (c == 'M') {
+        escape_.assign(1, 'M');
+        return;
+    }
     RunFinal(ch);
     paramCount_ = 0;
     escape_.clear();
@@ -294,82 +311,80 @@ void TTerminalScreen::RunFinal(std::uint8_t final) {
     const int count = std::min(n, CountLimit());
     const int p1 = paramCount_ > 0 ? params_[0] : 0;
     switch (final) {
-    case 'A': return MoveCursorBy(n, 0, -1);
-    case 'B':
-    case 'e': return MoveCursorBy(n, 0, 1);
-    case 'C':
-    case 'a': return MoveCursorBy(n, 1, 0);
-    case 'D': return MoveCursorBy(n, -1, 0);
-    case '@': {
-        const bool insert = InsertMode();
-        flags.Set(TermFlag::InsertMode);
-        for (int i = 0; i < count; ++i) PutCell(kBlank, false);
-        flags.Set(TermFlag::InsertMode, insert);
-        return;
-    }
-    case 'P': {
-        TermCell* row = cells_.data() + Index(0, cursor.y);
-        const int deleted = std::min(count, width_ - cursor.x);
-        std::copy(row + cursor.x + deleted, row + width_, row + cursor.x);
-        for (int x = width_ - deleted; x < width_; ++x) row[x] = static_cast<TermCell>((row[x] & 0xFF00) | kBlank);
-        return;
-    }
-    case 'E':
-        PutTtyChar(kCr);
-        for (int i = 0; i < count; ++i) PutTtyChar(kLf);
-        return;
-    case 'F':
-        PutTtyChar(kCr);
-        return MoveCursorBy(n, 0, -1);
-    case 'G': return GotoXY(std::min(n - 1, width_ - 1), cursor.y);
-    case 'd': return GotoXY(cursor.x, std::min(n - 1, height_ - 1));
-    case 'g':
-        if (number == 0 && cursor.x < std::ssize(tabStops_)) tabStops_[cursor.x] = false;
-        if (number == 3) std::fill(tabStops_.begin(), tabStops_.end(), false);
-        return;
-    case 'h': return SetModes(true);
-    case 'l': return SetModes(false);
-    case 'r': return SetScrollRegion(n);
-    case 'H':
-    case 'f': {
-        const bool collected = paramCount_ > 0;
-        const int row = collected ? std::max(p1 - 1, 0) : n - 1;
-        const int column = collected ? n - 1 : 0;
-        cursor = {std::min(column, width_ - 1), std::min(row, height_ - 1)};
-        return;
-    }
-    case 'I':
-        for (int i = 0; i < count; ++i) PutTtyChar(kHt);
-        return;
-    case 'K':
-        if (number == 0) EraseInRow(0, width_ - cursor.x);
-        if (number == 1) EraseInRow(-cursor.x, cursor.x + 1);
-        if (number == 2) EraseInRow(-cursor.x, width_);
-        return;
-    case 'J':
-        if (number == 0) EraseRows(0, height_ - cursor.y);
-        if (number == 1) EraseRows(-cursor.y, cursor.y + 1);
-        if (number == 2) {
-            attr = 7;
-            ClearScreen();
+        case 'A': return MoveCursorBy(n, 0, -1);
+        case 'B':
+        case 'e': return MoveCursorBy(n, 0, 1);
+        case 'C':
+        case 'a': return MoveCursorBy(n, 1, 0);
+        case 'D': return MoveCursorBy(n, -1, 0);
+        case '@': {
+            const bool insert = InsertMode();
+            flags.Set(TermFlag::InsertMode);
+            for (int i = 0; i < count; ++i) PutCell(kBlank, false);
+            flags.Set(TermFlag::InsertMode, insert);
+            return;
         }
-        return;
-    case 'L': return InsertRows(count);
-    case 'X': return EraseChars(count);
-    case 's': savedCursor = cursor; return;
-    case 'u': return GotoXY(savedCursor.x, savedCursor.y);
-    case 'c':
-        if (emulation == Emulation::Vt52) return SendAnswer("\033/Z");
-        return SendAnswer(emulation == Emulation::Vt100 ? "\033[?6c" : "\033[?1c");
-    case 'R': return AnswerCursorPosition();
-    case 'n':
-        if (n == 5) SendAnswer("\033[0n");
-        if (n == 6) AnswerCursorPosition();
-        if (n == 15) SendAnswer("\033[?13n");
-        if (n == 25) SendAnswer("\033[?21n");
-        return;
-    case 'm': return SetAttributes();
-    default: return;
+        case 'P': {
+            TermCell* row = cells_.data() + Index(0, cursor.y);
+            const int deleted = std::min(count, width_ - cursor.x);
+            std::copy(row + cursor.x + deleted, row + width_, row + cursor.x);
+            for (int x = width_ - deleted; x < width_; ++x) row[x] = static_cast<TermCell>((row[x] & 0xFF00) | kBlank);
+            return;
+        }
+        case 'E':
+            PutTtyChar(kCr);
+            for (int i = 0; i < count; ++i) PutTtyChar(kLf);
+            return;
+        case 'F': PutTtyChar(kCr); return MoveCursorBy(n, 0, -1);
+        case 'G': return GotoXY(std::min(n - 1, width_ - 1), cursor.y);
+        case 'd': return GotoXY(cursor.x, std::min(n - 1, height_ - 1));
+        case 'g':
+            if (number == 0 && cursor.x < std::ssize(tabStops_)) tabStops_[cursor.x] = false;
+            if (number == 3) std::fill(tabStops_.begin(), tabStops_.end(), false);
+            return;
+        case 'h': return SetModes(true);
+        case 'l': return SetModes(false);
+        case 'r': return SetScrollRegion(n);
+        case 'H':
+        case 'f': {
+            const bool collected = paramCount_ > 0;
+            const int row = collected ? std::max(p1 - 1, 0) : n - 1;
+            const int column = collected ? n - 1 : 0;
+            cursor = {std::min(column, width_ - 1), std::min(row, height_ - 1)};
+            return;
+        }
+        case 'I':
+            for (int i = 0; i < count; ++i) PutTtyChar(kHt);
+            return;
+        case 'K':
+            if (number == 0) EraseInRow(0, width_ - cursor.x);
+            if (number == 1) EraseInRow(-cursor.x, cursor.x + 1);
+            if (number == 2) EraseInRow(-cursor.x, width_);
+            return;
+        case 'J':
+            if (number == 0) EraseRows(0, height_ - cursor.y);
+            if (number == 1) EraseRows(-cursor.y, cursor.y + 1);
+            if (number == 2) {
+                attr = 7;
+                ClearScreen();
+            }
+            return;
+        case 'L': return InsertRows(count);
+        case 'X': return EraseChars(count);
+        case 's': savedCursor = cursor; return;
+        case 'u': return GotoXY(savedCursor.x, savedCursor.y);
+        case 'c':
+            if (emulation == Emulation::Vt52) return SendAnswer("\033/Z");
+            return SendAnswer(emulation == Emulation::Vt100 ? "\033[?6c" : "\033[?1c");
+        case 'R': return AnswerCursorPosition();
+        case 'n':
+            if (n == 5) SendAnswer("\033[0n");
+            if (n == 6) AnswerCursorPosition();
+            if (n == 15) SendAnswer("\033[?13n");
+            if (n == 25) SendAnswer("\033[?21n");
+            return;
+        case 'm': return SetAttributes();
+        default: return;
     }
 }
 
@@ -391,20 +406,19 @@ void TTerminalScreen::SetModes(bool on) {
     values.push_back(std::max(last, 1));
     for (int value : values) {
         switch (value) {
-        case 3:
-            if (const int wanted = on ? 132 : 80; width_ != wanted) ResizeScreen(wanted, height_);
-            break;
-        case 4:
-            if (!privateMarker) flags.Set(TermFlag::InsertMode, on);
-            break;
-        case 12:
-            if (!privateMarker) flags.Set(TermFlag::LocalEcho, !on);
-            break;
-        case 20:
-            if (!privateMarker) flags.Set(TermFlag::NewLineMode, on);
-            break;
-        default:
-            break;
+            case 3:
+                if (const int wanted = on ? 132 : 80; width_ != wanted) ResizeScreen(wanted, height_);
+                break;
+            case 4:
+                if (!privateMarker) flags.Set(TermFlag::InsertMode, on);
+                break;
+            case 12:
+                if (!privateMarker) flags.Set(TermFlag::LocalEcho, !on);
+                break;
+            case 20:
+                if (!privateMarker) flags.Set(TermFlag::NewLineMode, on);
+                break;
+            default: break;
         }
     }
 }
@@ -467,24 +481,27 @@ void TTerminalScreen::HandleVt100Escape(std::uint8_t ch) {
         return;
     }
     switch (second) {
-    case '[': { escape_.assign(1, ' '); return; }
-    case '7': savedCursor = cursor; break;
-    case '8': GotoXY(savedCursor.x, savedCursor.y); break;
-    case 'E': GotoXY(0, cursor.y + 1); break;
-    case 'D': GotoXY(cursor.x, cursor.y + 1); break;
-    case 'H':
-        if (cursor.x < std::ssize(tabStops_)) tabStops_[cursor.x] = true;
-        break;
-    case 'J': EraseRows(0, height_ - cursor.y); break;
-    case 'K': EraseInRow(0, width_ - cursor.x); break;
-    case 'M':
-        if (cursor.y == 0) {
-            ScrollDownOneRow();
-        } else {
-            GotoXY(cursor.x, cursor.y - 1);
+        case '[': {
+            escape_.assign(1, ' ');
+            return;
         }
-        break;
-    default: break;
+        case '7': savedCursor = cursor; break;
+        case '8': GotoXY(savedCursor.x, savedCursor.y); break;
+        case 'E': GotoXY(0, cursor.y + 1); break;
+        case 'D': GotoXY(cursor.x, cursor.y + 1); break;
+        case 'H':
+            if (cursor.x < std::ssize(tabStops_)) tabStops_[cursor.x] = true;
+            break;
+        case 'J': EraseRows(0, height_ - cursor.y); break;
+        case 'K': EraseInRow(0, width_ - cursor.x); break;
+        case 'M':
+            if (cursor.y == 0) {
+                ScrollDownOneRow();
+            } else {
+                GotoXY(cursor.x, cursor.y - 1);
+            }
+            break;
+        default: break;
     }
     escape_.clear();
 }
@@ -501,21 +518,21 @@ void TTerminalScreen::HandleVt52Escape(std::uint8_t ch) {
     }
     escape_.clear();
     switch (second) {
-    case 'A': return MoveCursorBy(1, 0, -1);
-    case 'B': return MoveCursorBy(1, 0, 1);
-    case 'C': return MoveCursorBy(1, 1, 0);
-    case 'D': return MoveCursorBy(1, -1, 0);
-    case 'H': return GotoXY(0, 0);
-    case 'I':
-        if (cursor.y == 0) return ScrollDownOneRow();
-        return GotoXY(cursor.x, cursor.y - 1);
-    case 'J': return EraseRows(0, height_ - cursor.y);
-    case 'K': return EraseInRow(0, width_ - cursor.x);
-    case 'Z': return SendAnswer("\033/Z");
-    case '<': emulation = Emulation::Vt100; return;
-    case '7': savedCursor = cursor; return;
-    case '8': return GotoXY(savedCursor.x, savedCursor.y);
-    default: return;
+        case 'A': return MoveCursorBy(1, 0, -1);
+        case 'B': return MoveCursorBy(1, 0, 1);
+        case 'C': return MoveCursorBy(1, 1, 0);
+        case 'D': return MoveCursorBy(1, -1, 0);
+        case 'H': return GotoXY(0, 0);
+        case 'I':
+            if (cursor.y == 0) return ScrollDownOneRow();
+            return GotoXY(cursor.x, cursor.y - 1);
+        case 'J': return EraseRows(0, height_ - cursor.y);
+        case 'K': return EraseInRow(0, width_ - cursor.x);
+        case 'Z': return SendAnswer("\033/Z");
+        case '<': emulation = Emulation::Vt100; return;
+        case '7': savedCursor = cursor; return;
+        case '8': return GotoXY(savedCursor.x, savedCursor.y);
+        default: return;
     }
 }
 
@@ -526,7 +543,8 @@ void TTerminalScreen::RepeatWithoutInsert(std::string_view pattern, int count, b
     const bool insert = InsertMode();
     flags.Clear(TermFlag::InsertMode);
     for (int i = 0; i < count; ++i)
-        for (char c : pattern) throughEmulation ? EmulateChar(static_cast<std::uint8_t>(c)) : PutTtyChar(static_cast<std::uint8_t>(c));
+        for (char c : pattern)
+            throughEmulation ? EmulateChar(static_cast<std::uint8_t>(c)) : PutTtyChar(static_cast<std::uint8_t>(c));
     flags.Set(TermFlag::InsertMode, insert);
     repeating_ = false;
 }
@@ -544,31 +562,30 @@ void TTerminalScreen::HandleAvatar(std::uint8_t ch) {
     }
     if (avatar_.size() < 2) return;
     switch (byte(1)) {
-    case 0x01:
-        if (avatar_.size() < 3) return;
-        attr = byte(2);
-        break;
-    case 0x02: attr |= 0x80; break;
-    case 0x03: MoveCursorBy(1, 0, -1); break;
-    case 0x04: MoveCursorBy(1, 0, 1); break;
-    case 0x05: MoveCursorBy(1, -1, 0); break;
-    case 0x06: MoveCursorBy(1, 1, 0); break;
-    case 0x07: EraseInRow(0, width_ - cursor.x); break;
-    case 0x08:
-        if (avatar_.size() < 4) return;
-        GotoXY(byte(3) - 1, byte(2) - 1);
-        break;
-    case 0x19: {
-        if (avatar_.size() < 3) return;
-        const std::size_t length = byte(2);
-        if (avatar_.size() < length + 4) return;
-        const std::string pattern = avatar_.substr(3, std::min(length, kAvatarPatternLimit));
-        const int count = byte(3 + length);
-        avatar_.clear();
-        return RepeatWithoutInsert(pattern, count, true);
-    }
-    default:
-        return;  // unknown commands swallow what follows until the buffer overflows
+        case 0x01:
+            if (avatar_.size() < 3) return;
+            attr = byte(2);
+            break;
+        case 0x02: attr |= 0x80; break;
+        case 0x03: MoveCursorBy(1, 0, -1); break;
+        case 0x04: MoveCursorBy(1, 0, 1); break;
+        case 0x05: MoveCursorBy(1, -1, 0); break;
+        case 0x06: MoveCursorBy(1, 1, 0); break;
+        case 0x07: EraseInRow(0, width_ - cursor.x); break;
+        case 0x08:
+            if (avatar_.size() < 4) return;
+            GotoXY(byte(3) - 1, byte(2) - 1);
+            break;
+        case 0x19: {
+            if (avatar_.size() < 3) return;
+            const std::size_t length = byte(2);
+            if (avatar_.size() < length + 4) return;
+            const std::string pattern = avatar_.substr(3, std::min(length, kAvatarPatternLimit));
+            const int count = byte(3 + length);
+            avatar_.clear();
+            return RepeatWithoutInsert(pattern, count, true);
+        }
+        default: return;  // unknown commands swallow what follows until the buffer overflows
     }
     avatar_.clear();
 }

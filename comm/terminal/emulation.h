@@ -45,7 +45,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     TermCell At(int x, int y) const { return cells_[Index(x, y)]; }
-    std::span<const TermCell> Row(int y) const { return {cells_.data() + Index(0, y), static_cast<std::size_t>(width_)}; }
+    std::span<const TermCell> Row(int y) const {
+        return {cells_.data() + Index(0, y), static_cast<std::size_t>(width_)};
+    }
     std::span<TermCell> Cells() { return cells_; }
     core::TPoint cursor{};
     core::TPoint savedCursor{};

@@ -14,8 +14,8 @@
 #include "core/time/date_text.h"
 #include "resources/app/commands.h"
 #include "resources/app/palettes.h"
-#include "resources/editor/common.h"
 #include "resources/comm/scrollback.h"
+#include "resources/editor/common.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
 #include "tui/events/mouse.h"
@@ -72,8 +72,7 @@ std::unique_ptr<TBufStream> OpenSaveFile(std::string_view mask, TextId title, bo
     if (name.empty()) return nullptr;
     std::unique_ptr<TBufStream> stream;
     if (FileExists(name)) {
-        const CommandId answer = MessageBoxId(Text::SaveFileExists, {name},
-                                              {BoxKind::Question, kYesAppendCancel});
+        const CommandId answer = MessageBoxId(Text::SaveFileExists, {name}, {BoxKind::Question, kYesAppendCancel});
         if (answer == Cmd::Yes) {
             stream = std::make_unique<TBufStream>(name, StreamMode::Replace, kSaveBuffer);
         } else if (answer == Cmd::Ok) {
@@ -151,7 +150,8 @@ void TScrollBackView::Store(TStream& stream) const {
 
 int TScrollBackView::LineCount() const {
     const TTerminalView* terminal = CurrentTerminal();
-    return static_cast<int>(TheScrollback().Count()) + (terminal ? const_cast<TTerminalView*>(terminal)->Screen().Height() : 0);
+    return static_cast<int>(TheScrollback().Count()) +
+           (terminal ? const_cast<TTerminalView*>(terminal)->Screen().Height() : 0);
 }
 
 std::span<const TermCell> TScrollBackView::LineCells(int line) const {
@@ -247,26 +247,26 @@ bool TScrollBackView::BlockMenu() {
     TMenuBox box(TRect{at, at + TPoint{40, 9}}, menu);
     const CommandId choice = Application()->ExecView(box);
     switch (choice) {
-    case SendBlock:
-        for (const std::string& row : BlockTexts(true))
-            if (TTerminalView* terminal = CurrentTerminal()) terminal->SendString(row + "\r\n");
-        break;
-    case RememberBlock:
-        for (std::string row : BlockTexts(false)) {
-            std::erase(row, '\0');
-            while (!row.empty() && row.back() == ' ') row.pop_back();
-            if (!row.empty()) TypedLines().push_back(row);
+        case SendBlock:
+            for (const std::string& row : BlockTexts(true))
+                if (TTerminalView* terminal = CurrentTerminal()) terminal->SendString(row + "\r\n");
+            break;
+        case RememberBlock:
+            for (std::string row : BlockTexts(false)) {
+                std::erase(row, '\0');
+                while (!row.empty() && row.back() == ' ') row.pop_back();
+                if (!row.empty()) TypedLines().push_back(row);
+            }
+            break;
+        case CopyBlock: {
+            ClipLines lines = BlockTexts(true);
+            ClipboardLines() = lines;
+            break;
         }
-        break;
-    case CopyBlock: {
-        ClipLines lines = BlockTexts(true);
-        ClipboardLines() = lines;
-        break;
-    }
-    case SaveAscii:
-    case SaveAnsi:
-    case SaveAvatar: SaveBlock(Number(choice) - Number(SaveAscii)); break;
-    default: return false;
+        case SaveAscii:
+        case SaveAnsi:
+        case SaveAvatar: SaveBlock(Number(choice) - Number(SaveAscii)); break;
+        default: return false;
     }
     firstMark_ = mark_;
     firstMark_.Move(-delta.x, -delta.y);
@@ -299,24 +299,24 @@ void TScrollBackView::MarkByKeys() {
         WaitKeyDown(event);
         const bool shift = ShiftHeld();
         switch (event.keyCode) {
-        case Key::Left: shift ? void(mark_.b.x = std::max(mark_.b.x - 1, mark_.a.x + 1)) : mark_.Move(-1, 0); break;
-        case Key::Right:
-            shift ? void(mark_.b.x = std::min(mark_.b.x + 1, mark_.a.x + size.x)) : mark_.Move(1, 0);
-            break;
-        case Key::Up: shift ? void(mark_.b.y = std::max(mark_.b.y - 1, mark_.a.y + 1)) : mark_.Move(0, -1); break;
-        case Key::Down:
-            shift ? void(mark_.b.y = std::min(mark_.b.y + 1, mark_.a.y + size.y)) : mark_.Move(0, 1);
-            break;
-        case Key::Enter:
-            if (BlockMenu()) return;
-            break;
-        case Key::Esc:
-            firstMark_ = mark_;
-            firstMark_.Move(-delta.x, -delta.y);
-            mark_ = {};
-            DrawView();
-            return;
-        default: break;
+            case Key::Left: shift ? void(mark_.b.x = std::max(mark_.b.x - 1, mark_.a.x + 1)) : mark_.Move(-1, 0); break;
+            case Key::Right:
+                shift ? void(mark_.b.x = std::min(mark_.b.x + 1, mark_.a.x + size.x)) : mark_.Move(1, 0);
+                break;
+            case Key::Up: shift ? void(mark_.b.y = std::max(mark_.b.y - 1, mark_.a.y + 1)) : mark_.Move(0, -1); break;
+            case Key::Down:
+                shift ? void(mark_.b.y = std::min(mark_.b.y + 1, mark_.a.y + size.y)) : mark_.Move(0, 1);
+                break;
+            case Key::Enter:
+                if (BlockMenu()) return;
+                break;
+            case Key::Esc:
+                firstMark_ = mark_;
+                firstMark_.Move(-delta.x, -delta.y);
+                mark_ = {};
+                DrawView();
+                return;
+            default: break;
         }
     }
 }
@@ -386,12 +386,12 @@ void TScrollBackView::HandleEvent(TEvent& event) {
     }
     if (event.what != EventKind::Command) return;
     switch (event.command) {
-    case Cmd::GetWindowTitle: return event.Answer(GetString(Text::ScrollBackTitle));
-    case Cmd::ScrollBackFind: Find(); break;
-    case Cmd::ClearScrollBack: Clear(); break;
-    case Cmd::SaveScrollBack: SaveAll(); break;
-    case Cmd::MarkScrollBack: MarkByKeys(); break;
-    default: return;
+        case Cmd::GetWindowTitle: return event.Answer(GetString(Text::ScrollBackTitle));
+        case Cmd::ScrollBackFind: Find(); break;
+        case Cmd::ClearScrollBack: Clear(); break;
+        case Cmd::SaveScrollBack: SaveAll(); break;
+        case Cmd::MarkScrollBack: MarkByKeys(); break;
+        default: return;
     }
     ClearEvent(event);
 }

@@ -10,9 +10,9 @@
 #include "comm/terminal/terminal_view.h"
 #include "core/clipboard/clipboard.h"
 #include "core/files/files.h"
+#include "resources/app/palettes.h"
 #include "resources/comm/terminal.h"
 #include "resources/tui/commands.h"
-#include "resources/app/palettes.h"
 #include "tui/events/keyboard.h"
 #include "tui/files/file_dialog.h"
 #include "tui/menus/menu_box.h"
@@ -69,41 +69,41 @@ void TTerminalView::MarkBlock() {
         WaitKeyDown(event);
         const bool shift = ShiftHeld();
         switch (event.keyCode) {
-        case Key::Left:
-            shift ? void(mark_.b.x = std::max(mark_.b.x - 1, mark_.a.x + 1)) : mark_.Move(-1, 0);
-            continue;
-        case Key::Right:
-            shift ? void(mark_.b.x = std::min(mark_.b.x + 1, mark_.a.x + size.x)) : mark_.Move(1, 0);
-            continue;
-        case Key::Up:
-            shift ? void(mark_.b.y = std::max(mark_.b.y - 1, mark_.a.y + 1)) : mark_.Move(0, -1);
-            continue;
-        case Key::Down:
-            shift ? void(mark_.b.y = std::min(mark_.b.y + 1, mark_.a.y + size.y)) : mark_.Move(0, 1);
-            continue;
-        case Key::Esc: break;
-        case Key::Enter: {
-            TMenu menu;
-            menu.NewItem(GetString(Text::MarkRemember), kRemember);
-            menu.NewItem(GetString(Text::MarkCopy), kCopy);
-            const TPoint at = MakeGlobal(mark_.a - delta);
-            TMenuBox box(TRect{at, at + TPoint{40, 4}}, menu);
-            const CommandId choice = Application()->ExecView(box);
-            if (choice == kRemember) {
-                for (const std::string& row : markedRows())
-                    if (std::string text = WithoutTrailingBlanks(row); !text.empty()) TypedLines().push_back(text);
-            } else if (choice == kCopy) {
-                ClipLines lines = markedRows();
-                for (std::string& line : lines) ZerosToBlanks(line);
-                ClipboardLines() = lines;
-                if (OutsideClipboardOn()) CopyClipboardToWindows();
-                CopyLinesToClipboard(lines);
-            } else {
+            case Key::Left:
+                shift ? void(mark_.b.x = std::max(mark_.b.x - 1, mark_.a.x + 1)) : mark_.Move(-1, 0);
                 continue;
+            case Key::Right:
+                shift ? void(mark_.b.x = std::min(mark_.b.x + 1, mark_.a.x + size.x)) : mark_.Move(1, 0);
+                continue;
+            case Key::Up:
+                shift ? void(mark_.b.y = std::max(mark_.b.y - 1, mark_.a.y + 1)) : mark_.Move(0, -1);
+                continue;
+            case Key::Down:
+                shift ? void(mark_.b.y = std::min(mark_.b.y + 1, mark_.a.y + size.y)) : mark_.Move(0, 1);
+                continue;
+            case Key::Esc: break;
+            case Key::Enter: {
+                TMenu menu;
+                menu.NewItem(GetString(Text::MarkRemember), kRemember);
+                menu.NewItem(GetString(Text::MarkCopy), kCopy);
+                const TPoint at = MakeGlobal(mark_.a - delta);
+                TMenuBox box(TRect{at, at + TPoint{40, 4}}, menu);
+                const CommandId choice = Application()->ExecView(box);
+                if (choice == kRemember) {
+                    for (const std::string& row : markedRows())
+                        if (std::string text = WithoutTrailingBlanks(row); !text.empty()) TypedLines().push_back(text);
+                } else if (choice == kCopy) {
+                    ClipLines lines = markedRows();
+                    for (std::string& line : lines) ZerosToBlanks(line);
+                    ClipboardLines() = lines;
+                    if (OutsideClipboardOn()) CopyClipboardToWindows();
+                    CopyLinesToClipboard(lines);
+                } else {
+                    continue;
+                }
+                break;
             }
-            break;
-        }
-        default: continue;
+            default: continue;
         }
         break;
     }
@@ -135,9 +135,8 @@ void TTerminalView::Paste() {
 }
 
 void TTerminalView::Capture() {
-    const std::string name =
-        ExecFileDialog("*.*", GetString(Text::CaptureTitle), GetString(Text::FileNameLabel), kSaveFileButtons,
-                       kFileHistory);
+    const std::string name = ExecFileDialog("*.*", GetString(Text::CaptureTitle), GetString(Text::FileNameLabel),
+                                            kSaveFileButtons, kFileHistory);
     if (capture_) {
         if (!capture_->Close()) FileMessageBox(capture_->Path());
         capture_.reset();

@@ -43,7 +43,9 @@ constexpr int kMaxWidth = 255;
 constexpr int kMaxHeight = 200;
 constexpr std::size_t kZmodemWatchRoom = 80;
 constexpr std::size_t kZmodemWatchDrop = 10;
-constexpr std::string_view kZmodemRequest = "**\x18" "B00";
+constexpr std::string_view kZmodemRequest =
+    "**\x18"
+    "B00";
 constexpr std::uint32_t kLineLookTicks = 18;
 // Far more than a line at full speed brings in a tick; the screen is shown once for all of it.
 constexpr int kMostBytesAtOnce = 1 << 20;
@@ -288,36 +290,36 @@ void TTerminalView::HandleKey(TEvent& event) {
     const bool cursorKeys = Emulates(*screen_, {Emulation::Avatar, Emulation::Ansi});
     std::string& typed = TypedLine();
     switch (event.keyCode) {
-    case Key::Enter:
-        if (!typed.empty()) TypedLines().push_back(std::exchange(typed, {}));
-        SendChar('\r');
-        if (newLine) SendChar('\n');
-        break;
-    case Key::Up:
-        if (ShiftHeld()) {
-            OpenScrollbackWindow();
-        } else if (cursorKeys) {
-            SendString("\033[A");
+        case Key::Enter:
+            if (!typed.empty()) TypedLines().push_back(std::exchange(typed, {}));
+            SendChar('\r');
+            if (newLine) SendChar('\n');
+            break;
+        case Key::Up:
+            if (ShiftHeld()) {
+                OpenScrollbackWindow();
+            } else if (cursorKeys) {
+                SendString("\033[A");
+            }
+            break;
+        case Key::Down:
+        case Key::Left:
+        case Key::Right: {
+            if (ShiftHeld()) return;
+            static constexpr std::array<std::pair<Key, std::string_view>, 3> kArrows{
+                {{Key::Down, "\033[B"}, {Key::Left, "\033[D"}, {Key::Right, "\033[C"}}};
+            if (cursorKeys)
+                for (const auto& [key, sequence] : kArrows)
+                    if (key == event.keyCode) SendString(sequence);
+            break;
         }
-        break;
-    case Key::Down:
-    case Key::Left:
-    case Key::Right: {
-        if (ShiftHeld()) return;
-        static constexpr std::array<std::pair<Key, std::string_view>, 3> kArrows{
-            {{Key::Down, "\033[B"}, {Key::Left, "\033[D"}, {Key::Right, "\033[C"}}};
-        if (cursorKeys)
-            for (const auto& [key, sequence] : kArrows)
-                if (key == event.keyCode) SendString(sequence);
-        break;
-    }
-    default: {
-        const char ch = event.CharCode();
-        if (ch == '\0') return;
-        if (typed.size() < kTypedLineRoom) typed.push_back(ch);
-        SendChar(static_cast<std::uint8_t>(ch));
-        break;
-    }
+        default: {
+            const char ch = event.CharCode();
+            if (ch == '\0') return;
+            if (typed.size() < kTypedLineRoom) typed.push_back(ch);
+            SendChar(static_cast<std::uint8_t>(ch));
+            break;
+        }
     }
     ClearEvent(event);
 }
@@ -346,37 +348,37 @@ void TTerminalView::HandleMouse(TEvent& event) {
 
 bool TTerminalView::HandleCommand(TEvent& event) {
     switch (event.command) {
-    case Cmd::OpenScrollback: OpenScrollbackWindow(); break;
-    case Cmd::TerminalMark: MarkBlock(); break;
-    case Cmd::TerminalPaste: Paste(); break;
-    case Cmd::CommandHistory: SentLinesDialog(); break;
-    case Cmd::TerminalSettingsCommand: Settings(); break;
-    case Cmd::ShowTextFile: ShowFile(); break;
-    case Cmd::CaptureFile: Capture(); break;
-    case Cmd::ToggleLocalEcho: screen_->flags.Toggle(TermFlag::LocalEcho); break;
-    case Cmd::Download:
-    case Cmd::Upload: {
-        TPort* port = ModemPort();
-        if (!port || TransferRunning()) break;
-        TransferService* service = TheTransferService();
-        if (!service) {
-            ShowInformation(Text::NoTransferService);
+        case Cmd::OpenScrollback: OpenScrollbackWindow(); break;
+        case Cmd::TerminalMark: MarkBlock(); break;
+        case Cmd::TerminalPaste: Paste(); break;
+        case Cmd::CommandHistory: SentLinesDialog(); break;
+        case Cmd::TerminalSettingsCommand: Settings(); break;
+        case Cmd::ShowTextFile: ShowFile(); break;
+        case Cmd::CaptureFile: Capture(); break;
+        case Cmd::ToggleLocalEcho: screen_->flags.Toggle(TermFlag::LocalEcho); break;
+        case Cmd::Download:
+        case Cmd::Upload: {
+            TPort* port = ModemPort();
+            if (!port || TransferRunning()) break;
+            TransferService* service = TheTransferService();
+            if (!service) {
+                ShowInformation(Text::NoTransferService);
+                break;
+            }
+            event.command == Cmd::Download ? service->Download(*port) : service->Upload(*port);
+            DrawView();
             break;
         }
-        event.command == Cmd::Download ? service->Download(*port) : service->Upload(*port);
-        DrawView();
-        break;
-    }
-    case Cmd::TerminalHangUp: HangUp(); break;
-    case Cmd::SendBreak:
-        if (TPort* port = ModemPort()) port->SendBreak();
-        break;
-    case Cmd::GetWindowTitle: event.Answer(GetString(Text::TerminalTitle)); return true;
-    case Cmd::Quit:
-    case Cmd::Close:
-        if (!TransferRunning()) return false;
-        break;
-    default: return false;
+        case Cmd::TerminalHangUp: HangUp(); break;
+        case Cmd::SendBreak:
+            if (TPort* port = ModemPort()) port->SendBreak();
+            break;
+        case Cmd::GetWindowTitle: event.Answer(GetString(Text::TerminalTitle)); return true;
+        case Cmd::Quit:
+        case Cmd::Close:
+            if (!TransferRunning()) return false;
+            break;
+        default: return false;
     }
     ClearEvent(event);
     return true;
@@ -385,16 +387,16 @@ bool TTerminalView::HandleCommand(TEvent& event) {
 void TTerminalView::HandleEvent(TEvent& event) {
     TScroller::HandleEvent(event);
     switch (event.what) {
-    case EventKind::KeyDown: return HandleKey(event);
-    case EventKind::MouseDown: return HandleMouse(event);
-    case EventKind::Command: HandleCommand(event); return;
-    case EventKind::Broadcast:
-        if (event.command == Cmd::SendToTerminal) {
-            SendString(event.info.Text());
-            ClearEvent(event);
-        }
-        return;
-    default: return;
+        case EventKind::KeyDown: return HandleKey(event);
+        case EventKind::MouseDown: return HandleMouse(event);
+        case EventKind::Command: HandleCommand(event); return;
+        case EventKind::Broadcast:
+            if (event.command == Cmd::SendToTerminal) {
+                SendString(event.info.Text());
+                ClearEvent(event);
+            }
+            return;
+        default: return;
     }
 }
 

@@ -26,7 +26,7 @@ TEST(ModemSetupFile, KeepsItsLayoutAndReadsBack) {
     const auto bytes = Stored(settings, line);
     ASSERT_EQ(bytes.size(), 13u + 551u + 10u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 11), "QV ComSetup");
-    EXPECT_EQ(bytes[13 + 13], 5);  // the init string's length byte, "~ATZ" CR
+    EXPECT_EQ(bytes[13 + 13], 5);   // the init string's length byte, "~ATZ" CR
     EXPECT_EQ(bytes[13 + 178], 5);  // the download directory's
     EXPECT_EQ(bytes[13 + 536], 5);  // "VOICE"
 

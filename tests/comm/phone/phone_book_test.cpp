@@ -16,9 +16,11 @@ std::vector<std::uint8_t> Stored(const std::vector<TPhoneGroup>& groups) {
 
 std::vector<TPhoneGroup> SampleBook() {
     return {
-        {.name = "Work", .password = "s3cret",
-         .entries = std::vector<TPhoneEntry>{{.name = "..", .number = " "},
-                                             {.name = "Front desk", .number = "8(095)123-45-67", .note1 = "ask for Ann"}}},
+        {.name = "Work",
+         .password = "s3cret",
+         .entries =
+             std::vector<TPhoneEntry>{{.name = "..", .number = " "},
+                                      {.name = "Front desk", .number = "8(095)123-45-67", .note1 = "ask for Ann"}}},
         {.name = "Added, never opened"},
         {.name = "Zoo", .entries = std::vector<TPhoneEntry>{{.name = "Keeper", .number = "555-0101"}}},
     };

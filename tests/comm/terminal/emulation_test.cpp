@@ -63,11 +63,7 @@ TEST(TerminalEmulation, AnsiSequencesMoveEraseAndColour) {
         std::uint8_t attr;
     };
     const Case kAttrs[]{
-        {"\033[1;31;44m", 0x1C},
-        {"\033[m", 0x07},
-        {"\033[7m", 0x70},
-        {"\033[7m\033[31m", 0x74},
-        {"\033[5;32m", 0x82},
+        {"\033[1;31;44m", 0x1C}, {"\033[m", 0x07}, {"\033[7m", 0x70}, {"\033[7m\033[31m", 0x74}, {"\033[5;32m", 0x82},
     };
     for (const Case& c : kAttrs) {
         SCOPED_TRACE(c.bytes);
@@ -135,7 +131,9 @@ TEST(TerminalEmulation, TabsStopEveryEighthColumnAndNotPastTheEdge) {
 
 TEST(TerminalEmulation, AvatarCommands) {
     Screen s(Emulation::Avatar);
-    s.Feed("\x19" "A\x05");
+    s.Feed(
+        "\x19"
+        "A\x05");
     EXPECT_EQ(s.Text(0), "AAAAA");
     s.Feed("\x16\x01\x1F");
     EXPECT_EQ(s.screen.attr, 0x1F);
@@ -211,12 +209,16 @@ TEST(TerminalEmulation, InsertModeAndNewLineModeFromSequences) {
 
 TEST(TerminalEmulation, RandomBytesLeaveTheScreenConsistent) {
     std::mt19937 random(15);
-    for (Emulation emulation : {Emulation::Tty, Emulation::Avatar, Emulation::Ansi, Emulation::Vt52, Emulation::Vt100}) {
+    for (Emulation emulation :
+         {Emulation::Tty, Emulation::Avatar, Emulation::Ansi, Emulation::Vt52, Emulation::Vt100}) {
         Screen s(emulation);
         for (int i = 0; i < 200000; ++i) {
             const int roll = static_cast<int>(random() % 8);
             // Lean towards the bytes that start and steer sequences.
-            const std::uint8_t byte = roll == 0 ? 0x1B : roll == 1 ? 0x16 : roll == 2 ? '[' : static_cast<std::uint8_t>(random());
+            const std::uint8_t byte = roll == 0   ? 0x1B
+                                      : roll == 1 ? 0x16
+                                      : roll == 2 ? '['
+                                                  : static_cast<std::uint8_t>(random());
             s.screen.EmulateChar(byte);
             ASSERT_GE(s.screen.cursor.x, 0);
             ASSERT_LT(s.screen.cursor.x, s.screen.Width());
