@@ -8,6 +8,7 @@
 #include "comm/drivers/uart_driver.h"
 #include "comm/modem/modem_settings.h"
 #include "comm/port/port.h"
+#include "comm/terminal/terminal_view.h"
 #include "comm/terminal/transfers.h"
 #include "core/time/tick_timer.h"
 #include "host/clock.h"
@@ -216,8 +217,11 @@ void HangUpModem() {
 
 void HangUpCommand() {
     if (!ModemPort()) return;
-    auto window = tui::ShowMessageWindow(tui::GetString(Text::HangingUp));
-    HangUpModem();
+    {
+        auto window = tui::ShowMessageWindow(tui::GetString(Text::HangingUp));
+        HangUpModem();
+    }
+    if (TTerminalView* terminal = CurrentTerminal()) terminal->DrawView();
 }
 
 void ModemSetup() {
@@ -256,6 +260,7 @@ void ModemSetup() {
     settings.redialPause = data.redialPause;
     if (wasOpen) OpenModemPort();
     SaveModemSetup();
+    if (TTerminalView* terminal = CurrentTerminal()) terminal->owner->DrawView();
 }
 
 void LineSetup() {

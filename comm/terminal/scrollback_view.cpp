@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comm/terminal/colour_text.h"
+#include "comm/terminal/marking.h"
 #include "comm/terminal/scrollback_store.h"
 #include "comm/terminal/terminal_view.h"
 #include "core/clipboard/clipboard.h"
@@ -167,18 +168,8 @@ std::span<const TermCell> TScrollBackView::LineCells(int line) const {
 std::string TScrollBackView::LineText(int line) const { return RowText(LineCells(line)); }
 
 void TScrollBackView::BringMarkIntoView() {
-    if (mark_.a.x < 0) mark_.Move(-mark_.a.x, 0);
-    if (mark_.a.y < 0) mark_.Move(0, -mark_.a.y);
-    mark_.b.x = std::min(mark_.b.x, mark_.a.x + size.x);
-    mark_.b.y = std::min(mark_.b.y, mark_.a.y + size.y);
-    if (mark_.b.x > limit.x) mark_.Move(limit.x - mark_.b.x, 0);
-    if (mark_.b.y > limit.y) mark_.Move(0, limit.y - mark_.b.y);
-    TPoint to = delta;
-    if (mark_.a.x < to.x) to.x = mark_.a.x;
-    if (mark_.b.x > to.x + size.x) to.x = mark_.b.x - size.x;
-    if (mark_.a.y < to.y) to.y = mark_.a.y;
-    if (mark_.b.y > to.y + size.y) to.y = mark_.b.y - size.y;
-    if (to != delta) ScrollTo(std::max(to.x, 0), std::max(to.y, 0));
+    const TPoint to = FitMark(mark_, size, limit, delta);
+    if (to != delta) ScrollTo(to.x, to.y);
 }
 
 void TScrollBackView::Draw() {
@@ -297,16 +288,8 @@ void TScrollBackView::MarkByKeys() {
         DrawView();
         TEvent event;
         WaitKeyDown(event);
-        const bool shift = ShiftHeld();
+        if (MoveMark(mark_, event.keyCode, ShiftHeld(), size)) continue;
         switch (event.keyCode) {
-            case Key::Left: shift ? void(mark_.b.x = std::max(mark_.b.x - 1, mark_.a.x + 1)) : mark_.Move(-1, 0); break;
-            case Key::Right:
-                shift ? void(mark_.b.x = std::min(mark_.b.x + 1, mark_.a.x + size.x)) : mark_.Move(1, 0);
-                break;
-            case Key::Up: shift ? void(mark_.b.y = std::max(mark_.b.y - 1, mark_.a.y + 1)) : mark_.Move(0, -1); break;
-            case Key::Down:
-                shift ? void(mark_.b.y = std::min(mark_.b.y + 1, mark_.a.y + size.y)) : mark_.Move(0, 1);
-                break;
             case Key::Enter:
                 if (BlockMenu()) return;
                 break;

@@ -7,6 +7,7 @@
 #include "comm/modem/modem.h"
 #include "comm/modem/modem_settings.h"
 #include "comm/port/port.h"
+#include "comm/terminal/marking.h"
 #include "comm/terminal/terminal_view.h"
 #include "core/clipboard/clipboard.h"
 #include "core/files/files.h"
@@ -67,20 +68,8 @@ void TTerminalView::MarkBlock() {
         DrawView();
         TEvent event;
         WaitKeyDown(event);
-        const bool shift = ShiftHeld();
+        if (MoveMark(mark_, event.keyCode, ShiftHeld(), size)) continue;
         switch (event.keyCode) {
-            case Key::Left:
-                shift ? void(mark_.b.x = std::max(mark_.b.x - 1, mark_.a.x + 1)) : mark_.Move(-1, 0);
-                continue;
-            case Key::Right:
-                shift ? void(mark_.b.x = std::min(mark_.b.x + 1, mark_.a.x + size.x)) : mark_.Move(1, 0);
-                continue;
-            case Key::Up:
-                shift ? void(mark_.b.y = std::max(mark_.b.y - 1, mark_.a.y + 1)) : mark_.Move(0, -1);
-                continue;
-            case Key::Down:
-                shift ? void(mark_.b.y = std::min(mark_.b.y + 1, mark_.a.y + size.y)) : mark_.Move(0, 1);
-                continue;
             case Key::Esc: break;
             case Key::Enter: {
                 TMenu menu;

@@ -7,6 +7,7 @@
 #include "comm/modem/modem.h"
 #include "comm/modem/modem_settings.h"
 #include "comm/port/port.h"
+#include "comm/terminal/marking.h"
 #include "comm/terminal/port_watch.h"
 #include "comm/terminal/scrollback_store.h"
 #include "comm/terminal/scrollback_view.h"
@@ -167,19 +168,8 @@ void TTerminalView::ChangeBounds(const TRect& bounds) {
 }
 
 void TTerminalView::BringMarkIntoView(TRect& mark) {
-    const TTerminalScreen& screen = *screen_;
-    if (mark.a.x < 0) mark.Move(-mark.a.x, 0);
-    if (mark.a.y < 0) mark.Move(0, -mark.a.y);
-    mark.b.x = std::min(mark.b.x, mark.a.x + size.x);
-    mark.b.y = std::min(mark.b.y, mark.a.y + size.y);
-    if (mark.b.x > screen.Width()) mark.Move(screen.Width() - mark.b.x, 0);
-    if (mark.b.y > screen.Height()) mark.Move(0, screen.Height() - mark.b.y);
-    TPoint to = delta;
-    if (mark.a.x < to.x) to.x = mark.a.x;
-    if (mark.b.x > to.x + size.x) to.x = mark.b.x - size.x;
-    if (mark.a.y < to.y) to.y = mark.a.y;
-    if (mark.b.y > to.y + size.y) to.y = mark.b.y - size.y;
-    if (to != delta) ScrollTo(std::max(to.x, 0), std::max(to.y, 0));
+    const TPoint to = FitMark(mark, size, {screen_->Width(), screen_->Height()}, delta);
+    if (to != delta) ScrollTo(to.x, to.y);
 }
 
 void TTerminalView::Draw() {
