@@ -157,7 +157,7 @@ void TTerminalView::ShowFile() {
         KeepCursorInView();
         DrawView();
         TEvent event;
-        program->GetEvent(event);
+        PollEvent(event);
         if (event.IsKey(Key::Esc) && GetState(State::Active)) break;
         if (!event.Empty()) program->HandleEvent(event);
         if (CurrentTerminal() != this) return;
