@@ -101,6 +101,15 @@ std::string ReturnsForBars(std::string text) {
     return text;
 }
 
+std::string FailureReason(std::uint16_t status) {
+    switch (status % Status::Reported) {
+        case Status::BadSpeed: return tui::GetString(Text::PortSpeedUnsupported);
+        case Status::NoFossil: return tui::GetString(Text::NoFossilDriver);
+        case Status::NoUart: return tui::GetString(Text::NoUartThere);
+        default: return tui::GetString(Text::PortNotOpened);
+    }
+}
+
 void DiscardInput(TPort& port) {
     std::uint8_t byte = 0;
     while (port.CharReady()) port.GetChar(byte);
@@ -119,7 +128,7 @@ OpenResult OpenModemPort() {
     TPort* port = OpenPort().get();
     if (!port) {
         std::string why = host::TheSerialDevices().OpenFailure(settings.portNumber);
-        if (why.empty()) why = "COM" + std::to_string(settings.portNumber + 1);
+        if (why.empty()) why = "COM" + std::to_string(settings.portNumber + 1) + ": " + FailureReason(CommStatus());
         tui::ShowError(Text::CannotOpenPort, why);
         return OpenResult::Failed;
     }
