@@ -14,7 +14,8 @@ constexpr char kAvatarRepeat = 0x19;
 
 bool WrapsByItself(std::size_t count) { return count == 80 || count == 132; }
 
-char CharOf(TermCell cell) { return static_cast<char>(cell & 0xFF); }
+// A cell that nothing was written to holds character 0, which a text file shows as a blank.
+char CharOf(TermCell cell) { return (cell & 0xFF) == 0 ? ' ' : static_cast<char>(cell & 0xFF); }
 std::uint8_t AttrOf(TermCell cell) { return static_cast<std::uint8_t>(cell >> 8); }
 
 void WriteRun(std::string& out, char ch, std::size_t length) {
@@ -78,7 +79,7 @@ void WriteAvatarRow(std::string& out, std::span<const TermCell> cells, std::uint
 
 std::string RowText(std::span<const TermCell> cells) {
     std::string text;
-    for (TermCell cell : cells) text += CharOf(cell) == '\0' ? ' ' : CharOf(cell);
+    for (TermCell cell : cells) text += CharOf(cell);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }

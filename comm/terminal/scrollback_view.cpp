@@ -104,6 +104,9 @@ TRect Normalised(TPoint a, TPoint b) {
 TScrollBackView::TScrollBackView(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar)
     : TScroller(bounds, hScrollBar, vScrollBar) {
     Start();
+}
+
+void TScrollBackView::ScrollToScreen() {
     const TTerminalView* terminal = CurrentTerminal();
     ScrollTo(0, static_cast<int>(TheScrollback().Count()) + (terminal ? terminal->delta.y : 0));
 }
@@ -314,7 +317,8 @@ void TScrollBackView::Find() {
         text.empty())
         return;
     UpStr(text);
-    const bool again = text == previous && search.foundLine == delta.y;
+    // Again finds the next hit while the last one is still in view; the view cannot always bring it to the top.
+    const bool again = text == previous && search.foundLine >= delta.y && search.foundLine < delta.y + size.y;
     search.text = text;
     const int lines = LineCount();
     for (int line = again ? search.foundLine + 1 : delta.y; line < lines; ++line) {
@@ -403,7 +407,8 @@ void OpenScrollbackWindow() {
     }
     TRect bounds = Desktop()->GetExtent();
     if (TTerminalView* terminal = CurrentTerminal(); terminal && terminal->owner) bounds = terminal->owner->GetBounds();
-    Application()->InsertWindow(std::make_unique<TScrollBackWindow>(bounds));
+    if (auto* window = Application()->InsertWindow(std::make_unique<TScrollBackWindow>(bounds)))
+        if (auto* view = window->Find<TScrollBackView>()) view->ScrollToScreen();
 }
 
 void RegisterScrollback() {

@@ -20,6 +20,8 @@ public:
     void Draw() override;
     void HandleEvent(tui::TEvent& event) override;
 
+    // Shows the last screenful: the terminal's screen as the terminal shows it.
+    void ScrollToScreen();
     int LineCount() const;
     // A line's cells: a stored row, or a row of the terminal's screen.
     std::span<const TermCell> LineCells(int line) const;
