@@ -124,5 +124,19 @@ TEST_F(Terminal, ShiftLeftIsLeftToTheWindowAndArrowsSendTheirSequences) {
     EXPECT_EQ(line.written, "\033[A\033[D");
 }
 
+TEST_F(Terminal, AQuitForGoodLeavesTheModemLinesUpAndAnEndForACommandDoesNot) {
+    ASSERT_EQ(OpenModemPort(), OpenResult::Opened);
+    EXPECT_EQ(OpenModemPort(), OpenResult::AlreadyOpen);
+    EXPECT_TRUE(line.dtr && line.rts);
+    CloseModemPort(true);
+    EXPECT_FALSE(ModemPort());
+    EXPECT_TRUE(line.dtr && line.rts);  // the call goes on after the program
+
+    host::TheSerialDevices().Adopt(1, std::make_unique<test::ScriptedLine>(line));
+    ASSERT_EQ(OpenModemPort(), OpenResult::Opened);
+    CloseModemPort(false);
+    EXPECT_FALSE(line.dtr);
+}
+
 }  // namespace
 }  // namespace comm
