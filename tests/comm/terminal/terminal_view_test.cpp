@@ -1,5 +1,7 @@
 #include "comm/terminal/terminal_view.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "app/settings/terminal_settings.h"
@@ -8,6 +10,7 @@
 #include "comm/modem/modem_settings.h"
 #include "comm/port/port_rec.h"
 #include "comm/terminal/transfers.h"
+#include "core/streams/memory_stream.h"
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_devices.h"
 #include "host/serial/serial_services.h"
@@ -136,6 +139,39 @@ TEST_F(Terminal, AQuitForGoodLeavesTheModemLinesUpAndAnEndForACommandDoesNot) {
     ASSERT_EQ(OpenModemPort(), OpenResult::Opened);
     CloseModemPort(false);
     EXPECT_FALSE(line.dtr);
+}
+
+TEST_F(Terminal, ComesBackWithItsScreenAndTabStopsButNotWithADamagedSize) {
+    OpenTerminal();
+    Play();
+    Receive("\033[2;5Hkept\033[1;33m");
+    core::TMemoryStream stream;
+    stream.Put(desktop.Find<TTerminalWindow>());
+    desktop.Find<TTerminalWindow>()->Destroy();
+
+    const std::vector<std::uint8_t> stored = stream.Bytes();
+    stream.Seek(0);
+    program.InsertWindow(stream.Get<TTerminalWindow>());
+    ASSERT_TRUE(CurrentTerminal());
+    EXPECT_TRUE(View().Usable());
+    EXPECT_EQ(View().Screen().cursor, (core::TPoint{8, 1}));
+    EXPECT_EQ(View().Screen().attr, 0x0E);
+    EXPECT_TRUE(View().Screen().TabStops()[16]);
+    Play();
+    EXPECT_TRUE(terminal.Shows("kept")) << terminal.Text();
+    desktop.Find<TTerminalWindow>()->Destroy();
+
+    // The width and the height follow the cursors, the last such pair before the cells: a huge width makes the view
+    // the window refused rather than read past its record.
+    auto damaged = stored;
+    const std::array<std::uint8_t, 8> size{80, 0, 0, 0, 25, 0, 0, 0};
+    const auto at = std::find_end(damaged.begin(), damaged.end(), size.begin(), size.end());
+    ASSERT_NE(at, damaged.end());
+    at[2] = 0x7F;
+    core::TMemoryStream broken(damaged);
+    auto window = broken.Get<TTerminalWindow>();
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(CurrentTerminal());  // what the damaged record held is gone, and nothing points into it
 }
 
 }  // namespace
