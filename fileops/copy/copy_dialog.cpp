@@ -50,7 +50,7 @@ std::string WithoutTildes(std::string text) {
 
 std::string DefaultTarget(const panels::CopyRequest& request) {
     panels::CopyPreset& preset = panels::GetCopyPreset();
-    std::string target = preset.target.empty() ? panels::OtherPanelDirectory(request.panel, true) : preset.target;
+    std::string target = preset.target.empty() ? panels::OtherPanelDirectory(request.panel) : preset.target;
     preset.target.clear();
     if (target.empty() && request.files.Count() == 1) return request.files.At(0)->longName;
     if (!target.empty() && request.files.Count() == 1 && !request.files.At(0)->IsDirectory() && HasDrive(target) &&

@@ -430,6 +430,7 @@ void EnterOrRun(TFilePanel& panel, TEvent& event) {
         if (panel.Drive().HandlesUpDir()) return GoUp(panel);
         return GoToPath(panel, std::string(rec->Directory()));
     }
+    if (rec->IsDirectory() && panel.Kind() == DriveKind::Tape) return EnterCurrent(panel);
     if (rec->IsDirectory()) return GoToPath(panel, MakePath(rec->FullName(), "."));
     if (panel.OnDisk() && EqualsNoCase(rec->longName, kAutoexec) && !Confirm(Text::RunAutoexec)) return;
     const bool plainEnter = event.keyCode == Key::Enter && !ShiftHeld();

@@ -235,6 +235,8 @@ void TPanelInfoLine::DrawRow(int y, Row row) {
             std::string text;
             if (options.Has(PanelOption::FreeSpaceRow) && !panel->freeSpaceText.empty()) {
                 text = panel->freeSpaceText + GetString(Text::BytesFreeOn) + panel->dirText.substr(0, 2);
+                // A tape catalogue tells the time left on its tape, in a line of its own.
+                if (panel->Kind() == DriveKind::Tape) text = panel->freeSpaceText;
             }
             if (options.Has(PanelOption::DescriptionRow) && rec && !rec->DescriptionText().empty()) {
                 std::string description(rec->DescriptionText());
