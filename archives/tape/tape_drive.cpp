@@ -30,10 +30,12 @@
 #include "panels/panel/file_panel.h"
 #include "panels/panel/navigation.h"
 #include "panels/tools/archive_tool.h"
+#include "panels/tools/copy_tool.h"
 #include "panels/tree/make_directories.h"
+#include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
-#include "resources/editor/viewer.h"
 #include "resources/archives/tape.h"
+#include "resources/editor/viewer.h"
 #include "resources/fileops/copy.h"
 #include "resources/fileops/erase.h"
 #include "resources/fileops/uue.h"
@@ -74,8 +76,8 @@ struct RecordingMode {
     TextId text;
 };
 constexpr std::array kRecordingModes{
-    RecordingMode{0, 0, Text::NoTapeSpeed},           RecordingMode{2, 100, Text::TapeSpeed100Crc16},
-    RecordingMode{4, 100, Text::TapeSpeed100Crc32},   RecordingMode{8, 200, Text::TapeSpeed200Crc32},
+    RecordingMode{0, 0, Text::NoTapeSpeed},          RecordingMode{2, 100, Text::TapeSpeed100Crc16},
+    RecordingMode{4, 100, Text::TapeSpeed100Crc32},  RecordingMode{8, 200, Text::TapeSpeed200Crc32},
     RecordingMode{16, 200, Text::TapeSpeed200To300},
 };
 constexpr RecordingMode kFastestMode{32, 325, Text::TapeSpeed325To500};
@@ -105,6 +107,14 @@ bool IsPlainDosPath(std::string_view path) {
 
 panels::TFilePanel* PanelOf(TView* view) { return dynamic_cast<panels::TFilePanel*>(view); }
 
+// What the other half of the panel's window shows: the copy's target unless the user types another.
+std::string OtherPanelDirectory(const panels::TFilePanel* panel) {
+    const auto* window = panel ? dynamic_cast<const panels::TPanelWindow*>(panel->owner) : nullptr;
+    if (!window) return {};
+    const panels::Side other = &window->Panel(panels::Side::Left) == panel ? panels::Side::Right : panels::Side::Left;
+    return window->IsShown(other) ? window->Panel(other).Drive().GetDirectory() : std::string();
+}
+
 void ShowWithName(TextId text, std::string_view name, BoxStyle style = kErrorBox) {
     MessageBoxStr("%s%s", {GetString(text), FitName(name, kQuestionNameWidth)}, style);
 }
@@ -125,7 +135,9 @@ public:
     void Refused(AvtRefusal why, std::string_view path) override {
         switch (why) {
             case AvtRefusal::BadName:
-            case AvtRefusal::NeedDirectory: ShowError(Text::CannotMakeDirectory, FitName(path, kQuestionNameWidth)); break;
+            case AvtRefusal::NeedDirectory:
+                ShowError(Text::CannotMakeDirectory, FitName(path, kQuestionNameWidth));
+                break;
             case AvtRefusal::FileExists: ShowWithName(Text::CannotCreateOutput, path); break;
             case AvtRefusal::IntoItself:
                 MessageBoxStr("\x03%s%s", {FitName(path, kQuestionNameWidth), GetString(Text::IntoItself)}, kErrorBox);
@@ -324,7 +336,8 @@ void TTapeDrive::RefreshFiles(std::string_view path) {
 
 std::string TTapeDrive::GetFreeSpaceText() const {
     const int speed = ModeOf(catalog_->RecMode()).kbPerSecond;
-    const int total = catalog_->IsAvt() ? catalog_->TapeSeconds() : catalog_->TdrHeaderValue(tdr::kTapeSeconds) & 0xFFFF;
+    const int total =
+        catalog_->IsAvt() ? catalog_->TapeSeconds() : catalog_->TdrHeaderValue(tdr::kTapeSeconds) & 0xFFFF;
     const int used = catalog_->IsAvt() ? catalog_->UsedSeconds() : catalog_->TdrHeaderValue(tdr::kUsedSeconds) & 0xFFFF;
     const std::int64_t minutes = std::max(0, (total - used) / 60);
     return Format(Text::TapeFree, minutes, minutes * 60 * speed / 1024);
@@ -431,6 +444,9 @@ void TTapeDrive::CopyFiles(const TFileRecList& given, TView* panel, bool move) {
     }
     if (files.Empty()) return;
     TView* source = panel ? panel : (owner ? &owner->PanelView() : nullptr);
+    if (panels::CopyPreset& preset = panels::GetCopyPreset(); preset.target.empty()) {
+        preset.target = OtherPanelDirectory(PanelOf(source));
+    }
     const std::optional<fileops::CopyPlan> plan =
         fileops::CopyDialog({files, source, move}, fileops::SpecialTargets::NotServed);
     if (!plan) return;
@@ -666,7 +682,9 @@ std::unique_ptr<panels::TDrive> OpenTapeCatalog(std::string_view path, int mode)
     const std::string name = SplitCatalogPath(path).catalogName;
     switch (why) {
         case TTapeDrive::OpenError::None: break;
-        case TTapeDrive::OpenError::CannotOpen: ShowError(Text::CannotOpenToView, FitName(name, kQuestionNameWidth)); break;
+        case TTapeDrive::OpenError::CannotOpen:
+            ShowError(Text::CannotOpenToView, FitName(name, kQuestionNameWidth));
+            break;
         case TTapeDrive::OpenError::Truncated: ShowWithName(Text::CatalogTruncated, name); break;
         case TTapeDrive::OpenError::TooLarge: ShowWithName(Text::CatalogTooLarge, name); break;
     }

@@ -53,8 +53,9 @@ public:
             case TapeFindKind::File: break;
         }
         const std::string size = FormatSize(found.size);
-        return "  " + PadRight(found.name, kNameColumn) + FillStr(std::max(0, kSizeColumn - static_cast<int>(size.size())), ' ') + size +
-               " " + FormatDateTime(panels::TFileRecTime::FromPacked(found.time).Clamped());
+        return "  " + PadRight(found.name, kNameColumn) +
+               FillStr(std::max(0, kSizeColumn - static_cast<int>(size.size())), ' ') + size + " " +
+               FormatDateTime(panels::TFileRecTime::FromPacked(found.time).Clamped());
     }
 
     bool IsSelected(int item) const override {
