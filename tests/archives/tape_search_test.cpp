@@ -97,8 +97,8 @@ TEST(TapeSearch, AnEntryAfterASubdirectoryComesUnderItsOwnDirectoryAgain) {
     core::TMemoryStream stream(m.b.data);
     TTapeSearch search({});
     search.SearchCatalog(stream, "T.AVT");
-    EXPECT_EQ(Lines(search), (std::vector<std::string>{"# T.AVT", "D \\", "  a.txt", "D \\m", "  inner.txt", "D \\",
-                                                       "  z.txt"}));
+    EXPECT_EQ(Lines(search),
+              (std::vector<std::string>{"# T.AVT", "D \\", "  a.txt", "D \\m", "  inner.txt", "D \\", "  z.txt"}));
 }
 
 TEST(TapeSearch, ALoopingAvtCatalogueEndsTheSearch) {
