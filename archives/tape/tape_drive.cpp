@@ -637,6 +637,12 @@ void TTapeDrive::HandleCommand(CommandId command, const TFileRecList*) {
     if (command == Cmd::FindFiles) FindInTapeCatalogs(*this);
 }
 
+void TTapeDrive::SetViewMode(int mode) {
+    const int before = prevViewMode;
+    TDrive::SetViewMode(mode);
+    prevViewMode = before;
+}
+
 bool TTapeDrive::SwitchCatalog(std::string_view fileName) {
     if (EqualsNoCase(fileName, GetFileName(catalogName_))) return true;
     const std::string other = MakePath(GetDirPart(catalogName_), fileName);

@@ -58,6 +58,8 @@ public:
     std::string MakeDirectory() override;
     void EditDescription(panels::TFileRec& rec) override;
     void HandleCommand(tui::CommandId command, const panels::TFileRecList* files) override;
+    // Keeps the mode to go back to, which a catalogue does not change.
+    void SetViewMode(int mode) override;
 
     // Takes files into the directory of the catalogue (a path inside it), and comes back to its own.
     void AcceptFilesAt(std::string_view inside, const panels::TFileRecList& files, tui::TView* panel, bool move);
