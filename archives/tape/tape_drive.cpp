@@ -647,7 +647,8 @@ bool TTapeDrive::SwitchCatalog(std::string_view fileName) {
     if (EqualsNoCase(fileName, GetFileName(catalogName_))) return true;
     const std::string other = MakePath(GetDirPart(catalogName_), fileName);
     if (OpenCatalog(other) != OpenError::None) {
-        // The old file stays open, but this drive is left for the one before it.
+        // This drive is left for the one before it.
+        directory.clear();
         static_cast<void>(GoUpDir());
         return false;
     }
@@ -673,12 +674,16 @@ void TTapeDrive::ShowEntry(std::string_view inside, std::string_view name) {
 bool CopyToTapeCatalog(std::string_view target, const TFileRecList& files, bool move, TView* sourcePanel) {
     panels::TFilePanel* source = PanelOf(sourcePanel);
     if (!source || source->Kind() == panels::DriveKind::Tape || TapeDrives().empty()) return false;
-    const std::optional<TapeLocation> where = ParseTapeTarget(target);
-    if (!where) return false;
-    const auto found = std::ranges::find(TapeDrives(), where->catalogName, &TTapeDrive::CatalogName);
-    if (found == TapeDrives().end()) return false;
-    (*found)->AcceptFilesAt(where->innerPath, files, sourcePanel, move);
-    return true;
+    if (!ParseTapeTarget(target)) return false;
+    // The catalogue's own root names it exactly, whatever the case of its file's extension.
+    for (TTapeDrive* tape : TapeDrives()) {
+        const std::string root = TapeDirectoryPath(tape->CatalogName(), tape->IsAvt(), {});
+        if (target != WithoutSeparator(root) && !target.starts_with(root)) continue;
+        const std::string_view inside = target.substr(std::min(target.size(), root.size()));
+        tape->AcceptFilesAt(inside.empty() ? "\\" : inside, files, sourcePanel, move);
+        return true;
+    }
+    return false;
 }
 
 std::unique_ptr<panels::TDrive> OpenTapeCatalog(std::string_view path, int mode) {

@@ -214,6 +214,15 @@ TEST_F(TapeDriveTest, CopyingInWritesABackupJobOrAddsToACatalogueWithoutTape) {
     EXPECT_TRUE(CopyToTapeCatalog("C:\\ARVID\\AVT:NOTAPE", files, true, &disk));
     Play();
     EXPECT_FALSE(CopyToTapeCatalog("C:\\ARVID\\AVT:ELSEWHERE\\", files, false, &disk)) << "no panel shows it";
+
+    drive.Write("ARVID/tape5.avt", AsText(MakeAvt(8)));
+    panels::GoUp(Panel());
+    Panel().Reread();
+    Enter("tape5.avt");
+    ExpectMessage("written to the new file");
+    EXPECT_TRUE(CopyToTapeCatalog("C:\\ARVID\\AVT:tape5", files, false, &disk)) << "a lower-case extension";
+    Play();
+    EXPECT_TRUE(core::FileExists("C:\\ARVID\\tape5.WR"));
     EXPECT_FALSE(CopyToTapeCatalog("C:\\ARVID\\AVT:NOTAPE\\TDR:X", files, false, &disk)) << "both marks";
 }
 
