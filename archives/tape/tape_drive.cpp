@@ -310,7 +310,13 @@ panels::DirectoryContents TTapeDrive::ReadDirectory(panels::SortMode sortMode, p
     files.panelOptions = options;
     const panels::SharedPath owner = panels::SharePath(GetDirectory());
     files.Items().reserve(listing.entries.size() + 1);
+    bool unaddressable = false;
     for (TTapeEntry& entry : listing.entries) {
+        // A name that a path cannot address would pass for another entry: it is left out, and the user told.
+        if (IsDotName(entry.name) || entry.name.find('\\') != std::string::npos) {
+            unaddressable = true;
+            continue;
+        }
         const auto attr = host::FileAttrs::FromBits(static_cast<std::uint8_t>(entry.attr));
         FileRecPtr rec = panels::NewFileRecFromSearch(entry.name, {}, entry.size, entry.time, attr, owner);
         rec->description = std::make_unique<panels::TDescriptionRef>(
@@ -322,7 +328,7 @@ panels::DirectoryContents TTapeDrive::ReadDirectory(panels::SortMode sortMode, p
     FileRecPtr up = panels::NewParentRec(owner);
     up->time = panels::TFileRecTime::FromPacked(catalog_->DirTime());
     files.Items().insert(files.Items().begin(), std::move(up));
-    if (catalog_->Damaged() && !damagedBefore) ReportDamage();
+    if ((catalog_->Damaged() && !damagedBefore) || unaddressable) ReportDamage();
     return {.files = std::move(files), .totalsText = std::move(totals), .freeText = GetFreeSpaceText()};
 }
 

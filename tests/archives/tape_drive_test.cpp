@@ -293,6 +293,16 @@ TEST_F(TapeDriveTest, ACatalogueCutShortOrLoopingGivesAMessage) {
     ExpectMessage("damaged");
     Enter("LOOP.AVT");
     EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), (Names{"..", "GAMES", "a.txt"}));
+    panels::GoUp(Panel());
+
+    test::AvtMaker hostile;
+    const std::uint32_t up = hostile.Record("..", false, 1);
+    hostile.Root(hostile.Record("a\\..\\b", false, 2, up));
+    drive.Write("ARVID/HOSTILE.AVT", AsText(hostile.b));
+    Panel().Reread();
+    ExpectMessage("damaged");
+    Enter("HOSTILE.AVT");
+    EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), Names{".."}) << "names that would pass for others";
 }
 
 TEST_F(TapeDriveTest, APanelOnACatalogueIsStoredAndLoadedUnlessTheFileHasGone) {
