@@ -123,10 +123,14 @@ void ShowWithName(TextId text, std::string_view name, BoxStyle style = kErrorBox
 class EditEvents final : public TAvtEditEvents {
 public:
     AvtEraseAnswer AskEraseDirectory(std::string_view name) override {
+        // The user is not busy while the question waits for an answer.
+        TProgram* program = Application();
+        if (program) --program->busyCount;
         const CommandId answer = MessageBoxStr(
             "\x03%s %s%s",
             {GetString(Text::Directory), FormatNameColumn(name, kQuestionNameWidth), GetString(Text::NotEmptyQuestion)},
             {BoxKind::Confirmation, kYesNoAllCancel});
+        if (program) ++program->busyCount;
         if (answer == Cmd::Ok) return AvtEraseAnswer::All;
         if (answer == Cmd::Yes) return AvtEraseAnswer::Yes;
         return answer == Cmd::No ? AvtEraseAnswer::No : AvtEraseAnswer::Cancel;
@@ -171,6 +175,7 @@ void WriteJob(std::string_view catalogName, TapeJob job, const TapeJobPlan& plan
     const std::string jobFile = TapeJobFileName(catalogName, job);
     TapeJobWritten written;
     {
+        const BusyScope busy;
         const auto window = ShowMessageWindow(GetString(Text::Working));
         written = WriteTapeJob(jobFile, plan.lines);
     }
@@ -379,6 +384,7 @@ bool TTapeDrive::CountDirSize(TFileRec& rec) {
     Position(directory.empty() ? rec.longName : directory + "\\" + rec.longName);
     std::int64_t total = 0;
     {
+        const BusyScope busy;
         const auto window = ShowMessageWindow(GetString(Text::Working));
         if (IsAvt()) {
             EditEvents events;
@@ -505,6 +511,7 @@ void TTapeDrive::CopyInsideCatalog(const TFileRecList& files, std::string_view t
     }
     if (!BeginWrite()) return;
     {
+        const BusyScope busy;
         const auto window = ShowMessageWindow(GetString(Text::Working));
         EditEvents events;
         TAvtEditor(*catalog_, events).CopyInside(entries, dir.empty() ? "\\" : dir, nameMask, move);
@@ -566,6 +573,7 @@ void TTapeDrive::AddFromDisk(const TFileRecList& files, std::string_view sourceD
     };
     if (!BeginWrite()) return;
     {
+        const BusyScope busy;
         const auto window = ShowMessageWindow(GetString(Text::Working));
         EditEvents events;
         TAvtEditor(*catalog_, events).AddFromDisk(selected, list);
@@ -597,6 +605,7 @@ void TTapeDrive::EraseFiles(const TFileRecList& given) {
     }
     if (!BeginWrite()) return;
     {
+        const BusyScope busy;
         const auto window = ShowMessageWindow(GetString(Text::Working));
         EditEvents events;
         TAvtEditor editor(*catalog_, events);

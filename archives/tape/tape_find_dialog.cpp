@@ -20,6 +20,7 @@
 #include "tui/lists/list_viewer.h"
 #include "tui/program/message_box.h"
 #include "tui/program/message_window.h"
+#include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/format.h"
@@ -124,6 +125,7 @@ void FindInTapeCatalogs(TTapeDrive& drive) {
     if (ExecResource(Dlg::TapeFind, data) != Cmd::Ok) return;
     TTapeSearch search(CriteriaOf(data));
     {
+        const BusyScope busy;
         const auto window = ShowMessageWindow(GetString(Text::Working));
         if (data.options.Has(Dlg::TapeFindData::Options::AllCatalogs)) {
             search.SearchDirectory(WithoutSeparator(GetDirPart(drive.CatalogName())),
