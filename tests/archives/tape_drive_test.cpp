@@ -223,6 +223,18 @@ TEST_F(TapeDriveTest, CopyingInWritesABackupJobOrAddsToACatalogueWithoutTape) {
     EXPECT_TRUE(CopyToTapeCatalog("C:\\ARVID\\AVT:tape5", files, false, &disk)) << "a lower-case extension";
     Play();
     EXPECT_TRUE(core::FileExists("C:\\ARVID\\tape5.WR"));
+
+    test::Bytes noTape = MakeTdr();
+    noTape.Put16(24, 0);
+    drive.Write("ARVID/NOTAPE.TDR", AsText(noTape));
+    panels::GoUp(Panel());
+    Panel().Reread();
+    Enter("NOTAPE.TDR");
+    ExpectMessage("belongs to no tape");
+    ExpectMessage("A TDR catalogue cannot be changed");
+    EXPECT_TRUE(CopyToTapeCatalog("C:\\ARVID\\TDR:NOTAPE\\", files, false, &disk));
+    Play();
+    EXPECT_EQ(drive.Read("ARVID/NOTAPE.TDR"), AsText(noTape));
     EXPECT_FALSE(CopyToTapeCatalog("C:\\ARVID\\AVT:NOTAPE\\TDR:X", files, false, &disk)) << "both marks";
 }
 
