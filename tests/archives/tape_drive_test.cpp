@@ -297,6 +297,15 @@ TEST_F(TapeDriveTest, ACatalogueCutShortOrLoopingGivesAMessage) {
     EXPECT_FALSE(OpenTapeCatalog("C:\\ARVID\\CUT.AVT", 1));
     Play();
 
+    test::Bytes beyond = MakeAvt(0);
+    beyond.Put32(20, beyond.Size() + 400);  // the root tree lies past the end
+    drive.Write("ARVID/BEYOND.AVT", AsText(beyond));
+    Panel().Reread();
+    ExpectMessage("damaged");
+    Enter("BEYOND.AVT");
+    EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), Names{".."});
+    panels::GoUp(Panel());
+
     test::Bytes looping = MakeAvt(0);
     const std::uint32_t root = looping.data[20] | looping.data[21] << 8;
     looping.Put32(root + 4, root);  // the root is its own right subtree
