@@ -83,7 +83,10 @@ protected:
         window = Open<panels::TPanelWindow>(desktop.GetExtent());
         Play();
     }
-    ~TapeDriveTest() override { panels::Wired<panels::TapeTool>() = nullptr; }
+    ~TapeDriveTest() override {
+        EXPECT_TRUE(terminal.Finished()) << "a message that was awaited never came";
+        panels::Wired<panels::TapeTool>() = nullptr;
+    }
 
     TFilePanel& Panel() { return window->Panel(window->ActiveSide()); }
     TFilePanel& OtherPanel() { return window->Panel(window->PassiveSide()); }
@@ -303,6 +306,7 @@ TEST_F(TapeDriveTest, ACatalogueCutShortOrLoopingGivesAMessage) {
     Panel().Reread();
     ExpectMessage("damaged");
     Enter("BEYOND.AVT");
+    EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), Names{".."});
     panels::GoUp(Panel());
 
@@ -313,6 +317,7 @@ TEST_F(TapeDriveTest, ACatalogueCutShortOrLoopingGivesAMessage) {
     Panel().Reread();
     ExpectMessage("damaged");
     Enter("LOOP.AVT");
+    EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), (Names{"..", "GAMES", "a.txt"}));
     panels::GoUp(Panel());
 
@@ -323,6 +328,7 @@ TEST_F(TapeDriveTest, ACatalogueCutShortOrLoopingGivesAMessage) {
     Panel().Reread();
     ExpectMessage("damaged");
     Enter("HOSTILE.AVT");
+    EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), Names{".."}) << "names that would pass for others";
 }
 
