@@ -299,7 +299,8 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
         }
 
         CopyMode mode = plan_.mode;
-        if (mode == CopyMode::Ask) {
+        const bool asked = mode == CopyMode::Ask;
+        if (asked) {
             const OverwriteAnswer answer =
                 observer_.AskOverwrite({source, target, info.modified, info.size, existing->modified, existing->size});
             using Choice = OverwriteAnswer::Choice;
@@ -322,7 +323,8 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
             case CopyMode::Rename: {
                 auto name = observer_.AskNewName(target);
                 if (!name || TrimCopy(*name).empty()) {
-                    if (plan_.mode == CopyMode::Ask) continue;
+                    // Chosen at the question, a cancelled name goes back to it; the rename mode skips the file.
+                    if (asked) continue;
                     return Existing::Skip;
                 }
                 target = HasDrive(*name) || IsSeparator(name->front()) ? ExpandPath(*name) : GetDirPart(target) + *name;

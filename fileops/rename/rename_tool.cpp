@@ -15,6 +15,7 @@
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
 #include "tui/input/in_place_lines.h"
+#include "tui/input/validators.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/format.h"
@@ -26,6 +27,10 @@ namespace fileops {
 namespace {
 
 constexpr int kShortNameWidth = 12;
+
+// What may be typed over a name where it stands: no wildcards, no separators, nothing that names cannot hold.
+CharSet LongNameChars() { return CharSet::Printable().Without(kBadNameChars).Without("*/?\\"); }
+CharSet ShortNameChars() { return CharSet::Printable().Without("*+<>?[]|"); }
 
 // The entries that a rename may touch: real files of a disk or a list, not "..", not inside an archive.
 bool Renamable(const panels::TFileRec& rec) { return !rec.IsParent() && !HasColonAfterDrive(rec.Directory()); }
@@ -47,11 +52,13 @@ void Rename(panels::TFileRec& rec, const std::string& newName) {
 
 // Runs a line over the entry's cell, and hands on the key that left it, so that the panel's cursor moves too.
 template <class Line>
-std::optional<std::string> EditInPlace(panels::TFilePanel& panel, std::string_view text, int width, int maxLength) {
+std::optional<std::string> EditInPlace(panels::TFilePanel& panel, std::string_view text, int width, int maxLength,
+                                       const CharSet& allowed) {
     if (!panel.owner) return std::nullopt;
     const TPoint cell = panel.origin + panel.CurrentCell();
     auto line = std::make_unique<Line>(TRect{cell.x, cell.y, cell.x + width, cell.y + 1}, maxLength);
     line->SetText(text);
+    line->SetValidator(std::make_unique<TFilterValidator>(allowed));
     line->helpCtx = Help::Renaming;
     const CommandId answer = panel.owner->ExecView(*line);
     std::string typed = line->GetText();
@@ -80,7 +87,8 @@ void TRenameTool::RenameDialog(panels::TFilePanel& /*panel*/, panels::TFileRec& 
 
 void TRenameTool::QuickRenameLong(panels::TFilePanel& panel, panels::TFileRec& rec) {
     if (!Renamable(rec)) return;
-    const auto typed = EditInPlace<TLongNameEditLine>(panel, rec.longName, panel.ItemWidth(), host::kMaxPathLength);
+    const auto typed =
+        EditInPlace<TLongNameEditLine>(panel, rec.longName, panel.ItemWidth(), host::kMaxPathLength, LongNameChars());
     if (!typed) return;
     const std::string name = TidyNewName(*typed);
     // Only an exact match is no change: a new case is a new name.
@@ -90,7 +98,8 @@ void TRenameTool::QuickRenameLong(panels::TFilePanel& panel, panels::TFileRec& r
 void TRenameTool::QuickRenameShort(panels::TFilePanel& panel, panels::TFileRec& rec) {
     if (!Renamable(rec)) return;
     const std::string field(rec.shortName.begin(), rec.shortName.end());
-    const auto typed = EditInPlace<TShortNameEditLine>(panel, field, kShortNameWidth, kShortNameWidth);
+    const auto typed =
+        EditInPlace<TShortNameEditLine>(panel, field, kShortNameWidth, kShortNameWidth, ShortNameChars());
     if (!typed) return;
     const std::string name = TidyNewName(FormatShortName(*typed));
     if (name.empty() || UpStrCopy(name) == UpStrCopy(rec.ShortName())) return;

@@ -136,18 +136,28 @@ bool Split(const std::string& source, std::int64_t size) {
     Dlg::SplitData data{.target = DefaultTarget(), .options = Options::Version2};
     const char letter = HasDrive(data.target) ? data.target.front() : GetDriveLetter();
     if (GetDriveSettings().DriveOptions(letter).Has(DriveOption::VerifyCopies)) data.options.Set(Options::Verify);
-    if (ExecResource(Dlg::Split, data) == Cmd::Cancel) return false;
-
-    const int version = data.options.Has(Options::NoHeader) ? 0 : data.options.Has(Options::Version2) ? 2 : 1;
-    // The header holds the extension without its dot.
-    const std::string ext = SplitPath(source).ext.substr(std::min<std::size_t>(1, SplitPath(source).ext.size()));
-    const std::int64_t headerSize =
-        version == 0 ? 0 : static_cast<std::int64_t>(EncodeVolumeHeader({.version = version, .extension = ext}).size());
+    int version = 0;
     std::int64_t perVolume = 0;
-    if (const auto volumeSize = ParseInt(TrimCopy(data.volumeSize)); volumeSize && *volumeSize > 0) {
-        perVolume = std::max<std::int64_t>(0, *volumeSize - headerSize);
-    } else if (const auto count = ParseInt(TrimCopy(data.volumeCount)); count && *count > 0) {
-        perVolume = std::max<std::int64_t>(1, (size + *count - 1) / *count);
+    for (;;) {
+        if (ExecResource(Dlg::Split, data) == Cmd::Cancel) return false;
+        version = data.options.Has(Options::NoHeader) ? 0 : data.options.Has(Options::Version2) ? 2 : 1;
+        // The header holds the extension without its dot.
+        const std::string ext = SplitPath(source).ext.substr(std::min<std::size_t>(1, SplitPath(source).ext.size()));
+        const std::int64_t headerSize =
+            version == 0 ? 0
+                         : static_cast<std::int64_t>(EncodeVolumeHeader({.version = version, .extension = ext}).size());
+        perVolume = 0;
+        if (const auto volumeSize = ParseInt(TrimCopy(data.volumeSize)); volumeSize && *volumeSize > 0) {
+            // A volume that holds only its header would carry nothing; ask again rather than make one volume.
+            if (*volumeSize <= headerSize) {
+                ShowFailure(FormatStr(GetString(Text::VolumeTooSmall), {std::to_string(headerSize + 1)}));
+                continue;
+            }
+            perVolume = *volumeSize - headerSize;
+        } else if (const auto count = ParseInt(TrimCopy(data.volumeCount)); count && *count > 0) {
+            perVolume = std::max<std::int64_t>(1, (size + *count - 1) / *count);
+        }
+        break;
     }
 
     const std::string target = WithoutExtension(TargetName(data.target, source, true));

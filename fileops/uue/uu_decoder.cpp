@@ -162,8 +162,9 @@ TUuDecoder::~TUuDecoder() {
 
 void TUuDecoder::Report(Kind kind, std::string_view name, std::string detail, Record* record) {
     ++errors_;
+    const bool first = record && !record->damaged;
     if (record) record->damaged = true;
-    observer_.ReportUu({kind, std::string(name), std::move(detail)});
+    observer_.ReportUu({kind, std::string(name), std::move(detail), first});
 }
 
 TUuDecoder::Record& TUuDecoder::RecordOf(const std::string& name) {

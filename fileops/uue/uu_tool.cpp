@@ -92,8 +92,8 @@ private:
 
 class DecodeBox final : public UuDecodeObserver {
 public:
-    DecodeBox(std::string_view target, bool showErrors)
-        : box_(kBoxBounds, GetString(Text::DecodeTitle)), showErrors_(showErrors) {
+    DecodeBox(std::string_view target, bool showErrors, bool keepDamaged)
+        : box_(kBoxBounds, GetString(Text::DecodeTitle)), showErrors_(showErrors), keepDamaged_(keepDamaged) {
         box_.SetLine(1, GetString(Text::To) + " " + ShownName(target));
         box_.OpenAfter(1);
     }
@@ -151,6 +151,8 @@ public:
         }
         if (!detail.empty()) message += std::string(kNextLine) + detail;
         ShowFailure(message);
+        // Said once a file, when the first fault dooms it.
+        if (report.firstOfFile && !keepDamaged_) ShowFailure(GetString(Text::DamagedWillGo) + ShownName(report.name));
         Asked(true);
     }
 
@@ -162,6 +164,7 @@ private:
 
     TProgressBox box_;
     bool showErrors_;
+    bool keepDamaged_;
     int errors_ = 0;
     TTickTimer sinceQuestion_ = NewTimer(0);
 };
@@ -250,7 +253,7 @@ void TUuTool::DecodeUUFiles(const panels::TFileRecList& files) {
         return;
     }
     BusyScope busy;
-    DecodeBox box(target, options.Has(app::UuDecodeOption::ShowErrors));
+    DecodeBox box(target, options.Has(app::UuDecodeOption::ShowErrors), options.Has(app::UuDecodeOption::KeepDamaged));
     TUuDecoder decoder(target,
                        {.askOverwrite = options.Has(app::UuDecodeOption::AskOverwrite),
                         .keepDamaged = options.Has(app::UuDecodeOption::KeepDamaged)},

@@ -182,6 +182,16 @@ TEST_F(CopyJob, RenamingAskedForCancelSkipsTheFile) {
     EXPECT_EQ(drive.Read("dst/f"), "old");
 }
 
+TEST_F(CopyJob, ANewNameCancelledAtTheQuestionAsksTheQuestionAgain) {
+    drive.Write("src/f", "new");
+    drive.Write("dst/f", "old");
+    user.firstOverwrites = {{Choice::Rename}};
+    user.overwrite = {Choice::Overwrite};
+    EXPECT_EQ(Run(PlanTo("C:\\dst\\"), Entries({"C:\\src\\f"})), TCopyJob::Outcome::Done);
+    EXPECT_EQ(user.overwriteQuestions, 2U);
+    EXPECT_EQ(drive.Read("dst/f"), "new");
+}
+
 TEST_F(CopyJob, ASpecialFileIsAskedAboutAndSkipped) {
     drive.MakeFifo("src/pipe");
     drive.Write("src/f", "data");

@@ -169,6 +169,10 @@ TEST_F(Uue, AMissingSectionIsReportedAndItsFileErased) {
                            [](const UuReport& r) { return r.kind == Kind::SectionsMissing; })
                   ->detail,
               "2");
+    // Two faults of one file: only the first says that the file is doomed.
+    EXPECT_GE(user.reports.size(), 2u);
+    EXPECT_EQ(std::count_if(user.reports.begin(), user.reports.end(), [](const UuReport& r) { return r.firstOfFile; }),
+              1);
     EXPECT_TRUE(drive.Names("out").empty());
     EXPECT_TRUE(drive.Names("swap").empty());
 }
