@@ -43,6 +43,16 @@ host::Result<FilePtr> CreateScratch(const std::string& target, std::string& scra
     return DosError::FileExists;
 }
 
+// The file system of a directory, or of the nearest one above it that is there already.
+std::optional<std::uint64_t> DeviceOf(std::string dir) {
+    for (;;) {
+        if (const auto info = GetFileInfo(dir)) return info->id.device;
+        const std::string parent = GetDirPart(WithoutSeparator(dir));
+        if (parent.empty() || parent == dir) return std::nullopt;
+        dir = parent;
+    }
+}
+
 }  // namespace
 
 TCopyJob::Step TCopyJob::Fail(Kind kind, std::string_view path, DosError error, std::string_view other) {
@@ -94,24 +104,30 @@ TCopyJob::Outcome TCopyJob::Run(const panels::TFileRecList& files) {
 
 // Sums the sizes, refuses a directory that would go into itself, and checks the room, all before a byte is written.
 bool TCopyJob::Scan(const panels::TFileRecList& files) {
+    // A move within one file system renames, and needs no room; one to another copies.
+    const bool move = plan_.flags.Has(CopyFlag::Move);
+    const std::optional<std::uint64_t> targetDevice = move ? DeviceOf(plan_.targetDir) : std::nullopt;
+    std::int64_t needed = 0;
     for (const panels::FileRecPtr& rec : files) {
         if (!rec || rec->IsParent()) continue;
+        const std::int64_t before = total_;
         if (!rec->IsSubdirectory()) {
             total_ += rec->size;
-            continue;
+        } else {
+            const std::string source = rec->FullName();
+            if (plan_.kind == TargetKind::Directory && IsInside(TargetFor(*rec), source)) {
+                Fail(Kind::IntoItself, source);
+                return false;
+            }
+            if (!ScanTree(source) || Poll()) return false;
         }
-        const std::string source = rec->FullName();
-        if (plan_.kind == TargetKind::Directory && IsInside(TargetFor(*rec), source)) {
-            Fail(Kind::IntoItself, source);
-            return false;
-        }
-        if (!ScanTree(source) || Poll()) return false;
+        if (!move || !targetDevice || DeviceOf(std::string(rec->Directory())) != targetDevice)
+            needed += total_ - before;
     }
     if (!plan_.flags.Has(CopyFlag::CheckSpace) || plan_.kind != TargetKind::Directory || plan_.targetDir.empty())
         return true;
     const auto volume = GetVolumeInfo(plan_.targetDir);
-    if (volume && volume->freeBytes < total_ && !plan_.flags.Has(CopyFlag::Move) &&
-        !observer_.AskNoRoomForJob(plan_.targetDir.front())) {
+    if (volume && volume->freeBytes < needed && !observer_.AskNoRoomForJob(plan_.targetDir.front())) {
         Stop();
         return false;
     }
