@@ -20,6 +20,7 @@
 #include "resources/panels/commands.h"
 #include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
+#include "tui/dialogs/label.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/progress/progress_box.h"
@@ -126,6 +127,19 @@ std::string TargetName(std::string typed, std::string_view source, bool dropExte
     return dir + (HasWildcards(pattern) ? WildRenameTarget(name, pattern) : pattern);
 }
 
+// The dialog, whose target's label names the file, as wide as the dialog lets it be.
+template <class Data>
+CommandId RunNamed(DialogFor<Data> id, TextId label, std::string_view path, Data& data) {
+    LoadedDialog dialog(id);
+    if (!dialog) return Cmd::Cancel;
+    TLabel& shown = dialog.Find(Data::kTargetLabel);
+    std::string name = LowStrCopy(GetFileName(path));
+    std::erase(name, '~');
+    shown.GrowTo(dialog->size.x - shown.origin.x - 2, shown.size.y);
+    shown.SetText(FormatStr(GetString(label), {ShownName(name)}));
+    return dialog.Exec(data);
+}
+
 std::string DefaultTarget() {
     std::string target = panels::OtherPanelDirectory();
     return HasDrive(target) ? target : WithSeparator(GetActiveDir());
@@ -139,7 +153,7 @@ bool Split(const std::string& source, std::int64_t size) {
     int version = 0;
     std::int64_t perVolume = 0;
     for (;;) {
-        if (ExecResource(Dlg::Split, data) == Cmd::Cancel) return false;
+        if (RunNamed(Dlg::Split, Text::SplitWhatInto, source, data) == Cmd::Cancel) return false;
         version = data.options.Has(Options::NoHeader) ? 0 : data.options.Has(Options::Version2) ? 2 : 1;
         // The header holds the extension without its dot.
         const std::string ext = SplitPath(source).ext.substr(std::min<std::size_t>(1, SplitPath(source).ext.size()));
@@ -175,7 +189,7 @@ bool Split(const std::string& source, std::int64_t size) {
 
 bool Join(std::string first, const VolumeHeader& header) {
     Dlg::JoinData data{.target = DefaultTarget()};
-    if (ExecResource(Dlg::Join, data) == Cmd::Cancel) return false;
+    if (RunNamed(Dlg::Join, Text::JoinWhatInto, first, data) == Cmd::Cancel) return false;
     std::string target = TargetName(data.target, WithoutExtension(first), false);
     if (VolumeNumberOf(SplitPath(target).ext) || SplitPath(target).ext.empty()) {
         target = WithoutExtension(target);
