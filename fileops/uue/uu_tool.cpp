@@ -234,7 +234,7 @@ void TUuTool::EncodeUUFiles(std::string_view path) {
     }
 }
 
-void TUuTool::DecodeUUFiles(const panels::TFileRecList& files) {
+void TUuTool::DecodeUUFiles(const panels::TFileRecList& files, TView& panel) {
     host::Flags<app::UuDecodeOption>& options = app::GetFileOpSettings().uuDecode;
     using Data = Dlg::UuDecodeData;
     Data data{.target = panels::OtherPanelDirectory()};
@@ -262,6 +262,7 @@ void TUuTool::DecodeUUFiles(const panels::TFileRecList& files) {
         if (!rec || rec->IsDirectory() || decoder.Aborted()) continue;
         box.ShowInput(rec->FullName());
         decoder.Decode(rec->FullName());
+        Message(&panel, EventKind::Command, Cmd::FileDone, rec.get());
     }
     decoder.Finish();
     NotifyDirChanged(target);

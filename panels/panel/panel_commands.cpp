@@ -183,7 +183,7 @@ void DecodeUU(TFilePanel& panel, TEvent&) {
     UuTool* tool = Wired<UuTool>();
     if (!tool || panel.Kind() >= DriveKind::ListInArchive) return;
     const TFileRecList files = CollectFiles(panel);
-    if (!files.Empty()) tool->DecodeUUFiles(files);
+    if (!files.Empty()) tool->DecodeUUFiles(files, panel);
 }
 
 void ExtractImages(TFilePanel& panel, TEvent&) {
