@@ -108,6 +108,8 @@ bool TCopyJob::Scan(const panels::TFileRecList& files) {
     const bool move = plan_.flags.Has(CopyFlag::Move);
     const std::optional<std::uint64_t> targetDevice = move ? DeviceOf(plan_.targetDir) : std::nullopt;
     std::int64_t needed = 0;
+    std::string lastDir;  // the entries of a panel share one directory, which is looked at once
+    bool sameDevice = false;
     for (const panels::FileRecPtr& rec : files) {
         if (!rec || rec->IsParent()) continue;
         const std::int64_t before = total_;
@@ -121,8 +123,11 @@ bool TCopyJob::Scan(const panels::TFileRecList& files) {
             }
             if (!ScanTree(source) || Poll()) return false;
         }
-        if (!move || !targetDevice || DeviceOf(std::string(rec->Directory())) != targetDevice)
-            needed += total_ - before;
+        if (move && targetDevice && rec->Directory() != lastDir) {
+            lastDir = rec->Directory();
+            sameDevice = DeviceOf(lastDir) == targetDevice;
+        }
+        if (!move || !targetDevice || !sameDevice) needed += total_ - before;
     }
     if (!plan_.flags.Has(CopyFlag::CheckSpace) || plan_.kind != TargetKind::Directory || plan_.targetDir.empty())
         return true;
