@@ -14,6 +14,7 @@
 #include "resources/panels/panel_operations.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
+#include "tui/history/history_list.h"
 #include "tui/input/in_place_lines.h"
 #include "tui/input/validators.h"
 #include "tui/resources/dialogs.h"
@@ -92,7 +93,9 @@ void TRenameTool::QuickRenameLong(panels::TFilePanel& panel, panels::TFileRec& r
     if (!typed) return;
     const std::string name = TidyNewName(*typed);
     // Only an exact match is no change: a new case is a new name.
-    if (!name.empty() && name != rec.longName) Rename(rec, name);
+    if (name.empty() || name == rec.longName) return;
+    HistoryAdd(Dlg::RenameData::kNameHistory, name);
+    Rename(rec, name);
 }
 
 void TRenameTool::QuickRenameShort(panels::TFilePanel& panel, panels::TFileRec& rec) {
@@ -103,6 +106,7 @@ void TRenameTool::QuickRenameShort(panels::TFilePanel& panel, panels::TFileRec& 
     if (!typed) return;
     const std::string name = TidyNewName(FormatShortName(*typed));
     if (name.empty() || UpStrCopy(name) == UpStrCopy(rec.ShortName())) return;
+    HistoryAdd(Dlg::RenameData::kNameHistory, name);
     // The entry's own directory, also in a list of found files, whose entries lie in many.
     Rename(rec, name);
 }
