@@ -21,6 +21,8 @@
 #include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
 #include "tui/dialogs/label.h"
+#include "tui/history/history_list.h"
+#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/progress/progress_box.h"
@@ -130,6 +132,8 @@ std::string TargetName(std::string typed, std::string_view source, bool dropExte
 // The dialog, whose target's label names the file, as wide as the dialog lets it be.
 template <class Data>
 CommandId RunNamed(DialogFor<Data> id, TextId label, std::string_view path, Data& data) {
+    HistoryAdd(Data::kTargetHistory, GetDirPart(path));
+    MessageAllViews(EventKind::Broadcast, Cmd::OfferDirectory, Data::kTargetHistory);
     LoadedDialog dialog(id);
     if (!dialog) return Cmd::Cancel;
     TLabel& shown = dialog.Find(Data::kTargetLabel);

@@ -20,6 +20,7 @@
 #include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
+#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/progress/progress_box.h"
@@ -238,6 +239,7 @@ void TUuTool::DecodeUUFiles(const panels::TFileRecList& files, TView& panel) {
     host::Flags<app::UuDecodeOption>& options = app::GetFileOpSettings().uuDecode;
     using Data = Dlg::UuDecodeData;
     Data data{.target = panels::OtherPanelDirectory()};
+    MessageAllViews(EventKind::Broadcast, Cmd::OfferDirectory, Data::kTargetHistory);
     data.options.Set(Data::Options::AskOverwrite, options.Has(app::UuDecodeOption::AskOverwrite));
     data.options.Set(Data::Options::ShowErrors, options.Has(app::UuDecodeOption::ShowErrors));
     data.options.Set(Data::Options::KeepDamaged, options.Has(app::UuDecodeOption::KeepDamaged));

@@ -488,6 +488,10 @@ void HandlePanelCommand(TFilePanel& panel, TEvent& event) {
 
 void HandlePanelBroadcast(TFilePanel& panel, TEvent& event) {
     switch (event.command) {
+        case Cmd::OfferDirectory:
+            // As a broadcast it reaches the passive panels too, whose directories are the ones worth offering.
+            OfferDirectory(panel, event);
+            break;
         case Cmd::DriveOffered:
             if (panel.awaitingDrive) {
                 if (auto* drive = event.info.Get<std::unique_ptr<TDrive>>()) {
