@@ -13,6 +13,7 @@
 #include "resources/fileops/copy.h"
 #include "resources/panels/drives.h"
 #include "tui/dialogs/label.h"
+#include "tui/program/all_views.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/format.h"
@@ -123,6 +124,9 @@ std::optional<CopyPlan> CopyDialog(const panels::CopyRequest& request, SpecialTa
     if (app::GetPanelSettings().fileManager.Has(app::FileManagerOption::AlwaysReadDescriptions))
         flags.Set(CopyFlag::Descriptions);
 
+    // The panels' directories are at hand in the target's history.
+    if (!request.move || request.files.Count() > 1)
+        MessageAllViews(EventKind::Broadcast, Cmd::OfferDirectory, Data::kTargetHistory);
     Data data{.target = DefaultTarget(request), .mode = static_cast<Data::Mode>(remembered.mode)};
     TakeDriveOptions(data.target, flags);
     data.options = ToBox(flags);

@@ -183,7 +183,7 @@ void DecodeUU(TFilePanel& panel, TEvent&) {
     UuTool* tool = Wired<UuTool>();
     if (!tool || panel.Kind() >= DriveKind::ListInArchive) return;
     const TFileRecList files = CollectFiles(panel);
-    if (!files.Empty()) tool->DecodeUUFiles(files);
+    if (!files.Empty()) tool->DecodeUUFiles(files, panel);
 }
 
 void ExtractImages(TFilePanel& panel, TEvent&) {
@@ -489,6 +489,10 @@ void HandlePanelCommand(TFilePanel& panel, TEvent& event) {
 
 void HandlePanelBroadcast(TFilePanel& panel, TEvent& event) {
     switch (event.command) {
+        case Cmd::OfferDirectory:
+            // As a broadcast it reaches the passive panels too, whose directories are the ones worth offering.
+            OfferDirectory(panel, event);
+            break;
         case Cmd::DriveOffered:
             if (panel.awaitingDrive) {
                 if (auto* drive = event.info.Get<std::unique_ptr<TDrive>>()) {
