@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "core/text/numbers.h"
 #include "editor/edit/editor_view.h"
+#include "editor/search/search_progress.h"
 #include "editor/text/text_search.h"
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tui/program/message_box.h"
+#include "tui/progress/progress_box.h"
 #include "tui/resources/dialogs.h"
 
 namespace editor {
@@ -17,6 +20,8 @@ using namespace tui;
 
 namespace {
 
+constexpr TRect kProgressBounds(1, 1, 30, 9);
+constexpr int kTicksBeforeBox = 2;
 constexpr int kScrollContext = 5;
 constexpr int kRightRoom = 10;
 
@@ -114,15 +119,32 @@ bool TEditor::SearchAndReplace(TPoint from) {
     selecting_ = false;
     bool all = replaceAll_;
     bool found = false;
+    bool cancelled = false;
     int count = 0;
+    TProgressBox box(kProgressBounds, SearchHeading(search.text));
+    box.OpenAfter(kTicksBeforeBox);
+    int shownPercent = -1;
+    const SearchProgress progress = [&](std::int32_t line) {
+        const std::int32_t lines = text_.LineCount();
+        if (const int percent = Percent(lines, line); percent != shownPercent) {
+            shownPercent = percent;
+            box.SetBar(1, line, lines);
+            box.SetLine(2, IntToStr(percent) + '%');
+        }
+        cancelled = cancelled || box.CheckCancel();
+        return !cancelled;
+    };
     for (;;) {
-        const std::optional<SearchHit> hit = FindText(text_, search, from);
+        const std::optional<SearchHit> hit = FindText(text_, search, from, progress);
         if (!hit) break;
         found = true;
         if (!all || !search.replacement) ShowHit(*hit, !search.backward);
         if (!search.replacement) break;
         if (!all && search.ask) {
+            const bool boxShown = box.GetState(State::Visible) && box.owner;
+            if (boxShown) box.Hide();
             const CommandId answer = MessageBoxId(Text::AskReplaceHit, {}, {BoxKind::Confirmation, kYesNoAllCancel});
+            if (boxShown) box.Show();
             if (answer == Cmd::Cancel) break;
             if (answer == Cmd::No) {
                 found_.reset();
@@ -144,8 +166,9 @@ bool TEditor::SearchAndReplace(TPoint from) {
         found_.reset();
         if (!all) break;
     }
+    box.Hide();
     found_.reset();
-    if (!found) MessageBoxId(Text::SearchTextNotFound, {}, kInformationBox);
+    if (!found && !cancelled) MessageBoxId(Text::SearchTextNotFound, {}, kInformationBox);
     if (all && count > 0) MessageBoxId(Text::ReplacedCount, {count}, kInformationBox);
     UpdateScrollBars();
     DrawView();

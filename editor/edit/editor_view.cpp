@@ -357,6 +357,8 @@ bool TEditor::ScrollKey(Key key) {
 }
 
 bool TEditor::HandleKey(TEvent& event) {
+    // With Num Lock on, Alt and the keypad's digits type a character code, and its 6 is not the block's indent.
+    if (event.keyCode == Key::AltRight && ShiftState().Has(host::Modifier::NumLock)) return false;
     if (DrawLineKey(event.keyCode)) return true;
     if (ScrollKey(event.keyCode)) return true;
     const std::vector<TEditorKeyRecord>& table = EditorKeyTable();
@@ -590,8 +592,10 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             break;
         }
         case Cmd::GoToLineNumber:
-            if (info.Number() >= 1) GoToLine(info.Number());
+            // A line of the file, as the viewer counts them.
+            if (info.Number() >= 1) GoToLine(t.IndexOfFileLine(info.Number()) + 1);
             break;
+        case Cmd::EditorToViewer: SwitchToViewer(); return true;
         case Cmd::EditorInsertDate:
         case Cmd::EditorInsertTime: {
             const std::string stamp = command == Cmd::EditorInsertDate ? CurrentDateStr() : CurrentTimeStr();

@@ -106,6 +106,7 @@ private:
     void GoToLine(std::int64_t number);
     void CalculateBlock();
     void PrintText(bool blockOnly);
+    void SwitchToViewer();
     void AskMargins();
     void PlayMacro(char name);
     void PlayKeys(std::string_view keys);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/desktop/editor_place.h"
 #include "core/objects/registry.h"
 #include "core/streams/stream.h"
 #include "editor/edit/editor_indicator.h"
@@ -112,6 +113,12 @@ void TEditorWindow::ShowOptions() {
 }
 
 void TEditorWindow::HandleEvent(TEvent& event) {
+    // Run over a modal view, the window ends its own loop; closing then saves as it would on the desktop.
+    if (event.IsCommand(Cmd::Close) && GetState(State::Modal) && (event.info.Empty() || event.info.View() == this)) {
+        ClearEvent(event);
+        EndModal(Cmd::Close);
+        return;
+    }
     if (event.IsCommand(Cmd::MenuAgain) && menuBar_) {
         ClearEvent(event);
         SendCommand(menuBar_, Cmd::Menu);
@@ -123,6 +130,10 @@ void TEditorWindow::HandleEvent(TEvent& event) {
 void TEditorWindow::ChangeBounds(const TRect& bounds) {
     TEditorStyleWindow::ChangeBounds(bounds);
     if (menuBar_) menuBar_->SetBounds({1, 1, size.x - 1, 2});
+    // The shell opens the next editor where this one was moved to.
+    if (editor_ && editor_->Role() != EditorRole::Jotterix && !GetState(State::Modal) && Desktop()) {
+        app::GetEditorPlace() = {bounds, Desktop()->size};
+    }
 }
 
 void TEditorWindow::ReloadTexts() {

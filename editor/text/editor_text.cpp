@@ -81,6 +81,22 @@ std::string TEditorText::ConvertLine(std::string_view text, bool toDisplay) cons
     }
 }
 
+std::int64_t TEditorText::FileLineOf(std::int32_t index) const {
+    std::int64_t fileLine = 1;
+    for (std::int32_t line = 0; line < std::min(index, lines_.Count()); ++line) {
+        if (!lines_.At(line).cutAtLoad) ++fileLine;
+    }
+    return fileLine;
+}
+
+std::int32_t TEditorText::IndexOfFileLine(std::int64_t fileLine) const {
+    std::int32_t index = 0;
+    for (std::int64_t counted = 1; counted < fileLine && index + 1 < lines_.Count(); ++index) {
+        if (!lines_.At(index).cutAtLoad) ++counted;
+    }
+    return index;
+}
+
 std::string TEditorText::GetLine(std::int32_t index) const {
     return lines_.Contains(index) ? ConvertLine(lines_.At(index).text, true) : std::string();
 }

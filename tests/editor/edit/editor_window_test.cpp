@@ -1,11 +1,14 @@
 #include "editor/edit/editor_window.h"
 #include "editor/edit/key_table.h"
+#include "editor/viewer/viewer_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/history/histories.h"
+#include "app/open/file_tools.h"
+#include "resources/app/commands.h"
 #include "app/settings/ini_settings.h"
 #include "core/streams/memory_stream.h"
 #include "resources/editor/editor.h"
@@ -457,6 +460,53 @@ TEST_F(EditorWindowTest, ACopyOfSomethingElseIsEditedWithoutAName) {
     ASSERT_TRUE(editorWindow);
     EXPECT_EQ(editorWindow->Editor()->FileName(), "");
     EXPECT_EQ(editorWindow->Editor()->Text().GetLine(0), "\x8F\xE0\xA8");
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, TheViewerTakesTheEditorsPlaceAtTheSameTopLineAndTheEditorComesBackThere) {
+    app::FileTools().newViewer = NewViewerWindow;
+    app::FileTools().newEditor = NewEditorWindow;
+    std::string text = std::string(600, 'x') + "\n";  // a line that the editor holds in three pieces
+    for (int line = 2; line <= 60; ++line) text += "line " + std::to_string(line) + "\n";
+    drive.Write("v.txt", text);
+    TEditor& editor = Open("v.txt");
+    ASSERT_EQ(editor.Text().GetLine(3), "line 2");
+    const auto life = editor.Life();
+    editor.SetDelta({0, 22});  // "line 21"
+    editor.Text().SetCursor({0, 22});
+    SendCommand(editor.owner, Cmd::EditorToViewer);
+    Play();
+    EXPECT_TRUE(life.expired());
+    auto* viewer = desktop.Find<TViewerWindow>();
+    ASSERT_NE(viewer, nullptr);
+    const auto top = terminal.Find("line 21");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->y, 2) << terminal.Text();  // the first row inside the frame
+
+    SendCommand(viewer, Cmd::EditFile);
+    Play();
+    auto* again = desktop.Find<TEditorWindow>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Editor()->Text().GetLine(again->Editor()->Text().Cursor().y), "line 21");
+}
+
+TEST_F(EditorWindowTest, AltRightIndentsTheBlockOnlyWithoutNumLock) {
+    LoadEditorKeyTable();
+    drive.Write("n.txt", "a\nb\n");
+    TEditor& editor = Open("n.txt");
+    editor.Text().MarkAll();
+    const host::KeyStroke altRight{0x4D, host::Key::AltRight, {host::Modifier::Alt, host::Modifier::NumLock}};
+    terminal.Send(altRight);
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), "a");
+    terminal.Send(host::KeyStroke{0x4D, host::Key::AltRight, {host::Modifier::Alt}});
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), " a");
 }
 
 }  // namespace
