@@ -260,6 +260,8 @@ void TEditor::SetState(State bit, bool enable) {
         if (bar) enable ? bar->Show() : bar->Hide();
     }
     if (enable) {
+        // The panels take this number back for themselves when they are active.
+        EnableCommands({Cmd::EditorToViewer});
         UpdateCommands();
     } else {
         // Whoever comes next decides about these for itself.
@@ -521,6 +523,18 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             if (WinClipboardToLines(ClipboardLines(), true)) Paste(ClipboardLines());
             break;
         case Cmd::EditorMatchPair: MatchPair(); break;
+        case Cmd::EditorSpecialChar:
+        case Cmd::AsciiTable: InsertSpecialChar(); break;
+        case Cmd::EditorTakeOutside: PasteFromWindows(true); break;
+        case Cmd::EditorGiveOutside:
+            CopyClipboardToWindows();
+            CopyLinesToClipboard(ClipboardLines());
+            break;
+        case Cmd::EditorBlockToOutside:
+            if (!t.BlockShown()) break;
+            ClipboardLines() = t.GetBlockLines();
+            CollectionToWinClipboard(ClipboardLines());
+            break;
         case Cmd::Undo:
             t.Undo();
             selecting_ = false;

@@ -8,6 +8,7 @@
 
 #include "app/history/histories.h"
 #include "app/open/file_tools.h"
+#include "core/clipboard/clipboard.h"
 #include "resources/app/commands.h"
 #include "app/settings/ini_settings.h"
 #include "core/streams/memory_stream.h"
@@ -507,6 +508,29 @@ TEST_F(EditorWindowTest, AltRightIndentsTheBlockOnlyWithoutNumLock) {
     terminal.Send(host::KeyStroke{0x4D, host::Key::AltRight, {host::Modifier::Alt}});
     Play();
     EXPECT_EQ(editor.Text().GetLine(0), " a");
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+using core::ClipboardLines;
+using core::ClipboardStream;
+
+TEST_F(EditorWindowTest, TheBlockGoesToTheOutsideClipboardWithoutTouchingTheClipboardFile) {
+    drive.Write("o.txt", "one\ntwo\n");
+    TEditor& editor = Open("o.txt");
+    ClipboardStream() = "kept";
+    editor.Text().MarkLine();
+    SendCommand(editor.owner, Cmd::EditorBlockToOutside);
+    Play();
+    EXPECT_EQ(ClipboardLines(), (core::ClipLines{"one", ""}));
+    EXPECT_EQ(ClipboardStream(), "kept");
+    SendCommand(editor.owner, Cmd::EditorGiveOutside);
+    Play();
+    EXPECT_NE(ClipboardStream().find("one"), std::string::npos);  // the clipboard file takes it too
 }
 
 }  // namespace
