@@ -282,8 +282,8 @@ void TEditor::Refuse(EditRefusal refusal) {
     if (refusal == EditRefusal::LineTooLong) ShowError(Text::LineTooLong);
 }
 
-void TEditor::FollowSelection(TPoint before) {
-    if (ShiftHeld()) {
+void TEditor::FollowSelection(TPoint before, bool mark) {
+    if (mark || ShiftHeld()) {
         if (!selecting_) {
             anchor_ = before;
             selecting_ = true;
@@ -334,6 +334,29 @@ bool TEditor::DrawLineKey(Key key) {
     return false;
 }
 
+// Ctrl+, and Ctrl+. mark a word at a time; Ctrl+U jumps to the edge of the word or of the blanks at the cursor.
+bool TEditor::WordKey(Key key) {
+    const TPoint before = text_.Cursor();
+    if (key == Key::CtrlComma || key == Key::CtrlPeriod) {
+        key == Key::CtrlComma ? text_.WordLeft() : text_.WordRight();
+        FollowSelection(before, true);
+        return true;
+    }
+    if (key != Key::CtrlU) return false;
+    const std::string line = text_.GetLine(before.y);
+    int x = before.x;
+    if (x >= static_cast<int>(line.size())) return true;
+    const auto isWord = [&line](int at) { return TEditorText::IsWordChar(line[static_cast<std::size_t>(at)]); };
+    if (isWord(x)) {
+        while (x < static_cast<int>(line.size()) && isWord(x)) ++x;
+    } else {
+        while (x > 0 && !isWord(x - 1)) --x;
+    }
+    text_.SetCursor({x, before.y});
+    FollowSelection(before);
+    return true;
+}
+
 // Ctrl+Up and Ctrl+Down move the view with the cursor; with Shift they mark to the start or the end of the text.
 bool TEditor::ScrollKey(Key key) {
     const bool up =
@@ -363,6 +386,7 @@ bool TEditor::HandleKey(TEvent& event) {
     if (event.keyCode == Key::AltRight && ShiftState().Has(host::Modifier::NumLock)) return false;
     if (DrawLineKey(event.keyCode)) return true;
     if (ScrollKey(event.keyCode)) return true;
+    if (WordKey(event.keyCode)) return true;
     const std::vector<TEditorKeyRecord>& table = EditorKeyTable();
     std::optional<KeyMatch> match;
     if (BeginsSequence(table, event.keyCode)) {

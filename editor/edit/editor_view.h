@@ -87,7 +87,8 @@ private:
     bool ScrollKey(host::Key key);
     bool HandleCommand(tui::CommandId command, const tui::EventInfo& info);
     bool MoveCursor(host::Key key);
-    void FollowSelection(core::TPoint before);
+    void FollowSelection(core::TPoint before, bool mark = false);
+    bool WordKey(host::Key key);
     void TrackMouse(tui::TEvent& event);
     void Refuse(EditRefusal refusal);
     void CopyToClipboard();

@@ -535,3 +535,22 @@ TEST_F(EditorWindowTest, TheBlockGoesToTheOutsideClipboardWithoutTouchingTheClip
 
 }  // namespace
 }  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, CtrlUJumpsToTheEdgeOfTheWordOrOfTheSeparatorsAtTheCursor) {
+    LoadEditorKeyTable();
+    drive.Write("u.txt", "alpha,  beta\n");
+    TEditor& editor = Open("u.txt");
+    constexpr std::pair<int, int> kJumps[] = {{1, 5}, {7, 5}, {5, 5}, {9, 12}, {12, 12}};
+    for (const auto& [from, to] : kJumps) {
+        editor.Text().SetCursor({from, 0});
+        terminal.Press("Ctrl+U");
+        Play();
+        EXPECT_EQ(editor.Text().Cursor().x, to) << "from " << from;
+    }
+}
+
+}  // namespace
+}  // namespace editor
