@@ -9,9 +9,11 @@
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
+#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/progress/progress_box.h"
 #include "tui/resources/dialogs.h"
+#include "tui/resources/strings.h"
 
 namespace editor {
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr TRect kProgressBounds(1, 1, 30, 9);
 constexpr int kTicksBeforeBox = 2;
+constexpr TPoint kQuestionSize{50, 8};
 constexpr int kScrollContext = 5;
 constexpr int kRightRoom = 10;
 
@@ -109,6 +112,17 @@ void TEditor::ShowHit(const SearchHit& hit, bool forward) {
     DrawView();
 }
 
+// The question about a hit stands in the half of the desktop that the hit leaves free.
+TRect TEditor::QuestionBounds() const {
+    const TDesktop* desktop = Desktop();
+    if (!desktop) return {};
+    const int height = desktop->size.y;
+    const int cursorRow = desktop->MakeLocal(MakeGlobal(text_.Cursor() - delta_)).y;
+    const int top = std::max(0, cursorRow <= height / 2 ? (height + 4) / 2 : (height - 18) / 2);
+    const int left = std::max(0, (desktop->size.x - kQuestionSize.x) / 2);
+    return {left, top, left + kQuestionSize.x, top + kQuestionSize.y};
+}
+
 bool TEditor::SearchAndReplace(TPoint from) {
     const EditorSearch& search = TheEditorSearch();
     if (search.text.empty()) return false;
@@ -143,7 +157,8 @@ bool TEditor::SearchAndReplace(TPoint from) {
         if (!all && search.ask) {
             const bool boxShown = box.GetState(State::Visible) && box.owner;
             if (boxShown) box.Hide();
-            const CommandId answer = MessageBoxId(Text::AskReplaceHit, {}, {BoxKind::Confirmation, kYesNoAllCancel});
+            const CommandId answer = MessageBoxRect(QuestionBounds(), GetString(Text::AskReplaceHit), {},
+                                                    {BoxKind::Confirmation, kYesNoAllCancel});
             if (boxShown) box.Show();
             if (answer == Cmd::Cancel) break;
             if (answer == Cmd::No) {

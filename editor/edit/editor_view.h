@@ -104,6 +104,7 @@ private:
     void DrawLine(int row, std::int32_t line, bool showBlock);
     std::string WordAtCursor() const;
     void ShowHit(const SearchHit& hit, bool forward);
+    core::TRect QuestionBounds() const;
     void GoToLine(std::int64_t number);
     void CalculateBlock();
     void PrintText(bool blockOnly);
