@@ -30,10 +30,11 @@ using namespace core;
 using namespace tui;
 
 // These work inside a dialog too, where the application would never be given them.
-constexpr std::array kEarlyCommands{Cmd::Quit,          Cmd::Help,          Cmd::ClearDialog,
-                                    Cmd::FindAdvancedOptions, Cmd::ShowLogo, Cmd::BrowseDirectory,
-                                    Cmd::ModemSettings, Cmd::DialerSettings, Cmd::OpenJotterix,
-                                    Cmd::OpenClipboard};
+constexpr std::array kEarlyCommands{Cmd::Quit,          Cmd::Help,
+                                    Cmd::ClearDialog,   Cmd::FindAdvancedOptions,
+                                    Cmd::ShowLogo,      Cmd::BrowseDirectory,
+                                    Cmd::ModemSettings, Cmd::DialerSettings,
+                                    Cmd::OpenJotterix,  Cmd::OpenClipboard};
 
 constexpr int kCommandBlocks = 10;
 constexpr int kRestHundredths = 30;

@@ -22,9 +22,9 @@
 #include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/progress/progress_box.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/format.h"
-#include "tui/resources/dialogs.h"
 #include "tui/views/dialog_data.h"
 #include "tui/views/group.h"
 

@@ -8,10 +8,10 @@
 
 #include "app/history/histories.h"
 #include "app/open/file_tools.h"
-#include "core/clipboard/clipboard.h"
-#include "resources/app/commands.h"
 #include "app/settings/ini_settings.h"
+#include "core/clipboard/clipboard.h"
 #include "core/streams/memory_stream.h"
+#include "resources/app/commands.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tests/support/host/faulty_drive.h"

@@ -40,11 +40,12 @@ namespace {
 TEST(SpoolFileTest, StoppedWritingLeavesNoSpoolFileAndTheProgressCountsTheLines) {
     test::TempDrive drive;
     std::vector<std::size_t> told;
-    const auto stopped = WriteSpoolFile("C:\\", {"one", "two", "three"}, true, [&](std::size_t written, std::size_t total) {
-        EXPECT_EQ(total, 3u);
-        told.push_back(written);
-        return written < 2;
-    });
+    const auto stopped =
+        WriteSpoolFile("C:\\", {"one", "two", "three"}, true, [&](std::size_t written, std::size_t total) {
+            EXPECT_EQ(total, 3u);
+            told.push_back(written);
+            return written < 2;
+        });
     ASSERT_TRUE(stopped);
     EXPECT_EQ(*stopped, "");
     EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2}));
