@@ -176,12 +176,6 @@ TEST_F(EditorWindowTest, KeysAndCtrlSequencesGiveTheirCommands) {
     EXPECT_EQ(editor.Text().GetLine(0), "ab");
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, ReplaceAllGoesOnBehindEachReplacementAndIsUndoneAtOnce) {
     LoadEditorKeyTable();
     drive.Write("r.txt", "aaa\nbab\n");
@@ -198,12 +192,6 @@ TEST_F(EditorWindowTest, ReplaceAllGoesOnBehindEachReplacementAndIsUndoneAtOnce)
     EXPECT_FALSE(editor.Text().Modified());
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, EscClosesAnUnchangedText) {
     LoadEditorKeyTable();
     drive.Write("e.txt", "e\n");
@@ -213,12 +201,6 @@ TEST_F(EditorWindowTest, EscClosesAnUnchangedText) {
     Play();
     EXPECT_TRUE(life.expired());
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST_F(EditorWindowTest, AClosedTextLeavesItsPlaceInTheEditHistoryForTheNextOpening) {
     tui::UiSettings().interfaceOptions.Set(tui::InterfaceOption::EditHistory);
@@ -236,12 +218,6 @@ TEST_F(EditorWindowTest, AClosedTextLeavesItsPlaceInTheEditHistoryForTheNextOpen
     EXPECT_EQ(again->Editor()->Text().marks[3], (core::TPoint{0, 2}));
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
     drive.Write("src.txt", "one two\nthree four\nfive\n");
     TEditor& editor = Open("src.txt");
@@ -257,12 +233,6 @@ TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
     EXPECT_EQ(editor.Text().GetLine(3), "threefive");
     EXPECT_EQ(editor.Text().lineEndStyle, LineEndStyle::Lf);
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST_F(EditorWindowTest, AMacroOfTheFilesKindPlaysItsStepsAndSurvivesClosingItsWindow) {
     LoadEditorKeyTable();
@@ -281,12 +251,6 @@ TEST_F(EditorWindowTest, AMacroOfTheFilesKindPlaysItsStepsAndSurvivesClosingItsW
     EXPECT_EQ(drive.Read("m.txt"), "it's xit's tail\n");
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, ABracketFindsItsPartnerAcrossLinesAndNestedPairs) {
     drive.Write("b.txt", "f(a(b)c)\n(x\n\n)\n");
     TEditor& editor = Open("b.txt");
@@ -298,12 +262,6 @@ TEST_F(EditorWindowTest, ABracketFindsItsPartnerAcrossLinesAndNestedPairs) {
         EXPECT_EQ(editor.Text().Cursor(), to);
     }
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST_F(EditorWindowTest, AFailedSaveOfAReadOnlyFileLeavesItReadOnlyAndWhole) {
     drive.Write("ro.txt", "abc\n");
@@ -334,12 +292,6 @@ TEST_F(EditorWindowTest, TheEditedFileIsLockedWhereTheSetupAsks) {
     app::GetEditorSettings().setupFlags.Set(app::EditorSetupFlag::LockFile, false);
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, SavingTheProgramsQvIniAppliesItAtOnce) {
     home.Write("start/QV.INI", "[Editor]\nFastBookmark=1\n");
     auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, app::GetIniFileName());
@@ -353,12 +305,6 @@ TEST_F(EditorWindowTest, SavingTheProgramsQvIniAppliesItAtOnce) {
     EXPECT_FALSE(app::GetEditorSettings().fastBookmark);
     app::GetEditorSettings().fastBookmark = true;
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) {
     drive.Write("s.txt", "one\ntwo\nthree\n");
@@ -387,12 +333,6 @@ TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) 
     EXPECT_EQ(loaded.FileName(), "C:\\s.txt");
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, AKeywordFindsItsPartnerAndScrollKeysMarkToTheEnds) {
     drive.Write("k.pas", "begin\n  case x of\n  end;\n  repeat until y\nend.\n");
     TEditor& editor = Open("k.pas");
@@ -410,12 +350,6 @@ TEST_F(EditorWindowTest, AKeywordFindsItsPartnerAndScrollKeysMarkToTheEnds) {
     EXPECT_EQ(editor.Text().block, (core::TRect({0, 2}, {0, 5})));
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, TheCommandsThatAnEditorDisabledComeBackWhenItCloses) {
     drive.Write("c.txt", "c\n");
     TEditor& editor = Open("c.txt");
@@ -430,12 +364,6 @@ TEST_F(EditorWindowTest, TheCommandsThatAnEditorDisabledComeBackWhenItCloses) {
     EXPECT_TRUE(tui::CommandEnabled(Cmd::Copy));
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, DraggingTheMouseMarksABlock) {
     drive.Write("m.txt", "hello world\nsecond\n");
     TEditor& editor = Open("m.txt");
@@ -448,12 +376,6 @@ TEST_F(EditorWindowTest, DraggingTheMouseMarksABlock) {
     EXPECT_EQ(editor.Text().GetBlockLines(), std::vector<std::string>{"hello"});
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, ACopyOfSomethingElseIsEditedWithoutAName) {
     drive.Write("copy.txt", "\xCF\xF0\xE8\n");
     auto window = NewEditorWindow({.path = "C:\\copy.txt", .unnamed = true, .bounds = {0, 0, 80, 23}, .codePage = 2});
@@ -462,12 +384,6 @@ TEST_F(EditorWindowTest, ACopyOfSomethingElseIsEditedWithoutAName) {
     EXPECT_EQ(editorWindow->Editor()->FileName(), "");
     EXPECT_EQ(editorWindow->Editor()->Text().GetLine(0), "\x8F\xE0\xA8");
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST_F(EditorWindowTest, TheViewerTakesTheEditorsPlaceAtTheSameTopLineAndTheEditorComesBackThere) {
     app::FileTools().newViewer = NewViewerWindow;
@@ -510,12 +426,6 @@ TEST_F(EditorWindowTest, AltRightIndentsTheBlockOnlyWithoutNumLock) {
     EXPECT_EQ(editor.Text().GetLine(0), " a");
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 using core::ClipboardLines;
 using core::ClipboardStream;
 
@@ -532,12 +442,6 @@ TEST_F(EditorWindowTest, TheBlockGoesToTheOutsideClipboardWithoutTouchingTheClip
     Play();
     EXPECT_NE(ClipboardStream().find("one"), std::string::npos);  // the clipboard file takes it too
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST_F(EditorWindowTest, CtrlUJumpsToTheEdgeOfTheWordOrOfTheSeparatorsAtTheCursor) {
     LoadEditorKeyTable();

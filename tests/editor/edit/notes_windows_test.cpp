@@ -12,14 +12,12 @@
 #include "tui/program/message_box.h"
 #include "tui/views/group.h"
 
+#include "tests/editor/text/text_lines.h"
+
 namespace editor {
 namespace {
 
-std::vector<std::string> Lines(const TEditorText& text) {
-    std::vector<std::string> lines;
-    for (std::int32_t index = 0; index < text.LineCount(); ++index) lines.push_back(text.GetLine(index));
-    return lines;
-}
+using fixture::Lines;
 
 TEST(JotterixTest, OpeningTwiceWithoutNotesLeavesOneSeparatorWithTheLaterDate) {
     TEditorText text;
@@ -48,12 +46,6 @@ TEST(JotterixTest, WithoutTheDateOnlyAnEmptyLineIsAdded) {
     EXPECT_EQ(Lines(text), (std::vector<std::string>{"x", ""}));
     app::GetEditorSettings().jotterixInsertDate = true;
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 class NotesWindowTest : public test::TuiTest {
 protected:

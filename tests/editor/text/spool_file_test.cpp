@@ -31,12 +31,6 @@ TEST(SpoolFileTest, WhenEveryNameIsTakenNothingIsOverwritten) {
     EXPECT_EQ(drive.Read("$QV1000$.PRN"), "taken");
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST(SpoolFileTest, StoppedWritingLeavesNoSpoolFileAndTheProgressCountsTheLines) {
     test::TempDrive drive;
     std::vector<std::size_t> told;

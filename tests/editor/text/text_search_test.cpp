@@ -8,16 +8,12 @@
 
 #include "core/streams/memory_stream.h"
 
+#include "tests/editor/text/text_lines.h"
+
 namespace editor {
 namespace {
 
-TEditorText Text(const std::vector<std::string>& lines) {
-    TEditorText text;
-    TLineList list;
-    for (const std::string& line : lines) list.Append({line, false});
-    text.SetLines(std::move(list));
-    return text;
-}
+using fixture::Text;
 
 std::optional<core::TPoint> Find(const TEditorText& text, EditorSearch search, core::TPoint from) {
     const auto hit = FindText(text, search, from);
@@ -68,12 +64,6 @@ TEST(TextSearchTest, ReplacingRefusesALineOfMoreThan255) {
     EXPECT_EQ(text.ReplaceText({250, 0}, 2, "12345", false), EditRefusal::None);
     EXPECT_EQ(text.GetLine(0).size(), 255u);
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST(TextSearchTest, TheProgressHearsOfEachLineAndCanStopTheSearch) {
     const TEditorText text = Text({"a", "b", "c", "needle"});
