@@ -113,10 +113,13 @@ void TEditorWindow::ShowOptions() {
 }
 
 void TEditorWindow::HandleEvent(TEvent& event) {
-    // Run over a modal view, the window ends its own loop; closing then saves as it would on the desktop.
-    if (event.IsCommand(Cmd::Close) && GetState(State::Modal) && (event.info.Empty() || event.info.View() == this)) {
+    // Run over a modal view, the window ends its own loop; closing then saves as it would on the desktop. The program
+    // cannot end while the view below runs, so a quit only closes the window.
+    const bool addressed = event.info.Empty() || event.info.View() == this || event.IsCommand(Cmd::Quit);
+    if ((event.IsCommand(Cmd::Close) || event.IsCommand(Cmd::Quit)) && GetState(State::Modal) && addressed) {
+        const CommandId command = event.command;
         ClearEvent(event);
-        EndModal(Cmd::Close);
+        EndModal(command);
         return;
     }
     if (event.IsCommand(Cmd::MenuAgain) && menuBar_) {
