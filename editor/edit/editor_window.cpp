@@ -11,6 +11,7 @@
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tui/menus/menu_bar.h"
+#include "tui/program/application.h"
 #include "tui/program/desktop.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
@@ -120,6 +121,12 @@ void TEditorWindow::HandleEvent(TEvent& event) {
         const CommandId command = event.command;
         ClearEvent(event);
         EndModal(command);
+        return;
+    }
+    // F9 opens the window's own menu, a tap of Alt the program's.
+    if (event.IsCommand(Cmd::Menu) && MenuBar()) {
+        ClearEvent(event);
+        SendCommand(MenuBar(), Cmd::Menu);
         return;
     }
     if (event.IsCommand(Cmd::MenuAgain) && menuBar_) {
