@@ -5,6 +5,7 @@
 #include "app/directories.h"
 #include "app/history/histories.h"
 #include "app/settings/ini_settings.h"
+#include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/files/file_utils.h"
 #include "core/files/name_column.h"
@@ -273,6 +274,8 @@ bool TEditor::SaveFile() {
         for (std::int32_t index = 0; index < text_.LineCount(); ++index) lines.push_back(text_.GetLine(index));
         ClipboardLines() = lines;
         CopyLinesToClipboard(lines);
+        // A paste reads the outside clipboard first, which would otherwise give back the text before the changes.
+        if (app::GetSystemSettings().flags.Has(app::SystemFlag::OutsideClipboard)) CopyClipboardToWindows();
         text_.MarkSaved();
         savedOk_ = true;
         return true;

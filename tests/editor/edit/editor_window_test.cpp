@@ -9,6 +9,7 @@
 #include "app/history/histories.h"
 #include "app/open/file_tools.h"
 #include "app/settings/ini_settings.h"
+#include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/streams/memory_stream.h"
 #include "resources/app/commands.h"
@@ -454,6 +455,27 @@ TEST_F(EditorWindowTest, CtrlUJumpsToTheEdgeOfTheWordOrOfTheSeparatorsAtTheCurso
         Play();
         EXPECT_EQ(editor.Text().Cursor().x, to) << "from " << from;
     }
+}
+
+}  // namespace
+}  // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(EditorWindowTest, TheClipboardWindowsChangesAreWhatTheNextPasteGivesWithTheOutsideClipboardOn) {
+    app::GetSystemSettings().flags.Set(app::SystemFlag::OutsideClipboard);
+    core::ClipboardLines() = {"before"};
+    core::CopyClipboardToWindows();
+    auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::Clipboard, {});
+    ASSERT_TRUE(window);
+    TEditor& clipboard = *window->Editor();
+    clipboard.Text().SetCursor({6, 0});
+    clipboard.Text().TypeText(" and after");
+    ASSERT_TRUE(clipboard.SaveFile());
+    core::PasteFromWindows(true);
+    EXPECT_EQ(core::ClipboardLines(), (core::ClipLines{"before and after"}));
+    app::GetSystemSettings().flags.Clear(app::SystemFlag::OutsideClipboard);
 }
 
 }  // namespace
