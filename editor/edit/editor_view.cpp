@@ -58,6 +58,7 @@ enum Colour : int {
 };
 
 constexpr int kScrollMargin = 8;
+constexpr std::int32_t kLinesShownAfter = 21;
 
 const TCommandSet kBlockCommands{Cmd::Cut,
                                  Cmd::Copy,
@@ -630,8 +631,14 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             break;
         }
         case Cmd::GoToLineNumber:
-            // A line of the file, as the viewer counts them.
-            if (info.Number() >= 1) GoToLine(t.IndexOfFileLine(info.Number()) + 1);
+            // A line of the file, as the viewer counts them, shown near the top with the lines that follow it.
+            if (info.Number() >= 1) {
+                const std::int32_t line = t.IndexOfFileLine(info.Number());
+                t.SetCursor({cursorAt.x, std::min(line + kLinesShownAfter, t.LineCount() - 1)});
+                ScrollToCursor();
+                t.SetCursor({cursorAt.x, line});
+                ScrollToCursor();
+            }
             break;
         case Cmd::EditorToViewer: SwitchToViewer(); return true;
         case Cmd::EditorInsertDate:

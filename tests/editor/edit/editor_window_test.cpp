@@ -411,6 +411,7 @@ TEST_F(EditorWindowTest, TheViewerTakesTheEditorsPlaceAtTheSameTopLineAndTheEdit
     auto* again = desktop.Find<TEditorWindow>();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Editor()->Text().GetLine(again->Editor()->Text().Cursor().y), "line 21");
+    EXPECT_EQ(again->Editor()->Delta().y, 22);  // at the top, with the lines that follow it
 }
 
 TEST_F(EditorWindowTest, AltRightIndentsTheBlockOnlyWithoutNumLock) {
