@@ -569,6 +569,23 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             selecting_ = false;
             break;
         case Cmd::EditorToggleInsert: t.insertMode = !t.insertMode; break;
+        case Cmd::EditorInsertOn:
+        case Cmd::EditorInsertOff: t.insertMode = command == Cmd::EditorInsertOn; break;
+        case Cmd::EditorIndentOn:
+        case Cmd::EditorIndentOff: t.options.Set(EditorOption::AutoIndent, command == Cmd::EditorIndentOn); break;
+        case Cmd::EditorMoveUp:
+        case Cmd::EditorMoveDown:
+        case Cmd::EditorMoveLeft:
+        case Cmd::EditorMoveRight: {
+            constexpr std::pair<CommandId, Key> kMoves[] = {{Cmd::EditorMoveUp, Key::Up},
+                                                            {Cmd::EditorMoveDown, Key::Down},
+                                                            {Cmd::EditorMoveLeft, Key::Left},
+                                                            {Cmd::EditorMoveRight, Key::Right}};
+            for (const auto& [id, key] : kMoves) {
+                if (id == command) MoveCursor(key);
+            }
+            break;
+        }
         case Cmd::EditorToggleBlockKind: ToggleOption(EditorOption::ColumnBlock); break;
         case Cmd::EditorToggleBackUnindent: ToggleOption(EditorOption::BackUnindent); break;
         case Cmd::EditorToggleAutoIndent: ToggleOption(EditorOption::AutoIndent); break;

@@ -458,12 +458,6 @@ TEST_F(EditorWindowTest, CtrlUJumpsToTheEdgeOfTheWordOrOfTheSeparatorsAtTheCurso
     }
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, TheClipboardWindowsChangesAreWhatTheNextPasteGivesWithTheOutsideClipboardOn) {
     app::GetSystemSettings().flags.Set(app::SystemFlag::OutsideClipboard);
     core::ClipboardLines() = {"before"};
@@ -477,6 +471,19 @@ TEST_F(EditorWindowTest, TheClipboardWindowsChangesAreWhatTheNextPasteGivesWithT
     core::PasteFromWindows(true);
     EXPECT_EQ(core::ClipboardLines(), (core::ClipLines{"before and after"}));
     app::GetSystemSettings().flags.Clear(app::SystemFlag::OutsideClipboard);
+}
+
+TEST_F(EditorWindowTest, AMacroMovesTheCursorAndSetsTheInsertModeByName) {
+    LoadEditorKeyTable();
+    home.Write("start/QV.HGL",
+               "FILES *.txt\nMACRO M\nMoveDown\nMoveRight, 2\nInsertOff\nPRINT 'XY'\nInsertOn\n"
+               "MoveLeft\nMoveUp\nPRINT '-'\nENDMACRO\nEND\n");
+    drive.Write("k.txt", "abcd\nefgh\n");
+    TEditor& editor = Open("k.txt");
+    SendCommand(&editor, Cmd::EditorPlayMacro, std::int64_t{'M'});
+    EXPECT_EQ(editor.Text().GetLine(0), "abc-d");
+    EXPECT_EQ(editor.Text().GetLine(1), "efXY");
+    EXPECT_TRUE(editor.Text().insertMode);
 }
 
 }  // namespace
