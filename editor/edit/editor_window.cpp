@@ -25,6 +25,7 @@ using app::EditorOption;
 namespace {
 
 constexpr int kGripCells = 2;
+constexpr int kMaxTitleLength = 255;
 
 // The items of the options menu that tell whether their option is on.
 struct OptionItem {
@@ -123,6 +124,8 @@ void TEditorWindow::HandleEvent(TEvent& event) {
         EndModal(command);
         return;
     }
+    // The window list shows the window by its title.
+    if (event.IsCommand(Cmd::GetWindowTitle)) return event.Answer(GetTitle(kMaxTitleLength));
     // F9 opens the window's own menu, a tap of Alt the program's.
     if (event.IsCommand(Cmd::Menu) && MenuBar()) {
         ClearEvent(event);

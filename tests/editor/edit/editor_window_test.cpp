@@ -486,5 +486,11 @@ TEST_F(EditorWindowTest, AMacroMovesTheCursorAndSetsTheInsertModeByName) {
     EXPECT_TRUE(editor.Text().insertMode);
 }
 
+TEST_F(EditorWindowTest, TheWindowListKnowsAnEditorByItsTitle) {
+    drive.Write("t.txt", "t\n");
+    TEditor& editor = Open("t.txt");
+    EXPECT_EQ(SendCommand(editor.owner, Cmd::GetWindowTitle).Text(), "Edit - C:\\t.txt");
+}
+
 }  // namespace
 }  // namespace editor
