@@ -250,7 +250,7 @@ void TEditor::UpdateCommands() {
     EnableCommands(kBlockCommands, text_.BlockShown());
     EnableCommands({Cmd::Undo}, text_.CanUndo());
     EnableCommands({Cmd::Redo}, text_.CanRedo());
-    EnableCommands({Cmd::Paste}, !ClipboardLines().empty());
+    EnableCommands({Cmd::Paste}, !ClipboardLines().empty() || (OutsideClipboardOn() && WinClipboardHasText()));
     if (optionsChanged) optionsChanged();
 }
 
