@@ -14,8 +14,9 @@ namespace {
 constexpr char kBlank = ' ';
 constexpr char kTab = '\t';
 
+// Only blanks: a tab is kept as a character, and a trailing one is text (a recipe being typed, an empty last field).
 void TrimRight(std::string& text) {
-    const std::size_t end = text.find_last_not_of(" \t");
+    const std::size_t end = text.find_last_not_of(kBlank);
     text.resize(end == std::string::npos ? 0 : end + 1);
 }
 

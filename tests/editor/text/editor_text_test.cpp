@@ -297,6 +297,23 @@ TEST(EditorTextTest, ATabIsTypedAsItselfUnlessTabsAreBlanks) {
     EXPECT_EQ(text.GetLine(0), std::string(8, ' ') + "a\tb");
 }
 
+// A recipe of a makefile begins with a tab typed at the end of a line, and a field of tab-separated data may be empty
+// at the end of its line: trailing tabs are text.
+TEST(EditorTextTest, ATabAtTheEndOfALineStays) {
+    TEditorText text = Text({"", "a\tb\t"});
+    text.Tab();
+    text.TypeText("@echo");
+    EXPECT_EQ(text.GetLine(0), "\t@echo");
+    text.SetCursor({1, 1});
+    text.TypeChar('x');
+    text.SetCursor({0, 1});
+    text.DeleteChar();
+    EXPECT_EQ(text.GetLine(1), "x\tb\t");
+    text.SetCursor({4, 1});
+    text.TypeText("  ");
+    EXPECT_EQ(text.GetLine(1), "x\tb\t");  // blanks are not kept
+}
+
 TEST(EditorTextTest, LinesKeepTheirCodePage) {
     TEditorText text;
     TLineList list;
