@@ -4,6 +4,7 @@
 
 #include "app/directories.h"
 #include "app/history/histories.h"
+#include "app/open/open_file.h"
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/time/date_text.h"
@@ -168,7 +169,10 @@ void OpenClipboardWindow() {
 void PromptEditFile() {
     const std::string chosen = ExecFileDialog("*.*", GetString(Text::PromptEditTitle), GetString(Text::OpenNameLabel),
                                               kOpenFileButtons, kEditHistory);
-    if (!chosen.empty()) SendCommand(Application(), Cmd::EditFile, chosen);
+    if (chosen.empty()) return;
+    // Always the built-in editor: whichever choice does not go to an outside program first.
+    const bool usualIsBuiltIn = app::GetSystemSettings().flags.Has(app::SystemFlag::InternalEditor);
+    app::OpenEditor(usualIsBuiltIn ? app::EditorChoice::Usual : app::EditorChoice::Alternative, chosen);
 }
 
 }  // namespace editor
