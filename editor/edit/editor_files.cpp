@@ -4,6 +4,7 @@
 
 #include "app/directories.h"
 #include "app/history/histories.h"
+#include "app/open/open_file.h"
 #include "app/settings/ini_settings.h"
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
@@ -425,7 +426,7 @@ void TEditor::OpenNameUnderCursor() {
         MessageBoxId(Text::SearchPathsMade, {}, kInformationBox);
     }
     if (!found.empty()) {
-        SendCommand(Application(), Cmd::EditFile, found);
+        app::OpenBuiltInEditor(found);
         return;
     }
     std::string offered = candidates.back();
@@ -433,8 +434,8 @@ void TEditor::OpenNameUnderCursor() {
     if (offered.find('.') == std::string::npos && ownExt != ".") offered += ownExt;
     Dlg::NameNotFoundData data{.name = FormatNameColumn(offered, kOfferedColumns)};
     const CommandId answer = LoadedDialog(Dlg::NameNotFound).Exec(data);
-    if (answer == Cmd::Yes) SendCommand(Application(), Cmd::EditFile, pathsFile);
-    if (answer == Cmd::No) SendCommand(Application(), Cmd::EditFile, FExpandEx(offered));
+    if (answer == Cmd::Yes) app::OpenBuiltInEditor(pathsFile);
+    if (answer == Cmd::No) app::OpenBuiltInEditor(FExpandEx(offered));
 }
 
 void TEditor::AskLoadFile() {

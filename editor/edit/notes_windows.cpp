@@ -169,10 +169,7 @@ void OpenClipboardWindow() {
 void PromptEditFile() {
     const std::string chosen = ExecFileDialog("*.*", GetString(Text::PromptEditTitle), GetString(Text::OpenNameLabel),
                                               kOpenFileButtons, kEditHistory);
-    if (chosen.empty()) return;
-    // Always the built-in editor: whichever choice does not go to an outside program first.
-    const bool usualIsBuiltIn = app::GetSystemSettings().flags.Has(app::SystemFlag::InternalEditor);
-    app::OpenEditor(usualIsBuiltIn ? app::EditorChoice::Usual : app::EditorChoice::Alternative, chosen);
+    if (!chosen.empty()) app::OpenBuiltInEditor(chosen);
 }
 
 }  // namespace editor
