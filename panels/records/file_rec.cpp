@@ -98,9 +98,11 @@ host::CalendarTime TFileRecTime::Clamped() const {
 
 std::string TFileRec::FullName() const { return MakePath(Directory(), longName); }
 
-std::string TFileRec::ShortName() const {
-    return FieldName(hasShortName ? shortName : MakeNameField(longName, attr, nullptr));
+NameField TFileRec::ShownShortField() const {
+    return hasShortName ? shortName : MakeNameField(longName, attr, nullptr);
 }
+
+std::string TFileRec::ShortName() const { return FieldName(ShownShortField()); }
 
 void TFileRec::SetName(std::string_view name, std::string_view realShortName) {
     SetName(name, realShortName, FileGroup(name, attr, executable));
