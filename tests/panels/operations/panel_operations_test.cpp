@@ -296,6 +296,31 @@ TEST_F(PanelOperationsTest, DraggingTheTotalsTakesEveryEntryButTheParent) {
     Wired<CopyTool>() = nullptr;
 }
 
+TEST_F(PanelOperationsTest, AFileDroppedOnTheDriveLetterBarIsCopiedToThatDrive) {
+    CopyLog copies;
+    Wired<CopyTool>() = &copies;
+    auto& options = app::GetPanelSettings().fileManager;
+    const auto before = options;
+    options.Set(app::FileManagerOption::DragFiles);
+    app::GetPanelSettings().features.Set(app::PanelFeature::DriveLetterBar);
+    window->Destroy();
+    window = Open<TPanelWindow>(desktop.GetExtent());
+    Play();
+    TFilePanel& source = window->Panel(Side::Right);
+    const TDriveLetterBar& bar = *source.driveBar;
+    const core::TPoint star = bar.MakeGlobal({static_cast<int>(bar.Shown().find('*')), 0});
+    const core::TPoint from = source.MakeGlobal({1, source.HeaderRows() + source.files.IndexOfName("b.c")});
+    terminal.Mouse(from.x, from.y, host::MouseButton::Left)
+        .Mouse(from.x, from.y + 1, host::MouseButton::Left)
+        .Mouse(star.x, star.y, host::MouseButton::Left)
+        .Mouse(star.x, star.y, {});
+    Play();
+    options = before;
+    app::GetPanelSettings().features.Clear(app::PanelFeature::DriveLetterBar);
+    Wired<CopyTool>() = nullptr;
+    EXPECT_EQ(copies.targets, std::vector<std::string>{"TEMP:"});
+}
+
 TEST_F(PanelOperationsTest, TheDriveLetterBarAndCtrlArrowsChangeTheDrive) {
     app::GetPanelSettings().features.Set(app::PanelFeature::DriveLetterBar);
     window->Destroy();
