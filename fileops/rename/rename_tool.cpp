@@ -100,7 +100,8 @@ void TRenameTool::QuickRenameLong(panels::TFilePanel& panel, panels::TFileRec& r
 
 void TRenameTool::QuickRenameShort(panels::TFilePanel& panel, panels::TFileRec& rec) {
     if (!Renamable(rec)) return;
-    const std::string field(rec.shortName.begin(), rec.shortName.end());
+    const panels::NameField shown = rec.ShownShortField();
+    const std::string field(shown.begin(), shown.end());
     const auto typed =
         EditInPlace<TShortNameEditLine>(panel, field, kShortNameWidth, kShortNameWidth, ShortNameChars());
     if (!typed) return;
