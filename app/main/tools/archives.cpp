@@ -1,22 +1,37 @@
-// Archives: their stream types, and what find files reads of them.
+// Archives: their drives, the archivers that change them, their stream types, and what find files reads of them.
 
 #include "app/main/tool.h"
 #include "archives/archive_search.h"
 #include "archives/detection.h"
+#include "archives/drive/arc_drive.h"
+#include "archives/drive/archive_tools.h"
+#include "core/objects/registry.h"
 #include "panels/tools/wired.h"
 
 namespace app_main {
 namespace {
 
 archives::TArchiveSearch archiveSearch;
+archives::TArchiveTools archiveTools;
 
-void ConnectArchives() { panels::Wired<fileops::ArchiveSearchTool>() = &archiveSearch; }
+void RegisterTypes() {
+    archives::RegisterArchiverTypes();
+    core::RegisterType<archives::TArcDrive>(archives::kArcDriveType);
+}
+
+void ConnectArchives() {
+    panels::Wired<fileops::ArchiveSearchTool>() = &archiveSearch;
+    panels::Wired<panels::ArchiveTool>() = &archiveTools;
+    panels::Wired<panels::UnpackTool>() = &archiveTools;
+    panels::Wired<panels::PackTool>() = &archiveTools;
+    panels::Wired<fileops::ArchiveTargetTool>() = &archiveTools;
+}
 
 }  // namespace
 
 Tool ArchivesTool() {
     return {
-        .registerTypes = archives::RegisterArchiverTypes,
+        .registerTypes = RegisterTypes,
         .connect = ConnectArchives,
     };
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "panels/records/file_rec_list.h"
+#include "panels/tools/copy_tool.h"
+#include "panels/tools/unpack_tool.h"
+
+namespace tui {
+class TView;
+}
+
+// What changes an archive or takes its entries out: each builds its archiver's job and hands the program over to
+// it. A job that runs does not return here; the drives read their archives again afterwards.
+
+namespace archives {
+
+class TArcDrive;
+
+// Where a copy or a drop lands inside an archive: "ZIP:C:\a.zip" or "C:\a.zip:\docs".
+struct ArchivePlace {
+    std::string archive;
+    std::string inner;  // "" for the root, else "\docs"
+    std::string sign;   // when the text named the format
+};
+std::optional<ArchivePlace> ParseArchivePlace(std::string_view target);
+
+// Asks with the pack dialog, then packs disk files, or entries of another archive, into the archive. A proposal
+// without a directory lies beside the files.
+void PackFiles(std::string_view proposal, const panels::TFileRecList& files, tui::TView* panel, bool move,
+               std::string_view inner = {}, std::string_view sign = {});
+// Files copied or dropped onto the drive's panel.
+void PackIntoArchive(TArcDrive& drive, const panels::TFileRecList& files, tui::TView* panel, bool move);
+void EraseFromArchive(TArcDrive& drive, const panels::TFileRecList& files);
+// Unpacks the entries where the user says, then erases them from the archive.
+void MoveOutOfArchive(TArcDrive& drive, const panels::TFileRecList& files, tui::TView* panel,
+                      const panels::CopyPreset& preset);
+// Asks for a directory, and unpacks the whole archive there.
+void ExtractWholeArchive(std::string_view archive);
+
+// A copy of an archive that was taken out of another for a look, and that goes with its drive.
+void EraseTempArchive(std::string_view path);
+
+// The steps that unpack entries of one archive directory.
+bool AddUnpackSteps(host::Job& job, const panels::UnpackRequest& request);
+
+}  // namespace archives
