@@ -141,6 +141,11 @@ bool TArcDrive::ReadArchiveDirectory() {
             full = true;
             return false;
         }
+        // Its own record is passed over by readers that look for names, so an empty directory would vanish; the
+        // record of its ".." keeps it.
+        if (attr.Has(ArcAttr::Directory)) {
+            listing->AddEntry(path.path + "..", path.key + "..", 0, 0, entry.dateTime, {});
+        }
         if (++count % kPollEvery == 0 && EscPressed()) cancelled = true;
         return !cancelled && !LowMemory();
     });
@@ -351,12 +356,8 @@ void TArcDrive::CopyFiles(const TFileRecList& files, TView* panel, bool move) {
     CopyPreset preset = GetCopyPreset();
     GetCopyPreset() = {};
     if (preset.target.empty()) preset.target = OtherTarget();
-    if (move) {
-        // Entries are taken out, then erased, only by the two jobs one after the other.
-        if (!Changeable()) return;
-        return MoveOutOfArchive(*this, files, panel, preset);
-    }
-    ExtractArchivedEntries(files, panel, preset);
+    if (move && !Changeable()) return;
+    CopyOutOfArchive(*this, files, panel, preset, move);
 }
 
 void TArcDrive::AcceptFiles(const TFileRecList& files, TView* panel, bool move) {
@@ -367,7 +368,8 @@ void TArcDrive::AcceptFiles(const TFileRecList& files, TView* panel, bool move) 
 void TArcDrive::EraseFiles(const TFileRecList& files) {
     if (files.Empty() || !Changeable()) return;
     const bool one = files.Count() == 1;
-    const std::string question = one ? GetString(Text::EraseFileQuestion) + FitName(files.At(0)->longName, kNameWidth) + " ?"
+    const TextId asked = files.At(0)->IsDirectory() ? Text::EraseDirectoryQuestion : Text::EraseFileQuestion;
+    const std::string question = one ? GetString(asked) + FitName(files.At(0)->longName, kNameWidth) + " ?"
                                      : GetString(Text::EraseSelectedQuestion);
     const auto confirm = [](const std::string& text) {
         return MessageBoxStr("%s", {text}, kConfirmationBox) == Cmd::Yes;
@@ -388,9 +390,14 @@ void TArcDrive::ExtractWith(const TFileRecList& files, bool test) {
 }
 
 void TArcDrive::ReadAgainOrLeave() {
-    if (TakeArchiveTime() && ReadArchiveDirectory()) return;
+    auto* panel = owner ? dynamic_cast<TFilePanel*>(&owner->PanelView()) : nullptr;
+    if (TakeArchiveTime() && ReadArchiveDirectory()) {
+        if (panel) panel->Reread();
+        return;
+    }
     directory.clear();
     const auto self = Leave();
+    if (panel) panel->Reread();
 }
 
 void TArcDrive::HandleCommand(CommandId command, const TFileRecList* files) {

@@ -265,15 +265,15 @@ void PackFiles(std::string_view proposal, const TFileRecList& files, TView* pane
         const auto unpack = PlanExtraction(files, UnpackAction::ExtractWithPaths, from, {});
         if (!unpack) return;
         job.steps.insert(job.steps.end(), unpack->steps.begin(), unpack->steps.end());
+        // The entries come from one directory of their archive, and go in as if they lay in one on disk.
+        const std::string sourceDir = GetInnerPath(first.Directory());
+        const std::string packFrom = WithoutSeparator(MakePath(from, std::string_view(sourceDir).substr(1)));
         std::vector<std::string> names;
-        std::unordered_set<std::string> tops;
         for (const FileRecPtr& rec : files) {
-            std::string inside = GetInnerPath(rec->Directory());
-            const std::string top = inside.size() > 1 ? inside.substr(1, inside.find('\\', 1) - 1) : rec->longName;
-            if (tops.insert(top).second) names.push_back(top);
+            if (rec->Directory() == first.Directory() && !rec->IsParent()) names.push_back(rec->longName);
         }
         choice->request.options.Clear(PackOption::Move);
-        if (!AddPackSteps(job, *choice, from, std::move(names), inner)) return;
+        if (!AddPackSteps(job, *choice, packFrom, std::move(names), inner)) return;
     } else {
         const std::string from(first.Directory());
         std::vector<std::string> names;
@@ -306,23 +306,37 @@ void EraseFromArchive(TArcDrive& drive, const TFileRecList& files) {
     RunArchiverJob(job);
 }
 
-void MoveOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel, const CopyPreset& preset) {
-    if (!drive.Archiver()) return ShowError(Text::NoArchiver);
-    std::string target = preset.target;
-    Dlg::ExtractData data{.target = target, .password = drive.password};
+void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel, const CopyPreset& preset,
+                      bool move) {
+    if (move && !drive.Archiver()) return ShowError(Text::NoArchiver);
+    Dlg::ExtractData data{.target = preset.target, .password = drive.password};
     data.options.Set(Dlg::ExtractData::Options::WithPaths, app::GetArchiveSettings().extractWithPaths);
     if (!preset.skipDialog && ExecResource(Dlg::Extract, data) != Cmd::Ok) return;
-    target = TrimCopy(data.target);
+    app::GetArchiveSettings().extractWithPaths = data.options.Has(Dlg::ExtractData::Options::WithPaths);
+    const std::string target = TrimCopy(data.target);
     if (EqualsNoCase(WithoutSeparator(target), kTempDriveName)) return AddToTempPanel(files);
+    if (!data.password.empty()) drive.password = data.password;
+    if (const std::optional<ArchivePlace> place = ParseArchivePlace(target)) {
+        if (place->archive == drive.ArchiveFile()) return;
+        std::string sign = place->sign;
+        if (sign.empty()) {
+            const ArchiveReading reading = ReadArchive(place->archive, [](const ArcEntry&) { return false; });
+            if (reading.archiver) sign = reading.archiver->GetSign();
+        }
+        return PackFiles(place->archive, files, panel, false, place->inner, sign);
+    }
 
-    auto job = PlanExtraction(files, ActionOf(data.options), target, data.password);
+    auto job = PlanExtraction(files, ActionOf(data.options), target, drive.password);
     if (!job) return;
-    auto names = StoredNames(drive.ArchiveFile(), files, true);
-    if (!names) return;
-    const std::optional<host::JobStep> erase = EraseStep(*drive.Archiver(), drive.ArchiveFile(), *std::move(names));
-    if (!erase) return;
-    job->steps.push_back(*erase);
-    Announce(files, panel);
+    if (move && !data.options.Has(Dlg::ExtractData::Options::TestOnly)) {
+        auto names = StoredNames(drive.ArchiveFile(), files, true);
+        if (!names) return;
+        const auto erase = EraseStep(*drive.Archiver(), drive.ArchiveFile(), *std::move(names));
+        if (!erase) return;
+        job->steps.push_back(*erase);
+        MessageAllViews(EventKind::Command, Cmd::ArchiverWillRun);
+    }
+    for (const FileRecPtr& rec : files) SendCommand(panel, Cmd::FileDone, rec.get());
     RunArchiverJob(*job);
 }
 

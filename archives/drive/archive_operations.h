@@ -34,9 +34,9 @@ void PackFiles(std::string_view proposal, const panels::TFileRecList& files, tui
 // Files copied or dropped onto the drive's panel.
 void PackIntoArchive(TArcDrive& drive, const panels::TFileRecList& files, tui::TView* panel, bool move);
 void EraseFromArchive(TArcDrive& drive, const panels::TFileRecList& files);
-// Unpacks the entries where the user says, then erases them from the archive.
-void MoveOutOfArchive(TArcDrive& drive, const panels::TFileRecList& files, tui::TView* panel,
-                      const panels::CopyPreset& preset);
+// Asks where to, and unpacks the entries there, or packs them into another archive; a move then erases them.
+void CopyOutOfArchive(TArcDrive& drive, const panels::TFileRecList& files, tui::TView* panel,
+                      const panels::CopyPreset& preset, bool move);
 // Asks for a directory, and unpacks the whole archive there.
 void ExtractWholeArchive(std::string_view archive);
 
