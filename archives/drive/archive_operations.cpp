@@ -1,5 +1,6 @@
 #include "archives/drive/archive_operations.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "app/directories.h"
@@ -82,6 +83,17 @@ std::optional<std::vector<std::string>> StoredNames(std::string_view archive, co
         ShowError(Text::ArchiveNameRefused, FitName(refused, kNameWidth));
         return std::nullopt;
     }
+    // Files before directories, deepest first: an archiver that takes a directory for all that lies below it
+    // would otherwise find nothing left for those names, and fail.
+    std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
+        return !name.ends_with('/') && !name.ends_with('\\');
+    });
+    const auto firstDirectory = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+        return name.ends_with('/') || name.ends_with('\\');
+    });
+    std::stable_sort(firstDirectory, names.end(), [](const std::string& a, const std::string& b) {
+        return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
+    });
     return names;
 }
 
@@ -229,7 +241,7 @@ std::optional<ArchivePlace> ParseArchivePlace(std::string_view target) {
             return ArchivePlace{.archive = FExpandEx(text.substr(colon + 1)), .sign = sign};
         }
     }
-    if (!HasColonAfterDrive(text)) return std::nullopt;
+    if (!HasDrive(text) || !HasColonAfterDrive(text)) return std::nullopt;
     std::string inner = GetInnerPath(text);
     std::replace(inner.begin(), inner.end(), '/', '\\');
     while (!inner.empty() && inner.back() == '\\') inner.pop_back();
@@ -294,9 +306,13 @@ void PackIntoArchive(TArcDrive& drive, const TFileRecList& files, TView* panel, 
               drive.Archiver() ? drive.Archiver()->GetSign() : std::string_view());
 }
 
+std::optional<std::vector<std::string>> StoredNamesForErasing(const TArcDrive& drive, const TFileRecList& files) {
+    return StoredNames(drive.ArchiveFile(), files, true);
+}
+
 void EraseFromArchive(TArcDrive& drive, const TFileRecList& files) {
     if (!drive.Archiver()) return ShowError(Text::NoArchiver);
-    auto names = StoredNames(drive.ArchiveFile(), files, true);
+    auto names = StoredNamesForErasing(drive, files);
     if (!names) return;
     const std::optional<host::JobStep> step = EraseStep(*drive.Archiver(), drive.ArchiveFile(), *std::move(names));
     if (!step) return;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "panels/records/file_rec_list.h"
 #include "panels/tools/copy_tool.h"
@@ -34,6 +35,10 @@ void PackFiles(std::string_view proposal, const panels::TFileRecList& files, tui
 // Files copied or dropped onto the drive's panel.
 void PackIntoArchive(TArcDrive& drive, const panels::TFileRecList& files, tui::TView* panel, bool move);
 void EraseFromArchive(TArcDrive& drive, const panels::TFileRecList& files);
+// What erasing the entries names to the archiver: every entry in and below the directories among them, by the bytes
+// that the archive holds. Nothing, after a message, for a name that cannot be handed over.
+std::optional<std::vector<std::string>> StoredNamesForErasing(const TArcDrive& drive,
+                                                              const panels::TFileRecList& files);
 // Asks where to, and unpacks the entries there, or packs them into another archive; a move then erases them.
 void CopyOutOfArchive(TArcDrive& drive, const panels::TFileRecList& files, tui::TView* panel,
                       const panels::CopyPreset& preset, bool move);
