@@ -1,12 +1,15 @@
-// Archives: their drives, the archivers that change them, their stream types, and what find files reads of them.
+// Archives: their drives, the archivers' settings, the archivers that change them, their stream types, and what find files reads of them.
 
 #include "app/main/tool.h"
+#include "app/settings/archive_settings.h"
 #include "archives/archive_search.h"
+#include "archives/archiver_editor.h"
 #include "archives/detection.h"
 #include "archives/drive/arc_drive.h"
 #include "archives/drive/archive_tools.h"
 #include "core/objects/registry.h"
 #include "panels/tools/wired.h"
+#include "resources/app/commands.h"
 
 namespace app_main {
 namespace {
@@ -31,6 +34,16 @@ void ConnectArchives() {
 
 Tool ArchivesTool() {
     return {
+        .commands =
+            {
+                {Cmd::EditCurrentArchiver,
+                 [] { archives::EditArchiver(static_cast<std::uint8_t>(app::GetArchiveSettings().defaultArchiverId)); }},
+                {Cmd::EditFirstArchiver, Cmd::EditLastArchiver,
+                 [](tui::TEvent& event) {
+                     archives::EditArchiver(static_cast<std::uint8_t>(event.command - Cmd::EditFirstArchiver));
+                 }},
+                {Cmd::SaveArchiverIni, archives::SaveAllArchivers},
+            },
         .registerTypes = RegisterTypes,
         .connect = ConnectArchives,
     };
