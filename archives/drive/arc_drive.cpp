@@ -172,10 +172,9 @@ bool TArcDrive::ReadArchiveDirectory() {
 
 std::string TArcDrive::PlacePath() const { return arcFileName_ + ":" + (directory.empty() ? "\\" : directory); }
 
-void TArcDrive::ReleaseFiles() {
-    TDrive::ReleaseFiles();
-    if (deleteOnRelease) EraseTempArchive(arcFileName_);
-}
+// A copy taken out of another archive stays across a restart, which gives up files too; it goes when the drive is
+// left, and with the instance's own directory when the program ends.
+void TArcDrive::ReleaseFiles() { TDrive::ReleaseFiles(); }
 
 host::Status TArcDrive::ChangeDir(std::string_view path) {
     if (path.empty() || path == kSamePlace) return {};

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "app/directories.h"
+#include "app/run/pending_open.h"
 #include "app/run/run_command.h"
 #include "app/settings/archive_settings.h"
 #include "archives/archive_reading.h"
@@ -378,6 +379,6 @@ void ExtractWholeArchive(std::string_view archive) {
     RunArchiverJob(job);
 }
 
-void EraseTempArchive(std::string_view path) { EraseIfInTempDir(path); }
+void EraseTempArchive(std::string_view path) { app::EraseTempCopy(path); }
 
 }  // namespace archives

@@ -24,4 +24,7 @@ public:
     bool CopyToArchive(std::string_view target, const panels::CopyRequest& request) override;
 };
 
+// Shows an archive that was unpacked from another one, in the active panel, and erases it when it is left.
+void OpenArchiveCopy(std::string_view text);
+
 }  // namespace archives

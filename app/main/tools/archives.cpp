@@ -43,6 +43,7 @@ Tool ArchivesTool() {
                      archives::EditArchiver(static_cast<std::uint8_t>(event.command - Cmd::EditFirstArchiver));
                  }},
                 {Cmd::SaveArchiverIni, archives::SaveAllArchivers},
+                {Cmd::OpenArchiveCopy, [](tui::TEvent& event) { archives::OpenArchiveCopy(event.info.Text()); }},
             },
         .registerTypes = RegisterTypes,
         .connect = ConnectArchives,
