@@ -70,9 +70,14 @@ std::string NormalInner(std::string_view inner) {
 TArcDrive::TArcDrive(std::string_view archive, int mode)
     : TDrive(DriveKind::Archive, nullptr, mode), arcFileName_(archive) {}
 
-std::unique_ptr<TArcDrive> TArcDrive::Open(std::string_view archive, std::string_view inner, int mode) {
+std::unique_ptr<TArcDrive> TArcDrive::Open(std::string_view archive, std::string_view inner, int mode,
+                                           std::optional<ExternalLister>* lister) {
     std::unique_ptr<TArcDrive> drive(new TArcDrive(FExpandEx(archive), mode));
-    if (!drive->TakeArchiveTime() || !drive->ReadArchiveDirectory()) return nullptr;
+    if (!drive->TakeArchiveTime()) return nullptr;
+    if (!drive->ReadArchiveDirectory()) {
+        if (lister) *lister = std::move(drive->lister_);
+        return nullptr;
+    }
     drive->directory = NormalInner(inner);
     return drive;
 }
@@ -153,7 +158,9 @@ bool TArcDrive::ReadArchiveDirectory() {
     switch (reading.outcome) {
         case ReadOutcome::CannotOpen: ShowError(Text::CannotOpenArchive, FitName(arcFileName_, kNameWidth)); return false;
         case ReadOutcome::NotArchive: return false;
-        case ReadOutcome::External: ShowError(Text::ArchiveUnknown, FitName(arcFileName_, kNameWidth)); return false;
+        case ReadOutcome::External:
+            lister_ = std::move(reading.lister);
+            return false;
         case ReadOutcome::Damaged: ShowError(Text::ArchiveDamaged); break;
         case ReadOutcome::Stopped:
             if (cancelled) ShowInformation(Text::ArchiveReadingStopped);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ class TArcDrive : public panels::TDrive {
 public:
     // The archive file, and the directory inside it that the drive starts in ("\docs"; empty for the root). Null,
     // after a message unless the file is of no known format, when there is nothing to show.
-    static std::unique_ptr<TArcDrive> Open(std::string_view archive, std::string_view inner, int mode);
+    // For an archive that only its own archiver can list, `lister` gets the job that has it write the listing.
+    static std::unique_ptr<TArcDrive> Open(std::string_view archive, std::string_view inner, int mode,
+                                           std::optional<ExternalLister>* lister = nullptr);
     // Over a listing that was filled elsewhere, as from an archiver's own listing. Null when the file has gone.
     static std::unique_ptr<TArcDrive> WithListing(std::string_view archive, std::unique_ptr<TArcListing> listing);
     explicit TArcDrive(core::TStream& stream);
@@ -86,6 +89,7 @@ private:
     void ReadAgainOrLeave();
 
     std::string arcFileName_;
+    std::optional<ExternalLister> lister_;  // found by the last reading
     std::unique_ptr<TArchiver> archiver_;
     std::unique_ptr<TArcListing> listing_;
     host::CalendarTime arcTime_{};

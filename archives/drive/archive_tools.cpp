@@ -10,7 +10,15 @@
 #include "core/files/files.h"
 #include "core/files/paths.h"
 #include "panels/drives/archived_entries.h"
+#include "app/directories.h"
+#include "archives/formats/external_listing.h"
+#include "panels/panel/file_panel.h"
 #include "panels/panel/panel_messages.h"
+#include "resources/app/commands.h"
+#include "resources/archives/archive_drive.h"
+#include "resources/panels/commands.h"
+#include "tui/program/all_views.h"
+#include "tui/program/message_box.h"
 
 namespace archives {
 namespace {
@@ -66,7 +74,38 @@ std::unique_ptr<TDrive> OpenInner(std::string_view archive, std::string_view inn
     return nullptr;
 }
 
+// Has the archive's own archiver write its listing; the active panel takes the drive that it gives after the restart.
+std::unique_ptr<TDrive> ListExternally(ExternalLister lister) {
+    if (TFilePanel* panel = ActivePanel()) panel->awaitingDrive = true;
+    app::SetPendingOpen(app::PendingAction::ReadListing, std::string_view(lister.restartAction).substr(1));
+    app::RunJob(lister.job);
+    app::SetPendingErase({});
+    if (TFilePanel* panel = ActivePanel()) panel->awaitingDrive = false;
+    return nullptr;
+}
+
+std::unique_ptr<TDrive> OpenArchive(std::string_view archive, std::string_view inner, int mode) {
+    std::optional<ExternalLister> lister;
+    std::unique_ptr<TArcDrive> drive = TArcDrive::Open(archive, inner, mode, &lister);
+    if (drive) return drive;
+    return lister ? ListExternally(*std::move(lister)) : nullptr;
+}
+
 }  // namespace
+
+void ImportExternalListing(std::string_view action) {
+    ImportedListing imported = ReadExternalListing(action, app::TempDirectory());
+    std::unique_ptr<TDrive> drive;
+    switch (imported.outcome) {
+        case ImportOutcome::Done: drive = TArcDrive::WithListing(imported.archive, std::move(imported.listing)); break;
+        case ImportOutcome::Empty: tui::ShowError(Text::ArchiveEmpty); break;
+        case ImportOutcome::ArchiverFailed:
+        case ImportOutcome::Unreadable: tui::ShowError(Text::ArchiveListingFailed, imported.archive); break;
+        case ImportOutcome::NotOurs: break;
+    }
+    if (drive) tui::MessageAllViews(tui::EventKind::Command, Cmd::DriveOffered, &drive);
+    if (TFilePanel* panel = ActivePanel()) panel->awaitingDrive = false;
+}
 
 void OpenArchiveCopy(std::string_view text) {
     const std::string path(text.substr(0, text.find('|')));
@@ -82,7 +121,7 @@ std::unique_ptr<panels::TDrive> TArchiveTools::OpenContainer(std::string_view pa
     const auto info = core::GetFileInfo(archive);
     if (!info || info->kind != host::FileKind::Regular) return nullptr;
     if (!inner.empty() && inner != "\\" && inner != "/") return OpenInner(archive, inner, viewMode);
-    return TArcDrive::Open(archive, inner, viewMode);
+    return OpenArchive(archive, inner, viewMode);
 }
 
 std::string TArchiveTools::ArchivePathOf(const panels::TDrive& archive) {

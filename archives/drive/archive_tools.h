@@ -24,6 +24,8 @@ public:
     bool CopyToArchive(std::string_view target, const panels::CopyRequest& request) override;
 };
 
+// Reads the listing that an archiver wrote while the program was away, and offers its drive to the panel that waits.
+void ImportExternalListing(std::string_view action);
 // Shows an archive that was unpacked from another one, in the active panel, and erases it when it is left.
 void OpenArchiveCopy(std::string_view text);
 

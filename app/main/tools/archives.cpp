@@ -43,6 +43,8 @@ Tool ArchivesTool() {
                      archives::EditArchiver(static_cast<std::uint8_t>(event.command - Cmd::EditFirstArchiver));
                  }},
                 {Cmd::SaveArchiverIni, archives::SaveAllArchivers},
+                {Cmd::ReadExternalListing,
+                 [](tui::TEvent& event) { archives::ImportExternalListing(event.info.Text()); }},
                 {Cmd::OpenArchiveCopy, [](tui::TEvent& event) { archives::OpenArchiveCopy(event.info.Text()); }},
             },
         .registerTypes = RegisterTypes,
