@@ -58,7 +58,8 @@ std::string ColumnText(const Column& column, const TFileRec& rec) {
             if (labelled) return {};
             if (rec.size == 0) return "100";
             return std::to_string(std::min<std::int64_t>(
-                999, static_cast<std::int64_t>((static_cast<double>(rec.altSize) * 100.0 / static_cast<double>(rec.size)) + 0.5)));
+                999, static_cast<std::int64_t>(
+                         (static_cast<double>(rec.altSize) * 100.0 / static_cast<double>(rec.size)) + 0.5)));
         default: break;
     }
     const std::string dateAndTime = FormatDateTime(rec.time.Clamped());
@@ -90,9 +91,7 @@ int TArcDrive::GetInfoColumnsWidth() const {
     return width;
 }
 
-int TArcDrive::GetItemWidth() const {
-    return std::min(NameColumnWidth() + 1 + GetInfoColumnsWidth(), kMaxItemWidth);
-}
+int TArcDrive::GetItemWidth() const { return std::min(NameColumnWidth() + 1 + GetInfoColumnsWidth(), kMaxItemWidth); }
 
 void TArcDrive::FormatItem(TDrawBuffer& line, const TFileRec& rec, ColorPair colors, Cell separator) const {
     const Attr attr = rec.selected ? colors.highlighted : colors.normal;

@@ -156,11 +156,11 @@ bool TArcDrive::ReadArchiveDirectory() {
     });
 
     switch (reading.outcome) {
-        case ReadOutcome::CannotOpen: ShowError(Text::CannotOpenArchive, FitName(arcFileName_, kNameWidth)); return false;
-        case ReadOutcome::NotArchive: return false;
-        case ReadOutcome::External:
-            lister_ = std::move(reading.lister);
+        case ReadOutcome::CannotOpen:
+            ShowError(Text::CannotOpenArchive, FitName(arcFileName_, kNameWidth));
             return false;
+        case ReadOutcome::NotArchive: return false;
+        case ReadOutcome::External: lister_ = std::move(reading.lister); return false;
         case ReadOutcome::Damaged: ShowError(Text::ArchiveDamaged); break;
         case ReadOutcome::Stopped:
             if (cancelled) ShowInformation(Text::ArchiveReadingStopped);
@@ -257,8 +257,8 @@ DirectoryContents TArcDrive::ReadDirectory(SortMode sortMode, PanelOptions optio
                     continue;
                 }
                 if (!entry.isDirectory && !everything && !MatchFilterList(entry.name, mask)) continue;
-                const host::FileAttrs attr = FileAttrsOf(entry.attr) | (entry.isDirectory ? host::FileAttr::Directory
-                                                                                          : host::FileAttrs());
+                const host::FileAttrs attr =
+                    FileAttrsOf(entry.attr) | (entry.isDirectory ? host::FileAttr::Directory : host::FileAttrs());
                 FileRecPtr rec = NewFileRecFromSearch(entry.name, {}, static_cast<std::int64_t>(entry.size),
                                                       entry.dateTime, attr, owned);
                 rec->altSize = static_cast<std::int64_t>(std::min<std::uint64_t>(entry.packedSize, INT64_MAX));
@@ -276,9 +276,9 @@ DirectoryContents TArcDrive::ReadDirectory(SortMode sortMode, PanelOptions optio
             const std::string name(rest.substr(0, rest.find('\\')));
             auto [place, isNew] = subdirs.try_emplace(name);
             if (isNew) {
-                place->second = NewFileRecFromSearch(
-                    name, {}, 0, arcPackedTime_, host::FileAttrs{host::FileAttr::Directory, host::FileAttr::Archive},
-                    owned);
+                place->second =
+                    NewFileRecFromSearch(name, {}, 0, arcPackedTime_,
+                                         host::FileAttrs{host::FileAttr::Directory, host::FileAttr::Archive}, owned);
                 place->second->altSize = 0;
                 place->second->sizeCounted = true;
                 shown.Append(place->second);
@@ -311,7 +311,8 @@ void TArcDrive::FillInfoPanel(TInfoLines& lines) {
     lines = {.title = GetString(Text::ArchiveInfoHeading), .path = arcFileName_};
     if (!listing_) return;
     lines.contents = GetString(Text::ArchiveEntries) + FormatLongSize(listing_->EntryCount()) + "~";
-    lines.freeSpace = GetString(Text::ArchiveSize) + FormatLongSize(static_cast<std::int64_t>(listing_->TotalSize())) + "~";
+    lines.freeSpace =
+        GetString(Text::ArchiveSize) + FormatLongSize(static_cast<std::int64_t>(listing_->TotalSize())) + "~";
     lines.totalSpace =
         GetString(Text::ArchivePacked) + FormatLongSize(static_cast<std::int64_t>(listing_->TotalPacked())) + "~";
 }
@@ -335,8 +336,8 @@ std::unique_ptr<TDrive> TArcDrive::MakeBranchDrive(std::string_view dir) {
         rec->altSize = static_cast<std::int64_t>(std::min<std::uint64_t>(entry.packedSize, INT64_MAX));
         found.Append(std::move(rec));
     }
-    auto list = std::make_unique<TListDrive>(GetString(Text::BranchTitle) + std::string(dir), std::move(found),
-                                             initMode);
+    auto list =
+        std::make_unique<TListDrive>(GetString(Text::BranchTitle) + std::string(dir), std::move(found), initMode);
     list->SetArchivePath(PlacePath());
     return list;
 }

@@ -86,9 +86,8 @@ std::optional<std::vector<std::string>> StoredNames(std::string_view archive, co
     }
     // Files before directories, deepest first: an archiver that takes a directory for all that lies below it
     // would otherwise find nothing left for those names, and fail.
-    std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
-        return !name.ends_with('/') && !name.ends_with('\\');
-    });
+    std::stable_partition(names.begin(), names.end(),
+                          [](const std::string& name) { return !name.ends_with('/') && !name.ends_with('\\'); });
     const auto firstDirectory = std::find_if(names.begin(), names.end(), [](const std::string& name) {
         return name.ends_with('/') || name.ends_with('\\');
     });
@@ -323,8 +322,7 @@ void EraseFromArchive(TArcDrive& drive, const TFileRecList& files) {
     RunArchiverJob(job);
 }
 
-void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel, const CopyPreset& preset,
-                      bool move) {
+void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel, const CopyPreset& preset, bool move) {
     if (move && !drive.Archiver()) return ShowError(Text::NoArchiver);
     Dlg::ExtractData data{.target = preset.target, .password = drive.password};
     data.options.Set(Dlg::ExtractData::Options::WithPaths, app::GetArchiveSettings().extractWithPaths);

@@ -1,17 +1,17 @@
 #include "archives/drive/archive_tools.h"
 
+#include "app/directories.h"
 #include "app/run/pending_open.h"
 #include "app/run/run_command.h"
 #include "archives/archive_reading.h"
 #include "archives/drive/arc_drive.h"
 #include "archives/drive/archive_operations.h"
 #include "archives/entry_names.h"
+#include "archives/formats/external_listing.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/paths.h"
 #include "panels/drives/archived_entries.h"
-#include "app/directories.h"
-#include "archives/formats/external_listing.h"
 #include "panels/panel/file_panel.h"
 #include "panels/panel/panel_messages.h"
 #include "resources/app/commands.h"
@@ -57,9 +57,9 @@ std::unique_ptr<TDrive> OpenInner(std::string_view archive, std::string_view inn
     if (!found) return TArcDrive::Open(archive, inner, mode);
 
     const std::size_t cut = wanted.rfind('\\');
-    FileRecPtr rec = NewFileRecFromSearch(wanted.substr(cut + 1), {},
-                                          static_cast<std::int64_t>(std::min<std::uint64_t>(found->size, INT64_MAX)),
-                                          found->dateTime, {}, SharePath(std::string(archive) + ":" + wanted.substr(0, cut + 1)));
+    FileRecPtr rec = NewFileRecFromSearch(
+        wanted.substr(cut + 1), {}, static_cast<std::int64_t>(std::min<std::uint64_t>(found->size, INT64_MAX)),
+        found->dateTime, {}, SharePath(std::string(archive) + ":" + wanted.substr(0, cut + 1)));
     const std::string copy = ArchivedEntryCopy(*rec);
     if (IsCurrentCopy(copy, *rec)) return OpenCopy(copy, mode);
     TFileRecList entry;

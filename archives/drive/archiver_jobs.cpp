@@ -64,7 +64,8 @@ std::optional<std::string> StoredEntryName(std::string_view innerPath) {
 
 void AddOption(std::vector<JobWord>& words, std::string_view option) {
     if (option.empty()) return;
-    if (option.starts_with("++")) option.remove_prefix(1);
+    if (option.starts_with("++"))
+        option.remove_prefix(1);
     else if (option.starts_with('+') && !words.empty() && words.back().kind == JobWord::Kind::Setting) {
         words.back().text += option.substr(1);
         return;
@@ -85,8 +86,8 @@ void AddNames(std::vector<JobWord>& words, const TArchiver& archiver, std::vecto
 }
 
 std::optional<host::JobStep> UnpackStep(const TArchiver& archiver, std::string_view archive,
-                                        std::vector<std::string> storedNames, UnpackVerb verb,
-                                        std::string_view target, std::string_view password) {
+                                        std::vector<std::string> storedNames, UnpackVerb verb, std::string_view target,
+                                        std::string_view password) {
     if (storedNames.empty()) return std::nullopt;
     const ArchiverTexts& texts = archiver.texts;
     const std::array verbs{texts.extract, texts.extractWithPathnames, texts.test};
@@ -121,8 +122,8 @@ std::optional<host::JobStep> PackStep(const TArchiver& archiver, const PackReque
     if (options.Has(PackOption::Solid)) AddOption(step.words, texts.solid);
     if (options.Has(PackOption::RecoveryRecord)) AddOption(step.words, texts.recoveryRecord);
     if (options.Has(PackOption::SelfExtracting)) AddOption(step.words, texts.sfx);
-    const std::array levels{texts.storeCompression, texts.fastestCompression, texts.fastCompression,
-                            texts.normalCompression, texts.goodCompression,   texts.bestCompression};
+    const std::array levels{texts.storeCompression,  texts.fastestCompression, texts.fastCompression,
+                            texts.normalCompression, texts.goodCompression,    texts.bestCompression};
     AddOption(step.words, levels[static_cast<std::size_t>(std::clamp(request.level, 0, 5))]);
     if (!request.extraOptions.empty()) step.words.push_back(JobWord::Setting(request.extraOptions));
     step.words.push_back(JobWord::Path(request.archive));

@@ -31,8 +31,8 @@ void AddNames(std::vector<host::JobWord>& words, const TArchiver& archiver, std:
 // Unpacks the entries, named by their stored bytes, into `target`. An empty list is refused: to an archiver it means
 // every entry.
 std::optional<host::JobStep> UnpackStep(const TArchiver& archiver, std::string_view archive,
-                                        std::vector<std::string> storedNames, UnpackVerb verb,
-                                        std::string_view target, std::string_view password);
+                                        std::vector<std::string> storedNames, UnpackVerb verb, std::string_view target,
+                                        std::string_view password);
 
 // Erases the entries.
 std::optional<host::JobStep> EraseStep(const TArchiver& archiver, std::string_view archive,

@@ -43,7 +43,8 @@ protected:
         drive.Write("src/docs/a.txt", std::string(1000, 'a'));
         drive.Write("src/docs/deep/b.txt", std::string(2000, 'b'));
         drive.MakeDirectory("src/empty");
-        for (const char* name : {"$(touch x)", "-d", "x[1].txt", "x1.txt"}) drive.Write(std::string("src/") + name, name);
+        for (const char* name : {"$(touch x)", "-d", "x[1].txt", "x1.txt"})
+            drive.Write(std::string("src/") + name, name);
     }
 
     // The names that a directory of the drive shows, and their sizes, with ".." first.
@@ -184,11 +185,12 @@ TEST_F(ArchiveDrive, ErasesEntriesAndAddsFilesInsideADirectoryOfATar) {
 }
 
 TEST_F(ArchiveDrive, RefusesEntriesThatWouldLeaveTheTarget) {
-    test::RunPython("import zipfile\n"
-                    "with zipfile.ZipFile('evil.zip', 'w') as z:\n"
-                    "    z.writestr('sub/../../evil', 'out')\n"
-                    "    z.writestr('fine.txt', 'in')\n",
-                    drive.HostPath());
+    test::RunPython(
+        "import zipfile\n"
+        "with zipfile.ZipFile('evil.zip', 'w') as z:\n"
+        "    z.writestr('sub/../../evil', 'out')\n"
+        "    z.writestr('fine.txt', 'in')\n",
+        drive.HostPath());
     const std::unique_ptr<TArcDrive> arc = TArcDrive::Open("C:\\evil.zip", {}, 1);
     ASSERT_TRUE(arc);
     // The whole list, as a selection of ".." or the directory would give it.
@@ -203,12 +205,9 @@ TEST_F(ArchiveDrive, RefusesEntriesThatWouldLeaveTheTarget) {
 
 TEST(ArchiverJobs, EntryNamesThatCannotBeHandedOverAreRefused) {
     const std::pair<std::string_view, std::optional<std::string>> cases[] = {
-        {"\\docs\\read.me", "docs/read.me"},
-        {"\\.\\a.txt", "./a.txt"},  // tar's own "./" stays
-        {"\\a\\..\\..\\etc", std::nullopt},
-        {"\\c:x", std::nullopt},
-        {"\\line\nbreak", std::nullopt},
-        {"\\", std::nullopt},
+        {"\\docs\\read.me", "docs/read.me"}, {"\\.\\a.txt", "./a.txt"},  // tar's own "./" stays
+        {"\\a\\..\\..\\etc", std::nullopt},  {"\\c:x", std::nullopt},
+        {"\\line\nbreak", std::nullopt},     {"\\", std::nullopt},
     };
     for (const auto& [inner, stored] : cases) EXPECT_EQ(StoredEntryName(inner), stored) << inner;
 }

@@ -1,4 +1,5 @@
-// Archives: their drives, the archivers' settings, the archivers that change them, their stream types, and what find files reads of them.
+// Archives: their drives, the archivers' settings, the archivers that change them, their stream types, and what find
+// files reads of them.
 
 #include "app/main/tool.h"
 #include "app/settings/archive_settings.h"
@@ -37,7 +38,9 @@ Tool ArchivesTool() {
         .commands =
             {
                 {Cmd::EditCurrentArchiver,
-                 [] { archives::EditArchiver(static_cast<std::uint8_t>(app::GetArchiveSettings().defaultArchiverId)); }},
+                 [] {
+                     archives::EditArchiver(static_cast<std::uint8_t>(app::GetArchiveSettings().defaultArchiverId));
+                 }},
                 {Cmd::EditFirstArchiver, Cmd::EditLastArchiver,
                  [](tui::TEvent& event) {
                      archives::EditArchiver(static_cast<std::uint8_t>(event.command - Cmd::EditFirstArchiver));
