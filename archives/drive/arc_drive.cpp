@@ -356,7 +356,8 @@ std::string TArcDrive::OtherTarget() const {
     if (target.empty() || (HasColonAfterDrive(target) && GetContainerPath(target) == arcFileName_)) {
         target = ActivePanelDir();
     }
-    return target;
+    // Without another panel to go by, the files go beside the archive.
+    return target.empty() ? WithoutSeparator(GetDirPart(arcFileName_)) : target;
 }
 
 void TArcDrive::CopyFiles(const TFileRecList& files, TView* panel, bool move) {
