@@ -421,6 +421,7 @@ void TArcDrive::HandleCommand(CommandId command, const TFileRecList* files) {
         case Cmd::ExtractArchivedFiles:
             if (files) ExtractWith(*files, false);
             break;
+        case Cmd::FindFiles: FindInArchive(); break;
         case Cmd::ArchiverWillRun: pendingRun = true; break;
         case Cmd::DesktopLoaded:
             if (std::exchange(pendingRun, false)) ReadAgainOrLeave();

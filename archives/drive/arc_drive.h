@@ -84,6 +84,8 @@ private:
     // Whether the archive may be changed now; tells the user why not.
     bool Changeable() const;
     std::string OtherTarget() const;
+    // Asks for a mask, and lists the entries that fit in the panel.
+    void FindInArchive();
     void ExtractWith(const panels::TFileRecList& files, bool test);
     // Reads the archive again after it has changed, or leaves it when it is gone.
     void ReadAgainOrLeave();
