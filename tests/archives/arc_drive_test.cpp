@@ -7,6 +7,7 @@
 #include "archives/drive/archive_operations.h"
 #include "archives/drive/archiver_jobs.h"
 #include "core/files/directories.h"
+#include "core/text/country.h"
 #include "core/streams/memory_stream.h"
 #include "panels/records/file_rec_list.h"
 #include "panels/tools/archive_tool.h"
@@ -201,6 +202,36 @@ TEST_F(ArchiveDrive, RefusesEntriesThatWouldLeaveTheTarget) {
     host::Job job;
     EXPECT_FALSE(AddUnpackSteps(job, {"C:\\evil.zip", all, panels::UnpackAction::ExtractWithPaths, "C:\\", {}}));
     EXPECT_TRUE(job.steps.empty());
+}
+
+TEST_F(ArchiveDrive, ColumnsShowPackedSizeAndRatioInEitherClock) {
+    drive.Write("src/empty.txt");
+    test::RunShell("zip -q ../a.zip empty.txt report-2023.txt && zip -qr ../a.zip docs", drive.HostPath("src"));
+    const std::unique_ptr<TArcDrive> arc = TArcDrive::Open("C:\\a.zip", {}, 2);
+    ASSERT_TRUE(arc);
+    const core::TimeFormat before = core::CountrySettings().timeFormat;
+    const auto lineOf = [&](std::string_view name) {
+        for (const FileRecPtr& rec : arc->ReadDirectory(panels::SortMode::Name, {}, "*.*").files) {
+            if (rec->longName != name) continue;
+            tui::TDrawBuffer line;
+            arc->FormatItem(line, *rec, {0x07, 0x70}, {'|', 0x07});
+            std::string text;
+            for (int x = 0; x < arc->GetItemWidth(); ++x) text += line[x].ch;
+            return text;
+        }
+        return std::string();
+    };
+    for (const core::TimeFormat clock : {core::TimeFormat::Hours12, core::TimeFormat::Hours24}) {
+        core::CountrySettings().timeFormat = clock;
+        // Name 18, size 10 or 11, packed 11, ratio 4, date 9, time 7 or 6, each with its separator.
+        EXPECT_EQ(arc->GetItemWidth(), 19 + 10 + 11 + 4 + 9 + 7);
+        const std::string empty = lineOf("empty.txt");
+        const std::size_t ratioEnd = 19 + (clock == core::TimeFormat::Hours24 ? 11 : 10) + 11 + 4;
+        EXPECT_EQ(empty.substr(ratioEnd - 4, 4), "100|") << empty;
+        const std::string docs = lineOf("docs");
+        EXPECT_NE(docs.find("3,000|"), std::string::npos) << docs;  // the sum of what lies below
+    }
+    core::CountrySettings().timeFormat = before;
 }
 
 TEST(ArchiverJobs, EntryNamesThatCannotBeHandedOverAreRefused) {
