@@ -47,15 +47,6 @@ using namespace tui;
 constexpr int kNameWidth = 40;
 constexpr std::uint32_t kPollEvery = 4096;
 
-host::FileAttrs FileAttrsOf(ArcAttrs attr) {
-    host::FileAttrs file;
-    file.Set(host::FileAttr::ReadOnly, attr.Has(ArcAttr::ReadOnly));
-    file.Set(host::FileAttr::Archive, attr.Has(ArcAttr::Archive));
-    // What the lists and the extraction take for an encrypted entry.
-    file.Set(host::FileAttr::Hidden, attr.Has(ArcAttr::Encrypted));
-    return file;
-}
-
 // "\docs" from "docs\", "\docs\" or "/docs/"; "" for the root.
 std::string NormalInner(std::string_view inner) {
     std::string dir(inner);
@@ -66,6 +57,16 @@ std::string NormalInner(std::string_view inner) {
 }
 
 }  // namespace
+
+host::FileAttrs EntryFileAttrs(ArcAttrs attr) {
+    host::FileAttrs file;
+    file.Set(host::FileAttr::ReadOnly, attr.Has(ArcAttr::ReadOnly));
+    file.Set(host::FileAttr::Archive, attr.Has(ArcAttr::Archive));
+    // What the lists and the extraction take for an encrypted entry.
+    file.Set(host::FileAttr::Hidden, attr.Has(ArcAttr::Encrypted));
+    file.Set(host::FileAttr::Directory, attr.Has(ArcAttr::Directory));
+    return file;
+}
 
 TArcDrive::TArcDrive(std::string_view archive, int mode)
     : TDrive(DriveKind::Archive, nullptr, mode), arcFileName_(archive) {}
@@ -124,9 +125,8 @@ bool TArcDrive::TakeArchiveTime() {
 }
 
 bool TArcDrive::Redetect() {
-    const ArchiveReading reading = ReadArchive(arcFileName_, [](const ArcEntry&) { return false; });
-    if (!reading.archiver) return false;
-    archiver_ = NewArchiverById(static_cast<std::uint8_t>(reading.archiver->GetID()));
+    ArchiveReading reading = ReadArchive(arcFileName_, [](const ArcEntry&) { return false; });
+    archiver_ = std::move(reading.archiver);
     return archiver_ != nullptr;
 }
 
@@ -257,8 +257,7 @@ DirectoryContents TArcDrive::ReadDirectory(SortMode sortMode, PanelOptions optio
                     continue;
                 }
                 if (!entry.isDirectory && !everything && !MatchFilterList(entry.name, mask)) continue;
-                const host::FileAttrs attr =
-                    FileAttrsOf(entry.attr) | (entry.isDirectory ? host::FileAttr::Directory : host::FileAttrs());
+                const host::FileAttrs attr = EntryFileAttrs(entry.attr);
                 FileRecPtr rec = NewFileRecFromSearch(entry.name, {}, static_cast<std::int64_t>(entry.size),
                                                       entry.dateTime, attr, owned);
                 rec->altSize = static_cast<std::int64_t>(std::min<std::uint64_t>(entry.packedSize, INT64_MAX));
@@ -332,7 +331,7 @@ std::unique_ptr<TDrive> TArcDrive::MakeBranchDrive(std::string_view dir) {
         SharedPath& owned = owners[entryDir];
         if (!owned) owned = SharePath(arcFileName_ + ":" + entryDir);
         FileRecPtr rec = NewFileRecFromSearch(entry.name, {}, static_cast<std::int64_t>(entry.size), entry.dateTime,
-                                              FileAttrsOf(entry.attr), owned);
+                                              EntryFileAttrs(entry.attr), owned);
         rec->altSize = static_cast<std::int64_t>(std::min<std::uint64_t>(entry.packedSize, INT64_MAX));
         found.Append(std::move(rec));
     }

@@ -13,6 +13,9 @@ namespace archives {
 
 inline constexpr std::int32_t kArcDriveType = 4356;
 
+// An entry's attributes as a panel's record has them; an encrypted entry is marked hidden.
+host::FileAttrs EntryFileAttrs(ArcAttrs attr);
+
 // The drive of a file panel that shows the inside of an archive as a tree of directories. The archive's directory is
 // read once into a listing; moving about only walks that. Whatever takes entries out or changes the archive runs
 // its archiver, after which the program comes back and reads the archive again.

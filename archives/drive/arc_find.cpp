@@ -29,15 +29,6 @@ using app::FindOption;
 
 constexpr std::uint32_t kPollEvery = 4096;
 
-host::FileAttrs AttrsOf(ArcAttrs attr, bool isDirectory) {
-    host::FileAttrs file;
-    file.Set(host::FileAttr::ReadOnly, attr.Has(ArcAttr::ReadOnly));
-    file.Set(host::FileAttr::Archive, attr.Has(ArcAttr::Archive));
-    file.Set(host::FileAttr::Hidden, attr.Has(ArcAttr::Encrypted));
-    file.Set(host::FileAttr::Directory, isDirectory);
-    return file;
-}
-
 }  // namespace
 
 void TArcDrive::FindInArchive() {
@@ -74,7 +65,7 @@ void TArcDrive::FindInArchive() {
         const std::string& dir = listing_->CurDir();
         if (dir.size() < below.size() || UpStrCopy(std::string_view(dir).substr(0, below.size())) != below) continue;
         const bool direct = dir.size() == below.size();
-        const host::FileAttrs attr = AttrsOf(entry.attr, entry.isDirectory);
+        const host::FileAttrs attr = EntryFileAttrs(entry.attr);
         const bool admitted = !limited || limits.Admits(entry.dateTime, static_cast<std::int64_t>(entry.size), attr);
         if ((everywhere || direct) && admitted && !entry.name.empty() && entry.name != ".." && !entry.isDirectory &&
             MatchFilterList(entry.name, masks)) {
@@ -90,7 +81,8 @@ void TArcDrive::FindInArchive() {
             const std::string parent = dir.substr(0, from);
             if ((everywhere || from == below.size()) && MatchFilterList(name, masks) &&
                 directories.insert(dir.substr(0, end)).second) {
-                found.Append(NewFileRecFromSearch(name, {}, 0, arcPackedTime_, AttrsOf({}, true), ownerOf(parent)));
+                found.Append(NewFileRecFromSearch(name, {}, 0, arcPackedTime_, EntryFileAttrs(ArcAttr::Directory),
+                                                  ownerOf(parent)));
             }
             from = end + 1;
         }
