@@ -13,6 +13,7 @@
 #include "core/files/files.h"
 #include "core/files/masks.h"
 #include "core/files/paths.h"
+#include "core/streams/file_stream.h"
 #include "core/streams/stream.h"
 #include "core/system/memory.h"
 #include "core/text/letter_case.h"
@@ -34,6 +35,7 @@
 #include "tui/program/message_box.h"
 #include "tui/program/message_window.h"
 #include "tui/program/program.h"
+#include "tui/progress/progress_box.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 
@@ -45,7 +47,9 @@ using namespace panels;
 using namespace tui;
 
 constexpr int kNameWidth = 40;
-constexpr std::uint32_t kPollEvery = 4096;
+constexpr std::uint32_t kProgressEvery = 256;
+constexpr std::int64_t kProgressDelay = 3;  // ticks
+constexpr int kProgressBarWidth = 25;
 
 // "\docs" from "docs\", "\docs\" or "/docs/"; "" for the root.
 std::string NormalInner(std::string_view inner) {
@@ -132,11 +136,20 @@ bool TArcDrive::Redetect() {
 
 bool TArcDrive::ReadArchiveDirectory() {
     auto listing = std::make_unique<TArcListing>();
-    const auto window = ShowMessageWindow(GetString(Text::ReadingArchive));
+    core::TBufStream stream(arcFileName_, core::StreamMode::Read);
+    if (!stream.Ok()) {
+        ShowError(Text::CannotOpenArchive, FitName(arcFileName_, kNameWidth));
+        return false;
+    }
+    const std::int64_t total = stream.GetSize();
+    ArcScan scan(stream, arcFileName_);
+    // It shows only when the reading lasts.
+    TProgressBox box({0, 0, 34, 9}, GetString(Text::ReadingArchive));
+    box.OpenAfter(kProgressDelay);
     std::uint32_t count = 0;
     bool cancelled = false;
     bool full = false;
-    ArchiveReading reading = ReadArchive(arcFileName_, [&](const ArcEntry& entry) {
+    ArchiveReading reading = ReadArchive(scan, [&](const ArcEntry& entry) {
         const EntryPath path = MakeEntryPath(entry.name, entry.attr.Has(ArcAttr::Directory));
         ArcAttrs attr = entry.attr;
         attr.Set(ArcAttr::Directory, path.path.ends_with('\\'));
@@ -151,7 +164,12 @@ bool TArcDrive::ReadArchiveDirectory() {
         if (attr.Has(ArcAttr::Directory)) {
             listing->AddEntry(path.path + "..", path.key + "..", 0, 0, entry.dateTime, {});
         }
-        if (++count % kPollEvery == 0 && EscPressed()) cancelled = true;
+        if (++count % kProgressEvery == 0) {
+            box.SetLine(1, GetString(Text::Reading));
+            box.SetBar(2, std::clamp<std::int64_t>(stream.GetPos(), 0, total), total, kProgressBarWidth);
+            box.SetLine(3, FormatLongSize(count) + GetString(Text::ArchiveEntriesRead));
+            if (box.CheckCancel()) cancelled = true;
+        }
         return !cancelled && !LowMemory();
     });
 
