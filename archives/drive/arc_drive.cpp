@@ -106,7 +106,7 @@ TArcDrive::TArcDrive(TStream& stream) : TDrive(stream) {
     }
     // The archive may have gone while the program was away; the drive then shows what it had, and the next read
     // tells the user.
-    TakeArchiveTime();
+    if (const auto info = GetFileInfo(arcFileName_)) arcPackedTime_ = host::ToDosTime(info->modified);
     Redetect();
 }
 
