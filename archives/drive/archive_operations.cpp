@@ -264,6 +264,8 @@ bool AddUnpackSteps(host::Job& job, const UnpackRequest& request) {
 void PackFiles(std::string_view proposal, const TFileRecList& files, TView* panel, bool move, std::string_view inner,
                std::string_view sign) {
     if (files.Empty()) return;
+    // An archive unpacked from another for a look goes when it is left, and what was put into it with it.
+    if (app::IsTempCopy(proposal)) return ShowError(Text::ArchiveChangesRefused);
     std::optional<PackChoice> choice = AskPackChoice(proposal, move, sign);
     if (!choice) return;
     const TFileRec& first = *files.At(0);
