@@ -49,5 +49,15 @@ TEST(Archives, FilesCopiedOntoATarAreAppendedAndErasedEntriesGo) {
                  [&] { return RunShell("tar tf a.tar", qv.sandbox.Path("work")) == "keep.txt\nnew.txt\n"; });
 }
 
+TEST(Archives, TheTarInsideATarGzOpensAndGoesWhenItIsLeft) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/inner.txt", "inside\n");
+    RunShell("tar czf c.tar.gz -C src inner.txt", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("c.tar    .gz").Press("Down Down Enter").WaitFor("TGZ:c.tar.gz");
+    qv.Press("Down Ctrl+PgDn").WaitFor("TAR:c.tar").WaitFor("inner   .txt");
+    qv.Press("Down F3").WaitFor("inside").Press("Esc").WaitForGone("inside");
+    qv.Press("Ctrl+PgUp").WaitFor("TGZ:c.tar.gz");
+}
+
 }  // namespace
 }  // namespace test
