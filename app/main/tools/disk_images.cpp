@@ -1,12 +1,16 @@
-// Extracting the files of diskette images, which a panel asks for.
+// The disk tools over image drives: the sector editor, and extracting the files of diskette images, which a panel
+// asks for.
 
 #include "app/main/tool.h"
+#include "disktools/editor/disk_edit_window.h"
 #include "disktools/images/image_extraction.h"
+#include "resources/app/commands.h"
 
 namespace app_main {
 
 Tool DiskImagesTool() {
     return {
+        .commands = {{Cmd::DiskEditor, disktools::OpenDiskEditor}},
         .connect =
             [] {
                 static disktools::TDiskImageExtractor extractor;
