@@ -250,6 +250,7 @@ void TDiskEditWindow::FillBlock() {
         stream.Reset();
         ShowError(Text::DiskWriteFailed);
     }
+    editor_->TellPanels();
     editor_->HandleEvent(*std::make_unique<TEvent>(TEvent::OfCommand(Cmd::Undo)));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text/numbers.h"
+#include "editor/viewer/file_viewer.h"
 #include "resources/app/commands.h"
 #include "resources/disktools/disk_editor.h"
 #include "resources/editor/common.h"
@@ -116,7 +117,12 @@ bool TDiskEditor::WriteBuffer() {
         return false;
     }
     modified_ = false;
+    TellPanels();
     return true;
+}
+
+void TDiskEditor::TellPanels() const {
+    editor::TellPanelsOfChange(std::string(1, static_cast<char>('A' + stream_->Disk().drive)) + ":\\");
 }
 
 bool TDiskEditor::ConfirmWrite() {
@@ -705,6 +711,7 @@ void TDiskEditor::Paste() {
         stream_->Reset();
         ShowError(Text::DiskWriteFailed);
     }
+    TellPanels();
     Reload();
     DrawView();
 }

@@ -29,6 +29,8 @@ public:
     bool ConfirmWrite();
     // Shows another area from its start, after the write question; false when the user kept the edits there.
     bool ShowArea(AreaKind kind, std::uint32_t start, std::uint32_t count, SectorView view);
+    // Every panel that shows the drive reads it again, after a write.
+    void TellPanels() const;
     // Takes the stream of another drive; the caller asked the write question.
     void TakeStream(std::unique_ptr<TDiskStream> stream);
 
