@@ -213,12 +213,15 @@ void TDiskEditWindow::ShowSectors() {
     const std::uint32_t fatStart = disk.reservedSectors;
     std::string areas = AreaLine(fatStart, fatStart + disk.sectorsPerFat - 1, Text::DiskFirstFatArea);
     if (disk.fatCount > 1) {
-        areas += '\n' + AreaLine(fatStart + disk.sectorsPerFat, fatStart + 2u * disk.sectorsPerFat - 1,
+        areas += '\r' + AreaLine(fatStart + disk.sectorsPerFat, fatStart + 2u * disk.sectorsPerFat - 1,
                                  Text::DiskSecondFatArea);
     }
     const std::uint32_t root = disk.ClusterToSector(0);
-    areas += '\n' + AreaLine(root, root + disk.ClusterSectors(0) - 1, Text::DiskRootDirectory);
-    Dlg::DiskSectorRangeData data{.limit = IntToStr(last), .first = "0", .count = "1", .areas = areas};
+    areas += '\r' + AreaLine(root, root + disk.ClusterSectors(0) - 1, Text::DiskRootDirectory);
+    Dlg::DiskSectorRangeData data{.limit = IntToStr(last),
+                                   .first = IntToStr(fatStart),
+                                   .count = IntToStr(disk.sectorsPerFat),
+                                   .areas = areas};
     if (ExecResource(Dlg::DiskSectorRange, data) != Cmd::Ok) return;
     const auto range = Numbers(data.first, data.count, 0, last, 1);
     if (!range) return;

@@ -595,7 +595,8 @@ void TDiskEditor::EditField(TEvent& event) {
     } else {
         line = std::make_unique<TInPlaceInputLine>(fieldRect_, PlaceOf(field).width);
     }
-    line->SetText(FieldText(entry, field));
+    // A typed digit begins a new number; a letter replaces the selected name.
+    line->SetText(range ? std::string() : FieldText(entry, field));
     PutEvent(event);
     const CommandId answer = owner->ExecView(*line);
     const std::string typed = line->GetText();
@@ -615,7 +616,6 @@ void TDiskEditor::EditFatEntry(TEvent& event) {
     std::span<std::uint8_t> bytes(ByteAt(group), static_cast<std::size_t>(groupBytes));
     const auto offset = static_cast<std::size_t>(cursor_ - group);
     auto line = std::make_unique<TWordInputLine>(fieldRect_, 0, 0xFFFF);
-    line->SetText(IntToStr(FatEntryAt(bytes, offset, fat16)));
     PutEvent(event);
     const CommandId answer = owner->ExecView(*line);
     const std::int64_t value = line->GetValue();
