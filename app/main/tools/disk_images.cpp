@@ -1,16 +1,17 @@
-// The disk tools over image drives: the sector editor, and extracting the files of diskette images, which a panel
+// The disk tools over image drives: the sector editor, undelete, and extracting the files of diskette images, which a panel
 // asks for.
 
 #include "app/main/tool.h"
 #include "disktools/editor/disk_edit_window.h"
 #include "disktools/images/image_extraction.h"
+#include "disktools/undelete/undelete_dialog.h"
 #include "resources/app/commands.h"
 
 namespace app_main {
 
 Tool DiskImagesTool() {
     return {
-        .commands = {{Cmd::DiskEditor, disktools::OpenDiskEditor}},
+        .commands = {{Cmd::DiskEditor, disktools::OpenDiskEditor}, {Cmd::Undelete, disktools::RunUndelete}},
         .connect =
             [] {
                 static disktools::TDiskImageExtractor extractor;
