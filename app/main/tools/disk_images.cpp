@@ -1,9 +1,10 @@
-// The disk tools over image drives: the sector editor, undelete, and extracting the files of diskette images, which a panel
+// The disk tools over image drives: the sector editor, undelete, the volume label, and extracting the files of diskette images, which a panel
 // asks for.
 
 #include "app/main/tool.h"
 #include "disktools/editor/disk_edit_window.h"
 #include "disktools/images/image_extraction.h"
+#include "disktools/label/volume_label.h"
 #include "disktools/undelete/undelete_dialog.h"
 #include "resources/app/commands.h"
 
@@ -11,7 +12,8 @@ namespace app_main {
 
 Tool DiskImagesTool() {
     return {
-        .commands = {{Cmd::DiskEditor, disktools::OpenDiskEditor}, {Cmd::Undelete, disktools::RunUndelete}},
+        .commands = {{Cmd::DiskEditor, disktools::OpenDiskEditor}, {Cmd::Undelete, disktools::RunUndelete},
+                     {Cmd::EditVolumeLabel, disktools::EditVolumeLabel}},
         .connect =
             [] {
                 static disktools::TDiskImageExtractor extractor;
