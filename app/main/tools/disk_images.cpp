@@ -1,8 +1,9 @@
-// The disk tools over image drives: the sector editor, undelete, the volume label, and extracting the files of diskette images, which a panel
+// The disk tools over image drives: the sector editor, undelete, the volume label, the formatter, and extracting the files of diskette images, which a panel
 // asks for.
 
 #include "app/main/tool.h"
 #include "disktools/editor/disk_edit_window.h"
+#include "disktools/format/format_dialog.h"
 #include "disktools/images/image_extraction.h"
 #include "disktools/label/volume_label.h"
 #include "disktools/undelete/undelete_dialog.h"
@@ -13,7 +14,8 @@ namespace app_main {
 Tool DiskImagesTool() {
     return {
         .commands = {{Cmd::DiskEditor, disktools::OpenDiskEditor}, {Cmd::Undelete, disktools::RunUndelete},
-                     {Cmd::EditVolumeLabel, disktools::EditVolumeLabel}},
+                     {Cmd::EditVolumeLabel, disktools::EditVolumeLabel},
+                     {Cmd::FormatDisk, disktools::FormatDisk}},
         .connect =
             [] {
                 static disktools::TDiskImageExtractor extractor;

@@ -1,0 +1,133 @@
+#include "disktools/format/format_dialog.h"
+
+#include <algorithm>
+
+#include "core/text/numbers.h"
+#include "core/text/strings.h"
+#include "disktools/format/disk_formatter.h"
+#include "editor/viewer/file_viewer.h"
+#include "host/files/drives.h"
+#include "resources/app/commands.h"
+#include "resources/disktools/format.h"
+#include "tui/program/all_views.h"
+#include "tui/program/message_box.h"
+#include "tui/progress/progress_box.h"
+#include "tui/resources/dialogs.h"
+#include "tui/resources/strings.h"
+
+namespace disktools {
+
+using namespace core;
+using namespace tui;
+
+namespace {
+
+constexpr TRect kProgressBounds{0, 0, 50, 9};
+constexpr std::size_t kFilesShown = 8;
+constexpr int kDefaultType = 9;  // 1.44M, counted from 0
+
+// The settings of the dialog, kept for the program's run.
+Dlg::FormatDiskData& LastSettings() {
+    static Dlg::FormatDiskData data{.mode = Dlg::FormatDiskData::Mode::Dos,
+                                    .type = static_cast<Dlg::FormatDiskData::Type>(kDefaultType)};
+    return data;
+}
+
+class TFormatSession final : public FormatCallbacks {
+public:
+    explicit TFormatSession(std::string letter)
+        : letter_(std::move(letter)), box_(std::make_unique<TProgressBox>(kProgressBounds)) {
+        box_->SetTitle(GetString(Text::FormatTitle));
+        box_->Open();
+    }
+
+    void ShowProgress() override {
+        if (!formatter || !box_) return;
+        box_->SetLine(0, Format(Text::FormatTrack, std::string(formatter->operation),
+                                IntToStr(formatter->currentCylinder), IntToStr(formatter->currentHead)));
+        box_->SetBar(2, formatter->tracksDone, formatter->TotalTracks());
+    }
+
+    void Close() { box_.reset(); }
+
+    TDiskFormatter* formatter = nullptr;
+
+    bool StopRequested() override {
+        if (!box_ || !box_->CheckCancel()) return false;
+        return MessageBoxId(Text::FormatAskContinue, {}, {BoxKind::Confirmation, kYesNo}) != Cmd::Yes;
+    }
+
+    bool ConfirmOverwrite(const std::vector<std::string>& files) override {
+        std::string shown;
+        for (std::size_t i = 0; i < std::min(files.size(), kFilesShown); ++i) {
+            if (!shown.empty()) shown += "  ";
+            shown += TrimCopy(files[i]);
+        }
+        if (files.size() > kFilesShown) shown += ' ' + Format(Text::FormatMoreFiles, IntToStr(files.size() - kFilesShown));
+        return MessageBoxId(Text::FormatFoundFiles, {letter_, shown}, {BoxKind::Warning, kYesNo}) != Cmd::Yes;
+    }
+
+    void NoteDosFallback() override {}
+
+private:
+    std::string letter_;
+    std::unique_ptr<TProgressBox> box_;
+};
+
+std::string Bytes(std::int64_t count) { return FormatSize(std::max<std::int64_t>(count, 0)); }
+
+void TellFailure(const TDiskFormatter& formatter, char letter) {
+    const std::string drive(1, letter);
+    switch (formatter.failure) {
+        case FormatFailure::WriteProtected: ShowError(Text::FormatWriteProtected, drive); break;
+        case FormatFailure::NotADiskette: ShowError(Text::FormatNoDiskette, drive); break;
+        case FormatFailure::TrackZeroBad: ShowError(Text::FormatTrackZeroBad, drive); break;
+        case FormatFailure::QuickNotAllowed: ShowError(Text::FormatQuickRefused, drive); break;
+        case FormatFailure::WriteFailed:
+            ShowError(Text::FormatWriteError, drive, IntToStr(static_cast<int>(formatter.lastError)));
+            break;
+        case FormatFailure::None:
+        case FormatFailure::Stopped:
+        case FormatFailure::Kept: break;
+    }
+}
+
+// True when the user wants another diskette.
+bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
+    const int type = static_cast<int>(settings.type) + 1;
+    const FormatType& chosen = kFormatTypes[static_cast<std::size_t>(type - 1)];
+    if (MessageBoxId(Text::FormatAskStart, {TrimCopy(chosen.sizeText), std::string(1, letter)},
+                     {BoxKind::Confirmation, kYesNo}) != Cmd::Yes) {
+        return false;
+    }
+    TFormatSession session(std::string(1, letter));
+    TDiskFormatter formatter(session, letter, type, static_cast<FormatMode>(settings.mode), settings.label);
+    session.formatter = &formatter;
+    const bool formatted = formatter.Run();
+    session.Close();
+    const std::string root{letter, ':', '\\'};
+    editor::TellPanelsOfChange(root);
+    MessageAllViews(EventKind::Broadcast, Cmd::CurrentDirChanged, {});
+    if (!formatted) {
+        TellFailure(formatter, letter);
+        return false;
+    }
+    const std::string label = formatter.Label().empty() ? GetString(Text::FormatNoLabel) : std::string(formatter.Label());
+    const std::int64_t free = formatter.totalBytes - formatter.systemBytes - formatter.badBytes;
+    return MessageBoxId(Text::FormatDone,
+                        {std::string(1, letter), label, HexStr(formatter.serialNumber, 8), Bytes(formatter.totalBytes),
+                         Bytes(formatter.badBytes), Bytes(formatter.systemBytes), Bytes(free)},
+                        {BoxKind::Information, kYesNo}) == Cmd::Yes;
+}
+
+}  // namespace
+
+void FormatDisk() {
+    Dlg::FormatDiskData& settings = LastSettings();
+    if (ExecResource(Dlg::FormatDisk, settings) != Cmd::Ok) return;
+    const char letter = settings.drive == Dlg::FormatDiskData::Drive::A ? 'A' : 'B';
+    while (FormatOne(settings, letter)) {
+    }
+}
+
+}  // namespace disktools
