@@ -1,4 +1,4 @@
-// The disk tools over image drives: the sector editor, undelete, the volume label, the formatter, and extracting the files of diskette images, which a panel
+// The disk tools over image drives: the sector editor, undelete, the volume label, the formatter, the tree read from the FAT, and extracting the files of diskette images, which a panel
 // asks for.
 
 #include "app/main/tool.h"
@@ -6,6 +6,7 @@
 #include "disktools/format/format_dialog.h"
 #include "disktools/images/image_extraction.h"
 #include "disktools/label/volume_label.h"
+#include "disktools/tree/fat_tree_scan.h"
 #include "disktools/undelete/undelete_dialog.h"
 #include "resources/app/commands.h"
 
@@ -20,6 +21,8 @@ Tool DiskImagesTool() {
             [] {
                 static disktools::TDiskImageExtractor extractor;
                 panels::Wired<panels::DiskImageTool>() = &extractor;
+                static disktools::TFatTreeScanner treeScanner;
+                panels::Wired<panels::FatTreeTool>() = &treeScanner;
             },
     };
 }
