@@ -13,23 +13,23 @@
 #include "panels/drives/drive_menu.h"
 #include "panels/tree/choose_directory.h"
 #include "resources/app/commands.h"
-#include "resources/disktools/disk_editor.h"
-#include "resources/editor/common.h"
 #include "resources/app/palettes.h"
 #include "resources/app/panel_windows.h"
+#include "resources/disktools/disk_editor.h"
+#include "resources/editor/common.h"
 #include "resources/editor/editor.h"
 #include "resources/fileops/split.h"
-#include "resources/tui/message_box.h"
 #include "resources/tui/commands.h"
+#include "resources/tui/message_box.h"
+#include "tui/dialogs/static_text.h"
 #include "tui/files/file_dialog.h"
+#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/draw_buffer.h"
 #include "tui/views/frame.h"
-#include "tui/dialogs/static_text.h"
-#include "tui/program/all_views.h"
 
 namespace disktools {
 
@@ -83,8 +83,7 @@ std::optional<std::uint32_t> FileCluster(TDiskStream& stream, std::string_view s
 }
 
 std::string AreaLine(std::uint32_t first, std::uint32_t last, TextId text) {
-    return IntToStrWidth(first, kAreaColumns) + " - " + PadRight(IntToStr(last), kAreaColumns) + ' ' +
-           GetString(text);
+    return IntToStrWidth(first, kAreaColumns) + " - " + PadRight(IntToStr(last), kAreaColumns) + ' ' + GetString(text);
 }
 
 // A cluster or sector range as two numbers, each within its limits.
@@ -125,8 +124,7 @@ void TDiskEditIndicator::Draw() {
     WriteLine(0, cells);
 }
 
-TDiskEditWindow::TDiskEditWindow(const TRect& bounds)
-    : TEditorStyleWindow(bounds, GetString(Text::DiskEditorTitle)) {
+TDiskEditWindow::TDiskEditWindow(const TRect& bounds) : TEditorStyleWindow(bounds, GetString(Text::DiskEditorTitle)) {
     helpCtx = Help::DiskEditor;
 }
 
@@ -218,10 +216,8 @@ void TDiskEditWindow::ShowSectors() {
     }
     const std::uint32_t root = disk.ClusterToSector(0);
     areas += '\r' + AreaLine(root, root + disk.ClusterSectors(0) - 1, Text::DiskRootDirectory);
-    Dlg::DiskSectorRangeData data{.limit = IntToStr(last),
-                                   .first = IntToStr(fatStart),
-                                   .count = IntToStr(disk.sectorsPerFat),
-                                   .areas = areas};
+    Dlg::DiskSectorRangeData data{
+        .limit = IntToStr(last), .first = IntToStr(fatStart), .count = IntToStr(disk.sectorsPerFat), .areas = areas};
     if (ExecResource(Dlg::DiskSectorRange, data) != Cmd::Ok) return;
     const auto range = Numbers(data.first, data.count, 0, last, 1);
     if (!range) return;
@@ -233,7 +229,8 @@ void TDiskEditWindow::FillBlock() {
     Dlg::DiskFillData data;
     for (int value = 0; value < 256; ++value) {
         const char c = value == 0 ? ' ' : static_cast<char>(value);
-        data.value.items.push_back(HexByte(static_cast<std::uint8_t>(value)) + ' ' + c + ' ' + IntToStrFill(value, 3, '0'));
+        data.value.items.push_back(HexByte(static_cast<std::uint8_t>(value)) + ' ' + c + ' ' +
+                                   IntToStrFill(value, 3, '0'));
     }
     if (ExecResource(Dlg::DiskFill, data) != Cmd::Ok || !Confirm(Text::DiskConfirmFill)) return;
     if (!editor_->ConfirmWrite()) return;

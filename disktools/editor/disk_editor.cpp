@@ -48,7 +48,6 @@ std::optional<std::vector<std::uint8_t>>& DiskCopyBuffer() {
     return buffer;
 }
 
-
 }  // namespace
 
 std::unique_ptr<TDiskEditor> TDiskEditor::Init(const TRect& bounds, int drive) {
@@ -373,7 +372,8 @@ void TDiskEditor::DrawFat() {
             const std::span<const std::uint8_t> bytes(ByteAt(start), static_cast<std::size_t>(group));
             const int column = at / group * kFatPairColumns;
             for (int half = 0; half < 2; ++half) {
-                const std::size_t offset = disk.fat16 ? static_cast<std::size_t>(2 * half) : static_cast<std::size_t>(half);
+                const std::size_t offset =
+                    disk.fat16 ? static_cast<std::size_t>(2 * half) : static_cast<std::size_t>(half);
                 cells.MoveStr(column + half * kFatCellWidth, FatEntryText(FatEntryAt(bytes, offset, disk.fat16), disk),
                               GetColor(kNormal));
                 if (start + static_cast<std::int64_t>(offset) == cursor_) {
@@ -653,7 +653,8 @@ void TDiskEditor::SwitchView(SectorView view) {
         cursor_ = top_;
     }
     if (view == SectorView::Directory) {
-        if (from == SectorView::Hex) field_ = static_cast<std::uint32_t>(FieldOfByte(static_cast<int>(cursor_ % kDirEntryBytes)));
+        if (from == SectorView::Hex)
+            field_ = static_cast<std::uint32_t>(FieldOfByte(static_cast<int>(cursor_ % kDirEntryBytes)));
         if (from != SectorView::Directory) cursor_ -= cursor_ % kDirEntryBytes;
         if (from == SectorView::Text) field_ = 0;
     } else if (view == SectorView::Hex) {

@@ -23,13 +23,26 @@ constexpr int kSizeAt = 28;
 constexpr std::uint8_t kDirectoryBit = 0x10;
 
 constexpr std::array<DirFieldPlace, kDirFieldCount> kPlaces{{
-    {0, 8}, {9, 3}, {13, 10}, {25, 2}, {28, 2}, {31, 2}, {34, 2}, {37, 2}, {41, 6},
-    {49, 3}, {54, 3}, {59, 3}, {64, 3}, {69, 3}, {74, 3},
+    {0, 8},
+    {9, 3},
+    {13, 10},
+    {25, 2},
+    {28, 2},
+    {31, 2},
+    {34, 2},
+    {37, 2},
+    {41, 6},
+    {49, 3},
+    {54, 3},
+    {59, 3},
+    {64, 3},
+    {69, 3},
+    {74, 3},
 }};
-constexpr std::array<std::uint8_t, kDirFieldCount> kAttributeBits{0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                                  0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
-constexpr std::array<std::string_view, kDirFieldCount> kAttributeNames{"", "", "", "", "", "", "", "", "",
-                                                                       "Arc", "Dir", "Vol", "Sys", "Hid", "R/O"};
+constexpr std::array<std::uint8_t, kDirFieldCount> kAttributeBits{0, 0,    0,    0,    0,    0,    0,   0,
+                                                                  0, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+constexpr std::array<std::string_view, kDirFieldCount> kAttributeNames{"", "",    "",    "",    "",    "",    "",   "",
+                                                                       "", "Arc", "Dir", "Vol", "Sys", "Hid", "R/O"};
 constexpr int kLineWidth = 77;
 constexpr int kSizeColumns = 11;
 constexpr int kSizeFirstColumn = 12;
@@ -41,8 +54,8 @@ constexpr int kCenturyPivot = 80;
 constexpr int kFatEpoch = 1980;
 
 std::uint16_t Word(std::span<const std::uint8_t> bytes, int at) {
-    return static_cast<std::uint16_t>(bytes[static_cast<std::size_t>(at)] |
-                                      bytes[static_cast<std::size_t>(at) + 1] << 8);
+    return static_cast<std::uint16_t>(bytes[static_cast<std::size_t>(at)] | bytes[static_cast<std::size_t>(at) + 1]
+                                                                                << 8);
 }
 
 void PutWord(std::span<std::uint8_t> bytes, int at, std::uint16_t value) {
@@ -113,7 +126,8 @@ std::string DirectoryLine(std::span<const std::uint8_t, kDirEntryBytes> entry, s
     Place(line, kSizeFirstColumn, core::IntToStrWidth(Long(entry, kSizeAt), kSizeColumns));
     const DateParts parts = PartsOf(entry);
     Place(line, kPlaces[3].column,
-          core::TwoDigitStr(parts.day) + '-' + core::TwoDigitStr(parts.month) + '-' + core::TwoDigitStr(parts.year % 100));
+          core::TwoDigitStr(parts.day) + '-' + core::TwoDigitStr(parts.month) + '-' +
+              core::TwoDigitStr(parts.year % 100));
     Place(line, kPlaces[6].column, core::TwoDigitStr(parts.hour) + ':' + core::TwoDigitStr(parts.minute));
     std::string cluster = core::FormatSize(Word(entry, kClusterAt));
     Place(line, kClusterFirstColumn, core::PadLeft(cluster, kClusterColumns, ' '));
@@ -232,8 +246,7 @@ std::string SectorDescription(const core::TFatDisk& disk, std::uint32_t sector, 
         return text + texts.fatCopy;
     }
     if (sector < disk.firstDataSector) return text + texts.rootDirectory;
-    return text + texts.cluster + ' ' +
-           core::IntToStr((sector - disk.firstDataSector) / disk.sectorsPerCluster + 2);
+    return text + texts.cluster + ' ' + core::IntToStr((sector - disk.firstDataSector) / disk.sectorsPerCluster + 2);
 }
 
 }  // namespace disktools

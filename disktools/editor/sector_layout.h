@@ -17,8 +17,21 @@ inline constexpr int kDirEntryBytes = 32;
 
 // The fields of a directory entry, in the order that Left and Right walk them.
 enum class DirField : std::uint8_t {
-    Name = 0, Extension, Size, Day, Month, Year, Hour, Minute, Cluster,
-    Archive, Directory, Volume, System, Hidden, ReadOnly,
+    Name = 0,
+    Extension,
+    Size,
+    Day,
+    Month,
+    Year,
+    Hour,
+    Minute,
+    Cluster,
+    Archive,
+    Directory,
+    Volume,
+    System,
+    Hidden,
+    ReadOnly,
 };
 inline constexpr int kDirFieldCount = 15;
 

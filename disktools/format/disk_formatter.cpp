@@ -83,8 +83,8 @@ bool TDiskFormatter::Run() {
     auto opened = host::OpenDiskette(letter_);
     if (!opened) {
         lastError = opened.Error();
-        failure = lastError == host::DosError::WriteProtected ? FormatFailure::WriteProtected
-                                                              : FormatFailure::NotADiskette;
+        failure =
+            lastError == host::DosError::WriteProtected ? FormatFailure::WriteProtected : FormatFailure::NotADiskette;
         return false;
     }
     drive_ = std::move(*opened);
@@ -173,7 +173,8 @@ std::vector<std::string> TDiskFormatter::OldFiles() {
             !drive_->ReadTrack(std::int64_t{root + index * kEntryBytes / kSectorBytes} * kSectorBytes, sector)) {
             break;
         }
-        const std::uint8_t* entry = &sector[static_cast<std::size_t>(index % (kSectorBytes / kEntryBytes) * kEntryBytes)];
+        const std::uint8_t* entry =
+            &sector[static_cast<std::size_t>(index % (kSectorBytes / kEntryBytes) * kEntryBytes)];
         if (entry[0] == 0) break;
         if (entry[0] == kErased || (entry[11] & kLabelAttr)) continue;
         std::string name(reinterpret_cast<const char*>(entry), 8);
@@ -214,8 +215,8 @@ void TDiskFormatter::ComputeLayout() {
         sectorsPerFat_ = GetLittleEndian<std::uint16_t>(boot_, kSectorsPerFat);
         totalSectors_ = GetLittleEndian<std::uint16_t>(boot_, kTotalSectors);
         rootSectors_ = rootEntries_ * kEntryBytes / kSectorBytes;
-        firstDataSector_ = GetLittleEndian<std::uint16_t>(boot_, kReservedSectors) +
-                           boot_[kFatCopies] * sectorsPerFat_ + rootSectors_;
+        firstDataSector_ =
+            GetLittleEndian<std::uint16_t>(boot_, kReservedSectors) + boot_[kFatCopies] * sectorsPerFat_ + rootSectors_;
         clusters_ = (totalSectors_ - firstDataSector_) / sectorsPerCluster_;
     } else {
         const int total = heads_ * sectorsPerTrack_ * cylinders_;
@@ -377,7 +378,8 @@ bool TDiskFormatter::WriteSystemArea() {
         if (drive_->ReadTrack(std::int64_t{reserved} * kSectorBytes, old)) {
             for (int cluster = 2; cluster <= clusters_ + 1; ++cluster) {
                 const std::size_t at = static_cast<std::size_t>(cluster) * 3 / 2;
-                const int value = cluster % 2 == 0 ? (old[at] | old[at + 1] << 8) & 0xFFF : (old[at] >> 4 | old[at + 1] << 4);
+                const int value =
+                    cluster % 2 == 0 ? (old[at] | old[at + 1] << 8) & 0xFFF : (old[at] >> 4 | old[at + 1] << 4);
                 if (value == kBadCluster) MarkBad(std::int64_t{cluster - 2} * sectorsPerCluster_ + firstDataSector_);
             }
         }

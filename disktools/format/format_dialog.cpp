@@ -63,7 +63,8 @@ public:
             if (!shown.empty()) shown += "  ";
             shown += TrimCopy(files[i]);
         }
-        if (files.size() > kFilesShown) shown += ' ' + Format(Text::FormatMoreFiles, IntToStr(files.size() - kFilesShown));
+        if (files.size() > kFilesShown)
+            shown += ' ' + Format(Text::FormatMoreFiles, IntToStr(files.size() - kFilesShown));
         return MessageBoxId(Text::FormatFoundFiles, {letter_, shown}, {BoxKind::Warning, kYesNo}) != Cmd::Yes;
     }
 
@@ -112,7 +113,8 @@ bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
         TellFailure(formatter, letter);
         return false;
     }
-    const std::string label = formatter.Label().empty() ? GetString(Text::FormatNoLabel) : std::string(formatter.Label());
+    const std::string label =
+        formatter.Label().empty() ? GetString(Text::FormatNoLabel) : std::string(formatter.Label());
     const std::int64_t free = formatter.totalBytes - formatter.systemBytes - formatter.badBytes;
     return MessageBoxId(Text::FormatDone,
                         {std::string(1, letter), label, HexStr(formatter.serialNumber, 8), Bytes(formatter.totalBytes),

@@ -152,7 +152,8 @@ public:
         int column = kButtonLeftEdge - captions;
         for (const auto& [text, command] : buttons) {
             const int width = static_cast<int>(CStrLen(GetString(text))) + 2;
-            const ButtonFlags flags = command == Cmd::UndeleteRestore ? ButtonFlags{ButtonFlag::Default} : ButtonFlags{};
+            const ButtonFlags flags =
+                command == Cmd::UndeleteRestore ? ButtonFlags{ButtonFlag::Default} : ButtonFlags{};
             Insert(std::make_unique<TButton>(TRect{column, kButtonRow, column + width, kButtonRow + 2}, GetString(text),
                                              command, flags));
             column += width + 1;
@@ -252,8 +253,9 @@ private:
         dialog.helpCtx = Help::Undelete;
         auto* bar = dialog.Insert(std::make_unique<TLongScrollBar>(TRect{78, 2, 79, 18}));
         auto viewer = std::make_unique<editor::TDialogViewer>(
-            TRect{1, 2, 78, 18}, std::move(stream), editor::ViewerSource{.fileName = " ", .title = DottedName(entry->name)},
-            bar, true, entry->IsDirectory() ? editor::DisplayMode::Hex : editor::DisplayMode::Text);
+            TRect{1, 2, 78, 18}, std::move(stream),
+            editor::ViewerSource{.fileName = " ", .title = DottedName(entry->name)}, bar, true,
+            entry->IsDirectory() ? editor::DisplayMode::Hex : editor::DisplayMode::Text);
         auto* shown = dialog.Insert(std::move(viewer));
         dialog.Insert(std::make_unique<TButton>(TRect{25, 19, 37, 21}, GetString(Text::Ok), Cmd::Ok,
                                                 ButtonFlags{ButtonFlag::Default}));

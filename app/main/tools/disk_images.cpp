@@ -1,5 +1,5 @@
-// The disk tools over image drives: the sector editor, undelete, the volume label, the formatter, the tree read from the FAT, and extracting the files of diskette images, which a panel
-// asks for.
+// The disk tools over image drives: the sector editor, undelete, the volume label, the formatter, the tree read from
+// the FAT, and extracting the files of diskette images, which a panel asks for.
 
 #include "app/main/tool.h"
 #include "disktools/editor/disk_edit_window.h"
@@ -14,7 +14,8 @@ namespace app_main {
 
 Tool DiskImagesTool() {
     return {
-        .commands = {{Cmd::DiskEditor, disktools::OpenDiskEditor}, {Cmd::Undelete, disktools::RunUndelete},
+        .commands = {{Cmd::DiskEditor, disktools::OpenDiskEditor},
+                     {Cmd::Undelete, disktools::RunUndelete},
                      {Cmd::EditVolumeLabel, disktools::EditVolumeLabel},
                      {Cmd::FormatDisk, disktools::FormatDisk}},
         .connect =

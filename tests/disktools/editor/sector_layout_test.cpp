@@ -47,13 +47,20 @@ TEST(SectorLayout, StoresOnlyValuesThatTheFieldHolds) {
         std::string_view shownAfter;
     };
     const Case cases[] = {
-        {DirField::Name, "new", true, "new"},        {DirField::Name, "toolongname", false, "readme"},
-        {DirField::Extension, "doc", true, "doc"},   {DirField::Day, "31", true, "31"},
-        {DirField::Day, "32", false, "28"},          {DirField::Month, "0", false, "12"},
-        {DirField::Year, "99", true, "99"},          {DirField::Year, "07", true, "07"},
-        {DirField::Hour, "24", false, "22"},         {DirField::Minute, "59", true, "59"},
-        {DirField::Size, "2147483647", true, "2147483647"}, {DirField::Size, "-1", false, "1200"},
-        {DirField::Cluster, "2848", true, "2848"},   {DirField::Cluster, "2849", false, "2"},
+        {DirField::Name, "new", true, "new"},
+        {DirField::Name, "toolongname", false, "readme"},
+        {DirField::Extension, "doc", true, "doc"},
+        {DirField::Day, "31", true, "31"},
+        {DirField::Day, "32", false, "28"},
+        {DirField::Month, "0", false, "12"},
+        {DirField::Year, "99", true, "99"},
+        {DirField::Year, "07", true, "07"},
+        {DirField::Hour, "24", false, "22"},
+        {DirField::Minute, "59", true, "59"},
+        {DirField::Size, "2147483647", true, "2147483647"},
+        {DirField::Size, "-1", false, "1200"},
+        {DirField::Cluster, "2848", true, "2848"},
+        {DirField::Cluster, "2849", false, "2"},
     };
     for (const Case& c : cases) {
         Entry entry = Readme();

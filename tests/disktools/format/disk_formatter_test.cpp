@@ -85,9 +85,10 @@ TEST_F(Formatter, MakesDiskettesThatCheckersAndMtoolsAccept) {
         const std::string check = Shell("fsck.fat -n disk.img");
         EXPECT_NE(check.find("status=0"), std::string::npos) << check;
         scratch.Write("data.bin", std::string(3000, 'x'));
-        EXPECT_NE(Shell("mcopy -i disk.img data.bin :: && mcopy -n -i disk.img ::DATA.BIN back.bin && cmp data.bin back.bin")
-                      .find("status=0"),
-                  std::string::npos);
+        EXPECT_NE(
+            Shell("mcopy -i disk.img data.bin :: && mcopy -n -i disk.img ::DATA.BIN back.bin && cmp data.bin back.bin")
+                .find("status=0"),
+            std::string::npos);
         EXPECT_NE(Shell("mdir -i disk.img ::").find("WORK"), std::string::npos);
     }
 }
@@ -137,7 +138,8 @@ TEST_F(Formatter, RefusesWhatNoDisketteCouldBe) {
     TDiskFormatter first(callbacks, 'A', 6, FormatMode::Dos, "");
     ASSERT_TRUE(first.Run());
     scratch.Write("data.bin", "x");
-    ASSERT_NE(Shell("mcopy -i disk.img data.bin ::").find("status=0"), std::string::npos) << Shell("mdir -i disk.img ::");
+    ASSERT_NE(Shell("mcopy -i disk.img data.bin ::").find("status=0"), std::string::npos)
+        << Shell("mdir -i disk.img ::");
     callbacks.keep = true;
     TDiskFormatter kept(callbacks, 'A', 6, FormatMode::Dos, "");
     EXPECT_FALSE(kept.Run());

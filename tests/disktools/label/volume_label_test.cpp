@@ -17,8 +17,12 @@ TEST(VolumeLabel, RefusesWhatAnEntryCannotHold) {
         std::optional<std::string> tidy;
     };
     const Case cases[] = {
-        {"my disk", "MY DISK"},        {"LONGLABE.L12", "LONGLABE.L12"}, {"longlabel12", "LONGLABEL12"},
-        {"longlabel123", std::nullopt}, {"A.B.C", std::nullopt},          {"LONGLABEL.X", std::nullopt},
+        {"my disk", "MY DISK"},
+        {"LONGLABE.L12", "LONGLABE.L12"},
+        {"longlabel12", "LONGLABEL12"},
+        {"longlabel123", std::nullopt},
+        {"A.B.C", std::nullopt},
+        {"LONGLABEL.X", std::nullopt},
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(TidyVolumeLabel(c.typed), c.tidy) << c.typed;

@@ -17,9 +17,10 @@ class FatTreeScan : public testing::Test {
 protected:
     FatTreeScan() {
         scratch.Write("file.bin", std::string(1000, 'x'));
-        Shell("mkfs.fat -C disk.img 1440 >/dev/null && mmd -i disk.img '::Long directory name' ::SHORT "
-              "'::Long directory name/Inner one' && mcopy -i disk.img file.bin '::Long directory name/Inner one' && "
-              "mcopy -i disk.img file.bin ::SHORT/A.BIN && mcopy -i disk.img file.bin ::SHORT/B.BIN");
+        Shell(
+            "mkfs.fat -C disk.img 1440 >/dev/null && mmd -i disk.img '::Long directory name' ::SHORT "
+            "'::Long directory name/Inner one' && mcopy -i disk.img file.bin '::Long directory name/Inner one' && "
+            "mcopy -i disk.img file.bin ::SHORT/A.BIN && mcopy -i disk.img file.bin ::SHORT/B.BIN");
     }
     ~FatTreeScan() override { host::TheDrives().Mount('A', nullptr); }
 
@@ -65,8 +66,10 @@ TEST_F(FatTreeScan, EndsOnADirectoryThatLeadsBackToItsParent) {
     const std::int64_t offset = (33 + cluster - 2) * 512 + 4 * 32;  // after ".", "..", A.BIN and B.BIN
     std::fstream image(scratch.HostPath("disk.img"), std::ios::in | std::ios::out | std::ios::binary);
     image.seekp(offset);
-    const char entry[32] = {'L', 'O', 'O', 'P', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            0, 0, 0, 0, static_cast<char>(cluster), 0, 0, 0, 0, 0};
+    const char entry[32] = {'L', 'O', 'O',  'P', ' ', ' ', ' ', ' ', ' ',
+                            ' ', ' ', 0x10, 0,   0,   0,   0,   0,   0,
+                            0,   0,   0,    0,   0,   0,   0,   0,   static_cast<char>(cluster),
+                            0,   0,   0,    0,   0};
     image.write(entry, sizeof entry);
     image.close();
     const auto tree = Scan();
