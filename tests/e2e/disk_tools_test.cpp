@@ -44,5 +44,46 @@ TEST(DiskTools, TheDiskEditorWritesAnEditedNameOnlyWhenTheUserSaysSo) {
               std::string::npos);
 }
 
+TEST(DiskTools, UndeleteBringsBackFilesThatMtoolsErased) {
+    TmuxSession qv{{100, 30}};
+    const std::string image = qv.sandbox.Root() + "/disk.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + image + "\n");
+    std::string first, second;
+    for (int i = 0; i < 1024; ++i) first += static_cast<char>(i * 7 % 251);
+    for (int i = 0; i < 1500; ++i) second += static_cast<char>(i * 13 % 241);
+    qv.sandbox.Write("one.bin", first);
+    qv.sandbox.Write("two.bin", second);
+    const std::string mtools = "export MTOOLS_SKIP_CHECK=1; ";
+    RunShell("mkfs.fat -C '" + image + "' 1440 >/dev/null && " + mtools + "mcopy -i '" + image +
+                 "' one.bin two.bin :: && mdel -i '" + image + "' ::ONE.BIN ::TWO.BIN",
+             qv.sandbox.Path());
+
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("bytes free on A:");
+    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Undelete...").Press("u").WaitFor("?wo      bin");
+    qv.Press("Enter").WaitFor("Type the first letter").Type("o").WaitForGone("Type the first letter");
+    qv.Press("Enter").WaitFor("Type the first letter").Type("t").WaitForGone("Type the first letter");
+    qv.Press("Esc").WaitFor("1,455,104 bytes free on A:");
+    EXPECT_EQ(RunShell(mtools + "mtype -i '" + image + "' ::ONE.BIN", qv.sandbox.Path()), first);
+    EXPECT_EQ(RunShell(mtools + "mtype -i '" + image + "' ::TWO.BIN", qv.sandbox.Path()), second);
+    EXPECT_NE(RunShell("fsck.fat -n '" + image + "' >/dev/null; echo status=$?", qv.sandbox.Path()).find("status=0"),
+              std::string::npos);
+}
+
+TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
+    TmuxSession qv{{100, 30}};
+    const std::string image = qv.sandbox.Root() + "/new.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nB=" + image + "\n");
+    qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
+    qv.Press("Down Alt+L").Type("fresh").Press("Enter").WaitFor("will be lost").Press("Enter");
+    qv.WaitFor("Format another diskette?").Press("n").WaitForGone("Format another diskette?");
+    EXPECT_EQ(ReadFile(image).size(), 1474560u);
+    const std::string check = RunShell("fsck.fat -n '" + image + "'; echo status=$?", qv.sandbox.Path());
+    EXPECT_NE(check.find("status=0"), std::string::npos) << check;
+    EXPECT_NE(RunShell("MTOOLS_SKIP_CHECK=1 mdir -i '" + image + "' ::", qv.sandbox.Path()).find("FRESH"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace test
