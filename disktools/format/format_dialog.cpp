@@ -4,6 +4,7 @@
 
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
+#include "core/time/tick_timer.h"
 #include "disktools/format/disk_formatter.h"
 #include "editor/viewer/file_viewer.h"
 #include "host/files/drives.h"
@@ -22,9 +23,15 @@ using namespace tui;
 
 namespace {
 
-constexpr TRect kProgressBounds{0, 0, 50, 9};
+constexpr TRect kProgressBounds{0, 0, 56, 11};
 constexpr std::size_t kFilesShown = 8;
 constexpr int kDefaultType = 9;  // 1.44M, counted from 0
+constexpr int kSectorBytes = 512;
+constexpr std::int64_t kKilobyte = 1024;
+
+std::string Kilobytes(std::int64_t bytes) { return FormatSize(bytes / kKilobyte) + "K"; }
+
+std::string Clock(std::int64_t seconds) { return TwoDigitStr(seconds / 60) + ':' + TwoDigitStr(seconds % 60); }
 
 // The settings of the dialog, kept for the program's run.
 Dlg::FormatDiskData& LastSettings() {
@@ -46,9 +53,23 @@ public:
         box_->SetLine(0, Format(Text::FormatTrack, std::string(formatter->operation),
                                 IntToStr(formatter->currentCylinder), IntToStr(formatter->currentHead)));
         box_->SetBar(2, formatter->tracksDone, formatter->TotalTracks());
+        const std::int64_t done =
+            std::int64_t{formatter->tracksDone} * formatter->Type().sectorsPerTrack * kSectorBytes;
+        const std::int64_t free = done - formatter->badBytes - formatter->systemBytes;
+        box_->SetLine(4, Format(Text::FormatSizes, Kilobytes(formatter->totalBytes), Kilobytes(formatter->badBytes),
+                                Kilobytes(std::max<std::int64_t>(free, 0))));
+        // The time still to go, from the pace so far.
+        const std::int64_t elapsed = ElapsedSecs(started_);
+        const std::int64_t left =
+            formatter->tracksDone > 0
+                ? elapsed * (formatter->TotalTracks() - formatter->tracksDone) / formatter->tracksDone
+                : 0;
+        box_->SetLine(5, Format(Text::FormatTimes, Clock(elapsed), Clock(left)));
     }
 
     void Close() { box_.reset(); }
+
+    core::TTickTimer started_ = core::NewTimer(0);
 
     TDiskFormatter* formatter = nullptr;
 
