@@ -19,6 +19,7 @@
         .set SYSTEM_LOAD, 0x0700
         .set SYSTEM_SECTORS, 44
         .set SYSTEM_ATTR, 0x04
+        .set OLD_PARAMETERS, 0x04F0     # in the BIOS's communication area
 
 start:
         .byte 0xEB, 0x42                # jmp short boot; 3Ch instead enters at clear_double_step
@@ -56,6 +57,22 @@ boot:
         mov es, ax
         mov ss, ax
         mov sp, BASE
+        # The diskette parameters are copied over the label, with room for 22 sectors a track.
+        mov si, word ptr ds:[0x1E * 4]
+        mov bx, word ptr ds:[0x1E * 4 + 2]
+        mov word ptr ds:[OLD_PARAMETERS], si
+        mov word ptr ds:[OLD_PARAMETERS + 2], bx
+        push ds
+        mov ds, bx
+        mov di, BASE + 43
+        mov cx, 11
+        cld
+        rep movsb
+        pop ds
+        mov byte ptr ds:[BASE + 43 + 9], 15
+        mov byte ptr ds:[BASE + 43 + 4], 22
+        mov word ptr ds:[0x1E * 4], BASE + 43
+        mov word ptr ds:[0x1E * 4 + 2], ax
         sti
         xor dl, dl                      # AH = 0: reset the diskette system
         int 0x13
@@ -85,6 +102,16 @@ load_system:
         mov cx, 0                       # CL = sector (255), CH = cylinder (256)
         mov dh, 0                       # head (258)
         jmp next_read
+
+disk_error:
+        mov si, offset BASE + no_system - start
+        call print
+        xor ah, ah
+        int 0x16
+        les si, dword ptr ds:[OLD_PARAMETERS]
+        mov word ptr ds:[0x1E * 4], si
+        mov word ptr ds:[0x1E * 4 + 2], es
+        int 0x19
 
         .org 300, 0x90
         jmp disk_error
@@ -126,12 +153,6 @@ read_piece:
         inc ch
         jmp next_read
 
-disk_error:
-        mov si, offset BASE + no_system - start
-        call print
-        xor ah, ah
-        int 0x16
-        int 0x19
 
 print:
         lodsb
