@@ -28,7 +28,6 @@ constexpr std::uint8_t kLabelAttr = 0x08;
 constexpr std::uint8_t kHiddenAttr = 0x02;
 constexpr std::uint8_t kDirectoryAttr = 0x10;
 constexpr std::uint8_t kErased = 0xE5;
-constexpr std::uint8_t kPlainMedia = 0xF0;
 constexpr std::size_t kExtendedSignature = 38;
 constexpr std::uint8_t kExtendedBootRecord = 0x29;
 constexpr std::string_view kNoLabel = "NO NAME";
@@ -42,20 +41,6 @@ constexpr int kDoubleStepTotal = 850;
 constexpr std::string_view kFormatOperation = "Format";
 constexpr std::string_view kVerifyOperation = "Verify";
 constexpr std::string_view kWriteOperation = "Write";
-
-// The media byte that a drive of the type's kind gives it, by sectors per track.
-std::uint8_t MediaFor(int type, int sectorsPerTrack, int heads) {
-    constexpr std::array<std::uint8_t, 5> kTableB{0xF0, 0xFE, 0xFC, 0xF0, 0xF0};  // 7 to 11 sectors
-    std::uint8_t media = kPlainMedia;
-    if (type <= 8 && sectorsPerTrack >= 7 && sectorsPerTrack <= 11) {
-        media = kTableB[static_cast<std::size_t>(sectorsPerTrack - 7)];
-    } else if (type == 9) {
-        media = 0xF9;
-    }
-    // A single-sided or double-sided mark; F0h means "any other" and stays as it is.
-    if (sectorsPerTrack < 10 && media != kPlainMedia) media |= static_cast<std::uint8_t>(heads - 1);
-    return media;
-}
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
@@ -195,7 +180,8 @@ void TDiskFormatter::TakeExistingLayout() {
 }
 
 void TDiskFormatter::ChooseMedia() {
-    media_ = MediaFor(type_, sectorsPerTrack_, heads_);
+    parameters_ = ComputeDisketteParameters(DriveKindFor(type_), kSectorBytes, sectorsPerTrack_, heads_, 0, cylinders_);
+    media_ = parameters_.media;
     if (heads_ == 1) {
         sectorsPerCluster_ = 1;
         rootEntries_ = 64;
@@ -285,6 +271,7 @@ bool TDiskFormatter::FormatTracks() {
     for (int cylinder = 0; cylinder < cylinders_; ++cylinder) {
         for (int head = 0; head < heads_; ++head) {
             tracksDone = heads_ * cylinder + head;
+            sectorIds = SectorIds(sectorsPerTrack_, kSectorBytes, 0, parameters_.interleave, cylinder, head);
             currentCylinder = cylinder;
             currentHead = head;
             operation = mode_ == FormatMode::Dos ? kFormatOperation : kVerifyOperation;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "disktools/format/boot_sector.h"
+#include "disktools/format/diskette_parameters.h"
 #include "host/files/image/diskette.h"
 
 namespace disktools {
@@ -95,6 +96,9 @@ public:
     int Clusters() const { return clusters_; }
     std::uint8_t Media() const { return media_; }
     const std::array<std::uint8_t, kBootSectorBytes>& BootSector() const { return boot_; }
+    // What a controller would have been told; an image has none.
+    const DisketteParameters& Parameters() const { return parameters_; }
+    std::vector<std::array<std::uint8_t, 4>> sectorIds;  // of the track being formatted
 
 private:
     bool ReadOldBootSector();
@@ -131,6 +135,7 @@ private:
     int clusters_ = 0;
     int totalSectors_ = 0;
     std::uint8_t media_ = 0xF0;
+    DisketteParameters parameters_;
     std::array<std::uint8_t, kBootSectorBytes> boot_{};
     std::array<std::uint8_t, kBootSectorBytes> oldBoot_{};
     bool oldBootRead_ = false;

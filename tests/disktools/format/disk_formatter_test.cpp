@@ -164,5 +164,48 @@ TEST_F(Formatter, RefusesWhatNoDisketteCouldBe) {
     EXPECT_EQ(fs::file_size(Image()), static_cast<std::uintmax_t>(host::kLargestDiskette + 512));
 }
 
+TEST(DisketteParameters, FitTheGapRateAndMediaToTheKindOfDrive) {
+    struct Case {
+        DriveKind kind;
+        int sectors, heads, cylinders;
+        int formatGap, readGap;
+        std::uint8_t media;
+        DataRate rate;
+        int interleave;
+    };
+    const Case cases[] = {
+        {DriveKind::M144, 18, 2, 80, 108, 0x1B, 0xF0, DataRate::Kbit500, 1},  // 1.44M
+        {DriveKind::K360, 9, 2, 40, 80, 0x2A, 0xFD, DataRate::Unchanged, 1},  // 360K
+        {DriveKind::K360, 9, 1, 40, 80, 0x2A, 0xFC, DataRate::Unchanged, 1},  // 180K
+        {DriveKind::M12, 9, 2, 80, 80, 0x2A, 0xFD, DataRate::Kbit300, 1},     // 720K in a 1.2M drive
+        {DriveKind::M144, 9, 2, 80, 80, 0x1B, 0xF0, DataRate::Dasd720, 1},    // 720K in a 1.44M drive keeps F0h
+        {DriveKind::M12, 15, 2, 80, 84, 0x1B, 0xF9, DataRate::Kbit500, 1},    // 1.2M
+        {DriveKind::M144, 21, 2, 80, 11, 0x1B, 0xF0, DataRate::Kbit500, 2},   // 21 sectors need an interleave
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " " << c.sectors << " " << c.heads);
+        const DisketteParameters p = ComputeDisketteParameters(c.kind, 512, c.sectors, c.heads, 0, c.cylinders);
+        EXPECT_EQ(p.FormatGap(), c.formatGap);
+        EXPECT_EQ(p.ReadGap(), c.readGap);
+        EXPECT_EQ(p.media, c.media);
+        EXPECT_EQ(p.rate, c.rate);
+        EXPECT_EQ(p.interleave, c.interleave);
+    }
+}
+
+TEST(DisketteParameters, AnInterleaveOfTwoPutsTheOddSectorsFirst) {
+    std::vector<int> order;
+    for (const auto& id : SectorIds(9, 512, 0, 2, 5, 1)) {
+        EXPECT_EQ(id[0], 5);
+        EXPECT_EQ(id[1], 1);
+        EXPECT_EQ(id[3], 2);
+        order.push_back(id[2]);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 6, 2, 7, 3, 8, 4, 9, 5}));
+    order.clear();
+    for (const auto& id : SectorIds(4, 512, 2, 1, 0, 0)) order.push_back(id[2]);
+    EXPECT_EQ(order, (std::vector<int>{3, 4, 1, 2}));
+}
+
 }  // namespace
 }  // namespace disktools
