@@ -45,7 +45,6 @@ constexpr int kIndicatorWidth = 8;
 constexpr int kFillPiece = 32768;
 constexpr int kAreaColumns = 5;
 constexpr HistoryId kBlockFileHistory = 100;
-constexpr std::uint8_t kDirectoryBit = 0x10;
 
 int DriveNumber(char letter) { return UpCase(letter) - 'A' + 1; }
 

@@ -76,7 +76,6 @@ private:
     void SwitchView(SectorView view);
     void CopyBlock();
     void Paste();
-    std::uint32_t FieldAtCursor() const { return field_; }
 
     std::unique_ptr<TDiskStream> stream_;
     std::vector<std::uint8_t> buffer_;
