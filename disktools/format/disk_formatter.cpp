@@ -18,6 +18,7 @@ constexpr int kSectorBytes = 512;
 constexpr int kFatCopyCount = 2;
 constexpr int kReservedCount = 1;
 constexpr int kEntryBytes = 32;
+constexpr int kEntriesPerSector = kSectorBytes / kEntryBytes;
 constexpr int kMostFat12Clusters = 4084;
 constexpr int kTrackZeroAttempts = 4;
 constexpr std::uint8_t kFiller = 0xF6;
@@ -47,16 +48,27 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 }  // namespace
 
 TDiskFormatter::TDiskFormatter(FormatCallbacks& callbacks, char letter, int type, FormatMode mode, std::string label)
-    : callbacks_(callbacks),
-      letter_(letter),
-      type_(std::clamp(type, 1, static_cast<int>(kFormatTypes.size()))),
-      mode_(mode),
-      label_(core::UpStrCopy(label.substr(0, 11))),
-      boot_(BootSectorTemplate()) {
-    const FormatType& chosen = Type();
+    : TDiskFormatter(callbacks, letter, FormatGeometry{}, mode, std::move(label)) {
+    type_ = std::clamp(type, 1, static_cast<int>(kFormatTypes.size()));
+    const FormatType& chosen = kFormatTypes[static_cast<std::size_t>(type_ - 1)];
+    geometry_ = {.cylinders = chosen.cylinders, .sectorsPerTrack = chosen.sectorsPerTrack, .heads = chosen.heads};
     cylinders_ = chosen.cylinders;
     heads_ = chosen.heads;
     sectorsPerTrack_ = chosen.sectorsPerTrack;
+}
+
+TDiskFormatter::TDiskFormatter(FormatCallbacks& callbacks, char letter, const FormatGeometry& geometry, FormatMode mode,
+                               std::string label)
+    : callbacks_(callbacks),
+      letter_(letter),
+      type_(0),
+      geometry_(geometry),
+      mode_(mode),
+      label_(core::UpStrCopy(label.substr(0, 11))),
+      boot_(BootSectorTemplate()) {
+    cylinders_ = std::clamp(geometry.cylinders, 1, kMostCylinders);
+    heads_ = std::clamp(geometry.heads, 1, 2);
+    sectorsPerTrack_ = std::clamp(geometry.sectorsPerTrack, 1, kMostSectorsPerTrack);
 }
 
 std::int64_t TDiskFormatter::TrackOffset(int cylinder, int head) const {
@@ -65,6 +77,10 @@ std::int64_t TDiskFormatter::TrackOffset(int cylinder, int head) const {
 
 bool TDiskFormatter::Run() {
     failure = FormatFailure::None;
+    if (std::int64_t{cylinders_} * heads_ * sectorsPerTrack_ * kSectorBytes > host::kLargestDiskette) {
+        failure = FormatFailure::TooLarge;
+        return false;
+    }
     auto opened = host::OpenDiskette(letter_);
     if (!opened) {
         lastError = opened.Error();
@@ -180,7 +196,8 @@ void TDiskFormatter::TakeExistingLayout() {
 }
 
 void TDiskFormatter::ChooseMedia() {
-    parameters_ = ComputeDisketteParameters(DriveKindFor(type_), kSectorBytes, sectorsPerTrack_, heads_, 0, cylinders_);
+    parameters_ = ComputeDisketteParameters(type_ == 0 ? DriveKind::M288 : DriveKindFor(type_), kSectorBytes,
+                                            sectorsPerTrack_, heads_, 0, cylinders_);
     media_ = parameters_.media;
     if (heads_ == 1) {
         sectorsPerCluster_ = 1;
@@ -192,6 +209,9 @@ void TDiskFormatter::ChooseMedia() {
         sectorsPerCluster_ = 2;
         rootEntries_ = 112;
     }
+    if (geometry_.clusterSize > 0) sectorsPerCluster_ = geometry_.clusterSize;
+    // The root fills whole sectors.
+    if (geometry_.rootEntries > 0) rootEntries_ = CeilDiv(geometry_.rootEntries, kEntriesPerSector) * kEntriesPerSector;
 }
 
 void TDiskFormatter::ComputeLayout() {

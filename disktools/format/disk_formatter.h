@@ -36,6 +36,18 @@ inline constexpr std::array<FormatType, 12> kFormatTypes{{
     {"2.88M", 80, 36, 2, "ED"},
 }};
 
+// The shape of a diskette: standard, or of the user's choosing. A cluster size or a root size of 0 is chosen to fit.
+struct FormatGeometry {
+    int cylinders = 80;
+    int sectorsPerTrack = 18;
+    int heads = 2;
+    int clusterSize = 0;
+    int rootEntries = 0;
+};
+// The limits of a user-defined format, which a 2.88M drive sets.
+inline constexpr int kMostCylinders = 84;
+inline constexpr int kMostSectorsPerTrack = 38;
+
 enum class FormatMode : std::uint8_t { Fast = 0, Dos = 1, Safe = 2, Quick = 3 };
 
 // What the formatter tells and asks while it works; the format dialog answers.
@@ -60,6 +72,7 @@ enum class FormatFailure : std::uint8_t {
     TrackZeroBad,     // cylinder 0 failed four times
     WriteFailed,      // the system area could not be written
     QuickNotAllowed,  // the disk holds no format that a quick format could keep
+    TooLarge,         // the shape asks for more than the largest diskette holds
     Kept,             // the user kept the files on the disk
 };
 
@@ -68,6 +81,9 @@ enum class FormatFailure : std::uint8_t {
 class TDiskFormatter {
 public:
     TDiskFormatter(FormatCallbacks& callbacks, char letter, int type, FormatMode mode, std::string label);
+    // A user-defined format.
+    TDiskFormatter(FormatCallbacks& callbacks, char letter, const FormatGeometry& geometry, FormatMode mode,
+                   std::string label);
 
     // True when the diskette was formatted; `failure` says why not.
     bool Run();
@@ -87,7 +103,7 @@ public:
 
     int TotalTracks() const { return cylinders_ * heads_; }
     FormatMode Mode() const { return mode_; }
-    const FormatType& Type() const { return kFormatTypes[static_cast<std::size_t>(type_ - 1)]; }
+    int SectorsPerTrack() const { return sectorsPerTrack_; }
     std::string_view Label() const { return label_; }
     // The layout, once computed.
     int SectorsPerCluster() const { return sectorsPerCluster_; }
@@ -119,7 +135,8 @@ private:
 
     FormatCallbacks& callbacks_;
     char letter_;
-    int type_;
+    int type_;  // 0 for a user-defined format
+    FormatGeometry geometry_;
     FormatMode mode_;
     std::string label_;
     std::unique_ptr<host::DisketteDrive> drive_;

@@ -40,6 +40,13 @@ Dlg::FormatDiskData& LastSettings() {
     return data;
 }
 
+Dlg::FormatUserTypeData& UserType() {
+    static Dlg::FormatUserTypeData data{.cylinders = 80, .heads = 2, .sectors = 21};
+    return data;
+}
+
+bool IsUserType(const Dlg::FormatDiskData& settings) { return settings.type == Dlg::FormatDiskData::Type::User; }
+
 class TFormatSession final : public FormatCallbacks {
 public:
     explicit TFormatSession(std::string letter)
@@ -53,8 +60,7 @@ public:
         box_->SetLine(0, Format(Text::FormatTrack, std::string(formatter->operation),
                                 IntToStr(formatter->currentCylinder), IntToStr(formatter->currentHead)));
         box_->SetBar(2, formatter->tracksDone, formatter->TotalTracks());
-        const std::int64_t done =
-            std::int64_t{formatter->tracksDone} * formatter->Type().sectorsPerTrack * kSectorBytes;
+        const std::int64_t done = std::int64_t{formatter->tracksDone} * formatter->SectorsPerTrack() * kSectorBytes;
         const std::int64_t free = done - formatter->badBytes - formatter->systemBytes;
         box_->SetLine(4, Format(Text::FormatSizes, Kilobytes(formatter->totalBytes), Kilobytes(formatter->badBytes),
                                 Kilobytes(std::max<std::int64_t>(free, 0))));
@@ -105,6 +111,11 @@ void TellFailure(const TDiskFormatter& formatter, char letter) {
         case FormatFailure::NotADiskette: ShowError(Text::FormatNoDiskette, drive); break;
         case FormatFailure::TrackZeroBad: ShowError(Text::FormatTrackZeroBad, drive); break;
         case FormatFailure::QuickNotAllowed: ShowError(Text::FormatQuickRefused, drive); break;
+        case FormatFailure::TooLarge: {
+            const Dlg::FormatUserTypeData& user = UserType();
+            ShowError(Text::FormatTooLarge, IntToStr(user.cylinders), IntToStr(user.heads), IntToStr(user.sectors));
+            break;
+        }
         case FormatFailure::WriteFailed:
             ShowError(Text::FormatWriteError, drive, IntToStr(static_cast<int>(formatter.lastError)));
             break;
@@ -116,14 +127,25 @@ void TellFailure(const TDiskFormatter& formatter, char letter) {
 
 // True when the user wants another diskette.
 bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
-    const int type = static_cast<int>(settings.type) + 1;
-    const FormatType& chosen = kFormatTypes[static_cast<std::size_t>(type - 1)];
-    if (MessageBoxId(Text::FormatAskStart, {TrimCopy(chosen.sizeText), std::string(1, letter)},
-                     {BoxKind::Confirmation, kYesNo}) != Cmd::Yes) {
+    const Dlg::FormatUserTypeData& user = UserType();
+    const FormatGeometry geometry =
+        IsUserType(settings) ? FormatGeometry{user.cylinders, user.sectors, user.heads, user.cluster, user.root}
+                             : FormatGeometry{kFormatTypes[static_cast<std::size_t>(settings.type)].cylinders,
+                                              kFormatTypes[static_cast<std::size_t>(settings.type)].sectorsPerTrack,
+                                              kFormatTypes[static_cast<std::size_t>(settings.type)].heads};
+    const std::string size = FormatSize(std::int64_t{geometry.cylinders} * geometry.heads * geometry.sectorsPerTrack *
+                                        kSectorBytes / kKilobyte) +
+                             "K";
+    if (MessageBoxId(Text::FormatAskStart, {size, std::string(1, letter)}, {BoxKind::Confirmation, kYesNo}) !=
+        Cmd::Yes) {
         return false;
     }
     TFormatSession session(std::string(1, letter));
-    TDiskFormatter formatter(session, letter, type, static_cast<FormatMode>(settings.mode), settings.label);
+    const auto mode = static_cast<FormatMode>(settings.mode);
+    TDiskFormatter formatter =
+        IsUserType(settings)
+            ? TDiskFormatter(session, letter, geometry, mode, settings.label)
+            : TDiskFormatter(session, letter, static_cast<int>(settings.type) + 1, mode, settings.label);
     session.formatter = &formatter;
     const bool formatted = formatter.Run();
     session.Close();
@@ -147,7 +169,16 @@ bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
 
 void FormatDisk() {
     Dlg::FormatDiskData& settings = LastSettings();
-    if (ExecResource(Dlg::FormatDisk, settings) != Cmd::Ok) return;
+    for (;;) {
+        const CommandId answer = ExecResource(Dlg::FormatDisk, settings);
+        if (answer == Cmd::Ok) break;
+        if (answer != Cmd::Yes) return;
+        Dlg::FormatUserTypeData user = UserType();
+        if (ExecResource(Dlg::FormatUserType, user) == Cmd::Ok) {
+            UserType() = user;
+            settings.type = Dlg::FormatDiskData::Type::User;
+        }
+    }
     const char letter = settings.drive == Dlg::FormatDiskData::Drive::A ? 'A' : 'B';
     while (FormatOne(settings, letter)) {
     }

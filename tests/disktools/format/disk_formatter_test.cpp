@@ -164,6 +164,22 @@ TEST_F(Formatter, RefusesWhatNoDisketteCouldBe) {
     EXPECT_EQ(fs::file_size(Image()), static_cast<std::uintmax_t>(host::kLargestDiskette + 512));
 }
 
+TEST_F(Formatter, AUserDefinedShapeStaysWithinFat12AndTheLargestDiskette) {
+    // One sector a cluster on 84 cylinders of 36 sectors would give more clusters than FAT12 holds.
+    TDiskFormatter grown(callbacks, 'A', FormatGeometry{80, 36, 2, 1, 100}, FormatMode::Dos, "");
+    ASSERT_TRUE(grown.Run()) << static_cast<int>(grown.failure);
+    EXPECT_EQ(grown.SectorsPerCluster(), 2);
+    EXPECT_EQ(grown.RootEntries(), 112);  // whole sectors
+    EXPECT_LT(grown.Clusters(), 4085);
+    const std::string check = Shell("fsck.fat -n disk.img");
+    EXPECT_NE(check.find("status=0"), std::string::npos) << check;
+
+    TDiskFormatter large(callbacks, 'A', FormatGeometry{84, 38, 2}, FormatMode::Dos, "");
+    EXPECT_FALSE(large.Run());
+    EXPECT_EQ(large.failure, FormatFailure::TooLarge);
+    EXPECT_EQ(fs::file_size(Image()), 2949120u);
+}
+
 TEST(DisketteParameters, FitTheGapRateAndMediaToTheKindOfDrive) {
     struct Case {
         DriveKind kind;
