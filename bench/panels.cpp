@@ -128,6 +128,39 @@ Figures CompareHalves(test::Sandbox& sandbox) {
     });
 }
 
+// End in a panel of 100,000 files, from the key to the last file under the cursor, against reading them once.
+Figures EndOfHundredThousand(test::Sandbox& sandbox) {
+    MakeFiles(sandbox, "many", kManyFiles);
+    Program(sandbox).WaitFor("Options").Press("Alt+X Enter").WaitForExit();
+    host::MountDrives({.drives = {{'C', sandbox.Path()}}});
+    BothHalves halves;
+    const double reading = BestOf(kRuns, [&] { return Seconds([&] { halves.Read(kManyFiles); }) / 2; });
+    Program qv(sandbox, "many");
+    qv.WaitUntil("both panels", [&] { return BothPanelsShowFiles(qv); });
+    const double ours = BestOf(kRuns, [&] {
+        const double seconds = Seconds([&] { qv.Press("End").WaitFor("file099999"); });
+        qv.Press("Home").WaitForGone("file099999");
+        return seconds;
+    });
+    return {ours, reading, qv.PeakMemory()};
+}
+
+// What one step of the cursor that does not scroll sends to the terminal, against the most that it may send. The
+// least of several steps leaves out a redraw of the clock that may fall into one of them.
+constexpr double kMostBytesOfAStep = 300;
+
+Figures CursorStepBytes(test::Sandbox& sandbox) {
+    MakeFiles(sandbox, "many", 100);
+    Program qv(sandbox, "many");
+    qv.WaitUntil("both panels", [&] { return BothPanelsShowFiles(qv); }).Watch(0.3);
+    const double ours = BestOf(kRuns, [&] {
+        const std::int64_t before = qv.BytesReceived();
+        qv.Press("Down").Watch(0.2);
+        return static_cast<double>(qv.BytesReceived() - before);
+    });
+    return {.ours = ours, .reference = kMostBytesOfAStep, .peakMemory = qv.PeakMemory(), .counted = true};
+}
+
 const Case kStart{"panels/start among 100,000 files", "LC_ALL=C ls -l", 0.45, StartAmongHundredThousand, 40};
 const Case kStartMillion{"panels/start among 1,000,000 files", "ls -l of 100,000", 12 * 0.45, StartAmongMillion,
                          12 * 40};
@@ -137,6 +170,8 @@ const Case kReadMillion{"panels/read 1,000,000 files, both halves", "ls -l of 10
 const Case kSelectAll{"panels/select all of 100,000 files", "reading them", 1, SelectAll};
 const Case kSort{"panels/sort 100,000 files again", "reading them", 1, SortAgain};
 const Case kCompare{"panels/compare two panels of 100,000", "reading one", 1, CompareHalves};
+const Case kEnd{"panels/End in 100,000 files", "reading them", 1, EndOfHundredThousand};
+const Case kCursorStep{"panels/bytes of a cursor step", "300 bytes", 1, CursorStepBytes};
 
 }  // namespace
 }  // namespace bench

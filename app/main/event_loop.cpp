@@ -33,7 +33,8 @@ using namespace tui;
 constexpr std::array kEarlyCommands{Cmd::Quit,          Cmd::Help,
                                     Cmd::ClearDialog,   Cmd::FindAdvancedOptions,
                                     Cmd::ShowLogo,      Cmd::BrowseDirectory,
-                                    Cmd::ModemSettings, Cmd::DialerSettings};
+                                    Cmd::ModemSettings, Cmd::DialerSettings,
+                                    Cmd::OpenJotterix,  Cmd::OpenClipboard};
 
 constexpr int kCommandBlocks = 10;
 constexpr int kRestHundredths = 30;

@@ -185,6 +185,11 @@ void OpenEditor(EditorChoice choice, std::string_view name) {
     Insert(make(request));
 }
 
+void OpenBuiltInEditor(std::string_view path) {
+    const bool usualIsBuiltIn = GetSystemSettings().flags.Has(SystemFlag::InternalEditor);
+    OpenEditor(usualIsBuiltIn ? EditorChoice::Usual : EditorChoice::Alternative, path);
+}
+
 void OpenCopyInEditor(std::string_view path) {
     const auto& make = FileTools().newEditor;
     if (make && Desktop()) Insert(make({.path = FExpandEx(path), .unnamed = true, .bounds = Desktop()->GetExtent()}));

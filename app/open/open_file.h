@@ -26,6 +26,8 @@ enum class EditorChoice : std::uint8_t {
 // `Cmd::FindViewer` or `Cmd::FindEditor` (resources/app/open.res).
 void OpenViewer(ViewerChoice choice, const ViewedFile& file);
 void OpenEditor(EditorChoice choice, std::string_view path);
+// The built-in editor, whichever the system setup prefers.
+void OpenBuiltInEditor(std::string_view path);
 
 // These always make a new window.
 void NewViewerWindow(const ViewedFile& file, ViewerMode mode = ViewerMode::Default);

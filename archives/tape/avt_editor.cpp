@@ -368,7 +368,9 @@ bool TAvtEditor::MayErase(const AvtRecord& record) {
     const std::uint32_t tree = record.SizeOrTree();
     AvtRecord root;
     if (tree == 0 || !catalog_.ReadAvtRecord(tree, root)) return true;
-    if ((root.Left() == 0 && root.Right() == 0) || catalog_.GetAvtName(root) == "..") return true;
+    // A lone entry needs no question, unless it is a directory that holds more: that would go unasked.
+    const bool lone = root.Left() == 0 && root.Right() == 0 && !(root.IsDirectory() && root.SizeOrTree() != 0);
+    if (lone || catalog_.GetAvtName(root) == "..") return true;
     switch (events_.AskEraseDirectory(WinToDos(catalog_.GetAvtName(record)))) {
         case AvtEraseAnswer::All: dirYesToAll = true; return true;
         case AvtEraseAnswer::Yes: return true;

@@ -320,7 +320,11 @@ void TTapeCatalog::ListTdr(std::string_view mask, bool showHidden, Listing& list
     std::uint32_t position = TdrHeaderValue(tdr::kTableAt) + firstFile_ * tdr::kEntrySize;
     listing.entries.reserve(listing.entries.size() + fileCount_);
     std::array<std::uint8_t, tdr::kEntrySize> entry{};
-    for (int i = 0; i < fileCount_ && ReadBytes(position, entry); ++i, position += tdr::kEntrySize) {
+    for (int i = 0; i < fileCount_; ++i, position += tdr::kEntrySize) {
+        if (!ReadBytes(position, entry)) {
+            damaged_ = true;
+            break;
+        }
         AddTdrEntry(entry, position, mask, showHidden, listing);
     }
 }
@@ -361,7 +365,10 @@ void TTapeCatalog::ListAvt(std::uint32_t tree, std::string_view mask, bool showH
                 break;
             }
             AvtRecord record;
-            if (!ReadAvtRecord(at, record)) break;
+            if (!ReadAvtRecord(at, record)) {
+                damaged_ = true;  // a link beyond the end: the file was cut short
+                break;
+            }
             pending.emplace_back(at, record);
             at = record.Left();
         }

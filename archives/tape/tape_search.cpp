@@ -89,17 +89,20 @@ void TTapeSearch::SearchCatalog(TStream& stream, std::string_view name) {
             std::size_t next = 0;
             bool headingAdded = false;
             std::uint32_t dirPos = 0;
+            std::size_t resultsBefore = 0;
         };
         std::vector<Level> stack;
         auto enter = [&](std::uint32_t tree) {
             catalog.SetAvtPosition(tree, 0, 0, {});
-            stack.push_back({catalog.ListDirectory().entries, 0, dirHeadingAdded_, curDirPos_});
+            stack.push_back({catalog.ListDirectory().entries, 0, dirHeadingAdded_, curDirPos_, results_.size()});
         };
         enter(catalog.AvtHeaderValue(avt::kRootTree));
         while (!stack.empty()) {
             Level& level = stack.back();
             if (level.next == level.entries.size()) {
-                dirHeadingAdded_ = level.headingAdded;
+                // What the directory below added stands under its own heading: the parent's next entry needs its
+                // heading again.
+                dirHeadingAdded_ = level.headingAdded && results_.size() == level.resultsBefore;
                 curDirPos_ = level.dirPos;
                 stack.pop_back();
                 if (!parts.empty()) parts.pop_back();

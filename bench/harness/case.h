@@ -21,11 +21,12 @@
 namespace bench {
 
 struct Figures {
-    double ours = 0;  // Both in seconds.
+    double ours = 0;  // Both in seconds, unless `counted`.
     double reference = 0;
     // In bytes. Left at 0, it becomes the most that the bench itself held during the case: right for a case that
     // times a call in this process, together with whatever the case made for it.
     std::int64_t peakMemory = 0;
+    bool counted = false;  // the two are counts, such as bytes sent, and are printed as they are
 };
 
 struct Case {

@@ -23,8 +23,9 @@ void PrintHeading() {
 void PrintFigures(const Case& c, const bench::Figures& figures) {
     const double ratio = figures.ours / figures.reference;
     const double megabytes = static_cast<double>(figures.peakMemory) / kMegabyte;
-    std::printf("%10.2f %10.2f  %-22s %7.3g %7.3g", figures.ours * kMillisecondsPerSecond,
-                figures.reference * kMillisecondsPerSecond, c.reference.c_str(), ratio, c.target);
+    const double scale = figures.counted ? 1 : kMillisecondsPerSecond;
+    std::printf("%10.2f %10.2f  %-22s %7.3g %7.3g", figures.ours * scale, figures.reference * scale,
+                c.reference.c_str(), ratio, c.target);
     std::printf(" %8.1f", megabytes);
     if (c.memoryTarget > 0) std::printf(" of %d", c.memoryTarget);
     const bool missed = ratio > c.target || (c.memoryTarget > 0 && megabytes > c.memoryTarget);

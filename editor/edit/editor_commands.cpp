@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "app/directories.h"
+#include "app/open/open_file.h"
 #include "core/text/letter_case.h"
 #include "editor/edit/editor_tools.h"
 #include "editor/edit/editor_view.h"
 #include "editor/edit/key_table.h"
+#include "editor/search/line_offsets.h"
 #include "editor/text/block_commands.h"
 #include "editor/text/spool_file.h"
 #include "resources/app/commands.h"
@@ -19,7 +21,10 @@
 #include "tui/program/application.h"
 #include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
+#include "tui/progress/progress_box.h"
 #include "tui/resources/dialogs.h"
+#include "tui/resources/strings.h"
+#include "tui/text/format.h"
 #include "tui/views/dialog_data.h"
 #include "tui/views/group.h"
 
@@ -27,6 +32,14 @@ namespace editor {
 
 using namespace core;
 using namespace tui;
+
+namespace {
+
+constexpr TRect kPrintBoxBounds(1, 1, 30, 10);
+constexpr int kPrintBarWidth = 25;
+constexpr std::size_t kLinesPerShow = 256;  // a long text is not slowed by drawing every line
+
+}  // namespace
 
 std::optional<std::int64_t> TEditor::ParseLineNumber(std::string_view text) {
     std::int64_t number = 0;
@@ -67,6 +80,19 @@ void TEditor::AskMargins() {
     if (text_.paragraphIndent >= text_.rightMargin) text_.paragraphIndent = text_.leftMargin;
 }
 
+// The viewer takes the editor's place, showing the same lines at the top.
+void TEditor::SwitchToViewer() {
+    if (fileName_.empty() || !Valid(Cmd::Close)) return;
+    const std::string name = fileName_;
+    const std::int64_t topLine = text_.FileLineOf(delta_.y);
+    TView* window = owner;
+    app::OpenViewer(app::ViewerChoice::BuiltIn, {.path = name});
+    if (const std::optional<std::int64_t> offset = FindLineOffset(name, topLine); offset && Application()) {
+        SendCommand(Application(), Cmd::ScrollBarChanged, *offset);
+    }
+    if (window) SendCommand(window, Cmd::Close);
+}
+
 void TEditor::PrintText(bool blockOnly) {
     std::vector<std::string> lines;
     if (blockOnly) {
@@ -78,11 +104,23 @@ void TEditor::PrintText(bool blockOnly) {
     if (MessageBoxId(Text::AskPrintLines, {static_cast<std::int64_t>(lines.size())}, kConfirmationBox) != Cmd::Yes) {
         return;
     }
-    const host::Result<std::string> spool = WriteSpoolFile(app::TempDirectory(), lines, !blockOnly);
+    TProgressBox box(kPrintBoxBounds, GetString(Text::PrintingTitle));
+    box.Open();
+    box.SetLine(0, GetString(Text::WritingSpoolFile));
+    const SpoolProgress progress = [&box](std::size_t written, std::size_t total) {
+        if (written % kLinesPerShow != 0 && written + 1 != total) return !box.CheckCancel();
+        box.SetBar(1, static_cast<std::int64_t>(written) + 1, static_cast<std::int64_t>(total), kPrintBarWidth);
+        box.SetLine(2, FormatStr(GetString(Text::PrintingLineOf),
+                                 {static_cast<std::int64_t>(written) + 1, static_cast<std::int64_t>(total)}));
+        return !box.CheckCancel();
+    };
+    const host::Result<std::string> spool = WriteSpoolFile(app::TempDirectory(), lines, !blockOnly, progress);
+    box.Hide();
     if (!spool) {
         MessageBoxId(Text::CannotCreateFile, {app::TempDirectory() + "$QV????$.PRN"}, kErrorBox);
         return;
     }
+    if (spool->empty()) return;  // stopped: nothing goes to the printer
     SendCommand(Application(), Cmd::PrintFile, *spool);
 }
 

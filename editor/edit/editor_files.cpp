@@ -4,7 +4,9 @@
 
 #include "app/directories.h"
 #include "app/history/histories.h"
+#include "app/open/open_file.h"
 #include "app/settings/ini_settings.h"
+#include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/files/file_utils.h"
 #include "core/files/name_column.h"
@@ -25,6 +27,7 @@
 #include "resources/app/window_list.h"
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
+#include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
 #include "tui/events/keyboard.h"
@@ -33,6 +36,7 @@
 #include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/program/message_window.h"
+#include "tui/progress/progress_box.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/group.h"
@@ -50,6 +54,8 @@ constexpr HistoryId kLoadHistory = 114;
 constexpr HistoryId kSaveHistory = 115;
 constexpr HistoryId kBlockHistory = 116;
 constexpr int kOfferedColumns = 20;
+constexpr TRect kNameSearchBounds(0, 0, 20, 7);
+constexpr std::int64_t kTicksBeforeBox = 2;
 constexpr std::int64_t kPollTicks = 3;
 constexpr int kNameColumns = 30;
 constexpr int kTitleColumns = 49;
@@ -273,6 +279,8 @@ bool TEditor::SaveFile() {
         for (std::int32_t index = 0; index < text_.LineCount(); ++index) lines.push_back(text_.GetLine(index));
         ClipboardLines() = lines;
         CopyLinesToClipboard(lines);
+        // A paste reads the outside clipboard first, which would otherwise give back the text before the changes.
+        if (app::GetSystemSettings().flags.Has(app::SystemFlag::OutsideClipboard)) CopyClipboardToWindows();
         text_.MarkSaved();
         savedOk_ = true;
         return true;
@@ -391,23 +399,34 @@ void TEditor::OpenNameUnderCursor() {
     const std::vector<std::string> defaultText = SearchPathsDefaultText();
     const std::string ownExt = ExtractExt(fileName_);
     const std::vector<std::string> candidates = NameCandidates(text_.GetLine(text_.Cursor().y), text_.Cursor().x);
+    // A search through a whole tree can take long: it shows a box, whose Esc or Stop ends the command.
+    TProgressBox box(kNameSearchBounds);
+    box.SetLine(0, GetString(Text::Working));
+    box.OpenAfter(kTicksBeforeBox);
+    bool cancelled = false;
+    const SearchGoesOn goOn = [&] {
+        cancelled = cancelled || box.CheckCancel();
+        return !cancelled;
+    };
     std::string found;
     for (const std::string& candidate : candidates) {
         if (candidate.empty()) continue;
         const std::string forms[] = {candidate, GetFileName(candidate), StripExt(candidate),
                                      StripExt(candidate) + (ownExt == "." ? "" : ownExt)};
         for (const std::string& form : forms) {
-            found = FindInSearchPaths(form, pathsFile, defaultText);
-            if (!found.empty()) break;
+            found = FindInSearchPaths(form, pathsFile, defaultText, goOn);
+            if (!found.empty() || cancelled) break;
         }
-        if (!found.empty()) break;
+        if (!found.empty() || cancelled) break;
     }
+    box.Hide();
+    if (cancelled) return;
     if (!hadPathsFile && FileExists(pathsFile)) {
         NotifyDirChanged(pathsFile);
         MessageBoxId(Text::SearchPathsMade, {}, kInformationBox);
     }
     if (!found.empty()) {
-        SendCommand(Application(), Cmd::EditFile, found);
+        app::OpenBuiltInEditor(found);
         return;
     }
     std::string offered = candidates.back();
@@ -415,8 +434,8 @@ void TEditor::OpenNameUnderCursor() {
     if (offered.find('.') == std::string::npos && ownExt != ".") offered += ownExt;
     Dlg::NameNotFoundData data{.name = FormatNameColumn(offered, kOfferedColumns)};
     const CommandId answer = LoadedDialog(Dlg::NameNotFound).Exec(data);
-    if (answer == Cmd::Yes) SendCommand(Application(), Cmd::EditFile, pathsFile);
-    if (answer == Cmd::No) SendCommand(Application(), Cmd::EditFile, FExpandEx(offered));
+    if (answer == Cmd::Yes) app::OpenBuiltInEditor(pathsFile);
+    if (answer == Cmd::No) app::OpenBuiltInEditor(FExpandEx(offered));
 }
 
 void TEditor::AskLoadFile() {

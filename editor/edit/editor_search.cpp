@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+#include "core/text/numbers.h"
 #include "editor/edit/editor_view.h"
+#include "editor/search/search_progress.h"
 #include "editor/text/text_search.h"
 #include "resources/editor/common.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
+#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
+#include "tui/progress/progress_box.h"
 #include "tui/resources/dialogs.h"
+#include "tui/resources/strings.h"
 
 namespace editor {
 
@@ -17,6 +22,9 @@ using namespace tui;
 
 namespace {
 
+constexpr TRect kProgressBounds(1, 1, 30, 9);
+constexpr int kTicksBeforeBox = 2;
+constexpr TPoint kQuestionSize{50, 8};
 constexpr int kScrollContext = 5;
 constexpr int kRightRoom = 10;
 
@@ -104,6 +112,17 @@ void TEditor::ShowHit(const SearchHit& hit, bool forward) {
     DrawView();
 }
 
+// The question about a hit stands in the half of the desktop that the hit leaves free.
+TRect TEditor::QuestionBounds() const {
+    const TDesktop* desktop = Desktop();
+    if (!desktop) return {};
+    const int height = desktop->size.y;
+    const int cursorRow = desktop->MakeLocal(MakeGlobal(text_.Cursor() - delta_)).y;
+    const int top = std::max(0, cursorRow <= height / 2 ? (height + 4) / 2 : (height - 18) / 2);
+    const int left = std::max(0, (desktop->size.x - kQuestionSize.x) / 2);
+    return {left, top, left + kQuestionSize.x, top + kQuestionSize.y};
+}
+
 bool TEditor::SearchAndReplace(TPoint from) {
     const EditorSearch& search = TheEditorSearch();
     if (search.text.empty()) return false;
@@ -114,15 +133,33 @@ bool TEditor::SearchAndReplace(TPoint from) {
     selecting_ = false;
     bool all = replaceAll_;
     bool found = false;
+    bool cancelled = false;
     int count = 0;
+    TProgressBox box(kProgressBounds, SearchHeading(search.text));
+    box.OpenAfter(kTicksBeforeBox);
+    int shownPercent = -1;
+    const SearchProgress progress = [&](std::int32_t line) {
+        const std::int32_t lines = text_.LineCount();
+        if (const int percent = Percent(lines, line); percent != shownPercent) {
+            shownPercent = percent;
+            box.SetBar(1, line, lines);
+            box.SetLine(2, IntToStr(percent) + '%');
+        }
+        cancelled = cancelled || box.CheckCancel();
+        return !cancelled;
+    };
     for (;;) {
-        const std::optional<SearchHit> hit = FindText(text_, search, from);
+        const std::optional<SearchHit> hit = FindText(text_, search, from, progress);
         if (!hit) break;
         found = true;
         if (!all || !search.replacement) ShowHit(*hit, !search.backward);
         if (!search.replacement) break;
         if (!all && search.ask) {
-            const CommandId answer = MessageBoxId(Text::AskReplaceHit, {}, {BoxKind::Confirmation, kYesNoAllCancel});
+            const bool boxShown = box.GetState(State::Visible) && box.owner;
+            if (boxShown) box.Hide();
+            const CommandId answer = MessageBoxRect(QuestionBounds(), GetString(Text::AskReplaceHit), {},
+                                                    {BoxKind::Confirmation, kYesNoAllCancel});
+            if (boxShown) box.Show();
             if (answer == Cmd::Cancel) break;
             if (answer == Cmd::No) {
                 found_.reset();
@@ -144,8 +181,9 @@ bool TEditor::SearchAndReplace(TPoint from) {
         found_.reset();
         if (!all) break;
     }
+    box.Hide();
     found_.reset();
-    if (!found) MessageBoxId(Text::SearchTextNotFound, {}, kInformationBox);
+    if (!found && !cancelled) MessageBoxId(Text::SearchTextNotFound, {}, kInformationBox);
     if (all && count > 0) MessageBoxId(Text::ReplacedCount, {count}, kInformationBox);
     UpdateScrollBars();
     DrawView();

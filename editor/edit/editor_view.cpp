@@ -58,6 +58,7 @@ enum Colour : int {
 };
 
 constexpr int kScrollMargin = 8;
+constexpr std::int32_t kLinesShownAfter = 21;
 
 const TCommandSet kBlockCommands{Cmd::Cut,
                                  Cmd::Copy,
@@ -249,7 +250,7 @@ void TEditor::UpdateCommands() {
     EnableCommands(kBlockCommands, text_.BlockShown());
     EnableCommands({Cmd::Undo}, text_.CanUndo());
     EnableCommands({Cmd::Redo}, text_.CanRedo());
-    EnableCommands({Cmd::Paste}, !ClipboardLines().empty());
+    EnableCommands({Cmd::Paste}, !ClipboardLines().empty() || (OutsideClipboardOn() && WinClipboardHasText()));
     if (optionsChanged) optionsChanged();
 }
 
@@ -260,6 +261,8 @@ void TEditor::SetState(State bit, bool enable) {
         if (bar) enable ? bar->Show() : bar->Hide();
     }
     if (enable) {
+        // The panels take this number back for themselves when they are active.
+        EnableCommands({Cmd::EditorToViewer});
         UpdateCommands();
     } else {
         // Whoever comes next decides about these for itself.
@@ -280,8 +283,8 @@ void TEditor::Refuse(EditRefusal refusal) {
     if (refusal == EditRefusal::LineTooLong) ShowError(Text::LineTooLong);
 }
 
-void TEditor::FollowSelection(TPoint before) {
-    if (ShiftHeld()) {
+void TEditor::FollowSelection(TPoint before, bool mark) {
+    if (mark || ShiftHeld()) {
         if (!selecting_) {
             anchor_ = before;
             selecting_ = true;
@@ -332,6 +335,29 @@ bool TEditor::DrawLineKey(Key key) {
     return false;
 }
 
+// Ctrl+, and Ctrl+. mark a word at a time; Ctrl+U jumps to the edge of the word or of the blanks at the cursor.
+bool TEditor::WordKey(Key key) {
+    const TPoint before = text_.Cursor();
+    if (key == Key::CtrlComma || key == Key::CtrlPeriod) {
+        key == Key::CtrlComma ? text_.WordLeft() : text_.WordRight();
+        FollowSelection(before, true);
+        return true;
+    }
+    if (key != Key::CtrlU) return false;
+    const std::string line = text_.GetLine(before.y);
+    int x = before.x;
+    if (x >= static_cast<int>(line.size())) return true;
+    const auto isWord = [&line](int at) { return TEditorText::IsWordChar(line[static_cast<std::size_t>(at)]); };
+    if (isWord(x)) {
+        while (x < static_cast<int>(line.size()) && isWord(x)) ++x;
+    } else {
+        while (x > 0 && !isWord(x - 1)) --x;
+    }
+    text_.SetCursor({x, before.y});
+    FollowSelection(before);
+    return true;
+}
+
 // Ctrl+Up and Ctrl+Down move the view with the cursor; with Shift they mark to the start or the end of the text.
 bool TEditor::ScrollKey(Key key) {
     const bool up =
@@ -357,8 +383,11 @@ bool TEditor::ScrollKey(Key key) {
 }
 
 bool TEditor::HandleKey(TEvent& event) {
+    // With Num Lock on, Alt and the keypad's digits type a character code, and its 6 is not the block's indent.
+    if (event.keyCode == Key::AltRight && ShiftState().Has(host::Modifier::NumLock)) return false;
     if (DrawLineKey(event.keyCode)) return true;
     if (ScrollKey(event.keyCode)) return true;
+    if (WordKey(event.keyCode)) return true;
     const std::vector<TEditorKeyRecord>& table = EditorKeyTable();
     std::optional<KeyMatch> match;
     if (BeginsSequence(table, event.keyCode)) {
@@ -519,6 +548,18 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             if (WinClipboardToLines(ClipboardLines(), true)) Paste(ClipboardLines());
             break;
         case Cmd::EditorMatchPair: MatchPair(); break;
+        case Cmd::EditorSpecialChar:
+        case Cmd::AsciiTable: InsertSpecialChar(); break;
+        case Cmd::EditorTakeOutside: PasteFromWindows(true); break;
+        case Cmd::EditorGiveOutside:
+            CopyClipboardToWindows();
+            CopyLinesToClipboard(ClipboardLines());
+            break;
+        case Cmd::EditorBlockToOutside:
+            if (!t.BlockShown()) break;
+            ClipboardLines() = t.GetBlockLines();
+            CollectionToWinClipboard(ClipboardLines());
+            break;
         case Cmd::Undo:
             t.Undo();
             selecting_ = false;
@@ -528,6 +569,23 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             selecting_ = false;
             break;
         case Cmd::EditorToggleInsert: t.insertMode = !t.insertMode; break;
+        case Cmd::EditorInsertOn:
+        case Cmd::EditorInsertOff: t.insertMode = command == Cmd::EditorInsertOn; break;
+        case Cmd::EditorIndentOn:
+        case Cmd::EditorIndentOff: t.options.Set(EditorOption::AutoIndent, command == Cmd::EditorIndentOn); break;
+        case Cmd::EditorMoveUp:
+        case Cmd::EditorMoveDown:
+        case Cmd::EditorMoveLeft:
+        case Cmd::EditorMoveRight: {
+            constexpr std::pair<CommandId, Key> kMoves[] = {{Cmd::EditorMoveUp, Key::Up},
+                                                            {Cmd::EditorMoveDown, Key::Down},
+                                                            {Cmd::EditorMoveLeft, Key::Left},
+                                                            {Cmd::EditorMoveRight, Key::Right}};
+            for (const auto& [id, key] : kMoves) {
+                if (id == command) MoveCursor(key);
+            }
+            break;
+        }
         case Cmd::EditorToggleBlockKind: ToggleOption(EditorOption::ColumnBlock); break;
         case Cmd::EditorToggleBackUnindent: ToggleOption(EditorOption::BackUnindent); break;
         case Cmd::EditorToggleAutoIndent: ToggleOption(EditorOption::AutoIndent); break;
@@ -590,8 +648,16 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             break;
         }
         case Cmd::GoToLineNumber:
-            if (info.Number() >= 1) GoToLine(info.Number());
+            // A line of the file, as the viewer counts them, shown near the top with the lines that follow it.
+            if (info.Number() >= 1) {
+                const std::int32_t line = t.IndexOfFileLine(info.Number());
+                t.SetCursor({cursorAt.x, std::min(line + kLinesShownAfter, t.LineCount() - 1)});
+                ScrollToCursor();
+                t.SetCursor({cursorAt.x, line});
+                ScrollToCursor();
+            }
             break;
+        case Cmd::EditorToViewer: SwitchToViewer(); return true;
         case Cmd::EditorInsertDate:
         case Cmd::EditorInsertTime: {
             const std::string stamp = command == Cmd::EditorInsertDate ? CurrentDateStr() : CurrentTimeStr();

@@ -87,7 +87,8 @@ private:
     bool ScrollKey(host::Key key);
     bool HandleCommand(tui::CommandId command, const tui::EventInfo& info);
     bool MoveCursor(host::Key key);
-    void FollowSelection(core::TPoint before);
+    void FollowSelection(core::TPoint before, bool mark = false);
+    bool WordKey(host::Key key);
     void TrackMouse(tui::TEvent& event);
     void Refuse(EditRefusal refusal);
     void CopyToClipboard();
@@ -103,9 +104,11 @@ private:
     void DrawLine(int row, std::int32_t line, bool showBlock);
     std::string WordAtCursor() const;
     void ShowHit(const SearchHit& hit, bool forward);
+    core::TRect QuestionBounds() const;
     void GoToLine(std::int64_t number);
     void CalculateBlock();
     void PrintText(bool blockOnly);
+    void SwitchToViewer();
     void AskMargins();
     void PlayMacro(char name);
     void PlayKeys(std::string_view keys);

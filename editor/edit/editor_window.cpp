@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/desktop/editor_place.h"
 #include "core/objects/registry.h"
 #include "core/streams/stream.h"
 #include "editor/edit/editor_indicator.h"
@@ -10,6 +11,7 @@
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tui/menus/menu_bar.h"
+#include "tui/program/application.h"
 #include "tui/program/desktop.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
@@ -23,6 +25,7 @@ using app::EditorOption;
 namespace {
 
 constexpr int kGripCells = 2;
+constexpr int kMaxTitleLength = 255;
 
 // The items of the options menu that tell whether their option is on.
 struct OptionItem {
@@ -112,6 +115,23 @@ void TEditorWindow::ShowOptions() {
 }
 
 void TEditorWindow::HandleEvent(TEvent& event) {
+    // Run over a modal view, the window ends its own loop; closing then saves as it would on the desktop. The program
+    // cannot end while the view below runs, so a quit only closes the window.
+    const bool addressed = event.info.Empty() || event.info.View() == this || event.IsCommand(Cmd::Quit);
+    if ((event.IsCommand(Cmd::Close) || event.IsCommand(Cmd::Quit)) && GetState(State::Modal) && addressed) {
+        const CommandId command = event.command;
+        ClearEvent(event);
+        EndModal(command);
+        return;
+    }
+    // The window list shows the window by its title.
+    if (event.IsCommand(Cmd::GetWindowTitle)) return event.Answer(GetTitle(kMaxTitleLength));
+    // F9 opens the window's own menu, a tap of Alt the program's.
+    if (event.IsCommand(Cmd::Menu) && MenuBar()) {
+        ClearEvent(event);
+        SendCommand(MenuBar(), Cmd::Menu);
+        return;
+    }
     if (event.IsCommand(Cmd::MenuAgain) && menuBar_) {
         ClearEvent(event);
         SendCommand(menuBar_, Cmd::Menu);
@@ -123,6 +143,10 @@ void TEditorWindow::HandleEvent(TEvent& event) {
 void TEditorWindow::ChangeBounds(const TRect& bounds) {
     TEditorStyleWindow::ChangeBounds(bounds);
     if (menuBar_) menuBar_->SetBounds({1, 1, size.x - 1, 2});
+    // The shell opens the next editor where this one was moved to.
+    if (editor_ && editor_->Role() != EditorRole::Jotterix && !GetState(State::Modal) && Desktop()) {
+        app::GetEditorPlace() = {bounds, Desktop()->size};
+    }
 }
 
 void TEditorWindow::ReloadTexts() {

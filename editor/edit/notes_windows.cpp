@@ -4,6 +4,7 @@
 
 #include "app/directories.h"
 #include "app/history/histories.h"
+#include "app/open/open_file.h"
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/time/date_text.h"
@@ -16,6 +17,7 @@
 #include "tui/program/application.h"
 #include "tui/program/desktop.h"
 #include "tui/resources/strings.h"
+#include "tui/views/group.h"
 #include "tui/views/view_ref.h"
 
 namespace editor {
@@ -50,9 +52,39 @@ bool SameForm(std::string_view line, std::string_view separator) {
            line.substr(kTailStart, kTailLength) == separator.substr(kTailStart, kTailLength);
 }
 
-void Show(TEditorWindow* window) {
-    if (window) window->Select();
+// Whether a dialog or another modal view has the events to itself, so that a window on the desktop would get none.
+bool MustRunModally() { return TheTopView() != nullptr; }
+
+// A window of the desktop runs in front of the modal view, then goes back to the desktop behind it.
+void RunOverModalView(TEditorWindow& window) {
+    TDesktop* desktop = Desktop();
+    TView* noted = TheTopView();
+    if (!desktop || window.owner != desktop) return;
+    std::unique_ptr<TView> taken = desktop->Delete(&window);
+    desktop->ExecView(*taken);
+    desktop->Insert(std::move(taken));
+    if (noted && noted->owner == desktop) {
+        noted->MakeFirst();
+        noted->Select();
+    }
 }
+
+void Show(TEditorWindow* window) {
+    if (!window) return;
+    MustRunModally() ? RunOverModalView(*window) : window->Select();
+}
+
+// A new window runs modally over the modal view and is gone afterwards; else it joins the desktop.
+void Place(std::unique_ptr<TEditorWindow> window, ViewRef<TEditorWindow>& reference) {
+    if (!MustRunModally()) {
+        reference = ViewRef<TEditorWindow>(Application()->InsertWindow(std::move(window)));
+        return;
+    }
+    reference = ViewRef<TEditorWindow>(window.get());
+    Desktop()->ExecView(*window);
+}
+
+bool RunsModally(const TEditorWindow* window) { return window && window->GetState(State::Modal); }
 
 }  // namespace
 
@@ -101,6 +133,7 @@ void OpenJotterixWindow() {
     TDesktop* desktop = Desktop();
     if (!desktop || !Application()) return;
     const std::string stamp = CurrentDateStr() + " " + CurrentTimeStr();
+    if (RunsModally(JotterixWindow().Get())) return;
     if (TEditorWindow* window = JotterixWindow().Get()) {
         InsertJotterixDate(window->Editor()->Text(), stamp);
         window->Editor()->UpdateScrollBars();
@@ -120,22 +153,23 @@ void OpenJotterixWindow() {
     InsertJotterixDate(editor.Text(), stamp);
     editor.SetDelta({0, std::max(0, editor.Text().Cursor().y - editor.size.y / 2)});
     editor.UpdateScrollBars();
-    JotterixWindow() = ViewRef<TEditorWindow>(Application()->InsertWindow(std::move(window)));
+    Place(std::move(window), JotterixWindow());
 }
 
 void OpenClipboardWindow() {
     if (app::GetSystemSettings().flags.Has(app::SystemFlag::OutsideClipboard)) PasteFromWindows(true);
+    if (RunsModally(ClipboardWindow().Get())) return;
     if (TEditorWindow* window = ClipboardWindow().Get()) return Show(window);
     TDesktop* desktop = Desktop();
     if (!desktop || !Application()) return;
     std::unique_ptr<TEditorWindow> window = TEditorWindow::Open(desktop->GetExtent(), EditorRole::Clipboard, {});
-    if (window) ClipboardWindow() = ViewRef<TEditorWindow>(Application()->InsertWindow(std::move(window)));
+    if (window) Place(std::move(window), ClipboardWindow());
 }
 
 void PromptEditFile() {
     const std::string chosen = ExecFileDialog("*.*", GetString(Text::PromptEditTitle), GetString(Text::OpenNameLabel),
                                               kOpenFileButtons, kEditHistory);
-    if (!chosen.empty()) SendCommand(Application(), Cmd::EditFile, chosen);
+    if (!chosen.empty()) app::OpenBuiltInEditor(chosen);
 }
 
 }  // namespace editor

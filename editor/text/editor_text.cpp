@@ -14,8 +14,9 @@ namespace {
 constexpr char kBlank = ' ';
 constexpr char kTab = '\t';
 
+// Only blanks: a tab is kept as a character, and a trailing one is text (a recipe being typed, an empty last field).
 void TrimRight(std::string& text) {
-    const std::size_t end = text.find_last_not_of(" \t");
+    const std::size_t end = text.find_last_not_of(kBlank);
     text.resize(end == std::string::npos ? 0 : end + 1);
 }
 
@@ -79,6 +80,22 @@ std::string TEditorText::ConvertLine(std::string_view text, bool toDisplay) cons
         case core::CodePage::Koi8: return toDisplay ? core::KoiToDos(text) : core::DosToKoi(text);
         default: return std::string(text);
     }
+}
+
+std::int64_t TEditorText::FileLineOf(std::int32_t index) const {
+    std::int64_t fileLine = 1;
+    for (std::int32_t line = 0; line < std::min(index, lines_.Count()); ++line) {
+        if (!lines_.At(line).cutAtLoad) ++fileLine;
+    }
+    return fileLine;
+}
+
+std::int32_t TEditorText::IndexOfFileLine(std::int64_t fileLine) const {
+    std::int32_t index = 0;
+    for (std::int64_t counted = 1; counted < fileLine && index + 1 < lines_.Count(); ++index) {
+        if (!lines_.At(index).cutAtLoad) ++counted;
+    }
+    return index;
 }
 
 std::string TEditorText::GetLine(std::int32_t index) const {

@@ -51,6 +51,9 @@ public:
 
     // Lines in cp866
     std::int32_t LineCount() const { return lines_.Count(); }
+    // Between the lines here and those of the file, counted from 1, in which the pieces of a cut line are one.
+    std::int64_t FileLineOf(std::int32_t index) const;
+    std::int32_t IndexOfFileLine(std::int64_t fileLine) const;
     std::string GetLine(std::int32_t index) const;
     // Replaces `count` lines from `index` on, as one change.
     void ReplaceLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with);

@@ -13,6 +13,12 @@ using core::TPoint;
 namespace {
 
 constexpr std::int32_t kLineEnd = kMaxLineLength;
+constexpr std::size_t kStoredTextLength = 250;
+constexpr char kNoReplacement = '\0';
+constexpr std::uint16_t kCaseSensitiveBit = 0x01;
+constexpr std::uint16_t kWholeWordsBit = 0x02;
+constexpr std::uint16_t kAskBit = 0x04;
+constexpr std::uint16_t kAllCodePagesBit = 0x08;
 
 struct Area {
     std::int32_t first = 0;
@@ -42,7 +48,42 @@ EditorSearch& TheEditorSearch() {
     return search;
 }
 
-std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& search, TPoint from) {
+// The record: the search text and the replacement (a lone NUL for none) in fixed fields, then the options word (bit 0
+// case-sensitive, bit 1 whole words, bit 2 ask, bit 3 all code pages), the direction (1 backward) and the scope (1 the
+// block).
+void StoreEditorSearch(core::TStream& stream) {
+    const EditorSearch& search = TheEditorSearch();
+    // Texts that do not fit leave the record out; the fields never hold a cut one.
+    if (search.text.size() > kStoredTextLength || search.replacement.value_or("").size() > kStoredTextLength) return;
+    stream.WriteFixedStr(search.text, kStoredTextLength);
+    stream.WriteFixedStr(search.replacement ? *search.replacement : std::string(1, kNoReplacement), kStoredTextLength);
+    stream.Write<std::uint16_t>(static_cast<std::uint16_t>(
+        (search.caseSensitive ? kCaseSensitiveBit : 0) | (search.wholeWords ? kWholeWordsBit : 0) |
+        (search.ask ? kAskBit : 0) | (search.allCodePages ? kAllCodePagesBit : 0)));
+    stream.Write<std::uint16_t>(search.backward ? 1 : 0);
+    stream.Write<std::uint16_t>(search.inBlock ? 1 : 0);
+}
+
+void LoadEditorSearch(core::TStream& stream) {
+    EditorSearch loaded;
+    loaded.text = stream.ReadFixedStr(kStoredTextLength);
+    std::string replacement = stream.ReadFixedStr(kStoredTextLength);
+    const auto options = stream.Read<std::uint16_t>();
+    const auto direction = stream.Read<std::uint16_t>();
+    const auto scope = stream.Read<std::uint16_t>();
+    if (!stream.Ok()) return;
+    if (replacement != std::string(1, kNoReplacement)) loaded.replacement = std::move(replacement);
+    loaded.caseSensitive = (options & kCaseSensitiveBit) != 0;
+    loaded.wholeWords = (options & kWholeWordsBit) != 0;
+    loaded.ask = (options & kAskBit) != 0;
+    loaded.allCodePages = (options & kAllCodePagesBit) != 0;
+    loaded.backward = direction == 1;
+    loaded.inBlock = scope == 1;
+    TheEditorSearch() = std::move(loaded);
+}
+
+std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& search, TPoint from,
+                                  const SearchProgress& progress) {
     if (search.text.empty()) return std::nullopt;
     const bool inBlock = search.inBlock && text.BlockShown();
     if (search.inBlock && !inBlock) return std::nullopt;
@@ -60,6 +101,7 @@ std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& s
     }
     const std::int32_t step = search.backward ? -1 : 1;
     for (std::int32_t line = from.y; line >= 0 && line < text.LineCount(); line += step) {
+        if (progress && !progress(line)) return std::nullopt;
         std::string shown = text.GetLine(line);
         const std::string original = shown;
         if (!search.caseSensitive) core::UpStr(shown);

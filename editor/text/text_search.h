@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/objects/geometry.h"
+#include "core/streams/stream.h"
 #include "editor/text/editor_text.h"
 
 namespace editor {
@@ -27,8 +29,16 @@ struct SearchHit {
     std::size_t length = 0;
 };
 
+// Told each line before it is searched; false stops the search.
+using SearchProgress = std::function<bool(std::int32_t line)>;
+
 // The first hit from `from` on (forward: at or after it; backward: starting before it), within the block when the
 // search says so.
-std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& search, core::TPoint from);
+std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& search, core::TPoint from,
+                                  const SearchProgress& progress = {});
+
+// The record of the desktop file that keeps the editors' search between runs.
+void StoreEditorSearch(core::TStream& stream);
+void LoadEditorSearch(core::TStream& stream);
 
 }  // namespace editor

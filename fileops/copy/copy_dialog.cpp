@@ -13,6 +13,7 @@
 #include "resources/fileops/copy.h"
 #include "resources/panels/drives.h"
 #include "tui/dialogs/label.h"
+#include "tui/program/all_views.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/format.h"
@@ -50,7 +51,7 @@ std::string WithoutTildes(std::string text) {
 
 std::string DefaultTarget(const panels::CopyRequest& request) {
     panels::CopyPreset& preset = panels::GetCopyPreset();
-    std::string target = preset.target.empty() ? panels::OtherPanelDirectory(request.panel, true) : preset.target;
+    std::string target = preset.target.empty() ? panels::OtherPanelDirectory(request.panel) : preset.target;
     preset.target.clear();
     if (target.empty() && request.files.Count() == 1) return request.files.At(0)->longName;
     if (!target.empty() && request.files.Count() == 1 && !request.files.At(0)->IsDirectory() && HasDrive(target) &&
@@ -123,6 +124,9 @@ std::optional<CopyPlan> CopyDialog(const panels::CopyRequest& request, SpecialTa
     if (app::GetPanelSettings().fileManager.Has(app::FileManagerOption::AlwaysReadDescriptions))
         flags.Set(CopyFlag::Descriptions);
 
+    // The panels' directories are at hand in the target's history.
+    if (!request.move || request.files.Count() > 1)
+        MessageAllViews(EventKind::Broadcast, Cmd::OfferDirectory, Data::kTargetHistory);
     Data data{.target = DefaultTarget(request), .mode = static_cast<Data::Mode>(remembered.mode)};
     TakeDriveOptions(data.target, flags);
     data.options = ToBox(flags);

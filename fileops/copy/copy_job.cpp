@@ -43,6 +43,16 @@ host::Result<FilePtr> CreateScratch(const std::string& target, std::string& scra
     return DosError::FileExists;
 }
 
+// The file system of a directory, or of the nearest one above it that is there already.
+std::optional<std::uint64_t> DeviceOf(std::string dir) {
+    for (;;) {
+        if (const auto info = GetFileInfo(dir)) return info->id.device;
+        const std::string parent = GetDirPart(WithoutSeparator(dir));
+        if (parent.empty() || parent == dir) return std::nullopt;
+        dir = parent;
+    }
+}
+
 }  // namespace
 
 TCopyJob::Step TCopyJob::Fail(Kind kind, std::string_view path, DosError error, std::string_view other) {
@@ -94,24 +104,35 @@ TCopyJob::Outcome TCopyJob::Run(const panels::TFileRecList& files) {
 
 // Sums the sizes, refuses a directory that would go into itself, and checks the room, all before a byte is written.
 bool TCopyJob::Scan(const panels::TFileRecList& files) {
+    // A move within one file system renames, and needs no room; one to another copies.
+    const bool move = plan_.flags.Has(CopyFlag::Move);
+    const std::optional<std::uint64_t> targetDevice = move ? DeviceOf(plan_.targetDir) : std::nullopt;
+    std::int64_t needed = 0;
+    std::string lastDir;  // the entries of a panel share one directory, which is looked at once
+    bool sameDevice = false;
     for (const panels::FileRecPtr& rec : files) {
         if (!rec || rec->IsParent()) continue;
+        const std::int64_t before = total_;
         if (!rec->IsSubdirectory()) {
             total_ += rec->size;
-            continue;
+        } else {
+            const std::string source = rec->FullName();
+            if (plan_.kind == TargetKind::Directory && IsInside(TargetFor(*rec), source)) {
+                Fail(Kind::IntoItself, source);
+                return false;
+            }
+            if (!ScanTree(source) || Poll()) return false;
         }
-        const std::string source = rec->FullName();
-        if (plan_.kind == TargetKind::Directory && IsInside(TargetFor(*rec), source)) {
-            Fail(Kind::IntoItself, source);
-            return false;
+        if (move && targetDevice && rec->Directory() != lastDir) {
+            lastDir = rec->Directory();
+            sameDevice = DeviceOf(lastDir) == targetDevice;
         }
-        if (!ScanTree(source) || Poll()) return false;
+        if (!move || !targetDevice || !sameDevice) needed += total_ - before;
     }
     if (!plan_.flags.Has(CopyFlag::CheckSpace) || plan_.kind != TargetKind::Directory || plan_.targetDir.empty())
         return true;
     const auto volume = GetVolumeInfo(plan_.targetDir);
-    if (volume && volume->freeBytes < total_ && !plan_.flags.Has(CopyFlag::Move) &&
-        !observer_.AskNoRoomForJob(plan_.targetDir.front())) {
+    if (volume && volume->freeBytes < needed && !observer_.AskNoRoomForJob(plan_.targetDir.front())) {
         Stop();
         return false;
     }
@@ -299,7 +320,8 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
         }
 
         CopyMode mode = plan_.mode;
-        if (mode == CopyMode::Ask) {
+        const bool asked = mode == CopyMode::Ask;
+        if (asked) {
             const OverwriteAnswer answer =
                 observer_.AskOverwrite({source, target, info.modified, info.size, existing->modified, existing->size});
             using Choice = OverwriteAnswer::Choice;
@@ -322,7 +344,8 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
             case CopyMode::Rename: {
                 auto name = observer_.AskNewName(target);
                 if (!name || TrimCopy(*name).empty()) {
-                    if (plan_.mode == CopyMode::Ask) continue;
+                    // Chosen at the question, a cancelled name goes back to it; the rename mode skips the file.
+                    if (asked) continue;
                     return Existing::Skip;
                 }
                 target = HasDrive(*name) || IsSeparator(name->front()) ? ExpandPath(*name) : GetDirPart(target) + *name;

@@ -10,6 +10,8 @@
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
+#include "editor/text/text_search.h"
+#include "editor/viewer/file_viewer.h"
 #include "fileops/find/find_job.h"
 #include "fileops/job/failure_text.h"
 #include "fileops/job/job_scope.h"
@@ -126,6 +128,21 @@ std::string Heading(const FindQuery& query) {
            FitName(query.text, kTextWidth);
 }
 
+// A file opened from the results is searched again at once, in the viewer and in the editor, for what was found.
+void PassOnSearch(const std::string& text, host::Flags<FindOption> options) {
+    editor::ViewerSearchState& viewer = editor::ViewerSearch();
+    viewer.text = text;
+    viewer.caseSensitive = options.Has(FindOption::CaseSensitive);
+    viewer.wholeWords = options.Has(FindOption::WholeWords);
+    viewer.allCodePages = options.Has(FindOption::AllCodePages);
+    editor::EditorSearch& edit = editor::TheEditorSearch();
+    edit.text = text;
+    edit.replacement.reset();
+    edit.caseSensitive = viewer.caseSensitive;
+    edit.wholeWords = viewer.wholeWords;
+    edit.allCodePages = viewer.allCodePages;
+}
+
 }  // namespace
 
 void FindFiles() {
@@ -146,6 +163,7 @@ void FindFiles() {
     settings.findScope = static_cast<FindScope>(data.scope);
     texts.mask = TidyFindMask(data.mask);
     texts.text = data.text;
+    if (!texts.text.empty()) PassOnSearch(texts.text, options);
 
     FindQuery query{.mask = texts.mask,
                     .text = texts.text,

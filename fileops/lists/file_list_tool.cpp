@@ -24,6 +24,7 @@
 #include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
+#include "tui/history/history_list.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/progress/progress_box.h"
@@ -118,7 +119,9 @@ void WriteItems(std::string& out, std::string_view field, Data::HeaderMode mode)
 void TFileListTool::MakeFileList(TView& panel, const panels::TFileRecList& files) {
     if (files.Empty()) return;
     app::FileOpSettings& settings = app::GetFileOpSettings();
-    Data data{.listName = "QVLIST" + std::string(app::BatchExtension())};
+    // The newest list name and patterns come back, so that a list made once is made again with a key.
+    Data data{.listName = HistoryStr(Data::kListNameHistory, 0), .templates = HistoryStr(Data::kTemplatesHistory, 0)};
+    if (data.listName.empty()) data.listName = "QVLIST" + std::string(app::BatchExtension());
     std::set<std::string> dirs;
     for (const panels::FileRecPtr& rec : files) dirs.insert(std::string(rec->Directory()));
     data.options.Set(Data::Options::FullPaths,

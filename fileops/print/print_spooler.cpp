@@ -106,6 +106,35 @@ void TPrintSpooler::Step() {
     }
 }
 
+void TPrintSpooler::Resume(std::vector<std::string> queue, std::int64_t delivered) {
+    std::erase_if(queue, [](const std::string& path) { return path.empty(); });
+    queue_ = std::move(queue);
+    input_.reset();
+    phase_ = Phase::Idle;
+    pending_.clear();
+    pendingSent_ = 0;
+    if (queue_.empty() || delivered <= 0) return;
+    auto file = OpenFile(queue_.front(), OpenMode::Read);
+    const auto info = file ? (*file)->Info() : host::Result<host::FileInfo>(file.Error());
+    if (!info || info->size < delivered) return;
+    input_ = std::move(*file);
+    size_ = info->size;
+    sent_ = delivered;
+    failed_ = false;
+    phase_ = Phase::Data;
+}
+
+std::int64_t TPrintSpooler::Delivered() const {
+    switch (phase_) {
+        case Phase::Data: return sent_ - static_cast<std::int64_t>(pending_.size() - pendingSent_);
+        case Phase::After: return sent_;
+        case Phase::Idle:
+        case Phase::Before:
+        case Phase::FormFeed: break;
+    }
+    return 0;
+}
+
 void TPrintSpooler::Finish() {
     input_.reset();
     const std::string path = queue_.front();

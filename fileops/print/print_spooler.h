@@ -46,6 +46,12 @@ public:
     // One piece: the idle work calls it while the queue holds anything.
     void Step();
 
+    // Takes up a queue kept earlier: the first file goes on after the bytes of it that had reached the device, or
+    // starts again when it has changed so that they no longer fit.
+    void Resume(std::vector<std::string> queue, std::int64_t delivered);
+    // The bytes of the file being printed that the device has taken.
+    std::int64_t Delivered() const;
+
     const std::vector<std::string>& Queue() const { return queue_; }
     std::int64_t Sent() const { return sent_; }
     std::int64_t Size() const { return size_; }

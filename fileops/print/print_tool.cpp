@@ -6,6 +6,7 @@
 #include "app/settings/file_op_settings.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
+#include "core/text/strings.h"
 #include "core/time/tick_timer.h"
 #include "fileops/job/failure_text.h"
 #include "fileops/job/port_devices.h"
@@ -19,6 +20,7 @@
 #include "tui/dialogs/label.h"
 #include "tui/events/wake_up.h"
 #include "tui/lists/list_box.h"
+#include "tui/program/desktop.h"
 #include "tui/program/input_box.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
@@ -36,6 +38,7 @@ namespace {
 using app::PrinterDevice;
 
 constexpr int kFileNameLength = 80;
+constexpr int kQueueGrowth = 10;
 // Steps of the spooler on one idle pass: enough to keep a printer busy, few enough for the keys to be heard.
 constexpr int kStepsPerPass = 16;
 constexpr std::array<std::string_view, 10> kDeviceNames{"LPT1", "LPT2", "LPT3", "LPT4", "",
@@ -52,34 +55,51 @@ public:
 struct Spooler {
     PrintMessages messages;
     std::unique_ptr<TPrintSpooler> spooler;
-    ViewRef<TDialog> window;  // the print manager
-    bool windowOpen = false;  // the window is being opened while this is false, and may not be set yet
+    std::string deviceName;     // a port, NUL, or the file that is printed to
+    bool reopenDevice = false;  // taken up from the desktop file, the device is opened on the first idle pass
+    ViewRef<TDialog> window;    // the print manager
+    bool windowOpen = false;    // the window is being opened while this is false, and may not be set yet
     std::vector<std::string> shownQueue;
     std::string shownProgress;
 };
+
+constexpr Control<TPrintProgress> kProgressLine{Dlg::PrintManagerData::kProgress.position};
 
 Spooler& TheSpooler() {
     static Spooler spooler;
     return spooler;
 }
 
-// The device of the setup; for a file, its name is asked. Null, after a message, when it does not open.
-std::unique_ptr<DeviceTarget> OpenPrintDevice() {
+bool IsPortName(std::string_view name) {
+    return !name.empty() && std::ranges::find(kDeviceNames, name) != kDeviceNames.end();
+}
+
+// A port or NUL by its name, else the file of that name. Printing to a file adds to it, so that a restart or a
+// command run in between loses nothing printed.
+std::unique_ptr<DeviceTarget> OpenNamedDevice(std::string_view name) {
+    return IsPortName(name) ? OpenPortDevice(name) : OpenAppendedFile(name);
+}
+
+// The device of the setup, and its name; for a file, the name is asked. Null, after a message, when it does not open.
+std::unique_ptr<DeviceTarget> OpenPrintDevice(std::string& deviceName) {
     const app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
     const auto index = static_cast<std::size_t>(setup.device);
-    std::unique_ptr<DeviceTarget> device;
+    std::string name;
     if (index < kDeviceNames.size() && !kDeviceNames[index].empty()) {
-        device = OpenPortDevice(kDeviceNames[index]);
+        name = kDeviceNames[index];
     } else {
-        std::string name;
         if (InputBox(GetString(Text::PrintToFileTitle), GetString(Text::FileNameLabel), name, kFileNameLength) !=
                 Cmd::Ok ||
-            name.empty())
+            TrimCopy(name).empty())
             return nullptr;
-        // Printing to a file adds to it, so that a restart or a command run in between loses nothing printed.
-        device = OpenAppendedFile(ExpandPath(name));
+        name = ExpandPath(TrimCopy(name));
     }
-    if (!device) ShowError(Text::CannotOpenPrinter);
+    auto device = OpenNamedDevice(name);
+    if (!device) {
+        ShowError(Text::CannotOpenPrinter);
+        return nullptr;
+    }
+    deviceName = std::move(name);
     return device;
 }
 
@@ -92,8 +112,26 @@ void OpenManager(Spooler& state) {
     state.shownProgress.clear();
     auto dialog = LoadDialog(Dlg::PrintManager);
     TProgram* program = Application();
-    if (dialog && program) state.window = program->InsertWindow(dialog.Release());
+    if (dialog && program) {
+        // The progress line takes the place of the dialog file's label, and carries the queue through a restart.
+        TLabel& label = dialog.Find(Dlg::PrintManagerData::kProgress);
+        dialog->InsertBefore(std::make_unique<TPrintProgress>(label.GetBounds()), &label);
+        dialog->Delete(&label);
+        // Behind the other windows, so that work goes on where it was while the files print.
+        TDesktop* desktop = Desktop();
+        if (auto window = program->ValidView(dialog.Release()); window && desktop)
+            state.window = desktop->InsertBefore(std::move(window), desktop->background);
+    }
     state.windowOpen = true;  // without a window, the next pass stops printing
+}
+
+std::string ProgressText(const Spooler& state) {
+    if (!state.spooler) return GetString(Text::PrintQueueEmpty);
+    const TPrintSpooler& spooler = *state.spooler;
+    if (spooler.Paused() || spooler.Queue().empty()) return GetString(Text::PrintQueueEmpty);
+    std::string progress = GetString(Text::PrintingNow) + ShownName(spooler.Queue().front());
+    if (spooler.Size() > 0) progress += "  " + std::to_string((spooler.Sent() + 1) * 100 / (spooler.Size() + 1)) + "%";
+    return progress;
 }
 
 void ShowQueue(Spooler& state) {
@@ -107,19 +145,80 @@ void ShowQueue(Spooler& state) {
             list->NewList(std::move(names), std::min(list->focused, static_cast<int>(state.shownQueue.size())));
         }
     }
-    const TPrintSpooler& spooler = *state.spooler;
-    std::string progress = GetString(Text::PrintQueueEmpty);
-    if (!spooler.Paused() && !spooler.Queue().empty()) {
-        progress = GetString(Text::PrintingNow) + ShownName(spooler.Queue().front());
-        if (spooler.Size() > 0)
-            progress += "  " + std::to_string((spooler.Sent() + 1) * 100 / (spooler.Size() + 1)) + "%";
-    }
+    std::string progress = ProgressText(state);
     if (progress == state.shownProgress) return;
-    state.shownProgress = progress;
-    if (auto* label = FindControl(window, Dlg::PrintManagerData::kProgress)) label->SetText(progress);
+    state.shownProgress = std::move(progress);
+    if (auto* line = FindControl(window, kProgressLine)) line->DrawView();
 }
 
 }  // namespace
+
+TPrintProgress::TPrintProgress(const TRect& bounds) : TStaticText(bounds, {}) { options.Set(Option::PostProcess); }
+
+TPrintProgress::TPrintProgress(TStream& stream) : TStaticText(stream) {
+    const auto queue = stream.Get<TPrintQueue>();
+    std::string deviceName = stream.ReadStr();
+    const bool paused = stream.Read<std::uint8_t>() != 0;
+    const std::int64_t delivered = stream.Read<std::int64_t>();
+    Spooler& state = TheSpooler();
+    if (!stream.Ok() || state.spooler) {
+        spare_ = true;
+        return;
+    }
+    state.spooler = std::make_unique<TPrintSpooler>(nullptr, state.messages);
+    const app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
+    state.spooler->SetTexts(setup.initString, setup.resetString);
+    state.spooler->Resume(queue ? std::vector<std::string>(queue->begin(), queue->end()) : std::vector<std::string>{},
+                          delivered);
+    state.spooler->SetPaused(paused);
+    state.deviceName = std::move(deviceName);
+    state.reopenDevice = true;
+    state.window = nullptr;
+    state.windowOpen = false;
+}
+
+// The queue, the device's name, whether printing is paused, and the bytes of the first file that the device took.
+void TPrintProgress::Store(TStream& stream) const {
+    TStaticText::Store(stream);
+    const Spooler& state = TheSpooler();
+    TPrintQueue queue(kQueueGrowth, kQueueGrowth);
+    if (state.spooler) {
+        for (const std::string& path : state.spooler->Queue()) {
+            if (!path.empty()) queue.Insert(path);
+        }
+    }
+    stream.Put(&queue);
+    stream.WriteStr(state.deviceName);
+    stream.Write<std::uint8_t>(state.spooler && state.spooler->Paused() ? 1 : 0);
+    stream.Write<std::int64_t>(state.spooler ? state.spooler->Delivered() : 0);
+}
+
+std::string TPrintProgress::GetText() const { return ProgressText(TheSpooler()); }
+
+void TPrintProgress::HandleEvent(TEvent& event) {
+    TStaticText::HandleEvent(event);
+    if (event.IsCommand(Cmd::GetWindowTitle)) event.Answer(GetString(Text::PrintManagerTitle));
+}
+
+void TPrintProgress::Awaken() {
+    TStaticText::Awaken();
+    if (spare_) return;
+    Spooler& state = TheSpooler();
+    if (state.spooler && !state.window) {
+        state.window = dynamic_cast<TDialog*>(owner);
+        state.windowOpen = state.window != nullptr;
+        state.shownQueue.clear();
+        state.shownProgress.clear();
+    }
+}
+
+bool TPrintProgress::Valid(CommandId command) {
+    if (command == Cmd::Valid) return !spare_;
+    if (command != Cmd::Close) return true;
+    const Spooler& state = TheSpooler();
+    if (!state.spooler || state.spooler->Queue().empty()) return true;
+    return Confirm(Text::StopPrinting);
+}
 
 void RemoveFromPrintQueue() {
     Spooler& state = TheSpooler();
@@ -145,9 +244,10 @@ void PausePrinting() {
 void PrintFile(std::string_view path) {
     Spooler& state = TheSpooler();
     if (!state.spooler) {
-        auto device = OpenPrintDevice();
+        auto device = OpenPrintDevice(state.deviceName);
         if (!device) return;
         state.spooler = std::make_unique<TPrintSpooler>(std::move(device), state.messages);
+        state.reopenDevice = false;
     }
     const app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
     state.spooler->SetTexts(setup.initString, setup.resetString);
@@ -165,6 +265,18 @@ void PrintIdle() {
         state.spooler.reset();
         state.windowOpen = false;
         return;
+    }
+    if (state.reopenDevice) {
+        state.reopenDevice = false;
+        if (auto device = OpenNamedDevice(state.deviceName)) {
+            state.spooler->SetDevice(std::move(device));
+        } else {
+            // The queue stays, paused, for another printer setup or for closing the window.
+            state.spooler->SetPaused(true);
+            ShowQueue(state);
+            ShowError(Text::CannotOpenPrinter);
+            return;
+        }
     }
     // A busy port may keep one step for a tick: no further step then, so that the keys are heard.
     const TTickTimer pass = NewTimer(1);
@@ -195,8 +307,11 @@ void PrinterSetup() {
     app::MarkConfigChanged();
     if (TView* program = Application()) SendCommand(program, Cmd::SettingsChanged);
     Spooler& state = TheSpooler();
-    if (otherDevice && state.spooler) {
-        if (auto device = OpenPrintDevice()) state.spooler->SetDevice(std::move(device));
+    if ((otherDevice || state.reopenDevice) && state.spooler) {
+        if (auto device = OpenPrintDevice(state.deviceName)) {
+            state.spooler->SetDevice(std::move(device));
+            state.reopenDevice = false;
+        }
     }
 }
 

@@ -1,10 +1,43 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "core/objects/collection.h"
 #include "panels/tools/file_tools.h"
+#include "tui/dialogs/static_text.h"
 
 namespace fileops {
+
+// The stored form of the files that wait to be printed, the first one being printed.
+class TPrintQueue : public core::TCollection<std::string> {
+public:
+    static constexpr std::uint16_t kObjType = 5356;
+
+    using TCollection::TCollection;
+};
+
+// The line under the print queue that tells what is being printed. It carries the queue, the device and the place in
+// the file being printed through the desktop file, so that printing goes on after a restart where it stopped.
+class TPrintProgress : public tui::TStaticText {
+public:
+    static constexpr std::uint16_t kObjType = 5358;
+
+    explicit TPrintProgress(const core::TRect& bounds);
+    explicit TPrintProgress(core::TStream& stream);
+    void Store(core::TStream& stream) const override;
+
+    std::string GetText() const override;
+    // Answers the window list for the print manager, whose dialog would not.
+    void HandleEvent(tui::TEvent& event) override;
+    void Awaken() override;
+    // Closing the window while files wait is asked first; a second print manager from a desktop file is dropped.
+    bool Valid(tui::CommandId command) override;
+
+private:
+    bool spare_ = false;
+};
 
 // Puts a file into the print queue, opening the printer when it is not open yet.
 void PrintFile(std::string_view path);

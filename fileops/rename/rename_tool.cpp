@@ -14,7 +14,9 @@
 #include "resources/panels/panel_operations.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
+#include "tui/history/history_list.h"
 #include "tui/input/in_place_lines.h"
+#include "tui/input/validators.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/format.h"
@@ -26,6 +28,10 @@ namespace fileops {
 namespace {
 
 constexpr int kShortNameWidth = 12;
+
+// What may be typed over a name where it stands: no wildcards, no separators, nothing that names cannot hold.
+CharSet LongNameChars() { return CharSet::Printable().Without(kBadNameChars).Without("*/?\\"); }
+CharSet ShortNameChars() { return CharSet::Printable().Without("*+<>?[]|"); }
 
 // The entries that a rename may touch: real files of a disk or a list, not "..", not inside an archive.
 bool Renamable(const panels::TFileRec& rec) { return !rec.IsParent() && !HasColonAfterDrive(rec.Directory()); }
@@ -47,11 +53,13 @@ void Rename(panels::TFileRec& rec, const std::string& newName) {
 
 // Runs a line over the entry's cell, and hands on the key that left it, so that the panel's cursor moves too.
 template <class Line>
-std::optional<std::string> EditInPlace(panels::TFilePanel& panel, std::string_view text, int width, int maxLength) {
+std::optional<std::string> EditInPlace(panels::TFilePanel& panel, std::string_view text, int width, int maxLength,
+                                       const CharSet& allowed) {
     if (!panel.owner) return std::nullopt;
     const TPoint cell = panel.origin + panel.CurrentCell();
     auto line = std::make_unique<Line>(TRect{cell.x, cell.y, cell.x + width, cell.y + 1}, maxLength);
     line->SetText(text);
+    line->SetValidator(std::make_unique<TFilterValidator>(allowed));
     line->helpCtx = Help::Renaming;
     const CommandId answer = panel.owner->ExecView(*line);
     std::string typed = line->GetText();
@@ -80,20 +88,26 @@ void TRenameTool::RenameDialog(panels::TFilePanel& /*panel*/, panels::TFileRec& 
 
 void TRenameTool::QuickRenameLong(panels::TFilePanel& panel, panels::TFileRec& rec) {
     if (!Renamable(rec)) return;
-    const auto typed = EditInPlace<TLongNameEditLine>(panel, rec.longName, panel.ItemWidth(), host::kMaxPathLength);
+    const auto typed =
+        EditInPlace<TLongNameEditLine>(panel, rec.longName, panel.ItemWidth(), host::kMaxPathLength, LongNameChars());
     if (!typed) return;
     const std::string name = TidyNewName(*typed);
     // Only an exact match is no change: a new case is a new name.
-    if (!name.empty() && name != rec.longName) Rename(rec, name);
+    if (name.empty() || name == rec.longName) return;
+    HistoryAdd(Dlg::RenameData::kNameHistory, name);
+    Rename(rec, name);
 }
 
 void TRenameTool::QuickRenameShort(panels::TFilePanel& panel, panels::TFileRec& rec) {
     if (!Renamable(rec)) return;
-    const std::string field(rec.shortName.begin(), rec.shortName.end());
-    const auto typed = EditInPlace<TShortNameEditLine>(panel, field, kShortNameWidth, kShortNameWidth);
+    const panels::NameField shown = rec.ShownShortField();
+    const std::string field(shown.begin(), shown.end());
+    const auto typed =
+        EditInPlace<TShortNameEditLine>(panel, field, kShortNameWidth, kShortNameWidth, ShortNameChars());
     if (!typed) return;
     const std::string name = TidyNewName(FormatShortName(*typed));
     if (name.empty() || UpStrCopy(name) == UpStrCopy(rec.ShortName())) return;
+    HistoryAdd(Dlg::RenameData::kNameHistory, name);
     // The entry's own directory, also in a list of found files, whose entries lie in many.
     Rename(rec, name);
 }

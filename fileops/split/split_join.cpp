@@ -190,7 +190,8 @@ public:
         if (const host::Status made = MakeDirectories(GetDirPart(plan_.target)); !made)
             return Fail(Kind::CannotWrite, plan_.target, made.Error());
         // An old file keeps its place until the new one is whole.
-        const bool replacing = GetFileInfo(plan_.target, host::Links::Keep).Error() != DosError::FileNotFound;
+        const auto old = GetFileInfo(plan_.target, host::Links::Keep);
+        const bool replacing = old.Error() != DosError::FileNotFound;
         if (replacing && !observer_.AskReplace(plan_.target)) return false;
         auto target = replacing ? CreateScratch() : OpenFile(written_ = plan_.target, OpenMode::CreateNew);
         if (!target) return Fail(Kind::CannotWrite, plan_.target, target.Error());
@@ -210,7 +211,22 @@ public:
             }
             whole = AppendVolume(**volume, offset, VolumeName(dirAndBase, number));
         }
-        if (whole) (void)out_->SetModified(time);
+        if (whole && replacing) {
+            // The file that takes an old one's place keeps its mode and owner, not those of a private scratch file;
+            // in the place of anything but a file it is an ordinary new one.
+            host::FileInfo kept;
+            if (old && old->kind == host::FileKind::Regular) {
+                kept = *old;
+            } else if (auto made = out_->Info()) {
+                kept = *made;
+                kept.permissions.reset();
+                kept.attr = {};
+            }
+            kept.modified = kept.accessed = time;
+            (void)out_->SetMetadata(kept);
+        } else if (whole) {
+            (void)out_->SetModified(time);
+        }
         const host::Status closed = out_->Close();
         if (whole && !closed) whole = Fail(Kind::CannotWrite, plan_.target, closed.Error());
         if (whole && written_ != plan_.target) {

@@ -20,6 +20,9 @@
 #include "resources/panels/commands.h"
 #include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
+#include "tui/dialogs/label.h"
+#include "tui/history/history_list.h"
+#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/progress/progress_box.h"
@@ -126,6 +129,21 @@ std::string TargetName(std::string typed, std::string_view source, bool dropExte
     return dir + (HasWildcards(pattern) ? WildRenameTarget(name, pattern) : pattern);
 }
 
+// The dialog, whose target's label names the file, as wide as the dialog lets it be.
+template <class Data>
+CommandId RunNamed(DialogFor<Data> id, TextId label, std::string_view path, Data& data) {
+    HistoryAdd(Data::kTargetHistory, GetDirPart(path));
+    MessageAllViews(EventKind::Broadcast, Cmd::OfferDirectory, Data::kTargetHistory);
+    LoadedDialog dialog(id);
+    if (!dialog) return Cmd::Cancel;
+    TLabel& shown = dialog.Find(Data::kTargetLabel);
+    std::string name = LowStrCopy(GetFileName(path));
+    std::erase(name, '~');
+    shown.GrowTo(dialog->size.x - shown.origin.x - 2, shown.size.y);
+    shown.SetText(FormatStr(GetString(label), {ShownName(name)}));
+    return dialog.Exec(data);
+}
+
 std::string DefaultTarget() {
     std::string target = panels::OtherPanelDirectory();
     return HasDrive(target) ? target : WithSeparator(GetActiveDir());
@@ -136,18 +154,28 @@ bool Split(const std::string& source, std::int64_t size) {
     Dlg::SplitData data{.target = DefaultTarget(), .options = Options::Version2};
     const char letter = HasDrive(data.target) ? data.target.front() : GetDriveLetter();
     if (GetDriveSettings().DriveOptions(letter).Has(DriveOption::VerifyCopies)) data.options.Set(Options::Verify);
-    if (ExecResource(Dlg::Split, data) == Cmd::Cancel) return false;
-
-    const int version = data.options.Has(Options::NoHeader) ? 0 : data.options.Has(Options::Version2) ? 2 : 1;
-    // The header holds the extension without its dot.
-    const std::string ext = SplitPath(source).ext.substr(std::min<std::size_t>(1, SplitPath(source).ext.size()));
-    const std::int64_t headerSize =
-        version == 0 ? 0 : static_cast<std::int64_t>(EncodeVolumeHeader({.version = version, .extension = ext}).size());
+    int version = 0;
     std::int64_t perVolume = 0;
-    if (const auto volumeSize = ParseInt(TrimCopy(data.volumeSize)); volumeSize && *volumeSize > 0) {
-        perVolume = std::max<std::int64_t>(0, *volumeSize - headerSize);
-    } else if (const auto count = ParseInt(TrimCopy(data.volumeCount)); count && *count > 0) {
-        perVolume = std::max<std::int64_t>(1, (size + *count - 1) / *count);
+    for (;;) {
+        if (RunNamed(Dlg::Split, Text::SplitWhatInto, source, data) == Cmd::Cancel) return false;
+        version = data.options.Has(Options::NoHeader) ? 0 : data.options.Has(Options::Version2) ? 2 : 1;
+        // The header holds the extension without its dot.
+        const std::string ext = SplitPath(source).ext.substr(std::min<std::size_t>(1, SplitPath(source).ext.size()));
+        const std::int64_t headerSize =
+            version == 0 ? 0
+                         : static_cast<std::int64_t>(EncodeVolumeHeader({.version = version, .extension = ext}).size());
+        perVolume = 0;
+        if (const auto volumeSize = ParseInt(TrimCopy(data.volumeSize)); volumeSize && *volumeSize > 0) {
+            // A volume that holds only its header would carry nothing; ask again rather than make one volume.
+            if (*volumeSize <= headerSize) {
+                ShowFailure(FormatStr(GetString(Text::VolumeTooSmall), {std::to_string(headerSize + 1)}));
+                continue;
+            }
+            perVolume = *volumeSize - headerSize;
+        } else if (const auto count = ParseInt(TrimCopy(data.volumeCount)); count && *count > 0) {
+            perVolume = std::max<std::int64_t>(1, (size + *count - 1) / *count);
+        }
+        break;
     }
 
     const std::string target = WithoutExtension(TargetName(data.target, source, true));
@@ -165,7 +193,7 @@ bool Split(const std::string& source, std::int64_t size) {
 
 bool Join(std::string first, const VolumeHeader& header) {
     Dlg::JoinData data{.target = DefaultTarget()};
-    if (ExecResource(Dlg::Join, data) == Cmd::Cancel) return false;
+    if (RunNamed(Dlg::Join, Text::JoinWhatInto, first, data) == Cmd::Cancel) return false;
     std::string target = TargetName(data.target, WithoutExtension(first), false);
     if (VolumeNumberOf(SplitPath(target).ext) || SplitPath(target).ext.empty()) {
         target = WithoutExtension(target);

@@ -100,11 +100,13 @@ public:
     // Puts the file in place: over an old one only when `replace` says so.
     host::Status Place(bool replace, std::optional<std::uint32_t> time) {
         host::Status status = Flush() ? host::Status() : error_;
-        if (status && time) (void)file_->SetModified(host::FromDosTime(*time));
-        if (status) {
-            host::FileInfo mode;
-            mode.permissions = host::Permissions{.mode = 0644};
-            (void)file_->SetMetadata(mode);
+        // An ordinary new file, of the user and the mask, rather than the private one it was begun as; its time is
+        // the one that the sender gave, else now.
+        if (auto made = status ? file_->Info() : host::Result<host::FileInfo>(status.Error())) {
+            made->permissions.reset();
+            made->attr = {};
+            if (time) made->modified = made->accessed = host::FromDosTime(*time);
+            (void)file_->SetMetadata(*made);
         }
         const host::Status closed = file_->Close();
         if (status) status = closed;
@@ -162,8 +164,9 @@ TUuDecoder::~TUuDecoder() {
 
 void TUuDecoder::Report(Kind kind, std::string_view name, std::string detail, Record* record) {
     ++errors_;
+    const bool first = record && !record->damaged;
     if (record) record->damaged = true;
-    observer_.ReportUu({kind, std::string(name), std::move(detail)});
+    observer_.ReportUu({kind, std::string(name), std::move(detail), first});
 }
 
 TUuDecoder::Record& TUuDecoder::RecordOf(const std::string& name) {

@@ -45,6 +45,8 @@ struct UuReport {
     Kind kind;
     std::string name;
     std::string detail;
+    // The first fault found in this output file, which marks it as damaged.
+    bool firstOfFile = false;
 };
 
 // The user, as the decoder sees them.

@@ -20,6 +20,7 @@
 #include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
+#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/progress/progress_box.h"
@@ -92,8 +93,8 @@ private:
 
 class DecodeBox final : public UuDecodeObserver {
 public:
-    DecodeBox(std::string_view target, bool showErrors)
-        : box_(kBoxBounds, GetString(Text::DecodeTitle)), showErrors_(showErrors) {
+    DecodeBox(std::string_view target, bool showErrors, bool keepDamaged)
+        : box_(kBoxBounds, GetString(Text::DecodeTitle)), showErrors_(showErrors), keepDamaged_(keepDamaged) {
         box_.SetLine(1, GetString(Text::To) + " " + ShownName(target));
         box_.OpenAfter(1);
     }
@@ -151,6 +152,8 @@ public:
         }
         if (!detail.empty()) message += std::string(kNextLine) + detail;
         ShowFailure(message);
+        // Said once a file, when the first fault dooms it.
+        if (report.firstOfFile && !keepDamaged_) ShowFailure(GetString(Text::DamagedWillGo) + ShownName(report.name));
         Asked(true);
     }
 
@@ -162,6 +165,7 @@ private:
 
     TProgressBox box_;
     bool showErrors_;
+    bool keepDamaged_;
     int errors_ = 0;
     TTickTimer sinceQuestion_ = NewTimer(0);
 };
@@ -231,10 +235,11 @@ void TUuTool::EncodeUUFiles(std::string_view path) {
     }
 }
 
-void TUuTool::DecodeUUFiles(const panels::TFileRecList& files) {
+void TUuTool::DecodeUUFiles(const panels::TFileRecList& files, TView& panel) {
     host::Flags<app::UuDecodeOption>& options = app::GetFileOpSettings().uuDecode;
     using Data = Dlg::UuDecodeData;
     Data data{.target = panels::OtherPanelDirectory()};
+    MessageAllViews(EventKind::Broadcast, Cmd::OfferDirectory, Data::kTargetHistory);
     data.options.Set(Data::Options::AskOverwrite, options.Has(app::UuDecodeOption::AskOverwrite));
     data.options.Set(Data::Options::ShowErrors, options.Has(app::UuDecodeOption::ShowErrors));
     data.options.Set(Data::Options::KeepDamaged, options.Has(app::UuDecodeOption::KeepDamaged));
@@ -250,7 +255,7 @@ void TUuTool::DecodeUUFiles(const panels::TFileRecList& files) {
         return;
     }
     BusyScope busy;
-    DecodeBox box(target, options.Has(app::UuDecodeOption::ShowErrors));
+    DecodeBox box(target, options.Has(app::UuDecodeOption::ShowErrors), options.Has(app::UuDecodeOption::KeepDamaged));
     TUuDecoder decoder(target,
                        {.askOverwrite = options.Has(app::UuDecodeOption::AskOverwrite),
                         .keepDamaged = options.Has(app::UuDecodeOption::KeepDamaged)},
@@ -259,6 +264,7 @@ void TUuTool::DecodeUUFiles(const panels::TFileRecList& files) {
         if (!rec || rec->IsDirectory() || decoder.Aborted()) continue;
         box.ShowInput(rec->FullName());
         decoder.Decode(rec->FullName());
+        Message(&panel, EventKind::Command, Cmd::FileDone, rec.get());
     }
     decoder.Finish();
     NotifyDirChanged(target);

@@ -8,7 +8,7 @@ namespace fileops {
 class TUuTool : public panels::UuTool {
 public:
     void EncodeUUFiles(std::string_view path) override;
-    void DecodeUUFiles(const panels::TFileRecList& files) override;
+    void DecodeUUFiles(const panels::TFileRecList& files, tui::TView& panel) override;
 };
 
 }  // namespace fileops

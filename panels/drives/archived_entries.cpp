@@ -89,7 +89,7 @@ std::string ProposedTarget(const CopyPreset& preset) {
     std::string target = preset.target.empty() ? LastTarget() : preset.target;
     if (target.empty()) SendCommand(Application(), Cmd::GetOtherDirectory, &target);
     if (!target.empty()) return target;
-    MessageAllViews(EventKind::Command, Cmd::OfferDirectory, kTargetHistory);
+    MessageAllViews(EventKind::Broadcast, Cmd::OfferDirectory, kTargetHistory);
     return HistoryStr(kTargetHistory, 0);
 }
 

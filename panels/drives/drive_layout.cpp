@@ -147,16 +147,18 @@ int TDrive::FormatName(TDrawBuffer& line, int x, const TFileRec& rec, ColorPair 
     NameFormats format = kEveryName;
     format.Set(NameFormat::Checked, checked);
 
+    const NameFormats chosenCase = CaseOf(rec, rec.IsDirectory() ? dirCase : fileCase);
     std::string text;
     if (displayFlags.Has(DisplayFlag::LongName)) {
         const bool apart = ExtColumnWidth() > 0 && !SplitPath(rec.longName).ext.empty();
         format.Set(apart ? kExtensionApart : NameFormat::ShortenExtFirst);
-        format.Set(CaseOf(rec, rec.IsDirectory() ? dirCase : fileCase) | NameFormat::CutMarks);
+        format.Set(chosenCase | NameFormat::CutMarks);
         // Far to the right, in a column that is wider than the panel, an extension would be out of sight.
         const int alignedExtWidth = IsFullWidth() && !apart ? 0 : extWidth;
         text = FormatPanelName(rec.longName, nameWidth, alignedExtWidth, format, SeparatorFor(rec.attr));
     } else {
-        format.Set(kExtensionApart | DefaultCase(rec));
+        // Real 8.3 names ignore case and take the usual one; a host drive's name is its own, cut.
+        format.Set(kExtensionApart | (rec.hasShortName ? DefaultCase(rec) : chosenCase));
         format.Set(NameFormat::Capitalized, rec.attr.Has(host::FileAttr::System) && !rec.IsDirectory());
         text = FormatPanelName(rec.ShortName(), kShortNameWidth, kShortExtWidth, format, SeparatorFor(rec.attr));
     }

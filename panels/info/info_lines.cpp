@@ -6,8 +6,10 @@
 #include "core/files/files.h"
 #include "core/files/paths.h"
 #include "core/files/text_reader.h"
+#include "core/system/extended_memory.h"
 #include "core/text/letter_case.h"
 #include "core/text/numbers.h"
+#include "host/memory_status.h"
 #include "panels/descriptions/descriptions.h"
 #include "panels/drives/volume_label.h"
 #include "panels/info/disk_space.h"
@@ -23,6 +25,8 @@ using tui::GetString;
 namespace {
 
 constexpr int kMaxTextLines = 100;
+constexpr std::int64_t kKilobyte = 1024;
+constexpr std::int64_t kEmsPageBytes = 16 * kKilobyte;
 
 struct InfoFile {
     InfoTextKind kind;
@@ -63,6 +67,24 @@ std::string_view InfoFileName(InfoTextKind kind) {
         if (file.kind == kind) return file.name;
     }
     return {};
+}
+
+void FillMemoryLines(TInfoLines& lines) {
+    const auto figure = [](std::int64_t bytes, tui::TextId caption) {
+        return '~' + FormatSize(bytes) + GetString(caption);
+    };
+    if (const std::optional<host::MemoryStatus> memory = host::QueryMemoryStatus()) {
+        lines.totalMemory = figure(memory->totalBytes, Text::BytesOfMemory);
+        lines.programMemory = figure(memory->availableBytes, Text::BytesForPrograms);
+        lines.unusedMemory = figure(memory->freeBytes, Text::BytesUnused);
+    }
+    if (const std::optional<EmsStatus> ems = EmsDetect()) {
+        lines.ems = figure(std::int64_t{ems->totalKb} * kKilobyte, Text::BytesOfEms) +
+                    FormatSize(std::int64_t{ems->freePages} * kEmsPageBytes) + GetString(Text::BytesFree);
+    }
+    if (const std::optional<TXmsDriver> xms = XmsDetect()) {
+        lines.xms = figure(std::int64_t{xms->QueryFree()} * kKilobyte, Text::BytesOfXmsFree);
+    }
 }
 
 void FillInfoLines(std::string_view directory, TInfoLines& lines, host::Flags<app::DisplayFlag> flags) {

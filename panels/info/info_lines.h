@@ -23,12 +23,19 @@ struct TInfoLines {
     std::string volumeLabel;
     std::string serialNumber;
     std::string fileSystem;
+    std::string totalMemory;
+    std::string programMemory;
+    std::string unusedMemory;
+    std::string ems;
+    std::string xms;
     std::vector<std::string> textLines;
     InfoTextKind textKind = InfoTextKind::DirInfo;
 };
 
 // For a directory of a disk; an empty one is the current one.
 void FillInfoLines(std::string_view directory, TInfoLines& lines, host::Flags<app::DisplayFlag> flags);
+// The memory of the machine, and EMS and XMS where a driver has them.
+void FillMemoryLines(TInfoLines& lines);
 // Makes the description of a file the text.
 void ReadInfoDescription(std::string_view path, TInfoLines& lines);
 

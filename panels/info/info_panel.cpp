@@ -26,6 +26,7 @@ constexpr std::array<std::uint8_t, 2> kInfoPalette{0x17, 0x18};
 constexpr int kNormalColor = 1;
 constexpr int kFigureColor = 2;
 constexpr char kLineChar = '\xC4';
+constexpr std::size_t kExtendedRuleLength = 19;
 
 bool Shows(InfoPanelOption option) { return app::GetPanelSettings().infoPanel.Has(option); }
 
@@ -67,6 +68,7 @@ void TInfoPanel::Expand() {
 void TInfoPanel::Update() {
     lines_ = {};
     if (owner) SendCommand(owner, Cmd::FillInfoPanel, &lines_);
+    FillMemoryLines(lines_);
     longest_ = 0;
     for (const std::string& line : lines_.textLines) longest_ = std::max(longest_, static_cast<int>(line.size()));
     delta_ = {};
@@ -94,6 +96,18 @@ void TInfoPanel::Draw() {
     optional(InfoPanelOption::VolumeLabel, lines_.volumeLabel);
     optional(InfoPanelOption::SerialNumber, lines_.serialNumber);
     optional(InfoPanelOption::FileSystem, lines_.fileSystem);
+
+    const std::size_t aboveMemory = rows.size();
+    optional(InfoPanelOption::TotalMemory, lines_.totalMemory);
+    optional(InfoPanelOption::UserMemory, lines_.programMemory);
+    optional(InfoPanelOption::FreeHeap, lines_.unusedMemory);
+    if (rows.size() > aboveMemory)
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(aboveMemory), TDrawBuffer(colors.normal));
+    const bool extended =
+        (Shows(InfoPanelOption::Ems) && !lines_.ems.empty()) || (Shows(InfoPanelOption::Xms) && !lines_.xms.empty());
+    if (extended && !rows.empty()) centred(std::string(kExtendedRuleLength, kLineChar));
+    optional(InfoPanelOption::Ems, lines_.ems);
+    optional(InfoPanelOption::Xms, lines_.xms);
 
     if (Shows(InfoPanelOption::InfoFile) && !lines_.textLines.empty()) {
         rows.emplace_back(colors.normal);

@@ -58,10 +58,13 @@ void DragFiles(TView& source, const TFileRecList& files, std::string_view title,
     TGroup* desktop = Desktop();
     if (!desktop || files.Empty()) return;
     TView* label = desktop->Insert(std::make_unique<TDragView>(desktop->MakeLocal(mouse.where), title));
+    // A drag starts on the first move with the button held, and the mouse still leads the label. Esc drops nothing.
     TEvent event = mouse;
-    label->DragView(event, Drag::Move, desktop->GetExtent(), label->SizeLimits());
+    event.what = EventKind::MouseDown;
+    const bool dropped = label->DragView(event, Drag::Move, desktop->GetExtent(), label->SizeLimits());
     const TPoint where = label->MakeGlobal({});
     label->Destroy();
+    if (!dropped) return;
 
     // The files stay alive in this list until the drop is done with them.
     const app::DroppedFiles drop{.files = &files, .source = ViewRef<>(&source), .where = where};

@@ -82,6 +82,7 @@ HelpId HelpFor(DriveKind kind) {
         case DriveKind::ListInArchive:
         case DriveKind::Archive: return Help::ArchivePanel;
         case DriveKind::Link: return Help::LinkPanel;
+        case DriveKind::Tape: return Help::TapePanel;
         default: return Help::FilePanel;
     }
 }

@@ -11,8 +11,10 @@
 #include "panels/drives/list_drive.h"
 #include "panels/drives/temp_drive.h"
 #include "panels/panel/file_panel.h"
+#include "panels/records/pseudo_path.h"
 #include "panels/tools/archive_tool.h"
 #include "panels/tools/link_tool.h"
+#include "panels/tools/tape_tool.h"
 #include "resources/app/commands.h"
 #include "resources/panels/commands.h"
 #include "resources/panels/drives.h"
@@ -45,9 +47,12 @@ std::size_t InnerColon(std::string_view path) {
     return path.find(':', from);
 }
 
+// An archive first, then a tape catalogue.
 std::unique_ptr<TDrive> OpenContainer(std::string_view path, int mode) {
     ArchiveTool* tool = Wired<ArchiveTool>();
-    return tool ? tool->OpenContainer(path, mode) : nullptr;
+    if (std::unique_ptr<TDrive> archive = tool ? tool->OpenContainer(path, mode) : nullptr) return archive;
+    TapeTool* tape = Wired<TapeTool>();
+    return tape ? tape->OpenCatalog(path, mode) : nullptr;
 }
 
 }  // namespace
@@ -82,6 +87,21 @@ void GoToPath(TFilePanel& panel, std::string_view path) {
         inner = std::string(path.substr(colon + 1));
     }
     if (container.starts_with(kLinkPrefix)) container.erase(0, kLinkPrefix.size());
+    // Within the archive that the panel shows, only the inner directory changes.
+    if (!inner.empty() && panel.Kind() == DriveKind::Archive &&
+        GetContainerPath(panel.Drive().GetDirectory()) == container) {
+        const PathParts innerParts = SplitPath(inner);
+        {
+            const UpdateLock lock(&panel);
+            panel.hScroll = 0;
+            static_cast<void>(panel.Drive().ChangeDir(innerParts.dir.size() > 1 ? innerParts.dir : "\\"));
+            panel.topItem = 0;
+            panel.ReadDirectory();
+            Remember(panel);
+        }
+        FocusName(panel, innerParts.name + innerParts.ext);
+        return;
+    }
     const PathParts parts = SplitPath(container);
     std::string dir = parts.dir;
     if (dir.size() > 3 && IsSeparator(dir.back())) dir.pop_back();
@@ -211,8 +231,14 @@ void EnterCurrent(TFilePanel& panel) {
     if (!rec) return;
     if (rec->IsParent()) return GoUp(panel);
     if (panel.Kind() == DriveKind::ListInArchive) return ShowInOwnDirectory(panel);
+    if (rec->IsDirectory() && panel.Kind() == DriveKind::Tape) {
+        // A catalogue's directories are named by their path inside it, which its drive keeps.
+        const std::string& inside = panel.Drive().directory;
+        return ChangePanelDir(panel, inside.empty() ? rec->longName : inside + '\\' + rec->longName);
+    }
     const std::string full = rec->FullName();
     if (rec->IsDirectory()) return GoToPath(panel, MakePath(full, "."));
+    if (panel.Kind() == DriveKind::Tape) return;
     if (OpenFileAsDrive(panel, full)) {
         if (InnerColon(full) != std::string::npos) FocusName(panel, rec->longName);
         return;

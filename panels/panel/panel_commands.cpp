@@ -183,7 +183,7 @@ void DecodeUU(TFilePanel& panel, TEvent&) {
     UuTool* tool = Wired<UuTool>();
     if (!tool || panel.Kind() >= DriveKind::ListInArchive) return;
     const TFileRecList files = CollectFiles(panel);
-    if (!files.Empty()) tool->DecodeUUFiles(files);
+    if (!files.Empty()) tool->DecodeUUFiles(files, panel);
 }
 
 void ExtractImages(TFilePanel& panel, TEvent&) {
@@ -216,7 +216,8 @@ void AnswerOtherDirectory(TFilePanel& panel, TEvent& event) {
     if (!panel.GetState(State::Visible)) return;
     auto* answer = event.info.Get<std::string>();
     if (!answer) return;
-    if (event.command == Cmd::GetOtherDiskDirectory && !panel.OnDisk()) {
+    // An archive takes copied files itself, through its archiver.
+    if (event.command == Cmd::GetOtherDiskDirectory && !panel.OnDisk() && panel.Kind() != DriveKind::Archive) {
         *answer = ActivePanelDir();
         return;
     }
@@ -430,6 +431,7 @@ void EnterOrRun(TFilePanel& panel, TEvent& event) {
         if (panel.Drive().HandlesUpDir()) return GoUp(panel);
         return GoToPath(panel, std::string(rec->Directory()));
     }
+    if (rec->IsDirectory() && panel.Kind() == DriveKind::Tape) return EnterCurrent(panel);
     if (rec->IsDirectory()) return GoToPath(panel, MakePath(rec->FullName(), "."));
     if (panel.OnDisk() && EqualsNoCase(rec->longName, kAutoexec) && !Confirm(Text::RunAutoexec)) return;
     const bool plainEnter = event.keyCode == Key::Enter && !ShiftHeld();
@@ -488,6 +490,10 @@ void HandlePanelCommand(TFilePanel& panel, TEvent& event) {
 
 void HandlePanelBroadcast(TFilePanel& panel, TEvent& event) {
     switch (event.command) {
+        case Cmd::OfferDirectory:
+            // As a broadcast it reaches the passive panels too, whose directories are the ones worth offering.
+            OfferDirectory(panel, event);
+            break;
         case Cmd::DriveOffered:
             if (panel.awaitingDrive) {
                 if (auto* drive = event.info.Get<std::unique_ptr<TDrive>>()) {

@@ -234,7 +234,10 @@ void TPanelInfoLine::DrawRow(int y, Row row) {
         case Row::FreeSpace: {
             std::string text;
             if (options.Has(PanelOption::FreeSpaceRow) && !panel->freeSpaceText.empty()) {
-                text = panel->freeSpaceText + GetString(Text::BytesFreeOn) + panel->dirText.substr(0, 2);
+                // A tape catalogue tells the time left on its tape in a line of its own.
+                text = panel->Kind() == DriveKind::Tape
+                           ? panel->freeSpaceText
+                           : panel->freeSpaceText + GetString(Text::BytesFreeOn) + panel->dirText.substr(0, 2);
             }
             if (options.Has(PanelOption::DescriptionRow) && rec && !rec->DescriptionText().empty()) {
                 std::string description(rec->DescriptionText());

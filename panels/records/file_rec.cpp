@@ -42,21 +42,32 @@ char FieldMark(FileAttrs attr) {
     return separator == NameSeparator::Dot ? ' ' : SeparatorChar(separator);
 }
 
-NameField MakeNameField(std::string_view name, FileAttrs attr) {
+// Without `letters`, the name's own case is kept.
+NameField MakeNameField(std::string_view name, FileAttrs attr, const XlatTable* letters) {
     const std::size_t dot = name == kParentName ? name.npos : name.rfind('.');
     const bool hasExtension = dot != name.npos && dot > 0;
-    const XlatTable& letters = attr.Has(FileAttr::Directory) ? UpCaseTable() : LowCaseTable();
 
     NameField field;
     field.fill(' ');
     const auto put = [&](std::string_view text, std::size_t at) {
-        for (char c : text) field[at++] = static_cast<char>(letters[static_cast<std::uint8_t>(c)]);
+        for (char c : text) field[at++] = letters ? static_cast<char>((*letters)[static_cast<std::uint8_t>(c)]) : c;
     };
     put(name.substr(0, hasExtension ? std::min(dot, kStemLength) : kStemLength), 0);
     if (hasExtension) put(name.substr(dot + 1, kExtLength), kStemLength + 1);
     field[kStemLength] = FieldMark(attr);
-    if (attr.Has(FileAttr::System)) field.front() = UpCase(field.front());
+    if (letters && attr.Has(FileAttr::System)) field.front() = UpCase(field.front());
     return field;
+}
+
+NameField MakeNameField(std::string_view name, FileAttrs attr) {
+    return MakeNameField(name, attr, attr.Has(FileAttr::Directory) ? &UpCaseTable() : &LowCaseTable());
+}
+
+std::string FieldName(const NameField& field) {
+    const std::string_view text(field.data(), field.size());
+    const std::string stem = TrimRightCopy(text.substr(0, kStemLength));
+    const std::string extension = TrimRightCopy(text.substr(kStemLength + 1));
+    return extension.empty() ? stem : stem + '.' + extension;
 }
 
 std::string_view AsView(const NameField& field) { return {field.data(), field.size()}; }
@@ -87,11 +98,11 @@ host::CalendarTime TFileRecTime::Clamped() const {
 
 std::string TFileRec::FullName() const { return MakePath(Directory(), longName); }
 
-std::string TFileRec::ShortName() const {
-    const std::string stem = TrimRightCopy(AsView(shortName).substr(0, kStemLength));
-    const std::string extension = TrimRightCopy(AsView(shortName).substr(kStemLength + 1));
-    return extension.empty() ? stem : stem + '.' + extension;
+NameField TFileRec::ShownShortField() const {
+    return hasShortName ? shortName : MakeNameField(longName, attr, nullptr);
 }
+
+std::string TFileRec::ShortName() const { return FieldName(ShownShortField()); }
 
 void TFileRec::SetName(std::string_view name, std::string_view realShortName) {
     SetName(name, realShortName, FileGroup(name, attr, executable));

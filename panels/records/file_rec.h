@@ -80,7 +80,10 @@ struct TFileRec {
 
     std::string_view Directory() const { return owner ? *owner : std::string_view(); }
     std::string FullName() const;
-    // The 8.3 field as name, dot and extension.
+    // The 8.3 field as it is shown. A host drive's field is the long name cut to 8.3 and folded for the sort order;
+    // the shown one keeps the letters as they are, since `File` and `file` are two files there.
+    NameField ShownShortField() const;
+    // The shown 8.3 field as name, dot and extension.
     std::string ShortName() const;
     std::string_view DescriptionText() const { return description ? description->text : std::string_view(); }
 

@@ -136,9 +136,15 @@ TEST(AvtEditor, ANonEmptyDirectoryIsErasedOnlyWhenTheUserAgrees) {
     EXPECT_TRUE(f.editor.DeletePath("empty"));
     EXPECT_FALSE(f.editor.DeletePath("full"));
     EXPECT_EQ(f.events.asked, std::vector<std::string>{"full"});
+    ASSERT_TRUE(f.Add("one\\a"));
+    ASSERT_TRUE(f.Add("nest\\sub\\x"));
+    EXPECT_TRUE(f.editor.DeletePath("one")) << "a lone file needs no question";
+    EXPECT_FALSE(f.editor.DeletePath("nest")) << "a lone directory that holds more does";
+    EXPECT_EQ(f.events.asked, (std::vector<std::string>{"full", "nest"}));
     f.events.answer = AvtEraseAnswer::All;
     EXPECT_TRUE(f.editor.DeletePath("\\full"));
     EXPECT_TRUE(f.editor.dirYesToAll);
+    EXPECT_TRUE(f.editor.DeletePath("nest"));
     EXPECT_TRUE(f.Reopened().empty());
     const std::uint32_t end = f.catalog.AvtHeaderValue(avt::kAreaEnd);
     ASSERT_TRUE(f.Add("again\\x"));

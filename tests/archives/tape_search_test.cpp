@@ -88,6 +88,19 @@ TEST(TapeSearch, AvtFilesAreFoundByNameAndDescriptionButDirectoriesAreNot) {
     }
 }
 
+TEST(TapeSearch, AnEntryAfterASubdirectoryComesUnderItsOwnDirectoryAgain) {
+    test::AvtMaker m;
+    const std::uint32_t inner = m.Record("inner.txt", false, 3);
+    const std::uint32_t before = m.Record("a.txt", false, 1);
+    const std::uint32_t after = m.Record("z.txt", false, 2);
+    m.Root(m.Record("m", true, inner, before, after));
+    core::TMemoryStream stream(m.b.data);
+    TTapeSearch search({});
+    search.SearchCatalog(stream, "T.AVT");
+    EXPECT_EQ(Lines(search),
+              (std::vector<std::string>{"# T.AVT", "D \\", "  a.txt", "D \\m", "  inner.txt", "D \\", "  z.txt"}));
+}
+
 TEST(TapeSearch, ALoopingAvtCatalogueEndsTheSearch) {
     test::Bytes bytes = MakeAvt();
     const std::uint32_t root = bytes.data[20] | bytes.data[21] << 8;

@@ -28,5 +28,14 @@ TEST(Editor, ClosingAChangedTextAsksAndKeepsItOnCancel) {
     EXPECT_EQ(qv.sandbox.Read("notes.txt"), "more notes\n");
 }
 
+TEST(Editor, TheNotesPadOpensInFrontOfADialogAndClosesBackToIt) {
+    TmuxSession qv;
+    qv.sandbox.Write("notes.txt", "notes\n");
+    qv.Start({"notes.txt"}).WaitFor("1:1").Press("F7").WaitFor("Text to find");
+    qv.Press("Ctrl+F11").WaitFor("Jotterix(TM)").Type("over the dialog").Press("Esc").WaitForGone("Jotterix(TM)");
+    qv.WaitFor("Text to find").Press("Esc").WaitForGone("Text to find");
+    EXPECT_NE(qv.sandbox.Read(qv.sandbox.StartDirectory() + "/Jotterix.QV").find("over the dialog"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace test

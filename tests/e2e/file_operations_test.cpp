@@ -26,13 +26,33 @@ TEST(FileOperations, PrintingFromTheFileMenuSendsTheFileAndAFormFeedToTheMappedP
     qv.WaitForGone("Queue");
 }
 
+TEST(FileOperations, PrintingGoesOnAtTheSameByteAfterACommand) {
+    TmuxSession qv{{100, 30}};
+    const std::string printer = qv.sandbox.Root() + "/printer.out";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\n[Ports]\nLPT1=" + printer + "\n");
+    std::string page;
+    for (int line = 0; page.size() < (std::size_t{80} << 20); ++line) page += std::to_string(line) + " the page\n";
+    qv.sandbox.Write("work/long.txt", page);
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("long    .txt").Press("Down");
+    qv.Press("F9").WaitFor("File").Press("f").WaitFor("Print...").Press("p").WaitFor("Print file long.txt?");
+    qv.Press("Enter").WaitUntil("printing", [&] { return !qv.sandbox.Read(printer).empty(); });
+    // The command sees how far printing had come when the program stood still for it.
+    qv.Type("stat -c %s " + printer + " >sent.txt\n");
+    qv.WaitUntil("the whole page", [&] { return qv.sandbox.Read(printer).size() == page.size() + 1; });
+    EXPECT_TRUE(qv.sandbox.Read(printer) == page + "\f");
+    const std::string sent = qv.sandbox.Read("work/sent.txt");
+    ASSERT_FALSE(sent.empty());
+    if (std::stoull(sent) >= page.size()) GTEST_SKIP() << "the page was printed before the command ran";
+}
+
 TEST(FileOperations, SplitAndJoinFromTheFileMenuGiveTheFileBack) {
     TmuxSession qv{{100, 30}};
     std::string contents;
     for (int line = 0; line < 2000; ++line) contents += std::to_string(line) + "\n";
     qv.sandbox.Write("work/big.txt", contents);
     qv.Start({}, qv.sandbox.Path("work")).WaitFor("big     .txt").Press("Down");
-    qv.Press("F9").WaitFor("File").Press("f").WaitFor("Split or join").Press("s").WaitFor("Split into");
+    qv.Press("F9").WaitFor("File").Press("f").WaitFor("Split or join").Press("s").WaitFor("Split big.txt into");
     qv.Press("Tab Tab").Type("4000").Press("Enter");
     qv.WaitUntil("the volumes", [&] { return qv.sandbox.Exists("work/big.d03"); });
     EXPECT_FALSE(qv.sandbox.Exists("work/big.d04"));
@@ -42,7 +62,7 @@ TEST(FileOperations, SplitAndJoinFromTheFileMenuGiveTheFileBack) {
 
     std::rename(qv.sandbox.Path("work/big.txt").c_str(), qv.sandbox.Path("big.txt").c_str());
     qv.Press("Ctrl+R").WaitFor("big     .d01").Press("Home Down");
-    qv.Press("F9 f s").WaitFor("Join into").Press("Enter");
+    qv.Press("F9 f s").WaitFor("Join big.d01 into").Press("Enter");
     qv.WaitUntil("the joined file", [&] { return qv.sandbox.Read("work/big.txt") == contents; });
 }
 

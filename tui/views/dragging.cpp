@@ -34,9 +34,9 @@ public:
     Dragging(TView& view, DragMode mode, const TRect& limits, const SizeRange& sizes)
         : view_(view), mode_(mode), limits_(limits), sizes_(sizes), start_(view.GetBounds()) {}
 
-    void ByMouse(TPoint grip) {
+    bool ByMouse(TPoint grip) {
         for (TEvent event; Next(event) && event.what != EventKind::MouseUp;) {
-            if (event.Empty() && Mouse().buttons.Empty()) return;
+            if (event.Empty() && Mouse().buttons.Empty()) return true;
             if (event.what != EventKind::MouseMove) continue;
             const TPoint moved = event.where - grip;
             if (mode_.Has(Drag::Move)) {
@@ -45,12 +45,14 @@ public:
                 Place(view_.origin, start_.Size() + moved);
             }
         }
+        return !undone_;
     }
 
-    void ByKeys() {
+    bool ByKeys() {
         for (TEvent event; Next(event) && !event.IsKey(Key::Enter);) {
             if (event.what == EventKind::KeyDown) ApplyKey(event.keyCode);
         }
+        return !undone_;
     }
 
 private:
@@ -58,6 +60,7 @@ private:
         view_.GetEvent(event);
         if (!event.IsKey(Key::Esc)) return true;
         view_.Locate(start_);
+        undone_ = true;
         return false;
     }
 
@@ -96,19 +99,17 @@ private:
     TRect limits_;
     SizeRange sizes_;
     TRect start_;
+    bool undone_ = false;
 };
 
 }  // namespace
 
-void TView::DragView(const TEvent& event, DragMode mode, const TRect& limits, const SizeRange& sizes) {
+bool TView::DragView(const TEvent& event, DragMode mode, const TRect& limits, const SizeRange& sizes) {
     Dragging dragging(*this, mode, limits, sizes);
     SetState(State::Dragging, true);
-    if (event.what == EventKind::MouseDown) {
-        dragging.ByMouse(event.where);
-    } else {
-        dragging.ByKeys();
-    }
+    const bool done = event.what == EventKind::MouseDown ? dragging.ByMouse(event.where) : dragging.ByKeys();
     SetState(State::Dragging, false);
+    return done;
 }
 
 }  // namespace tui

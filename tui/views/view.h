@@ -119,8 +119,8 @@ public:
     void Locate(core::TRect bounds);
     void MoveTo(int x, int y);
     void GrowTo(int width, int height);
-    // Lets the user move or resize the view, by mouse if the event is a click, else by keys.
-    void DragView(const TEvent& event, DragMode mode, const core::TRect& limits, const SizeRange& sizes);
+    // Lets the user move or resize the view, by mouse if the event is a click, else by keys. False when Esc undid it.
+    bool DragView(const TEvent& event, DragMode mode, const core::TRect& limits, const SizeRange& sizes);
     core::TPoint MakeGlobal(core::TPoint local) const;
     core::TPoint MakeLocal(core::TPoint global) const;
     bool MouseInView(core::TPoint where) const;

@@ -6,6 +6,7 @@
 #include "editor/edit/editor_tools.h"
 #include "editor/edit/editor_window.h"
 #include "editor/edit/notes_windows.h"
+#include "editor/text/text_search.h"
 #include "resources/app/commands.h"
 
 namespace app_main {
@@ -21,8 +22,18 @@ std::optional<long double> Evaluate(std::string_view expression) {
 Tool EditorTool() {
     return {
         .commands = {{Cmd::PromptEditFile, editor::PromptEditFile},
-                     {Cmd::OpenJotterix, editor::OpenJotterixWindow},
-                     {Cmd::OpenClipboard, editor::OpenClipboardWindow}},
+                     // Early commands, which reach here from inside a dialog too, and go no further.
+                     {Cmd::OpenJotterix,
+                      [](tui::TEvent& event) {
+                          event = {};
+                          editor::OpenJotterixWindow();
+                      }},
+                     {Cmd::OpenClipboard,
+                      [](tui::TEvent& event) {
+                          event = {};
+                          editor::OpenClipboardWindow();
+                      }}},
+        .stateRecords = {{StateTag::EditorSearch, editor::StoreEditorSearch, editor::LoadEditorSearch}},
         .registerTypes = editor::RegisterEditorTypes,
         .connect =
             [] {

@@ -2,6 +2,7 @@
 // files.
 
 #include "app/main/tool.h"
+#include "core/objects/registry.h"
 #include "fileops/copy/copy_files.h"
 #include "fileops/erase/erase_files.h"
 #include "fileops/find/find_files.h"
@@ -49,6 +50,11 @@ Tool FileOpsTool() {
                      {Cmd::PrintFile, [](tui::TEvent& event) { fileops::PrintFile(event.info.Text()); }},
                      {Cmd::PrintRemove, fileops::RemoveFromPrintQueue},
                      {Cmd::PrintPause, fileops::PausePrinting}},
+        .registerTypes =
+            [] {
+                core::RegisterType<fileops::TPrintQueue>(fileops::TPrintQueue::kObjType);
+                core::RegisterType<fileops::TPrintProgress>(fileops::TPrintProgress::kObjType);
+            },
         .connect = ConnectFileOps,
         .idle = fileops::PrintIdle,
     };

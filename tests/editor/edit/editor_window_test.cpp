@@ -1,13 +1,18 @@
 #include "editor/edit/editor_window.h"
 #include "editor/edit/key_table.h"
+#include "editor/viewer/viewer_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/history/histories.h"
+#include "app/open/file_tools.h"
 #include "app/settings/ini_settings.h"
+#include "app/settings/system_settings.h"
+#include "core/clipboard/clipboard.h"
 #include "core/streams/memory_stream.h"
+#include "resources/app/commands.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tests/support/host/faulty_drive.h"
@@ -172,12 +177,6 @@ TEST_F(EditorWindowTest, KeysAndCtrlSequencesGiveTheirCommands) {
     EXPECT_EQ(editor.Text().GetLine(0), "ab");
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, ReplaceAllGoesOnBehindEachReplacementAndIsUndoneAtOnce) {
     LoadEditorKeyTable();
     drive.Write("r.txt", "aaa\nbab\n");
@@ -194,12 +193,6 @@ TEST_F(EditorWindowTest, ReplaceAllGoesOnBehindEachReplacementAndIsUndoneAtOnce)
     EXPECT_FALSE(editor.Text().Modified());
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, EscClosesAnUnchangedText) {
     LoadEditorKeyTable();
     drive.Write("e.txt", "e\n");
@@ -209,12 +202,6 @@ TEST_F(EditorWindowTest, EscClosesAnUnchangedText) {
     Play();
     EXPECT_TRUE(life.expired());
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST_F(EditorWindowTest, AClosedTextLeavesItsPlaceInTheEditHistoryForTheNextOpening) {
     tui::UiSettings().interfaceOptions.Set(tui::InterfaceOption::EditHistory);
@@ -232,12 +219,6 @@ TEST_F(EditorWindowTest, AClosedTextLeavesItsPlaceInTheEditHistoryForTheNextOpen
     EXPECT_EQ(again->Editor()->Text().marks[3], (core::TPoint{0, 2}));
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
     drive.Write("src.txt", "one two\nthree four\nfive\n");
     TEditor& editor = Open("src.txt");
@@ -253,12 +234,6 @@ TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
     EXPECT_EQ(editor.Text().GetLine(3), "threefive");
     EXPECT_EQ(editor.Text().lineEndStyle, LineEndStyle::Lf);
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST_F(EditorWindowTest, AMacroOfTheFilesKindPlaysItsStepsAndSurvivesClosingItsWindow) {
     LoadEditorKeyTable();
@@ -277,12 +252,6 @@ TEST_F(EditorWindowTest, AMacroOfTheFilesKindPlaysItsStepsAndSurvivesClosingItsW
     EXPECT_EQ(drive.Read("m.txt"), "it's xit's tail\n");
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, ABracketFindsItsPartnerAcrossLinesAndNestedPairs) {
     drive.Write("b.txt", "f(a(b)c)\n(x\n\n)\n");
     TEditor& editor = Open("b.txt");
@@ -294,12 +263,6 @@ TEST_F(EditorWindowTest, ABracketFindsItsPartnerAcrossLinesAndNestedPairs) {
         EXPECT_EQ(editor.Text().Cursor(), to);
     }
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST_F(EditorWindowTest, AFailedSaveOfAReadOnlyFileLeavesItReadOnlyAndWhole) {
     drive.Write("ro.txt", "abc\n");
@@ -330,12 +293,6 @@ TEST_F(EditorWindowTest, TheEditedFileIsLockedWhereTheSetupAsks) {
     app::GetEditorSettings().setupFlags.Set(app::EditorSetupFlag::LockFile, false);
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, SavingTheProgramsQvIniAppliesItAtOnce) {
     home.Write("start/QV.INI", "[Editor]\nFastBookmark=1\n");
     auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, app::GetIniFileName());
@@ -349,12 +306,6 @@ TEST_F(EditorWindowTest, SavingTheProgramsQvIniAppliesItAtOnce) {
     EXPECT_FALSE(app::GetEditorSettings().fastBookmark);
     app::GetEditorSettings().fastBookmark = true;
 }
-
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
 
 TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) {
     drive.Write("s.txt", "one\ntwo\nthree\n");
@@ -383,12 +334,6 @@ TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) 
     EXPECT_EQ(loaded.FileName(), "C:\\s.txt");
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, AKeywordFindsItsPartnerAndScrollKeysMarkToTheEnds) {
     drive.Write("k.pas", "begin\n  case x of\n  end;\n  repeat until y\nend.\n");
     TEditor& editor = Open("k.pas");
@@ -406,12 +351,6 @@ TEST_F(EditorWindowTest, AKeywordFindsItsPartnerAndScrollKeysMarkToTheEnds) {
     EXPECT_EQ(editor.Text().block, (core::TRect({0, 2}, {0, 5})));
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, TheCommandsThatAnEditorDisabledComeBackWhenItCloses) {
     drive.Write("c.txt", "c\n");
     TEditor& editor = Open("c.txt");
@@ -426,12 +365,6 @@ TEST_F(EditorWindowTest, TheCommandsThatAnEditorDisabledComeBackWhenItCloses) {
     EXPECT_TRUE(tui::CommandEnabled(Cmd::Copy));
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, DraggingTheMouseMarksABlock) {
     drive.Write("m.txt", "hello world\nsecond\n");
     TEditor& editor = Open("m.txt");
@@ -444,12 +377,6 @@ TEST_F(EditorWindowTest, DraggingTheMouseMarksABlock) {
     EXPECT_EQ(editor.Text().GetBlockLines(), std::vector<std::string>{"hello"});
 }
 
-}  // namespace
-}  // namespace editor
-
-namespace editor {
-namespace {
-
 TEST_F(EditorWindowTest, ACopyOfSomethingElseIsEditedWithoutAName) {
     drive.Write("copy.txt", "\xCF\xF0\xE8\n");
     auto window = NewEditorWindow({.path = "C:\\copy.txt", .unnamed = true, .bounds = {0, 0, 80, 23}, .codePage = 2});
@@ -457,6 +384,112 @@ TEST_F(EditorWindowTest, ACopyOfSomethingElseIsEditedWithoutAName) {
     ASSERT_TRUE(editorWindow);
     EXPECT_EQ(editorWindow->Editor()->FileName(), "");
     EXPECT_EQ(editorWindow->Editor()->Text().GetLine(0), "\x8F\xE0\xA8");
+}
+
+TEST_F(EditorWindowTest, TheViewerTakesTheEditorsPlaceAtTheSameTopLineAndTheEditorComesBackThere) {
+    app::FileTools().newViewer = NewViewerWindow;
+    app::FileTools().newEditor = NewEditorWindow;
+    std::string text = std::string(600, 'x') + "\n";  // a line that the editor holds in three pieces
+    for (int line = 2; line <= 60; ++line) text += "line " + std::to_string(line) + "\n";
+    drive.Write("v.txt", text);
+    TEditor& editor = Open("v.txt");
+    ASSERT_EQ(editor.Text().GetLine(3), "line 2");
+    const auto life = editor.Life();
+    editor.SetDelta({0, 22});  // "line 21"
+    editor.Text().SetCursor({0, 22});
+    SendCommand(editor.owner, Cmd::EditorToViewer);
+    Play();
+    EXPECT_TRUE(life.expired());
+    auto* viewer = desktop.Find<TViewerWindow>();
+    ASSERT_NE(viewer, nullptr);
+    const auto top = terminal.Find("line 21");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->y, 2) << terminal.Text();  // the first row inside the frame
+
+    SendCommand(viewer, Cmd::EditFile);
+    Play();
+    auto* again = desktop.Find<TEditorWindow>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Editor()->Text().GetLine(again->Editor()->Text().Cursor().y), "line 21");
+    EXPECT_EQ(again->Editor()->Delta().y, 22);  // at the top, with the lines that follow it
+}
+
+TEST_F(EditorWindowTest, AltRightIndentsTheBlockOnlyWithoutNumLock) {
+    LoadEditorKeyTable();
+    drive.Write("n.txt", "a\nb\n");
+    TEditor& editor = Open("n.txt");
+    editor.Text().MarkAll();
+    const host::KeyStroke altRight{0x4D, host::Key::AltRight, {host::Modifier::Alt, host::Modifier::NumLock}};
+    terminal.Send(altRight);
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), "a");
+    terminal.Send(host::KeyStroke{0x4D, host::Key::AltRight, {host::Modifier::Alt}});
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), " a");
+}
+
+using core::ClipboardLines;
+using core::ClipboardStream;
+
+TEST_F(EditorWindowTest, TheBlockGoesToTheOutsideClipboardWithoutTouchingTheClipboardFile) {
+    drive.Write("o.txt", "one\ntwo\n");
+    TEditor& editor = Open("o.txt");
+    ClipboardStream() = "kept";
+    editor.Text().MarkLine();
+    SendCommand(editor.owner, Cmd::EditorBlockToOutside);
+    Play();
+    EXPECT_EQ(ClipboardLines(), (core::ClipLines{"one", ""}));
+    EXPECT_EQ(ClipboardStream(), "kept");
+    SendCommand(editor.owner, Cmd::EditorGiveOutside);
+    Play();
+    EXPECT_NE(ClipboardStream().find("one"), std::string::npos);  // the clipboard file takes it too
+}
+
+TEST_F(EditorWindowTest, CtrlUJumpsToTheEdgeOfTheWordOrOfTheSeparatorsAtTheCursor) {
+    LoadEditorKeyTable();
+    drive.Write("u.txt", "alpha,  beta\n");
+    TEditor& editor = Open("u.txt");
+    constexpr std::pair<int, int> kJumps[] = {{1, 5}, {7, 5}, {5, 5}, {9, 12}, {12, 12}};
+    for (const auto& [from, to] : kJumps) {
+        editor.Text().SetCursor({from, 0});
+        terminal.Press("Ctrl+U");
+        Play();
+        EXPECT_EQ(editor.Text().Cursor().x, to) << "from " << from;
+    }
+}
+
+TEST_F(EditorWindowTest, TheClipboardWindowsChangesAreWhatTheNextPasteGivesWithTheOutsideClipboardOn) {
+    app::GetSystemSettings().flags.Set(app::SystemFlag::OutsideClipboard);
+    core::ClipboardLines() = {"before"};
+    core::CopyClipboardToWindows();
+    auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::Clipboard, {});
+    ASSERT_TRUE(window);
+    TEditor& clipboard = *window->Editor();
+    clipboard.Text().SetCursor({6, 0});
+    clipboard.Text().TypeText(" and after");
+    ASSERT_TRUE(clipboard.SaveFile());
+    core::PasteFromWindows(true);
+    EXPECT_EQ(core::ClipboardLines(), (core::ClipLines{"before and after"}));
+    app::GetSystemSettings().flags.Clear(app::SystemFlag::OutsideClipboard);
+}
+
+TEST_F(EditorWindowTest, AMacroMovesTheCursorAndSetsTheInsertModeByName) {
+    LoadEditorKeyTable();
+    home.Write("start/QV.HGL",
+               "FILES *.txt\nMACRO M\nMoveDown\nMoveRight, 2\nInsertOff\nPRINT 'XY'\nInsertOn\n"
+               "MoveLeft\nMoveUp\nPRINT '-'\nENDMACRO\nEND\n");
+    drive.Write("k.txt", "abcd\nefgh\n");
+    TEditor& editor = Open("k.txt");
+    SendCommand(&editor, Cmd::EditorPlayMacro, std::int64_t{'M'});
+    EXPECT_EQ(editor.Text().GetLine(0), "abc-d");
+    EXPECT_EQ(editor.Text().GetLine(1), "efXY");
+    EXPECT_TRUE(editor.Text().insertMode);
+}
+
+TEST_F(EditorWindowTest, TheWindowListKnowsAnEditorByItsTitle) {
+    drive.Write("t.txt", "t\n");
+    TEditor& editor = Open("t.txt");
+    EXPECT_EQ(SendCommand(editor.owner, Cmd::GetWindowTitle).Text(), "Edit - C:\\t.txt");
 }
 
 }  // namespace

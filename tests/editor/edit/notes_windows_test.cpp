@@ -5,14 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "editor/edit/editor_window.h"
+#include "editor/edit/key_table.h"
+#include "resources/tui/commands.h"
+#include "tests/support/tui/tui_test.h"
+#include "tui/program/message_box.h"
+#include "tui/views/group.h"
+
+#include "tests/editor/text/text_lines.h"
+
 namespace editor {
 namespace {
 
-std::vector<std::string> Lines(const TEditorText& text) {
-    std::vector<std::string> lines;
-    for (std::int32_t index = 0; index < text.LineCount(); ++index) lines.push_back(text.GetLine(index));
-    return lines;
-}
+using fixture::Lines;
 
 TEST(JotterixTest, OpeningTwiceWithoutNotesLeavesOneSeparatorWithTheLaterDate) {
     TEditorText text;
@@ -40,6 +45,45 @@ TEST(JotterixTest, WithoutTheDateOnlyAnEmptyLineIsAdded) {
     InsertJotterixDate(text, "01.02.2026 10:00:00");
     EXPECT_EQ(Lines(text), (std::vector<std::string>{"x", ""}));
     app::GetEditorSettings().jotterixInsertDate = true;
+}
+
+class NotesWindowTest : public test::TuiTest {
+protected:
+    NotesWindowTest() {
+        RegisterEditorTypes();
+        LoadEditorKeyTable();
+    }
+
+    // Opens the notes pad from inside a message box, types a note there and closes both.
+    void NoteOverAMessageBox(std::string_view note) {
+        terminal.Then([&] {
+            const tui::TView* box = tui::TheTopView();
+            terminal.Type(note).Then([&] {
+                EXPECT_NE(dynamic_cast<TEditorWindow*>(tui::TheTopView()), nullptr);
+                EXPECT_TRUE(terminal.Shows("Jotterix"));
+            });
+            terminal.Press("Esc Enter");  // the Enter is the box's
+            OpenJotterixWindow();
+            EXPECT_EQ(tui::TheTopView(), box);
+        });
+        EXPECT_EQ(tui::MessageBoxStr("A question", {}, tui::kInformationBox), Cmd::Ok);
+    }
+};
+
+TEST_F(NotesWindowTest, OverADialogTheNotesPadRunsInFrontAndSavesWhenItCloses) {
+    NoteOverAMessageBox("first note");
+    EXPECT_NE(home.Read("start/Jotterix.QV").find("first note"), std::string::npos);
+    EXPECT_EQ(desktop.Find<TEditorWindow>(), nullptr);  // it was made for the dialog alone
+}
+
+TEST_F(NotesWindowTest, ANotesPadOnTheDesktopRunsOverADialogAndGoesBackThere) {
+    OpenJotterixWindow();
+    auto* window = desktop.Find<TEditorWindow>();
+    ASSERT_NE(window, nullptr);
+    NoteOverAMessageBox("second note");
+    EXPECT_EQ(desktop.Find<TEditorWindow>(), window);
+    EXPECT_EQ(desktop.current, window);
+    EXPECT_NE(home.Read("start/Jotterix.QV").find("second note"), std::string::npos);
 }
 
 }  // namespace

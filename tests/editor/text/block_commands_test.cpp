@@ -5,22 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/editor/text/text_lines.h"
+
 namespace editor {
 namespace {
 
-TEditorText Text(const std::vector<std::string>& lines) {
-    TEditorText text;
-    TLineList list;
-    for (const std::string& line : lines) list.Append({line, false});
-    text.SetLines(std::move(list));
-    return text;
-}
-
-std::vector<std::string> Lines(const TEditorText& text) {
-    std::vector<std::string> lines;
-    for (std::int32_t index = 0; index < text.LineCount(); ++index) lines.push_back(text.GetLine(index));
-    return lines;
-}
+using fixture::Lines;
+using fixture::Text;
 
 void Mark(TEditorText& text, core::TRect block, bool column = false) {
     text.block = block;

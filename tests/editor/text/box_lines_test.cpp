@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/editor/text/text_lines.h"
+
 namespace editor {
 namespace {
 
-std::vector<std::string> Lines(const TEditorText& text) {
-    std::vector<std::string> lines;
-    for (std::int32_t index = 0; index < text.LineCount(); ++index) lines.push_back(text.GetLine(index));
-    return lines;
-}
+using fixture::Lines;
 
 void Steps(TEditorText& text, BoxDrawing& drawing, const std::vector<BoxDirection>& directions,
            BoxAction action = BoxAction::Draw) {

@@ -3,25 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "core/text/letter_case.h"
+#include "editor/text/block_commands.h"
+#include "editor/text/box_lines.h"
+#include "editor/text/paragraph.h"
+#include "tests/editor/text/text_lines.h"
 
 namespace editor {
 namespace {
 
-TEditorText Text(const std::vector<std::string>& lines) {
-    TEditorText text;
-    TLineList list;
-    for (const std::string& line : lines) list.Append({line, false});
-    text.SetLines(std::move(list));
-    return text;
-}
-
-std::vector<std::string> Lines(const TEditorText& text) {
-    std::vector<std::string> lines;
-    for (std::int32_t index = 0; index < text.LineCount(); ++index) lines.push_back(text.GetLine(index));
-    return lines;
-}
+using fixture::Lines;
+using fixture::Text;
 
 void UndoAll(TEditorText& text) {
     while (text.CanUndo()) text.Undo();
@@ -105,6 +101,106 @@ TEST(EditorTextTest, EveryStepUndoesToTheLoadedTextAndRedoesToTheEditedOne) {
         EXPECT_FALSE(text.Modified()) << name;
         RedoAll(text);
         EXPECT_EQ(Lines(text), edited) << name;
+    }
+}
+
+// Any mixture of steps, at any places, with stream and column blocks, undoes to the loaded text and redoes to the
+// edited one.
+TEST(EditorTextTest, AnySequenceOfStepsUndoesToTheLoadedTextAndRedoesToTheEditedOne) {
+    using Step = std::function<void(TEditorText&, std::mt19937&)>;
+    const auto anywhere = [](TEditorText& t, std::mt19937& random) {
+        const auto line = static_cast<std::int32_t>(random() % static_cast<unsigned>(t.LineCount()));
+        t.SetCursor({static_cast<int>(random() % 14), line});
+    };
+    const auto mark = [&anywhere](TEditorText& t, std::mt19937& random) {
+        anywhere(t, random);
+        const core::TPoint a = t.Cursor();
+        anywhere(t, random);
+        const core::TPoint b = t.Cursor();
+        const bool forward = a.y < b.y || (a.y == b.y && a.x <= b.x);
+        t.columnBlock = random() % 2 == 0;
+        t.block = t.columnBlock
+                      ? core::TRect({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)})
+                      : (forward ? core::TRect(a, b) : core::TRect(b, a));
+        t.blockVisible = true;
+    };
+    const std::vector<Step> steps{
+        [](TEditorText& t, std::mt19937&) { t.TypeText("xy z"); },
+        [](TEditorText& t, std::mt19937&) {
+            t.insertMode = false;
+            t.TypeText("OV");
+            t.insertMode = true;
+        },
+        [](TEditorText& t, std::mt19937&) { t.SplitLine(); },
+        [](TEditorText& t, std::mt19937&) { t.InsertLineBreak(); },
+        [](TEditorText& t, std::mt19937&) { t.DeleteBackChar(); },
+        [](TEditorText& t, std::mt19937&) { t.DeleteChar(); },
+        [](TEditorText& t, std::mt19937&) { t.DeleteLine(); },
+        [](TEditorText& t, std::mt19937&) { t.DeleteToLineEnd(); },
+        [](TEditorText& t, std::mt19937&) { t.DuplicateLine(); },
+        [](TEditorText& t, std::mt19937&) { t.Tab(); },
+        [](TEditorText& t, std::mt19937&) { t.DeleteWordRight(); },
+        [](TEditorText& t, std::mt19937&) { t.DeleteWordLeft(); },
+        [](TEditorText& t, std::mt19937&) { t.ToggleCharCase(); },
+        [](TEditorText& t, std::mt19937&) { t.ChangeLineCase(core::UpStr); },
+        [](TEditorText& t, std::mt19937&) { t.ReplaceText(t.Cursor(), 2, "replaced", false); },
+        [&mark](TEditorText& t, std::mt19937& random) {
+            mark(t, random);
+            t.DeleteBlock(true);
+        },
+        [&mark, &anywhere](TEditorText& t, std::mt19937& random) {
+            mark(t, random);
+            const auto copy = t.GetBlockLines();
+            anywhere(t, random);
+            t.InsertLines(copy);
+        },
+        [&mark](TEditorText& t, std::mt19937& random) {
+            mark(t, random);
+            IndentBlock(t);
+        },
+        [&mark](TEditorText& t, std::mt19937& random) {
+            mark(t, random);
+            UnindentBlock(t);
+        },
+        [&mark](TEditorText& t, std::mt19937& random) {
+            mark(t, random);
+            ConvertBlockCase(t, BlockCase::Capitalized);
+        },
+        [&mark](TEditorText& t, std::mt19937& random) {
+            mark(t, random);
+            SortBlock(t, random() % 2 == 0);
+        },
+        [&mark](TEditorText& t, std::mt19937& random) {
+            mark(t, random);
+            t.columnBlock = false;
+            FormatBlock(t, static_cast<Alignment>(random() % 4));
+        },
+        [](TEditorText& t, std::mt19937& random) {
+            BoxDrawing drawing{.mode = LineDrawMode::Single};
+            for (int step = 0; step < 3; ++step) {
+                DrawBoxLine(t, drawing, static_cast<BoxDirection>(random() % 4), BoxAction::Draw);
+            }
+        },
+    };
+    const std::vector<std::string> loaded{"first line", "  second one", "third", "", "\tlast words, here", "x"};
+    std::mt19937 random(9);
+    for (int round = 0; round < 400; ++round) {
+        TEditorText text = Text(loaded);
+        text.rightMargin = 12;
+        std::string done;
+        for (int count = 0; count < 6; ++count) {
+            const std::size_t which = random() % steps.size();
+            done += std::to_string(which) + " ";
+            anywhere(text, random);
+            steps[which](text, random);
+            text.blockVisible = random() % 2 == 0;
+        }
+        const std::vector<std::string> edited = Lines(text);
+        UndoAll(text);
+        ASSERT_EQ(Lines(text), loaded) << "round " << round << ", steps " << done;
+        EXPECT_FALSE(text.Modified()) << "round " << round << ", steps " << done;
+        RedoAll(text);
+        ASSERT_EQ(Lines(text), edited) << "round " << round << ", steps " << done;
     }
 }
 
@@ -199,6 +295,23 @@ TEST(EditorTextTest, ATabIsTypedAsItselfUnlessTabsAreBlanks) {
     text.SetCursor({0, 0});
     text.Tab();
     EXPECT_EQ(text.GetLine(0), std::string(8, ' ') + "a\tb");
+}
+
+// A recipe of a makefile begins with a tab typed at the end of a line, and a field of tab-separated data may be empty
+// at the end of its line: trailing tabs are text.
+TEST(EditorTextTest, ATabAtTheEndOfALineStays) {
+    TEditorText text = Text({"", "a\tb\t"});
+    text.Tab();
+    text.TypeText("@echo");
+    EXPECT_EQ(text.GetLine(0), "\t@echo");
+    text.SetCursor({1, 1});
+    text.TypeChar('x');
+    text.SetCursor({0, 1});
+    text.DeleteChar();
+    EXPECT_EQ(text.GetLine(1), "x\tb\t");
+    text.SetCursor({4, 1});
+    text.TypeText("  ");
+    EXPECT_EQ(text.GetLine(1), "x\tb\t");  // blanks are not kept
 }
 
 TEST(EditorTextTest, LinesKeepTheirCodePage) {

@@ -31,5 +31,25 @@ TEST(SpoolFileTest, WhenEveryNameIsTakenNothingIsOverwritten) {
     EXPECT_EQ(drive.Read("$QV1000$.PRN"), "taken");
 }
 
+TEST(SpoolFileTest, StoppedWritingLeavesNoSpoolFileAndTheProgressCountsTheLines) {
+    test::TempDrive drive;
+    std::vector<std::size_t> told;
+    const auto stopped =
+        WriteSpoolFile("C:\\", {"one", "two", "three"}, true, [&](std::size_t written, std::size_t total) {
+            EXPECT_EQ(total, 3u);
+            told.push_back(written);
+            return written < 2;
+        });
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(*stopped, "");
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_FALSE(drive.Exists("$QV0001$.PRN"));
+
+    const std::vector<std::string> many(100'000, std::string(10, 'y'));  // more than one piece of the writing
+    const auto written = WriteSpoolFile("C:\\", many, false, [](std::size_t, std::size_t) { return true; });
+    ASSERT_TRUE(written);
+    EXPECT_EQ(drive.Read("$QV0001$.PRN").size(), 100'000u * 12);
+}
+
 }  // namespace
 }  // namespace editor

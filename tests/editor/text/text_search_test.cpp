@@ -3,18 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "core/streams/memory_stream.h"
+
+#include "tests/editor/text/text_lines.h"
 
 namespace editor {
 namespace {
 
-TEditorText Text(const std::vector<std::string>& lines) {
-    TEditorText text;
-    TLineList list;
-    for (const std::string& line : lines) list.Append({line, false});
-    text.SetLines(std::move(list));
-    return text;
-}
+using fixture::Text;
 
 std::optional<core::TPoint> Find(const TEditorText& text, EditorSearch search, core::TPoint from) {
     const auto hit = FindText(text, search, from);
@@ -64,6 +63,52 @@ TEST(TextSearchTest, ReplacingRefusesALineOfMoreThan255) {
     EXPECT_EQ(text.ReplaceText({250, 0}, 2, "123456789", false), EditRefusal::LineTooLong);
     EXPECT_EQ(text.ReplaceText({250, 0}, 2, "12345", false), EditRefusal::None);
     EXPECT_EQ(text.GetLine(0).size(), 255u);
+}
+
+TEST(TextSearchTest, TheProgressHearsOfEachLineAndCanStopTheSearch) {
+    const TEditorText text = Text({"a", "b", "c", "needle"});
+    std::vector<std::int32_t> told;
+    const auto hit = FindText(text, {.text = "needle"}, {0, 1}, [&](std::int32_t line) {
+        told.push_back(line);
+        return line < 2;
+    });
+    EXPECT_FALSE(hit);
+    EXPECT_EQ(told, (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST(TextSearchTest, TheDesktopFileKeepsTheSearchAndADamagedRecordChangesNothing) {
+    const EditorSearch kept = TheEditorSearch();
+    const EditorSearch cases[] = {
+        {.text = "find", .replacement = std::string("put"), .caseSensitive = true, .ask = false, .inBlock = true},
+        {.text = "x", .wholeWords = true, .allCodePages = true, .backward = true},
+        {.text = "", .replacement = std::string("")},
+    };
+    for (const EditorSearch& search : cases) {
+        TheEditorSearch() = search;
+        core::TMemoryStream stream;
+        StoreEditorSearch(stream);
+        TheEditorSearch() = {};
+        stream.Seek(0);
+        LoadEditorSearch(stream);
+        const EditorSearch& loaded = TheEditorSearch();
+        EXPECT_EQ(loaded.text, search.text);
+        EXPECT_EQ(loaded.replacement, search.replacement);
+        EXPECT_EQ(std::tuple(loaded.caseSensitive, loaded.wholeWords, loaded.ask, loaded.allCodePages, loaded.backward,
+                             loaded.inBlock),
+                  std::tuple(search.caseSensitive, search.wholeWords, search.ask, search.allCodePages, search.backward,
+                             search.inBlock));
+
+        const std::vector<std::uint8_t> bytes = stream.Bytes();
+        core::TSpanStream shortened(std::span<const std::uint8_t>(bytes).first(bytes.size() - 1));
+        TheEditorSearch() = {.text = "before"};
+        LoadEditorSearch(shortened);
+        EXPECT_EQ(TheEditorSearch().text, "before");
+    }
+    TheEditorSearch() = {.text = std::string(251, 'x')};
+    core::TMemoryStream tooLong;
+    StoreEditorSearch(tooLong);
+    EXPECT_EQ(tooLong.GetSize(), 0);  // left out, never cut
+    TheEditorSearch() = kept;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "core/files/files.h"
 #include "panels/descriptions/descriptions.h"
@@ -180,6 +181,16 @@ TEST_F(CopyJob, RenamingAskedForCancelSkipsTheFile) {
     EXPECT_EQ(Run(PlanTo("C:\\dst\\", CopyMode::Rename), Entries({"C:\\src\\f"})), TCopyJob::Outcome::Done);
     EXPECT_EQ(drive.Read("dst/g"), "new");
     EXPECT_EQ(drive.Read("dst/f"), "old");
+}
+
+TEST_F(CopyJob, ANewNameCancelledAtTheQuestionAsksTheQuestionAgain) {
+    drive.Write("src/f", "new");
+    drive.Write("dst/f", "old");
+    user.firstOverwrites = {{Choice::Rename}};
+    user.overwrite = {Choice::Overwrite};
+    EXPECT_EQ(Run(PlanTo("C:\\dst\\"), Entries({"C:\\src\\f"})), TCopyJob::Outcome::Done);
+    EXPECT_EQ(user.overwriteQuestions, 2U);
+    EXPECT_EQ(drive.Read("dst/f"), "new");
 }
 
 TEST_F(CopyJob, ASpecialFileIsAskedAboutAndSkipped) {
@@ -365,6 +376,32 @@ TEST_F(CopyJob, AFullDiskStopsTheCopyAndKeepsTheOldTarget) {
     ASSERT_EQ(user.failures.size(), 1u);
     EXPECT_EQ(user.failures[0].error, host::DosError::DiskFull);
     EXPECT_EQ(drive.Read("dst/f"), "old");
+}
+
+TEST_F(CopyJob, TheRoomForTheJobIsAskedUnlessAMoveOnlyRenames) {
+    drive.Write("src/f", std::string(1000, 'x'));
+    drive.MakeDirectory("dst");
+    // A second file system, when the machine has one at hand.
+    const bool apart =
+        Shell("test -d /dev/shm && test \"$(stat -c %d /dev/shm)\" != \"$(stat -c %d .)\" && echo apart") == "apart\n";
+    std::optional<test::TempDrive> other;
+    if (apart) other.emplace('D', "/dev/shm");
+    test::FaultyDrive faults(apart ? "CD" : "C");
+    faults.SetFreeSpace(10);
+
+    CopyPlan plan = PlanTo("C:\\dst\\", CopyMode::Overwrite, CopyFlag::CheckSpace);
+    EXPECT_EQ(Run(plan, Entries({"C:\\src\\f"})), TCopyJob::Outcome::Stopped);
+    EXPECT_TRUE(drive.Names("dst").empty());
+    plan.flags.Set(CopyFlag::Move);
+    EXPECT_EQ(Run(plan, Entries({"C:\\src\\f"})), TCopyJob::Outcome::Done);
+    EXPECT_EQ(drive.Names("dst"), std::vector<std::string>{"f"});
+
+    // A move to another file system copies, and so needs the room.
+    if (!other) GTEST_SKIP() << "no second file system at /dev/shm";
+    EXPECT_EQ(Run(PlanTo("D:\\", CopyMode::Overwrite, plan.flags), Entries({"C:\\dst\\f"})),
+              TCopyJob::Outcome::Stopped);
+    EXPECT_EQ(drive.Read("dst/f"), std::string(1000, 'x'));
+    EXPECT_TRUE(other->Names().empty());
 }
 
 TEST_F(CopyJob, AFileThatEndsEarlyIsReportedAndLeavesNoTarget) {

@@ -115,7 +115,7 @@ TEST(ParseDateTime, NoonAndMidnightInTwelveHourTime) {
         int hour, minute;
     };
     for (const Case& c : {Case{"1-2-99 12:30P", 12, 30}, Case{"1-2-99 12:30A", 0, 30}, Case{"1-2-99 11:59p", 23, 59},
-                          Case{"1-2-99 11:59pm", 23, 59}, Case{"1-2-99 11:59", 11, 59}}) {
+                          Case{"1-2-99 11:59pm", 23, 59}, Case{"1-2-99 11:59", 11, 59}, Case{"1-2-99 11:59x", 11, 0}}) {
         const host::CalendarTime time = core::UnpackTime(ParseDateTime(c.text));
         EXPECT_EQ(time.hour, c.hour) << c.text;
         EXPECT_EQ(time.minute, c.minute) << c.text;

@@ -105,5 +105,34 @@ TEST_F(PrintSpooler, PrintingToAFileAddsToIt) {
     EXPECT_EQ(drive.Read("out.prn"), "before|page\fpage\f");
 }
 
+TEST_F(PrintSpooler, AQueueTakenUpAgainGoesOnAtTheByteWhereItStopped) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += static_cast<char>('a' + i % 26);
+    drive.Write("long", text);
+    drive.Write("next", "n");
+    spooler->SetTexts("<", ">");
+    spooler->Enqueue("C:\\long");
+    spooler->Enqueue("C:\\next");
+    for (int step = 0; step < 6; ++step) spooler->Step();  // open, "<", then pieces of the file
+    const std::int64_t delivered = spooler->Delivered();
+    ASSERT_GT(delivered, 0);
+    EXPECT_EQ(received.size(), static_cast<std::size_t>(delivered) + 1);
+
+    // As after a restart: the stored queue and position, and a device that has all that came before.
+    std::string after;
+    TPrintSpooler resumed(std::make_unique<ScriptedPrinter>(after), messages);
+    resumed.SetTexts("<", ">");
+    resumed.Resume(spooler->Queue(), delivered);
+    while (!resumed.Queue().empty()) resumed.Step();
+    EXPECT_EQ(received.substr(0, static_cast<std::size_t>(delivered) + 1) + after, "<" + text + "><n>");
+
+    // A file that has become shorter than what was sent starts again.
+    drive.Write("long", "short");
+    after.clear();
+    resumed.Resume({"C:\\long"}, delivered);
+    while (!resumed.Queue().empty()) resumed.Step();
+    EXPECT_EQ(after, "<short>");
+}
+
 }  // namespace
 }  // namespace fileops

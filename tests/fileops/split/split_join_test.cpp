@@ -100,6 +100,7 @@ TEST_F(SplitJoin, OnlyVolumesOfTheSameFileAreJoinedAndAnOldTargetStaysUntilTheEn
     ASSERT_TRUE(SplitFile({.source = "C:\\two.txt", .target = "C:\\o\\one", .dataPerVolume = 4}, user));
     Shell("mkdir p && mv one.d02 p/ && mv o/one.d02 one.d02");
     drive.Write("joined.txt", "old contents");
+    drive.SetMode("joined.txt", 0640);
     user.replace = true;
     {
         // What the failed join wrote stays behind, as after a crash, and must not stand in the next one's way.
@@ -114,6 +115,7 @@ TEST_F(SplitJoin, OnlyVolumesOfTheSameFileAreJoinedAndAnOldTargetStaysUntilTheEn
     user.directories = {"C:\\p"};
     EXPECT_TRUE(JoinVolumes({.firstVolume = "C:\\one.d01", .target = "C:\\joined.txt"}, user));
     EXPECT_EQ(drive.Read("joined.txt"), "aaaabbbb");
+    EXPECT_EQ(drive.Mode("joined.txt"), 0640u);  // the old file's, not that of the file it was written in
 }
 
 TEST_F(SplitJoin, AStoredExtensionThatLeavesTheDirectoryIsRefused) {

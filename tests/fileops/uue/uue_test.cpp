@@ -144,11 +144,14 @@ TEST_F(Uue, TheShellsUudecodeRestoresWhatWeEncodeAndWeDecodeItsUuencode) {
     Shell("uuencode data.bin theirs.bin > theirs.txt");
     Decode({"C:\\theirs.txt"});
     EXPECT_TRUE(drive.Read("out/theirs.bin") == drive.Read("data.bin"));
+    // Without a time from the sender, the file is new.
+    EXPECT_EQ(Shell("find out/theirs.bin -mmin -5"), "out/theirs.bin\n");
     EXPECT_TRUE(user.failures.empty());
 }
 
 TEST_F(Uue, ShuffledSectionsJoinAndTheirSumsAgree) {
     MakeData("data.bin", 10000);
+    Shell("touch -d '2031-05-06 07:08:10' data.bin");
     for (const auto lineEnd : {app::UuLineEnd::CrLf, app::UuLineEnd::Lf}) {
         ASSERT_TRUE(Encode("C:\\data.uue", 50, app::UuCheckLevel::Crc64, lineEnd));
         EXPECT_EQ(drive.Names().size(), 8u);  // data.bin, out, swap and five sections
@@ -156,6 +159,9 @@ TEST_F(Uue, ShuffledSectionsJoinAndTheirSumsAgree) {
         EXPECT_TRUE(drive.Read("out/data.bin") == drive.Read("data.bin"));
         EXPECT_TRUE(user.reports.empty()) << static_cast<int>(user.reports[0].kind);
         EXPECT_TRUE(drive.Names("swap").empty());
+        // The sender's time, and the mode of any new file of the user's.
+        EXPECT_EQ(Shell("date -r out/data.bin '+%F %T'"), "2031-05-06 07:08:10\n");
+        EXPECT_EQ(drive.Mode("out/data.bin"), 0666u & ~static_cast<unsigned>(std::stoul(Shell("umask"), nullptr, 8)));
         test::RunShell("rm out/data.bin", drive.HostPath());
     }
 }
@@ -169,6 +175,10 @@ TEST_F(Uue, AMissingSectionIsReportedAndItsFileErased) {
                            [](const UuReport& r) { return r.kind == Kind::SectionsMissing; })
                   ->detail,
               "2");
+    // Two faults of one file: only the first says that the file is doomed.
+    EXPECT_GE(user.reports.size(), 2u);
+    EXPECT_EQ(std::count_if(user.reports.begin(), user.reports.end(), [](const UuReport& r) { return r.firstOfFile; }),
+              1);
     EXPECT_TRUE(drive.Names("out").empty());
     EXPECT_TRUE(drive.Names("swap").empty());
 }

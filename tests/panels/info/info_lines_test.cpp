@@ -1,6 +1,9 @@
 #include "panels/info/info_lines.h"
 
+#include "core/text/numbers.h"
+#include "host/memory_status.h"
 #include "panels/info/disk_space.h"
+#include "tests/support/host/outside_program.h"
 #include "tests/support/panels/panels_test.h"
 
 namespace panels {
@@ -24,6 +27,24 @@ TEST_F(InfoLinesTest, TheFirstInformationFileInItsOrderGivesAtMostAHundredLines)
     EXPECT_EQ(lines.textLines.back(), "line 100");
     EXPECT_EQ(lines.path, "C:\\dir");
     EXPECT_FALSE(lines.freeSpace.empty());
+}
+
+// `free` is the judge of the kernel's figures. No driver here has EMS or XMS, so those lines stay away.
+TEST_F(InfoLinesTest, TheMemoryLinesAgreeWithFreeAndThoseOfEmsAndXmsNeedTheirDrivers) {
+    const std::optional<host::MemoryStatus> memory = host::QueryMemoryStatus();
+    ASSERT_TRUE(memory);
+    const std::string report = test::RunShell("free -b | awk '/^Mem:/ {print $2}'", "/");
+    EXPECT_EQ(std::to_string(memory->totalBytes) + '\n', report);
+    EXPECT_LE(memory->freeBytes, memory->totalBytes);
+    EXPECT_LE(memory->availableBytes, memory->totalBytes);
+
+    TInfoLines lines;
+    FillMemoryLines(lines);
+    EXPECT_EQ(lines.totalMemory, '~' + core::FormatSize(memory->totalBytes) + "~ bytes of memory");
+    EXPECT_FALSE(lines.programMemory.empty());
+    EXPECT_FALSE(lines.unusedMemory.empty());
+    EXPECT_TRUE(lines.ems.empty());
+    EXPECT_TRUE(lines.xms.empty());
 }
 
 TEST_F(InfoLinesTest, AnInformationFileThatIsNoPlainFileIsNotOpened) {

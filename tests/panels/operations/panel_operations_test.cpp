@@ -240,6 +240,39 @@ TEST_F(PanelOperationsTest, FilesDroppedOnTheTreeAreCopiedThereUnlessAnArchiveCo
     Wired<CopyTool>() = nullptr;
 }
 
+// The label follows the mouse from its first move, and the file is copied where the button is let go, unless Esc
+// undid the drag.
+TEST_F(PanelOperationsTest, AFileDraggedOntoTheOtherPanelIsCopiedThereUnlessEscUndidIt) {
+    CopyLog copies;
+    Wired<CopyTool>() = &copies;
+    auto& options = app::GetPanelSettings().fileManager;
+    const auto before = options;
+    options.Set(app::FileManagerOption::DragFiles);
+    TFilePanel& source = window->Panel(Side::Right);
+    const test::TempDrive other('D');
+    ASSERT_TRUE(GoToDirectory(window->Panel(Side::Left), "D:\\"));
+    Play();
+    const int index = source.files.IndexOfName("b.c");
+    const core::TPoint from = source.MakeGlobal({1, source.HeaderRows() + index});
+    const core::TPoint to = window->Panel(Side::Left).MakeGlobal({3, 3});
+    terminal.Mouse(from.x, from.y, host::MouseButton::Left)
+        .Mouse(from.x - 1, from.y + 1, host::MouseButton::Left)
+        .Mouse(to.x, to.y, host::MouseButton::Left)
+        .Mouse(to.x, to.y, {});
+    const core::TPoint sub = source.MakeGlobal({1, source.HeaderRows() + source.files.IndexOfName("sub")});
+    const core::TPoint file = source.MakeGlobal({1, source.HeaderRows() + source.files.IndexOfName("File")});
+    terminal.Mouse(file.x, file.y, host::MouseButton::Left)
+        .Mouse(sub.x, sub.y, host::MouseButton::Left)
+        .Mouse(to.x, to.y, host::MouseButton::Left)
+        .Press("Esc")
+        .Mouse(to.x, to.y, {});
+    Play();
+    options = before;
+    Wired<CopyTool>() = nullptr;
+    EXPECT_EQ(copies.counts, std::vector<int>{1});
+    EXPECT_EQ(copies.targets, std::vector<std::string>{"D:\\"});
+}
+
 TEST_F(PanelOperationsTest, DraggingTheTotalsTakesEveryEntryButTheParent) {
     CopyLog copies;
     Wired<CopyTool>() = &copies;
@@ -261,6 +294,31 @@ TEST_F(PanelOperationsTest, DraggingTheTotalsTakesEveryEntryButTheParent) {
     EXPECT_EQ(copies.counts, std::vector<int>{2});
     EXPECT_EQ(copies.targets, std::vector<std::string>{"D:\\"});
     Wired<CopyTool>() = nullptr;
+}
+
+TEST_F(PanelOperationsTest, AFileDroppedOnTheDriveLetterBarIsCopiedToThatDrive) {
+    CopyLog copies;
+    Wired<CopyTool>() = &copies;
+    auto& options = app::GetPanelSettings().fileManager;
+    const auto before = options;
+    options.Set(app::FileManagerOption::DragFiles);
+    app::GetPanelSettings().features.Set(app::PanelFeature::DriveLetterBar);
+    window->Destroy();
+    window = Open<TPanelWindow>(desktop.GetExtent());
+    Play();
+    TFilePanel& source = window->Panel(Side::Right);
+    const TDriveLetterBar& bar = *source.driveBar;
+    const core::TPoint star = bar.MakeGlobal({static_cast<int>(bar.Shown().find('*')), 0});
+    const core::TPoint from = source.MakeGlobal({1, source.HeaderRows() + source.files.IndexOfName("b.c")});
+    terminal.Mouse(from.x, from.y, host::MouseButton::Left)
+        .Mouse(from.x, from.y + 1, host::MouseButton::Left)
+        .Mouse(star.x, star.y, host::MouseButton::Left)
+        .Mouse(star.x, star.y, {});
+    Play();
+    options = before;
+    app::GetPanelSettings().features.Clear(app::PanelFeature::DriveLetterBar);
+    Wired<CopyTool>() = nullptr;
+    EXPECT_EQ(copies.targets, std::vector<std::string>{"TEMP:"});
 }
 
 TEST_F(PanelOperationsTest, TheDriveLetterBarAndCtrlArrowsChangeTheDrive) {

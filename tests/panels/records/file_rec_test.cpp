@@ -57,6 +57,19 @@ TEST_F(FileRecTest, TheNameFieldShowsTheEightThreeFormAndItsMarks) {
     }
 }
 
+// The field sorts folded; what is shown, and edited in place, keeps a host name's case. Real 8.3 names ignore case.
+TEST_F(FileRecTest, TheShownShortFormOfAHostNameKeepsItsCase) {
+    const FileRecPtr host = File("Report_2024.Text");
+    EXPECT_EQ(std::string(host->shortName.begin(), host->shortName.end()), "report_2 tex");
+    const NameField shown = host->ShownShortField();
+    EXPECT_EQ(std::string(shown.begin(), shown.end()), "Report_2 Tex");
+    EXPECT_EQ(host->ShortName(), "Report_2.Tex");
+
+    const FileRecPtr image =
+        NewFileRecFromSearch("Long Name.txt", "LONGNA~1.TXT", 0, kNoonIn2020, FileAttr::Archive, SharePath("A:\\"));
+    EXPECT_EQ(image->ShortName(), "longna~1.txt");
+}
+
 TEST_F(FileRecTest, NoTimeStandsForTheFirstMomentThatCanBeShown) {
     const TFileRecTime time = File("a", 0, 0)->time;
     EXPECT_EQ(time, (TFileRecTime{1980, 1, 1, 1, 1, 1}));

@@ -50,6 +50,21 @@ TEST_F(DirCompareTest, EntriesWithoutAnEqualCounterpartAreSelectedOnBothSides) {
     EXPECT_EQ(SelectedNamesOf(right), (Names{"sized.txt"}));
 }
 
+// Found files hold a name once for each directory: any of them that is equal will do.
+TEST_F(DirCompareTest, ANameThatAListHoldsTwiceFindsTheEqualOne) {
+    drive.Write("a/n.txt", "1");
+    drive.Write("b/n.txt", "22");
+    drive.Write("c/n.txt", "3");
+    TFileRecList one;
+    one.Append(NewFileRecByName(OnC("a\\n.txt")));
+    TFileRecList found;
+    for (const char* path : {"b\\n.txt", "c\\n.txt"}) found.Append(NewFileRecByName(OnC(path)));
+    EXPECT_FALSE(DirCompare({}).CompareLists(one, found));
+    EXPECT_TRUE(SelectedNamesOf(one).empty());
+    EXPECT_FALSE(found.At(1)->selected);
+    EXPECT_TRUE(found.At(0)->selected);
+}
+
 // What `diff -rq` finds different, by the first name below one side.
 Names DiffersByDiff(std::string_view hostRoot, const std::string& side) {
     const std::string report = test::RunShell("diff -rq --no-dereference left right; true", hostRoot);

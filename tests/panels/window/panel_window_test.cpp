@@ -253,6 +253,17 @@ TEST_F(PanelWindowTest, DraggingTheLineAfterTheNamesWidensThem) {
     EXPECT_EQ(panel.ItemWidth(), 21);
 }
 
+// A host drive knows no 8.3 names: its short view shows the real names cut, so that two files that only case tells
+// apart still look apart.
+TEST_F(PanelWindowTest, TheShortViewOfAHostDriveKeepsTheCaseOfItsNames) {
+    drive.Write("dir/Report_2024.Text", "r");
+    Press("Ctrl+R Ctrl+N");
+    ASSERT_FALSE(Active().Drive().displayFlags.Has(DisplayFlag::LongName));
+    EXPECT_TRUE(terminal.Shows("File ")) << terminal.Text();
+    EXPECT_TRUE(terminal.Shows("file ")) << terminal.Text();
+    EXPECT_TRUE(terminal.Shows("Report_2 Tex")) << terminal.Text();
+}
+
 TEST_F(PanelWindowTest, AStoredDividerWithoutAScaleIsRefused) {
     TPanelDivider divider({40, 1, 42, 20}, 80);
     divider.scale = 0;

@@ -15,6 +15,8 @@ public:
     // Stops the job at this poll, counted from 0.
     std::optional<std::size_t> cancelAtPoll;
     fileops::OverwriteAnswer overwrite{fileops::OverwriteAnswer::Choice::Skip};
+    // Given, in turn, before `overwrite`.
+    std::vector<fileops::OverwriteAnswer> firstOverwrites;
     std::optional<std::string> newName;
     fileops::UnreadableAnswer unreadable = fileops::UnreadableAnswer::Skip;
     bool goOnWithoutRoom = false;
@@ -30,7 +32,7 @@ public:
     void ShowCopyProgress(const fileops::CopyProgress&) override {}
     void ShowCopyStatus(fileops::CopyStatus) override {}
     fileops::OverwriteAnswer AskOverwrite(const fileops::ExistingTarget&) override {
-        ++overwriteQuestions;
+        if (overwriteQuestions++ < firstOverwrites.size()) return firstOverwrites[overwriteQuestions - 1];
         return overwrite;
     }
     std::optional<std::string> AskNewName(std::string_view) override { return newName; }

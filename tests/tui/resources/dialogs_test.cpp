@@ -40,6 +40,18 @@ dialog Sample 1 "Sample" help=Topic
     list files "~L~ist" height=3
     buttons ok cancel
 
+dialog Sides 4 "Sides" help=Topic
+    row
+        column
+            check left "Left"
+                One "One"
+                Two "Two"
+        column
+            check right "Right"
+                Three "Three"
+                Four "Four"
+    buttons ok
+
 menubar Bar 3 help=Topic
     menu "~F~ile"
         item "~G~o" Go key=Ctrl+]
@@ -65,6 +77,15 @@ struct SampleData {
 
 constexpr DialogFor<SampleData> kSample{1};
 
+struct SidesData {
+    enum class Left : std::uint16_t { One = 1, Two = 2 };
+    enum class Right : std::uint16_t { Three = 1, Four = 2 };
+    host::Flags<Left> left;
+    host::Flags<Right> right;
+
+    static void VisitFields(auto& data, auto visit) { visit(data.left, data.right); }
+};
+
 class ResourceDialogs : public test::TuiTest {
 protected:
     ResourceDialogs() {
@@ -89,6 +110,15 @@ TEST_F(ResourceDialogs, ExchangeTheirRecordWithTheUser) {
                                 {SampleData::Options::Verify, SampleData::Options::Beep},
                                 0b0100,
                                 {{"one", "two"}, 1}}));
+}
+
+// Clusters side by side each take the clicks on their own items, not on those of their neighbour.
+TEST_F(ResourceDialogs, TickTheBoxThatIsClickedInAnyColumn) {
+    SidesData sides;
+    terminal.WaitFor("Four").ClickOn("Four").ClickOn("One").Press("Enter");
+    EXPECT_EQ(ExecResource(DialogFor<SidesData>{4}, sides), Cmd::Ok);
+    EXPECT_EQ(sides.left.Bits(), static_cast<std::uint16_t>(SidesData::Left::One));
+    EXPECT_EQ(sides.right.Bits(), static_cast<std::uint16_t>(SidesData::Right::Four));
 }
 
 TEST_F(ResourceDialogs, LeaveTheRecordAloneWhenCancelledOrMissing) {
