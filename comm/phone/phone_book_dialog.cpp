@@ -23,6 +23,7 @@
 #include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
+#include "tui/views/command_set.h"
 #include "tui/views/scroll_bar.h"
 
 namespace comm {
@@ -71,6 +72,8 @@ private:
     int Focused() const { return list_->focused; }
     void Show(int focus = 0);
     void ShowInfo();
+    // Turns off the buttons that have nothing to do in this view.
+    void UpdateCommands() const;
     void Save() {
         if (!letterView_) SavePhoneBook(groups_);
     }
@@ -149,7 +152,17 @@ void TPhoneBookDialog::Show(int focus) {
     ShowInfo();
 }
 
+void TPhoneBookDialog::UpdateCommands() const {
+    const bool entries = InGroup() || view_;
+    const bool shownOnly = letterView_ || view_;  // the letter view and the results of a search are never saved
+    EnableCommands({Cmd::PhoneBookByLetterCommand}, !entries || letterView_);
+    EnableCommands({Cmd::PhoneBookImportCommand}, InGroup() && !shownOnly);
+    EnableCommands({Cmd::PhoneBookDuplicateCommand}, !shownOnly && !(entries && Focused() == 0));
+    EnableCommands({Cmd::PhoneBookAddCommand, Cmd::PhoneBookDeleteCommand, Cmd::PhoneBookEditCommand}, !shownOnly);
+}
+
 void TPhoneBookDialog::ShowInfo() {
+    UpdateCommands();
     std::string text;
     if ((InGroup() || view_) && Focused() < static_cast<int>(Entries().size())) {
         const TPhoneEntry& entry = Entries()[Focused()];
@@ -418,9 +431,12 @@ void PhoneBookDialog(bool typeNumber) {
         if (bare.empty()) return;
         toDial = TPhoneEntry{.name = GetString(Text::TypedNumberName) + data.number, .number = data.number};
     } else {
-        TPhoneBookDialog dialog;
-        if (!dialog.Loaded()) return;
-        if (Desktop()->ExecView(dialog) == Cmd::Ok) toDial = dialog.chosen;
+        const TCommandSet commands = GetCommands();
+        {
+            TPhoneBookDialog dialog;
+            if (dialog.Loaded() && Desktop()->ExecView(dialog) == Cmd::Ok) toDial = dialog.chosen;
+        }
+        SetCommands(commands);
     }
     if (toDial) Dial(toDial->name, toDial->number);
 }
