@@ -1,4 +1,5 @@
 #include "app/run/command_line.h"
+#include "app/settings/panel_settings.h"
 #include "panels/panel/file_panel.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
@@ -43,6 +44,16 @@ TEST_F(PanelWindows, TheTreeButtonFillsInTheDialogsPathAndLeavesTheRest) {
     ASSERT_EQ(ExecResource(Dlg::Copy, data), Cmd::Ok);
     EXPECT_EQ(data.target, "C:\\sub");
     EXPECT_EQ(data.mode, Dlg::CopyData::Mode::Skip);
+}
+
+TEST_F(PanelWindows, TheQuickDirectoriesMenuTakesTheActivePanelThere) {
+    app::GetPanelSettings().quickDirs[0] = "C:\\sub";
+    Send(Cmd::NewPanelWindow);
+    const auto* window = program->desktop->Find<panels::TPanelWindow>();
+    ASSERT_NE(window, nullptr);
+    terminal.WaitFor("1 C:\\sub").Press("Enter");
+    Send(Cmd::QuickDirsMenu);
+    EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\sub");
 }
 
 }  // namespace
