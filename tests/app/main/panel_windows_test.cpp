@@ -47,13 +47,15 @@ TEST_F(PanelWindows, TheTreeButtonFillsInTheDialogsPathAndLeavesTheRest) {
 }
 
 TEST_F(PanelWindows, TheQuickDirectoriesMenuTakesTheActivePanelThere) {
-    app::GetPanelSettings().quickDirs[0] = "C:\\sub";
+    drive.MakeDirectory("kept");
+    app::GetPanelSettings().quickDirs[0] = "C:\\kept";
     Send(Cmd::NewPanelWindow);
     const auto* window = program->desktop->Find<panels::TPanelWindow>();
     ASSERT_NE(window, nullptr);
-    terminal.WaitFor("1 C:\\sub").Press("Enter");
+    ASSERT_NE(window->Panel(window->ActiveSide()).dirText, "C:\\kept");
+    terminal.WaitFor("1 C:\\kept").Press("Enter");
     Send(Cmd::QuickDirsMenu);
-    EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\sub");
+    EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\kept");
 }
 
 }  // namespace
