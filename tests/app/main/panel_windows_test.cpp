@@ -4,6 +4,7 @@
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
 #include "resources/fileops/copy.h"
+#include "resources/panels/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tui/resources/dialogs.h"
 
@@ -56,6 +57,21 @@ TEST_F(PanelWindows, TheQuickDirectoriesMenuTakesTheActivePanelThere) {
     terminal.WaitFor("1 C:\\kept").Press("Enter");
     Send(Cmd::QuickDirsMenu);
     EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\kept");
+}
+
+TEST_F(PanelWindows, TheMenuPutsEitherPanelsDirectoryOnTheCommandLine) {
+    drive.MakeDirectory("my dir");
+    Send(Cmd::NewPanelWindow);
+    auto* window = program->desktop->Find<panels::TPanelWindow>();
+    ASSERT_NE(window, nullptr);
+    SendCommand(&window->Panel(Side::Left), Cmd::ChangeDirectory, std::string("C:\\my dir"));
+    Send(Cmd::PasteLeftDirectory);
+    // As the shell will see it: the host's path, as one word.
+    EXPECT_EQ(app::TheCommandLine()->Line(), drive.HostPath("my") + "\\ dir/ ");
+    app::TheCommandLine()->Clear();
+    SendCommand(&window->Panel(Side::Right), Cmd::ChangeDirectory, std::string("C:\\sub"));
+    Send(Cmd::PasteRightDirectory);
+    EXPECT_EQ(app::TheCommandLine()->Line(), drive.HostPath("sub") + "/ ");
 }
 
 }  // namespace
