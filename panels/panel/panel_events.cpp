@@ -47,6 +47,11 @@ bool IsSearchChar(Key key) {
     return ch >= 0x20 && ch != 0xFF;
 }
 
+bool IsRelease(Key key) {
+    return key == Key::UpReleased || key == Key::DownReleased || key == Key::DelReleased ||
+           key == Key::BackspaceReleased;
+}
+
 }  // namespace
 
 std::string CommandLineText() {
@@ -95,6 +100,8 @@ void StartQuickSearch(TFilePanel& panel, std::optional<Key> first) {
 static bool HandleQuickSearchKey(TFilePanel& panel, TEvent& event) {
     if (!panel.quickSearch || event.what != EventKind::KeyDown) return false;
     const Key key = event.keyCode;
+    // The release of a key that the search took, Backspace above all, is no new key.
+    if (IsRelease(key)) return false;
     const bool taken = IsSearchChar(key) || key == Key::Esc || key == Key::CtrlEnter || key == Key::CtrlJ ||
                        key == Key::Backspace || key == Key::Ins;
     if (!taken) {
