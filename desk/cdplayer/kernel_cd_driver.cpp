@@ -1,5 +1,7 @@
 #include "desk/cdplayer/kernel_cd_driver.h"
 
+#include <utility>
+
 namespace desk {
 namespace {
 
@@ -148,9 +150,16 @@ void TKernelCdDriver::SendRequest(int drive, CdRequest& request) {
     PutStatus(request, static_cast<std::uint16_t>(kDone | (position && position->audio == host::CdAudio::Playing ? kBusy : 0)));
 }
 
+namespace {
+CdDriver* substitute = nullptr;
+}  // namespace
+
 CdDriver& TheCdDriver() {
+    if (substitute) return *substitute;
     static TKernelCdDriver driver;
     return driver;
 }
+
+CdDriver* SubstituteCdDriver(CdDriver* driver) { return std::exchange(substitute, driver); }
 
 }  // namespace desk

@@ -27,7 +27,9 @@ private:
     std::map<int, std::unique_ptr<host::CdRomDevice>> devices_;
 };
 
-// The driver that the player uses.
+// The driver that the player uses, or the one that stands in for it.
 CdDriver& TheCdDriver();
+// Makes another driver stand in, or none with null. Returns the one that stood in before.
+CdDriver* SubstituteCdDriver(CdDriver* driver);
 
 }  // namespace desk

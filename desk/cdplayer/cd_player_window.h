@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "desk/cdplayer/cd_player.h"
+#include "tui/dialogs/dialog.h"
+
+// The window of the audio CD player: the track and time in big digits, the playing track's title, the option and mode
+// letters, and the buttons. Playing goes on in the drive; the window polls it once a second.
+
+namespace tui {
+class TStaticText;
+class TButton;
+}  // namespace tui
+
+namespace desk {
+
+class TCdTimeDisplay : public tui::TView {
+public:
+    static constexpr int kWidth = 27;
+
+    explicit TCdTimeDisplay(core::TPoint origin);
+    void Draw() override;
+
+    std::array<std::string, 3> lines;
+};
+
+class TCdPlayerWindow : public tui::TDialog {
+public:
+    TCdPlayerWindow(const core::TRect& bounds, int drive);
+    ~TCdPlayerWindow() override;
+
+    void HandleEvent(tui::TEvent& event) override;
+    void PeriodicUpdate() override;
+    bool Valid(tui::CommandId command) override;
+    void Zoom() override;
+
+    TCdPlayer& Player() { return player_; }
+    void UpdateDisplay();
+
+private:
+    bool Expanded() const { return size.y > kCompactHeight; }
+    void Run(tui::CommandId command);
+    bool HandleKey(tui::TEvent& event);
+    void LoadTitles();
+    void EditTitleFile();
+    void EditOptions();
+    void RunCommand();
+
+    static constexpr int kWidth = 36;
+    static constexpr int kCompactHeight = 9;
+    static constexpr int kExpandedHeight = 15;
+
+    TCdPlayer player_;
+    TCdTimeDisplay* digits_ = nullptr;
+    tui::TStaticText* indicator_ = nullptr;
+    tui::TStaticText* timeModeLabel_ = nullptr;
+    tui::TStaticText* titleLabel_ = nullptr;
+    std::array<tui::TButton*, 3> rowEight_{};
+};
+
+// Brings the player to the front, or opens it on the first mapped CD-ROM drive.
+void OpenCdPlayer();
+
+}  // namespace desk
