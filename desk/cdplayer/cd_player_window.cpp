@@ -1,8 +1,8 @@
 #include "desk/cdplayer/cd_player_window.h"
 
+#include "app/directories.h"
 #include "app/settings/configuration.h"
 #include "app/settings/confirmations.h"
-#include "app/directories.h"
 #include "desk/cdplayer/cd_titles.h"
 #include "desk/cdplayer/kernel_cd_driver.h"
 #include "resources/app/commands.h"
@@ -70,7 +70,9 @@ app::CdPlayerSettings& Settings() { return app::GetDeskSettings().cdPlayer; }
 
 }  // namespace
 
-TCdTimeDisplay::TCdTimeDisplay(TPoint at) : TView(TRect(at, at + TPoint{kWidth, 3})) { lines.fill(std::string(30, ' ')); }
+TCdTimeDisplay::TCdTimeDisplay(TPoint at) : TView(TRect(at, at + TPoint{kWidth, 3})) {
+    lines.fill(std::string(30, ' '));
+}
 
 void TCdTimeDisplay::Draw() {
     const Attr color = GetColor(1);
@@ -83,7 +85,7 @@ void TCdTimeDisplay::Draw() {
 
 TCdPlayerWindow::TCdPlayerWindow(const TRect& bounds, int drive)
     : TDialog(TRect(bounds.a, bounds.a + TPoint{kWidth, bounds.b.y - bounds.a.y > kCompactHeight ? kExpandedHeight
-                                                                                               : kCompactHeight}),
+                                                                                                 : kCompactHeight}),
               GetString(Text::CdPlayerTitle), Numbering::Numbered),
       player_(TheCdDriver(), drive, playState, Settings()) {
     flags.Set(WindowFlag::Zoom);
@@ -102,8 +104,8 @@ TCdPlayerWindow::TCdPlayerWindow(const TRect& bounds, int drive)
     titleLabel_ = Insert(std::make_unique<TStaticText>(TRect(2, 5, 34, 6), ""));
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonPlace& place = kButtons[i];
-        TButton* button = Insert(std::make_unique<TButton>(place.bounds, GetString(place.caption), place.command,
-                                                           ButtonFlag::Broadcast));
+        TButton* button = Insert(
+            std::make_unique<TButton>(place.bounds, GetString(place.caption), place.command, ButtonFlag::Broadcast));
         if (i >= kFirstOfRowEight && i < kFirstOfRowEight + rowEight_.size()) rowEight_[i - kFirstOfRowEight] = button;
     }
     if (!Expanded()) {
@@ -136,8 +138,8 @@ void TCdPlayerWindow::LoadTitles() {
     const CdTitles titles = ParseTitleLines(lines, player_.TrackCount());
     player_.discTitle = titles.discTitle;
     player_.trackTitles = titles.trackTitles;
-    player_.savedProgramme =
-        ParseProgrammeLines(ReadCdLines(CdProgrammeFile(app::StartDirectory(), player_.DiscId())), player_.TrackCount());
+    player_.savedProgramme = ParseProgrammeLines(ReadCdLines(CdProgrammeFile(app::StartDirectory(), player_.DiscId())),
+                                                 player_.TrackCount());
     player_.BuildPlayOrder();
     std::string shown = GetString(Text::CdPlayerTitle);
     const std::size_t first = titles.discTitle.find_first_not_of(' ');
@@ -149,7 +151,8 @@ void TCdPlayerWindow::LoadTitles() {
 }
 
 void TCdPlayerWindow::UpdateDisplay() {
-    indicator_->SetText(std::string{player_.Indicator()[0], '\r', player_.Indicator()[1], '\r', player_.Indicator()[2]});
+    indicator_->SetText(
+        std::string{player_.Indicator()[0], '\r', player_.Indicator()[1], '\r', player_.Indicator()[2]});
     timeModeLabel_->SetText(GetString(Text::CdTrackElapsed + static_cast<int>(Settings().timeMode)));
     titleLabel_->SetText(player_.ShownTitle());
     const CdShown shown = player_.Shown();
@@ -211,8 +214,9 @@ bool TCdPlayerWindow::HandleKey(TEvent& event) {
 
 void TCdPlayerWindow::HandleEvent(TEvent& event) {
     if (event.what == EventKind::KeyDown && HandleKey(event)) return ClearEvent(event);
-    if (event.what == EventKind::Broadcast && event.command >= Cmd::CdPlayPressed &&
-        event.command <= Cmd::CdCommandPressed) {
+    // The buttons broadcast their commands; the keys of the status line send them.
+    if ((event.what == EventKind::Broadcast || event.what == EventKind::Command) &&
+        event.command >= Cmd::CdPlayPressed && event.command <= Cmd::CdCommandPressed) {
         Run(event.command);
         return ClearEvent(event);
     }
@@ -278,10 +282,12 @@ void OpenCdPlayer() {
     const app::CdPlayerSettings& saved = Settings();
     const TRect desktop = Desktop()->GetExtent();
     const bool placed = saved.width > 0 && saved.originX < desktop.b.x && saved.originY < desktop.b.y;
-    const TRect bounds(saved.originX, saved.originY, saved.originX + 36, saved.originY + (saved.height > 0 ? saved.height : 15));
+    const TRect bounds(saved.originX, saved.originY, saved.originX + 36,
+                       saved.originY + (saved.height > 0 ? saved.height : 15));
     auto window = std::make_unique<TCdPlayerWindow>(bounds, first);
     if (!placed) window->options.Set(kCentered);
-    if (!window->Player().HasDisc() && window->Player().State() != PlayerState::NoDisc) ShowInformation(Text::CdNoTracks);
+    if (!window->Player().HasDisc() && window->Player().State() != PlayerState::NoDisc)
+        ShowInformation(Text::CdNoTracks);
     Application()->InsertWindow(std::move(window));
 }
 

@@ -69,9 +69,16 @@ bool Input(host::CdRomDevice& device, CdRequest& request) {
         case 12: {
             const auto position = device.Position();
             if (!position) return false;
-            const std::uint8_t q[] = {position->controlAndAdr, Bcd(position->track), position->index,
-                                      position->inTrack.minute, position->inTrack.second, position->inTrack.frame,
-                                      0, position->onDisc.minute, position->onDisc.second, position->onDisc.frame};
+            const std::uint8_t q[] = {position->controlAndAdr,
+                                      Bcd(position->track),
+                                      position->index,
+                                      position->inTrack.minute,
+                                      position->inTrack.second,
+                                      position->inTrack.frame,
+                                      0,
+                                      position->onDisc.minute,
+                                      position->onDisc.second,
+                                      position->onDisc.frame};
             std::copy(std::begin(q), std::end(q), request.begin() + kControl + 1);
             return true;
         }
@@ -147,7 +154,8 @@ void TKernelCdDriver::SendRequest(int drive, CdRequest& request) {
     }
     if (!done) return Fail(request, CdError::GeneralFailure);
     const auto position = command == CdCommand::PlayAudio ? std::nullopt : device.Position();
-    PutStatus(request, static_cast<std::uint16_t>(kDone | (position && position->audio == host::CdAudio::Playing ? kBusy : 0)));
+    PutStatus(request,
+              static_cast<std::uint16_t>(kDone | (position && position->audio == host::CdAudio::Playing ? kBusy : 0)));
 }
 
 namespace {

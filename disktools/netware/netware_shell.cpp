@@ -82,9 +82,11 @@ struct Exchange {
     // The status in AL, or none when there was no memory for the call.
     std::optional<int> Call(std::uint16_t function) {
         if (!block) return std::nullopt;
-        const TRealModeRegs answer = core::RealModeInt(
-            Interrupt::Dos, {.ax = function, .si = 0, .di = static_cast<std::uint16_t>(requestSize),
-                             .ds = block->Segment(), .es = block->Segment()});
+        const TRealModeRegs answer = core::RealModeInt(Interrupt::Dos, {.ax = function,
+                                                                        .si = 0,
+                                                                        .di = static_cast<std::uint16_t>(requestSize),
+                                                                        .ds = block->Segment(),
+                                                                        .es = block->Segment()});
         return host::Low(answer.ax);
     }
 

@@ -24,8 +24,8 @@ struct FileServerInfo {
 };
 
 struct ConnectionInfo {
-    std::string userName;   // empty when the object id is 0
-    std::string objectId;   // hexadecimal, without leading zeros
+    std::string userName;  // empty when the object id is 0
+    std::string objectId;  // hexadecimal, without leading zeros
     int objectType = 0;
     std::string loginTime;  // as "07-MAR-97 09:05"
     int status = 0;

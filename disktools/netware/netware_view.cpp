@@ -10,8 +10,8 @@
 #include "resources/disktools/netware.h"
 #include "tui/resources/strings.h"
 #include "tui/text/hot_text.h"
-#include "tui/views/group.h"
 #include "tui/views/glyphs.h"
+#include "tui/views/group.h"
 
 using namespace tui;
 

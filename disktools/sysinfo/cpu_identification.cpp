@@ -46,8 +46,8 @@ CpuIdentity IdentifyCpu(const host::ProcessorFacts& facts) {
         const bool cyrix = named.cpuClass == CpuClass::Cyrix486 || named.cpuClass == CpuClass::Cyrix586 ||
                            named.cpuClass == CpuClass::Cyrix686 || cpuid.vendor == "CyrixInstead";
         // The identification registers are behind ports that only a DOS program may use; they read as absent.
-        named.name = cyrix ? CyrixName(0xFF, 0, CpuFamily(facts.signature), identity.cpuClass)
-                           : ClassName(named.cpuClass);
+        named.name =
+            cyrix ? CyrixName(0xFF, 0, CpuFamily(facts.signature), identity.cpuClass) : ClassName(named.cpuClass);
     }
     identity.name = named.name;
     return identity;

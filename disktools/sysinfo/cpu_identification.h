@@ -13,7 +13,7 @@ namespace disktools {
 
 struct CpuIdentity {
     CpuClass cpuClass = CpuClass::Unknown;
-    std::string name;           // empty when neither the tables nor the processor give one
+    std::string name;  // empty when neither the tables nor the processor give one
     std::uint32_t signature = 0;
     bool fpuOnChip = false;
 };

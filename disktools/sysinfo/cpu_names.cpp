@@ -50,7 +50,6 @@ constexpr std::array kClassNames{
     Entry{45, "IDT/Centaur WinChip 3"},
 };
 
-
 template <std::size_t N>
 const char* Lookup(const std::array<Entry, N>& table, int key) {
     const auto found = std::ranges::find(table, key, &Entry::first);
@@ -65,17 +64,14 @@ struct ClockGroup {
 
 const std::array kClockGroups{
     ClockGroup{{18, 19, 20, 21, 22, 23, 24, 25, 26, 37, 40}, {25, 33, 40, 50, 66, 75, 80, 100, 120, 133, 160, 0}},
-    ClockGroup{{27, 28, 30, 33, 38},
-               {60, 66, 75, 90, 100, 120, 133, 150, 166, 185, 200, 233, 250, 266, 300, 333, 350, 366, 380, 400, 450,
-                0}},
+    ClockGroup{{27, 28, 30, 33, 38}, {60,  66,  75,  90,  100, 120, 133, 150, 166, 185, 200,
+                                      233, 250, 266, 300, 333, 350, 366, 380, 400, 450, 0}},
     ClockGroup{{29, 36}, {80, 100, 110, 120, 125, 133, 150, 166, 185, 200, 225, 233, 250, 300, 333, 0}},
-    ClockGroup{{32, 34, 35, 43},
-               {133, 150, 167, 185, 200, 220, 240, 266, 300, 333, 350, 366, 400, 433, 450, 466, 500, 533, 550, 600,
-                633}},
+    ClockGroup{{32, 34, 35, 43}, {133, 150, 167, 185, 200, 220, 240, 266, 300, 333, 350,
+                                  366, 400, 433, 450, 466, 500, 533, 550, 600, 633}},
     ClockGroup{{39, 42, 45}, {180, 200, 225, 233, 240, 250, 266, 300, 333, 350, 366, 380, 400, 0}},
-    ClockGroup{{41},
-               {300, 333, 350, 366, 380, 400, 450, 500, 550, 600, 650, 700, 750, 800, 850, 900, 950, 1000, 1050, 1100,
-                1150}},
+    ClockGroup{{41}, {300, 333, 350, 366, 380, 400, 450,  500,  550,  600, 650,
+                      700, 750, 800, 850, 900, 950, 1000, 1050, 1100, 1150}},
 };
 
 CpuName Named(CpuClass cpuClass, std::string name) { return {cpuClass, std::move(name)}; }
@@ -115,8 +111,8 @@ CpuName Family4(CpuClass cpuClass, const CpuidFacts& facts) {
             case 8: return Named(cpuClass, "AMD Enhanced Am486DX4");
             case 9: return Named(cpuClass, "AMD Enhanced Am486DX4+");
             case 10:
-                return Named(cpuClass,
-                             onChip ? "AMD Enhanced Am486DX (undistinguished model)" : "AMD Elan SC400 Microcontroller");
+                return Named(cpuClass, onChip ? "AMD Enhanced Am486DX (undistinguished model)"
+                                              : "AMD Elan SC400 Microcontroller");
             case 14: return Named(cpuClass, "AMD X5 (Am5x86)");
             case 15: return Named(cpuClass, "AMD X5+ (Am5x86+)");
             default: return Named(cpuClass, "AMD Enhanced Am486DX (undistinguished model)");
@@ -202,7 +198,7 @@ CpuName IntelFamily6(const CpuidFacts& facts) {
         case 3: return named(typeOne ? "Intel Pentium Pro OverDrive" : "Intel Pentium II");
         case 4: return named("Intel iP55CT (OverDrive for iP54C socket)");
         case 5:
-            return named(c == 2            ? "Intel Pentium IIe"
+            return named(c == 2             ? "Intel Pentium IIe"
                          : c == 4 || c == 5 ? "Intel Pentium II Xeon"
                          : c <= 1           ? "Intel Celeron"
                                             : "Intel Pentium II");
@@ -265,14 +261,13 @@ std::string ClassName(CpuClass cpuClass) {
 }
 
 std::string CyrixName(std::uint8_t dir0, std::uint8_t dir1, int family, CpuClass& cpuClass) {
-    static constexpr std::array<const char*, 12> k486{
-        "Cyrix Cx486SLC",  "Cyrix Cx486DLC",  "Cyrix Cx486SLC2", "Cyrix Cx486DLC2",
-        "Cyrix Cx486SRx",  "Cyrix Cx486DRx",  "Cyrix Cx486SRx2", "Cyrix Cx486DRx2",
-        "Cyrix Cx486SRu",  "Cyrix Cx486DRu",  "Cyrix Cx486SRu2", "Cyrix Cx486DRu2"};
+    static constexpr std::array<const char*, 12> k486{"Cyrix Cx486SLC",  "Cyrix Cx486DLC",  "Cyrix Cx486SLC2",
+                                                      "Cyrix Cx486DLC2", "Cyrix Cx486SRx",  "Cyrix Cx486DRx",
+                                                      "Cyrix Cx486SRx2", "Cyrix Cx486DRx2", "Cyrix Cx486SRu",
+                                                      "Cyrix Cx486DRu",  "Cyrix Cx486SRu2", "Cyrix Cx486DRu2"};
     // The clock modes of the 5x86 and the 6x86, in the order of the identification.
-    static constexpr std::array<const char*, 8> kModes{"-S (clock x1 mode)", "-S (clock x2 mode)",
-                                                       "-P (clock x1 mode)", "-P (clock x2 mode)",
-                                                       "-S (clock x4 mode)", "-S (clock x3 mode)",
+    static constexpr std::array<const char*, 8> kModes{"-S (clock x1 mode)", "-S (clock x2 mode)", "-P (clock x1 mode)",
+                                                       "-P (clock x2 mode)", "-S (clock x4 mode)", "-S (clock x3 mode)",
                                                        "-P (clock x4 mode)", "-P (clock x3 mode)"};
     const bool ti = (dir1 & 0x80) != 0;
     if (dir0 < k486.size()) return k486[dir0];

@@ -91,7 +91,8 @@ std::string ProgramPath(TRealMemory& memory, std::uint16_t mcb, std::string_view
     if (environment == 0) return tui::GetString(Text::NotKnown);
     std::size_t at = 0;
     const auto byteAt = [&](std::size_t offset) {
-        return memory.Byte(static_cast<std::uint16_t>(environment + offset / 16), static_cast<std::uint16_t>(offset % 16));
+        return memory.Byte(static_cast<std::uint16_t>(environment + offset / 16),
+                           static_cast<std::uint16_t>(offset % 16));
     };
     while (at < kEnvironmentLimit && !(byteAt(at) == 0 && byteAt(at + 1) == 0)) ++at;
     if (at >= kEnvironmentLimit) return tui::GetString(Text::NotKnown);

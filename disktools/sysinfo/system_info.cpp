@@ -17,8 +17,8 @@
 #include "tui/dialogs/label.h"
 #include "tui/dialogs/static_text.h"
 #include "tui/program/program.h"
-#include "tui/text/hot_text.h"
 #include "tui/resources/strings.h"
+#include "tui/text/hot_text.h"
 #include "tui/views/glyphs.h"
 
 using core::FormatSize;
@@ -79,7 +79,8 @@ std::string ProcessorText() {
 
 std::string DrivesText(const std::vector<std::string>& disks) {
     std::string text = tui::GetString(Text::DisketteLine) + FloppyTypesText();
-    for (std::size_t disk = 0; disk < disks.size(); ++disk) text += tui::Format(Text::HardDiskLine, disk + 1, disks[disk]);
+    for (std::size_t disk = 0; disk < disks.size(); ++disk)
+        text += tui::Format(Text::HardDiskLine, disk + 1, disks[disk]);
     return text;
 }
 
@@ -87,7 +88,8 @@ std::string MemoryText() {
     const host::MemoryFacts memory = host::Memory();
     std::string text = tui::GetString(Text::TotalMemory) + FormatSize(memory.totalKb) + "K\r";
     text += tui::GetString(Text::FreeMemory) + FormatSize(memory.availableKb) + "K\r";
-    if (const auto ems = core::EmsDetect()) text += tui::GetString(Text::ExpandedMemory) + FormatSize(ems->totalKb) + "K";
+    if (const auto ems = core::EmsDetect())
+        text += tui::GetString(Text::ExpandedMemory) + FormatSize(ems->totalKb) + "K";
     return text;
 }
 
@@ -110,7 +112,8 @@ std::string PortsText() {
     const std::uint16_t equipment = core::RealModeInt(Interrupt::Equipment).ax;
     std::uint16_t printerPorts[3];
     for (int i = 0; i < 3; ++i) {
-        printerPorts[i] = host::RealMode().memory.Word({kBiosData, static_cast<std::uint16_t>(kPrinterPortTable + 2 * i)});
+        printerPorts[i] =
+            host::RealMode().memory.Word({kBiosData, static_cast<std::uint16_t>(kPrinterPortTable + 2 * i)});
     }
     return tui::GetString(Text::SerialPorts) + CountOrNone(SerialPortCount(equipment)) + "\r" +
            tui::GetString(Text::ParallelPorts) + CountOrNone(PrinterCount(equipment, printerPorts)) + "\r" +

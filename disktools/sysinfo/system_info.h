@@ -26,10 +26,10 @@ struct OsAnswers {
     host::Flags<core::OsFlag> osFlags;
     core::DosVersion dosVersion;
     std::uint8_t oemNumber = 0xFE;
-    std::uint16_t trueVersion = 0;   // BX of the true-version call
-    std::uint8_t revision = 0;       // DL of it
+    std::uint16_t trueVersion = 0;     // BX of the true-version call
+    std::uint8_t revision = 0;         // DL of it
     std::uint16_t windowsVersion = 0;  // AX of the multiplex call, AL major
-    std::string hostSystem;          // the host's own name; it stands where DOS would be named
+    std::string hostSystem;            // the host's own name; it stands where DOS would be named
 };
 
 std::string DosKindText(std::uint8_t oemNumber);

@@ -11,13 +11,13 @@ namespace host {
 
 struct ProcessorFacts {
     bool hasCpuid = false;
-    std::string vendor;             // the 12 characters of leaf 0
-    std::uint32_t highestLeaf = 0;  // of leaf 0
-    std::uint32_t signature = 0;    // EAX of leaf 1
-    std::uint32_t features = 0;     // EDX of leaf 1
-    bool centaurLeaf = false;       // leaf C0000000h answers with C0000000h
+    std::string vendor;                          // the 12 characters of leaf 0
+    std::uint32_t highestLeaf = 0;               // of leaf 0
+    std::uint32_t signature = 0;                 // EAX of leaf 1
+    std::uint32_t features = 0;                  // EDX of leaf 1
+    bool centaurLeaf = false;                    // leaf C0000000h answers with C0000000h
     std::array<std::uint8_t, 16> descriptors{};  // the bytes of leaf 2, EAX low byte first; zero without it
-    std::string brand;              // the name of leaves 80000002h to 80000004h, without blanks around it
+    std::string brand;                           // the name of leaves 80000002h to 80000004h, without blanks around it
 };
 
 // Asked once, then kept.

@@ -1,6 +1,6 @@
+#include "disktools/sysinfo/system_info.h"
 #include "app/main/tool.h"
 #include "disktools/sysinfo/memory_map.h"
-#include "disktools/sysinfo/system_info.h"
 #include "resources/app/commands.h"
 
 namespace app_main {

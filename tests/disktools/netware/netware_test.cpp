@@ -68,9 +68,19 @@ protected:
         const FakeServer& server = servers.at(preferred - 1);
         if (request[2] == 0x11) {
             std::strcpy(reinterpret_cast<char*>(reply.data()), server.name);
-            const std::uint8_t figures[] = {server.version, server.subVersion, High(server.maxConnections),
-                                            Low(server.maxConnections), High(server.inUse), Low(server.inUse),
-                                            0, 64, 0, server.sft, server.tts, High(server.peak), Low(server.peak)};
+            const std::uint8_t figures[] = {server.version,
+                                            server.subVersion,
+                                            High(server.maxConnections),
+                                            Low(server.maxConnections),
+                                            High(server.inUse),
+                                            Low(server.inUse),
+                                            0,
+                                            64,
+                                            0,
+                                            server.sft,
+                                            server.tts,
+                                            High(server.peak),
+                                            Low(server.peak)};
             std::memcpy(reply.data() + 48, figures, sizeof figures);
         } else if (request[2] == 0x16 && request[3] == 7) {
             for (int i = 0; i < 4; ++i) reply[static_cast<std::size_t>(i)] = server.objectId >> (24 - 8 * i) & 0xFF;
@@ -106,12 +116,22 @@ TEST_F(NetWareShell, EachServerTakesFourLinesOrThreeWithoutLevels) {
     LoadShell({{"ALPHA", 3, 12, 2, 1, 250, 17, 42, 0x00012A, "SUPERVISOR"}, {"BETA", 4, 11, 0, 0, 5, 1, 2, 0, ""}});
     const auto lines = NetWareLines(true);
     ASSERT_EQ(lines.size(), 2U + 8U + 1U);
-    EXPECT_EQ(lines[2], "\xDA" "Server ~ALPHA~ 3.12");
-    EXPECT_EQ(lines[3], "\xC3" "SFT level 2 TTS level 1");
-    EXPECT_EQ(lines[4], "\xC3" "Connections: Max 250 Use  17 Peak  42");
-    EXPECT_EQ(lines[5], "\xC0" "User SUPERVISOR Connect   7 Logged 07-MAR-97 09:05");
+    EXPECT_EQ(lines[2],
+              "\xDA"
+              "Server ~ALPHA~ 3.12");
+    EXPECT_EQ(lines[3],
+              "\xC3"
+              "SFT level 2 TTS level 1");
+    EXPECT_EQ(lines[4],
+              "\xC3"
+              "Connections: Max 250 Use  17 Peak  42");
+    EXPECT_EQ(lines[5],
+              "\xC0"
+              "User SUPERVISOR Connect   7 Logged 07-MAR-97 09:05");
     // A connection whose object id is 0 has no user and no login time.
-    EXPECT_EQ(lines[9], "\xC0" "User  Connect   7 Logged ");
+    EXPECT_EQ(lines[9],
+              "\xC0"
+              "User  Connect   7 Logged ");
     EXPECT_EQ(preferred, 2);  // the last server listed
 
     EXPECT_EQ(NetWareLines(false).size(), 2U + 6U + 1U);

@@ -7,7 +7,8 @@
 namespace disktools {
 namespace {
 
-host::ProcessorFacts Facts(std::string vendor, std::uint32_t signature, std::string brand = "", std::uint32_t features = 1) {
+host::ProcessorFacts Facts(std::string vendor, std::uint32_t signature, std::string brand = "",
+                           std::uint32_t features = 1) {
     host::ProcessorFacts facts;
     facts.hasCpuid = true;
     facts.vendor = std::move(vendor);

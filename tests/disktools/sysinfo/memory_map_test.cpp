@@ -17,7 +17,9 @@ protected:
 
 TEST(MemoryMapLine, SizesInBytesUpTo6335Paragraphs) {
     EXPECT_EQ(MemoryMapLine("QV", "Program", 0x141, 6336), "QV       \xB3 Program \xB3 0141 \xB3    99k ");
-    EXPECT_EQ(MemoryMapLine("QV", "Program", 0x141, 6335), "QV       \xB3 Program \xB3 0141 \xB3" "101360b ");
+    EXPECT_EQ(MemoryMapLine("QV", "Program", 0x141, 6335),
+              "QV       \xB3 Program \xB3 0141 \xB3"
+              "101360b ");
 }
 
 TEST_F(MemoryMap, ListsTheDriverAndTheProgramButNoFreeOrEnvironmentBlock) {

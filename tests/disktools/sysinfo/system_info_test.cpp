@@ -18,8 +18,8 @@ TEST(SystemInfo, OperatingSystemLineInItsOrderOfPrecedence) {
 
     OsAnswers windows = Dos(7, 10, 0xFF);
     windows.osFlags = core::OsFlag::Windows;
-    for (const auto& [version, text] : {std::pair{0x0A04, "Windows 98"}, std::pair{0x0A03, "Windows 3.10"},
-                                        std::pair{0x0103, "Windows 3.01"}}) {
+    for (const auto& [version, text] :
+         {std::pair{0x0A04, "Windows 98"}, std::pair{0x0A03, "Windows 3.10"}, std::pair{0x0103, "Windows 3.01"}}) {
         windows.windowsVersion = static_cast<std::uint16_t>(version);
         EXPECT_EQ(OperatingSystemText(windows), text);
     }

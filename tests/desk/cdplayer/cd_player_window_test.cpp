@@ -1,0 +1,57 @@
+#include "desk/cdplayer/cd_player_window.h"
+
+#include "desk/cdplayer/cd_titles.h"
+#include "desk/cdplayer/kernel_cd_driver.h"
+#include "tests/desk/cdplayer/playing_drive.h"
+#include "tests/support/app/app_test.h"
+
+namespace desk {
+namespace {
+
+class CdPlayerWindow : public test::AppTest {
+protected:
+    CdPlayerWindow() : previous_(SubstituteCdDriver(&drive)) {}
+    ~CdPlayerWindow() override { SubstituteCdDriver(previous_); }
+
+    TCdPlayerWindow* Window() { return desktop.Find<TCdPlayerWindow>(); }
+
+    test::PlayingDrive drive;
+
+private:
+    CdDriver* previous_;
+};
+
+TEST_F(CdPlayerWindow, PlaysOnAfterTheWindowClosesAndShowsTheTrackTitle) {
+    OpenCdPlayer();
+    ASSERT_TRUE(Window());
+    const std::uint32_t id = Window()->Player().DiscId();
+    char name[16];
+    std::snprintf(name, sizeof name, "CD/%08X.CD", id);
+    WriteOwnFile(name, "title:  Songs  \n01: Overture; the long one\n2: Second\n");
+    Press("Esc");
+    EXPECT_FALSE(Window());
+
+    OpenCdPlayer();
+    terminal.WaitFor("Songs");
+    Press("P");
+    ASSERT_FALSE(drive.plays.empty()) << terminal.Text();
+    EXPECT_EQ(drive.plays.back(), 2);
+    terminal.Idle(2 * host::kSecond);
+    terminal.WaitFor("Overture");
+    Play();
+    EXPECT_FALSE(terminal.Shows("the long one"));
+    Press("Esc");
+    EXPECT_FALSE(Window());
+    EXPECT_TRUE(drive.playing);
+
+    OpenCdPlayer();
+    EXPECT_EQ(Window()->Player().State(), PlayerState::Playing);
+    Press("2");
+    ASSERT_FALSE(drive.plays.empty());
+    EXPECT_EQ(drive.plays.back(), 182);
+    Press("S");
+    EXPECT_FALSE(drive.playing);
+}
+
+}  // namespace
+}  // namespace desk
