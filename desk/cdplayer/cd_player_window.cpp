@@ -3,6 +3,7 @@
 #include "app/directories.h"
 #include "app/settings/configuration.h"
 #include "app/settings/confirmations.h"
+#include "desk/cdplayer/cd_title_dialog.h"
 #include "desk/cdplayer/cd_titles.h"
 #include "desk/cdplayer/kernel_cd_driver.h"
 #include "resources/app/commands.h"
@@ -181,6 +182,9 @@ void TCdPlayerWindow::Run(CommandId command) {
         case Cmd::CdZoomPressed: Zoom(); break;
         case Cmd::CdTitlesPressed: EditTitleFile(); break;
         case Cmd::CdCommandPressed: RunCommand(); break;
+        case Cmd::CdProgrammePressed:
+            if (const auto programme = EditProgramme(player_)) player_.PlayProgramme(*programme);
+            break;
         default: return;
     }
     UpdateDisplay();
@@ -189,6 +193,13 @@ void TCdPlayerWindow::Run(CommandId command) {
 bool TCdPlayerWindow::HandleKey(TEvent& event) {
     const char typed = static_cast<char>(static_cast<std::uint16_t>(event.keyCode) & 0xFF);
     const char upper = typed >= 'a' && typed <= 'z' ? static_cast<char>(typed - 'a' + 'A') : typed;
+    if (upper == 'R') {
+        if (const auto track = ChooseTrack(player_, player_.CurrentTrack())) {
+            player_.SelectTrack(*track - player_.FirstTrack() + 1);
+        }
+        UpdateDisplay();
+        return true;
+    }
     if (upper >= '1' && upper <= '9') {
         player_.SelectTrack(upper - '0');
         UpdateDisplay();

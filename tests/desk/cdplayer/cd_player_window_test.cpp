@@ -55,3 +55,24 @@ TEST_F(CdPlayerWindow, PlaysOnAfterTheWindowClosesAndShowsTheTrackTitle) {
 
 }  // namespace
 }  // namespace desk
+
+namespace desk {
+namespace {
+
+TEST_F(CdPlayerWindow, AProgramIsEditedSavedAndPlayed) {
+    OpenCdPlayer();
+    ASSERT_TRUE(Window());
+    // Add track 3, then track 1, save, and play.
+    terminal.Press("O").WaitFor("Tracks").Press("Alt+A").WaitFor("3:00").Press("Down Down Enter");
+    terminal.Press("Alt+A").Press("Enter").Press("Alt+S").Press("Enter");
+    Play();
+    ASSERT_FALSE(drive.plays.empty());
+    EXPECT_EQ(drive.plays.back(), 362);
+    EXPECT_EQ(Window()->Player().Programme(), (std::string{3, 1}));
+    char name[16];
+    std::snprintf(name, sizeof name, "CD/%08X.TRK", Window()->Player().DiscId());
+    EXPECT_EQ(ReadOwnFile(name), "3\r\n1\r\n");
+}
+
+}  // namespace
+}  // namespace desk
