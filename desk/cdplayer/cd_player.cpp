@@ -456,12 +456,21 @@ void TCdPlayer::SelectTrack(int number) {
     PeriodicUpdate();
 }
 
-void TCdPlayer::PlayProgramme(std::string programme) {
-    std::erase_if(programme, [this](char entry) {
+void TCdPlayer::RestoreProgramme(std::string programme, std::string remaining) {
+    const auto lacking = [this](char entry) {
         const int track = static_cast<std::uint8_t>(entry);
         return track < firstTrack_ || track > lastTrack_;
-    });
-    programme_ = remaining_ = std::move(programme);
+    };
+    std::erase_if(programme, lacking);
+    std::erase_if(remaining, lacking);
+    if (programme.size() > kMaxProgramme) programme.resize(kMaxProgramme);
+    if (remaining.size() > programme.size()) remaining = programme;
+    programme_ = std::move(programme);
+    remaining_ = std::move(remaining);
+}
+
+void TCdPlayer::PlayProgramme(std::string programme) {
+    RestoreProgramme(programme, programme);
     settings_.playMode = Mode::Programme;
     Stop();
     Play();

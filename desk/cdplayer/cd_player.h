@@ -24,6 +24,7 @@ struct CdShown {
 
 inline constexpr int kNoDiscTrack = 255;
 inline constexpr int kMaxTracks = 99;
+inline constexpr std::size_t kMaxProgramme = 255;  // entries, as the window stores them
 
 // The three rows of the big digits, 27 columns each.
 std::array<std::string, 3> BigDigits(int track, int minute, int second);
@@ -50,6 +51,8 @@ public:
     void SelectTrack(int number);
     // Takes an edited programme and plays it.
     void PlayProgramme(std::string programme);
+    // The program as the window kept it; entries that the disc lacks are left out.
+    void RestoreProgramme(std::string programme, std::string remaining);
     void ApplyOptions(host::Flags<app::CdOption> options, app::CdPlayMode mode);
 
     PlayerState State() const { return state_; }

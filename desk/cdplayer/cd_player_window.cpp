@@ -3,6 +3,8 @@
 #include "app/directories.h"
 #include "app/settings/configuration.h"
 #include "app/settings/confirmations.h"
+#include "core/objects/registry.h"
+#include "core/streams/stream.h"
 #include "desk/cdplayer/cd_title_dialog.h"
 #include "desk/cdplayer/cd_titles.h"
 #include "desk/cdplayer/kernel_cd_driver.h"
@@ -88,6 +90,7 @@ TCdPlayerWindow::TCdPlayerWindow(const TRect& bounds, int drive)
     : TDialog(TRect(bounds.a, bounds.a + TPoint{kWidth, bounds.b.y - bounds.a.y > kCompactHeight ? kExpandedHeight
                                                                                                  : kCompactHeight}),
               GetString(Text::CdPlayerTitle), Numbering::Numbered),
+      drive_(drive),
       player_(TheCdDriver(), drive, playState, Settings()) {
     flags.Set(WindowFlag::Zoom);
     helpCtx = Help::CdPlayer;
@@ -133,6 +136,30 @@ TCdPlayerWindow::~TCdPlayerWindow() {
     }
     if (openPlayer == this) openPlayer = nullptr;
 }
+
+std::unique_ptr<TCdPlayerWindow> TCdPlayerWindow::Load(core::TStream& stream) {
+    const TRect bounds = stream.ReadRect();
+    const auto drive = stream.Read<std::uint16_t>();
+    const auto current = stream.Read<std::uint8_t>();
+    const std::string programme = stream.ReadStr();
+    const std::string remaining = stream.ReadStr();
+    if (stream.Status() != core::StreamStatus::Ok || openPlayer) return nullptr;
+    playState.currentTrack = current;
+    auto window = std::make_unique<TCdPlayerWindow>(bounds, drive);
+    window->player_.RestoreProgramme(programme, remaining);
+    window->UpdateDisplay();
+    return window;
+}
+
+void TCdPlayerWindow::Store(core::TStream& stream) const {
+    stream.WriteRect(GetBounds());
+    stream.Write<std::uint16_t>(static_cast<std::uint16_t>(drive_));
+    stream.Write<std::uint8_t>(playState.currentTrack);
+    stream.WriteStr(player_.Programme());
+    stream.WriteStr(player_.Remaining());
+}
+
+void RegisterCdPlayer() { core::RegisterType<TCdPlayerWindow>(TCdPlayerWindow::kObjType); }
 
 void TCdPlayerWindow::LoadTitles() {
     const std::vector<std::string> lines = ReadCdLines(CdTitleFile(app::StartDirectory(), player_.DiscId()));

@@ -29,8 +29,13 @@ public:
 
 class TCdPlayerWindow : public tui::TDialog {
 public:
+    static constexpr std::uint16_t kObjType = 15547;
+
     TCdPlayerWindow(const core::TRect& bounds, int drive);
     ~TCdPlayerWindow() override;
+    // The window comes back with its place, its drive, the current track and the program; it reads the disc again.
+    static std::unique_ptr<TCdPlayerWindow> Load(core::TStream& stream);
+    void Store(core::TStream& stream) const override;
 
     void HandleEvent(tui::TEvent& event) override;
     void PeriodicUpdate() override;
@@ -53,6 +58,7 @@ private:
     static constexpr int kCompactHeight = 9;
     static constexpr int kExpandedHeight = 15;
 
+    int drive_;
     TCdPlayer player_;
     TCdTimeDisplay* digits_ = nullptr;
     tui::TStaticText* indicator_ = nullptr;
@@ -60,6 +66,8 @@ private:
     tui::TStaticText* titleLabel_ = nullptr;
     std::array<tui::TButton*, 3> rowEight_{};
 };
+
+void RegisterCdPlayer();
 
 // Brings the player to the front, or opens it on the first mapped CD-ROM drive.
 void OpenCdPlayer();

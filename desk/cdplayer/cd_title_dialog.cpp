@@ -69,6 +69,7 @@ public:
         TDialog::HandleEvent(event);
         if (event.what != EventKind::Broadcast || mode_ != ListMode::Programme) return;
         if (event.command == Cmd::CdAddPressed) {
+            if (tracks_.size() >= kMaxProgramme) return ClearEvent(event);
             if (const auto track = ChooseTrack(player_, player_.FirstTrack())) {
                 tracks_ += static_cast<char>(*track);
                 Rebuild(static_cast<int>(tracks_.size()) - 1);

@@ -7,6 +7,7 @@ namespace app_main {
 Tool CdPlayerTool() {
     return {
         .commands = {{Cmd::CdPlayer, desk::OpenCdPlayer}},
+        .registerTypes = desk::RegisterCdPlayer,
     };
 }
 

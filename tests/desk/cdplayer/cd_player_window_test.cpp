@@ -1,5 +1,6 @@
 #include "desk/cdplayer/cd_player_window.h"
 
+#include "core/streams/memory_stream.h"
 #include "desk/cdplayer/cd_titles.h"
 #include "desk/cdplayer/kernel_cd_driver.h"
 #include "tests/desk/cdplayer/playing_drive.h"
@@ -72,6 +73,29 @@ TEST_F(CdPlayerWindow, AProgramIsEditedSavedAndPlayed) {
     char name[16];
     std::snprintf(name, sizeof name, "CD/%08X.TRK", Window()->Player().DiscId());
     EXPECT_EQ(ReadOwnFile(name), "3\r\n1\r\n");
+}
+
+}  // namespace
+}  // namespace desk
+
+namespace desk {
+namespace {
+
+TEST_F(CdPlayerWindow, TheWindowComesBackWithItsProgramFromTheDesktop) {
+    RegisterCdPlayer();
+    OpenCdPlayer();
+    ASSERT_TRUE(Window());
+    Window()->Player().PlayProgramme(std::string{2, 4});
+    core::TMemoryStream stream;
+    stream.Put(Window());
+    Press("Esc");
+    ASSERT_FALSE(Window());
+
+    core::TMemoryStream again(stream.Bytes());
+    auto loaded = again.Get<TCdPlayerWindow>();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Player().Programme(), (std::string{2, 4}));
+    EXPECT_EQ(loaded->Player().CurrentTrack(), 2);
 }
 
 }  // namespace
