@@ -7,6 +7,7 @@
 #include "core/streams/stream.h"
 #include "desk/cdplayer/cd_title_dialog.h"
 #include "desk/cdplayer/cd_titles.h"
+#include "desk/cdplayer/cd_track_keypad.h"
 #include "desk/cdplayer/kernel_cd_driver.h"
 #include "resources/app/commands.h"
 #include "resources/desk/cd_player.h"
@@ -224,6 +225,11 @@ bool TCdPlayerWindow::HandleKey(TEvent& event) {
         if (const auto track = ChooseTrack(player_, player_.CurrentTrack())) {
             player_.SelectTrack(*track - player_.FirstTrack() + 1);
         }
+        UpdateDisplay();
+        return true;
+    }
+    if (upper == '0') {
+        if (const auto number = RunTrackKeypad(player_.TrackCount())) player_.SelectTrack(*number);
         UpdateDisplay();
         return true;
     }

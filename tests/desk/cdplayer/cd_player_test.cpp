@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "desk/cdplayer/cd_track_keypad.h"
 #include "tests/desk/cdplayer/playing_drive.h"
 #include "tests/support/host/scripted_clock.h"
 
@@ -147,6 +148,29 @@ TEST(CdBigDigits, NoDiscStopAndTime) {
     EXPECT_EQ(shown[2][18], '\xDF');
     EXPECT_EQ(shown[0].substr(10, 3), "   ");  // no tens below 10 minutes
     EXPECT_EQ(shown[2].substr(24, 3), "\xDC\xDC\xDB");
+}
+
+}  // namespace
+}  // namespace desk
+
+namespace desk {
+namespace {
+
+TEST(CdTrackKeypad, DigitsAndTensMakeANumberOnTheDisc) {
+    TrackEntryDigits few(4);
+    EXPECT_EQ(few.Digit(3), 3);
+    EXPECT_EQ(few.Digit(7), std::nullopt);  // past the disc: the entry starts again
+    EXPECT_EQ(few.Digit(0), std::nullopt);
+
+    TrackEntryDigits many(23);
+    EXPECT_EQ(many.Typed(), "\xFE\xFE");
+    many.Tens(2);
+    EXPECT_EQ(many.Typed(), "2\xFE");
+    EXPECT_EQ(many.Digit(1), 21);
+    many.Tens(2);
+    EXPECT_EQ(many.Digit(5), std::nullopt);
+    EXPECT_EQ(many.Typed(), "\xFE\xFE");
+    EXPECT_EQ(many.Digit(9), 9);
 }
 
 }  // namespace

@@ -100,3 +100,17 @@ TEST_F(CdPlayerWindow, TheWindowComesBackWithItsProgramFromTheDesktop) {
 
 }  // namespace
 }  // namespace desk
+
+namespace desk {
+namespace {
+
+TEST_F(CdPlayerWindow, TheKeypadPlaysTheTrackTyped) {
+    OpenCdPlayer();
+    terminal.Press("0").WaitFor("Track (1..4)").Press("3");
+    Play();
+    ASSERT_FALSE(drive.plays.empty());
+    EXPECT_EQ(drive.plays.back(), 362);
+}
+
+}  // namespace
+}  // namespace desk
