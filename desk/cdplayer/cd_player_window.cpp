@@ -1,6 +1,10 @@
 #include "desk/cdplayer/cd_player_window.h"
 
 #include "app/directories.h"
+
+#include <algorithm>
+#include <optional>
+
 #include "app/settings/configuration.h"
 #include "app/settings/confirmations.h"
 #include "core/objects/registry.h"
@@ -14,6 +18,8 @@
 #include "resources/tui/commands.h"
 #include "tui/dialogs/button.h"
 #include "tui/dialogs/static_text.h"
+#include "tui/menus/menu.h"
+#include "tui/menus/menu_box.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
@@ -256,8 +262,28 @@ bool TCdPlayerWindow::HandleKey(TEvent& event) {
     }
 }
 
+bool TCdPlayerWindow::HandleClick(const TEvent& event) {
+    const TPoint at = MakeLocal(event.where);
+    const auto press = [&](char key) {
+        TEvent typed = TEvent::OfKey(static_cast<Key>(key));
+        return HandleKey(typed);
+    };
+    if (at.y >= 2 && at.y <= 4 && at.x <= 32) return press('0');
+    if (at.y == 5 && at.x < 30) return press('R');
+    if (at.y != 0 && at.x >= 33 && at.x <= 35) {
+        Run(Cmd::CdOptionsPressed);
+        return true;
+    }
+    if (at.y == 1 && at.x > 18) {
+        Run(Cmd::CdTimeModePressed);
+        return true;
+    }
+    return false;
+}
+
 void TCdPlayerWindow::HandleEvent(TEvent& event) {
     if (event.what == EventKind::KeyDown && HandleKey(event)) return ClearEvent(event);
+    if (event.what == EventKind::MouseDown && HandleClick(event)) return ClearEvent(event);
     // The buttons broadcast their commands; the keys of the status line send them.
     if ((event.what == EventKind::Broadcast || event.what == EventKind::Command) &&
         event.command >= Cmd::CdPlayPressed && event.command <= Cmd::CdCommandPressed) {
@@ -319,10 +345,28 @@ void TCdPlayerWindow::EditTitleFile() {
     SendCommand(Application(), Cmd::EditFile, path);
 }
 
+// With several drives the user picks one; none when the menu is left.
+std::optional<int> ChooseDrive(const std::vector<int>& drives) {
+    if (drives.size() == 1) return drives.front();
+    TMenu menu;
+    for (int drive : drives) {
+        menu.NewItem(std::string("~") + static_cast<char>('A' + drive) + "~:", Cmd::CdFirstDrive + drive);
+        menu.items.back().helpCtx = Help::CdDriveMenu;
+    }
+    TMenuBox box({}, menu);
+    box.options.Set(kCentered);
+    const int chosen = Application()->ExecView(box) - Cmd::CdFirstDrive;
+    if (std::ranges::find(drives, chosen) == drives.end()) return std::nullopt;
+    return chosen;
+}
+
 void OpenCdPlayer() {
     if (openPlayer) return openPlayer->Select();
-    int first = 0;
-    if (TheCdDriver().InstallCheck(first) == 0) return ShowError(Text::CdNoDriver, "QVHOST.INI");
+    const std::vector<int> drives = TheCdDriver().Drives();
+    if (drives.empty()) return ShowError(Text::CdNoDriver, "QVHOST.INI");
+    const auto chosen = ChooseDrive(drives);
+    if (!chosen) return;
+    const int first = *chosen;
     const app::CdPlayerSettings& saved = Settings();
     const TRect desktop = Desktop()->GetExtent();
     const bool placed = saved.width > 0 && saved.originX < desktop.b.x && saved.originY < desktop.b.y;

@@ -49,6 +49,8 @@ private:
     bool Expanded() const { return size.y > kCompactHeight; }
     void Run(tui::CommandId command);
     bool HandleKey(tui::TEvent& event);
+    // The digits open the keypad, the title row the track list, the letters the options, the time label its mode.
+    bool HandleClick(const tui::TEvent& event);
     void LoadTitles();
     void EditTitleFile();
     void EditOptions();

@@ -118,7 +118,7 @@ int TKernelCdDriver::InstallCheck(int& firstDrive) {
     return static_cast<int>(devices_.size());
 }
 
-std::vector<int> TKernelCdDriver::Drives() const {
+std::vector<int> TKernelCdDriver::Drives() {
     std::vector<int> drives;
     for (const auto& entry : devices_) drives.push_back(entry.first);
     return drives;

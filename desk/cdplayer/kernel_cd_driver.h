@@ -21,7 +21,7 @@ public:
 
     int InstallCheck(int& firstDrive) override;
     void SendRequest(int drive, CdRequest& request) override;
-    std::vector<int> Drives() const;
+    std::vector<int> Drives() override;
 
 private:
     std::map<int, std::unique_ptr<host::CdRomDevice>> devices_;

@@ -114,3 +114,19 @@ TEST_F(CdPlayerWindow, TheKeypadPlaysTheTrackTyped) {
 
 }  // namespace
 }  // namespace desk
+
+namespace desk {
+namespace {
+
+TEST_F(CdPlayerWindow, WithSeveralDrivesAMenuChoosesOne) {
+    drive.drives = 2;
+    terminal.WaitFor("F:").Press("Esc");
+    OpenCdPlayer();
+    EXPECT_FALSE(Window());
+    terminal.WaitFor("E:").Press("F");
+    OpenCdPlayer();
+    EXPECT_TRUE(Window());
+}
+
+}  // namespace
+}  // namespace desk

@@ -21,10 +21,11 @@ public:
     std::vector<int> plays;  // the start of every play request, in seconds
     int stops = 0;
     int ejects = 0;
+    int drives = 1;  // from E:
 
     int InstallCheck(int& firstDrive) override {
         firstDrive = 4;
-        return 1;
+        return drives;
     }
 
     void SendRequest(int, desk::CdRequest& request) override {
