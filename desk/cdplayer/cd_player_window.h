@@ -40,6 +40,7 @@ public:
     void HandleEvent(tui::TEvent& event) override;
     void PeriodicUpdate() override;
     bool Valid(tui::CommandId command) override;
+    tui::SizeRange SizeLimits() const override { return {{kWidth, 7}, {kWidth, kExpandedHeight}}; }
     void Zoom() override;
 
     TCdPlayer& Player() { return player_; }

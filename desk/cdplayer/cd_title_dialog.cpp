@@ -13,6 +13,7 @@
 #include "tui/lists/list_box.h"
 #include "tui/program/program.h"
 #include "tui/resources/strings.h"
+#include "tui/text/format.h"
 #include "tui/views/scroll_bar.h"
 
 using namespace tui;
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int kMinRows = 8;
 constexpr int kSpareRows = 6;
-
-std::string Right(int value, std::size_t width) {
-    std::string text = std::to_string(value);
-    return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
-}
 
 enum class ListMode { Tracks, Programme };
 
@@ -122,8 +118,7 @@ std::vector<std::string> MakeTrackList(const TCdPlayer& player, const std::strin
                                       ? player.trackTitles[static_cast<std::size_t>(titleIndex)]
                                       : "";
         const int number = byTrack ? track : static_cast<int>(i) + 1;
-        lines.push_back(Right(number, 3) + " \xB3 " + Right(minute, 2) + ":" + (second < 10 ? "0" : "") +
-                        std::to_string(second) + " \xB3 " + title);
+        lines.push_back(FormatStr("%3d \xB3 %2d:%02d \xB3 ", {number, minute, second}) + title);
     }
     return lines;
 }

@@ -9,6 +9,7 @@
 #include "resources/app/commands.h"
 #include "resources/disktools/netware.h"
 #include "tui/resources/strings.h"
+#include "tui/text/format.h"
 #include "tui/text/hot_text.h"
 #include "tui/views/glyphs.h"
 #include "tui/views/group.h"
@@ -23,12 +24,6 @@ constexpr int kRuleWidth = 19;
 constexpr std::array<std::uint8_t, 2> kPalette{23, 24};
 constexpr int kHighlightColor = 1;
 constexpr int kNormalColor = 2;
-
-std::string Right3(int value) {
-    std::string text = std::to_string(value);
-    if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
-    return text;
-}
 
 // The lines between the heading rules are drawn from the left, the heading and the rules centred.
 struct Line {
@@ -54,10 +49,11 @@ std::vector<Line> Layout(bool withLevels) {
                              " TTS level " + std::to_string(server.ttsLevel)});
         }
         lines.push_back({std::string(1, box.leftTee) + GetString(Text::NetWareConnections) + ": Max " +
-                         Right3(server.maxConnections) + " Use " + Right3(server.connectionsInUse) + " Peak " +
-                         Right3(server.peakConnections)});
-        lines.push_back({std::string(1, box.bottomLeft) + "User " + login.userName + " Connect " + Right3(connection) +
-                         " Logged " + login.loginTime});
+                         FormatStr("%3d", {server.maxConnections}) + " Use " +
+                         FormatStr("%3d", {server.connectionsInUse}) + " Peak " +
+                         FormatStr("%3d", {server.peakConnections})});
+        lines.push_back({std::string(1, box.bottomLeft) + "User " + login.userName + " Connect " +
+                         FormatStr("%3d", {connection}) + " Logged " + login.loginTime});
     }
     lines.push_back({rule, true});
     return lines;

@@ -39,6 +39,9 @@ constexpr std::uint8_t kRevisionCarry = 0xC0;
 constexpr std::uint16_t kPrinterPortTable = 0x0008;  // in the BIOS data area at 0040h
 constexpr std::uint16_t kBiosData = 0x0040;
 constexpr int kAtapiDrive = 16;
+constexpr Interrupt kDosEmuService{0xE6};
+constexpr std::uint16_t kBiosSegment = 0xF000;
+constexpr std::uint16_t kDosEmuSignature = 0xAA55;
 
 // A framed block of text with a label on its frame, as the window shows its four parts.
 class TFramedText : public tui::TStaticText {
@@ -105,6 +108,14 @@ OsAnswers AskOperatingSystem() {
     answers.revision = host::Low(trueVersion.dx);
     answers.windowsVersion = core::RealModeInt(Interrupt::Multiplex, {.ax = kWindowsInstalled}).ax;
     answers.hostSystem = host::SystemName();
+    // DosEMU answers on a vector of its own that points into the BIOS.
+    if (host::RealMode().memory.Vector(kDosEmuService).segment == kBiosSegment) {
+        const TRealModeRegs emu = core::RealModeInt(kDosEmuService, {.ax = 0});
+        if (emu.ax == kDosEmuSignature) {
+            answers.dosEmu = std::to_string(host::High(emu.bx)) + "." + std::to_string(host::Low(emu.bx)) + "." +
+                             std::to_string(emu.cx);
+        }
+    }
     return answers;
 }
 
