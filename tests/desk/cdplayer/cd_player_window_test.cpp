@@ -3,6 +3,8 @@
 #include "core/streams/memory_stream.h"
 #include "desk/cdplayer/cd_titles.h"
 #include "desk/cdplayer/kernel_cd_driver.h"
+#include "resources/app/commands.h"
+#include "resources/desk/cd_player.h"
 #include "tests/desk/cdplayer/playing_drive.h"
 #include "tests/support/app/app_test.h"
 
@@ -126,6 +128,22 @@ TEST_F(CdPlayerWindow, WithSeveralDrivesAMenuChoosesOne) {
     terminal.WaitFor("E:").Press("F");
     OpenCdPlayer();
     EXPECT_TRUE(Window());
+}
+
+}  // namespace
+}  // namespace desk
+
+namespace desk {
+namespace {
+
+TEST_F(CdPlayerWindow, EditingTitlesOfANewDiscWritesTheTemplateAndOpensIt) {
+    OpenCdPlayer();
+    ASSERT_TRUE(Window());
+    tui::Message(Window(), tui::EventKind::Broadcast, Cmd::CdTitlesPressed);
+    char name[16];
+    std::snprintf(name, sizeof name, "CD/%08X.CD", Window()->Player().DiscId());
+    EXPECT_EQ(ReadOwnFile(name), "TITLE:\r\n01:\r\n02:\r\n03:\r\n04:\r\n");
+    EXPECT_EQ(sent.Count(Cmd::EditFile), 1);
 }
 
 }  // namespace
