@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "host/files/image/fat_volume.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/host/temp_drive.h"
+
 namespace disktools {
 namespace {
 
@@ -52,6 +56,17 @@ TEST(SystemInfo, DisketteTypes) {
     EXPECT_EQ(DisketteTypeName(4), "3.5\" 1.44M");
     EXPECT_EQ(DisketteTypeName(2), "5.25\" 1.2M");
     EXPECT_EQ(DisketteTypeName(16), "ATAPI");
+}
+
+TEST(SystemInfo, DisketteDrivesAreTheMappedImages) {
+    EXPECT_EQ(FloppyTypesText(), "none");
+    test::TempDrive scratch('T');
+    test::RunShell("mkfs.fat -C a.img 720 && mkfs.fat -C b.img 1440", scratch.HostPath());
+    host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(scratch.HostPath("a.img")));
+    host::TheDrives().Mount('B', std::make_shared<host::FatVolume>(scratch.HostPath("b.img")));
+    EXPECT_EQ(FloppyTypesText(), "3.5\" 720K, 3.5\" 1.44M");
+    host::TheDrives().Mount('A', nullptr);
+    host::TheDrives().Mount('B', nullptr);
 }
 
 }  // namespace
