@@ -26,6 +26,8 @@
 #include "core/system/parameters.h"
 #include "core/system/run_error.h"
 #include "core/system/system_info.h"
+#include "disktools/sysinfo/memory_map.h"
+#include "host/files/drives.h"
 #include "host/process/loader_link.h"
 #include "host/process/process.h"
 #include "host/terminal/terminal.h"
@@ -81,7 +83,20 @@ private:
         if (!app::InitStartDirs()) FatalExit("QVHOST.INI cannot be read, so it is not known which drives there are.");
         loader.RestoreDirectory();
         arguments_ = host::ParseArguments(arguments);
+        DescribeInMemory();
         if (loader.Present()) Screen().startupScreen = std::move(loader.welcome.screen);
+    }
+
+    // The memory map shows the program's own block as DOS would have recorded it.
+    void DescribeInMemory() const {
+        std::string commandLine;
+        for (const auto* words : {&arguments_.switches, &arguments_.files}) {
+            for (const std::string& word : *words) commandLine += (commandLine.empty() ? "" : " ") + word;
+        }
+        const std::string file = host::ExecutablePath();
+        // Outside every drive the program is known by its name alone.
+        const auto path = host::TheDrives().DosPathOf(file);
+        disktools::RecordProgramStart(path.value_or(file.substr(file.rfind('/') + 1)), commandLine);
     }
 
     void LoadConfiguration() const {

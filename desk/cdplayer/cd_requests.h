@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 // The requests that the audio CD player sends to a CD-ROM drive, as device-driver request blocks.
 
@@ -41,6 +42,14 @@ class CdDriver {
 public:
     // The number of CD-ROM drive letters, 0 without extensions, and the first of them (0 = A).
     virtual int InstallCheck(int& firstDrive) = 0;
+    // The drive numbers (0 = A); the extensions serve letters that follow each other.
+    virtual std::vector<int> Drives() {
+        int first = 0;
+        const int count = InstallCheck(first);
+        std::vector<int> drives;
+        for (int drive = first; drive < first + count; ++drive) drives.push_back(drive);
+        return drives;
+    }
     // Hands the whole block to the drive's driver, which writes its status and its answer into it.
     virtual void SendRequest(int drive, CdRequest& request) = 0;
 

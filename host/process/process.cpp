@@ -52,11 +52,15 @@ Arguments ParseArguments(std::span<const char* const> arguments) {
     return parsed;
 }
 
-std::string ExecutableDirectory() {
+std::string ExecutablePath() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    const std::string_view file(path, length > 0 ? static_cast<std::size_t>(length) : 0);
-    return std::string(file.substr(0, file.rfind('/')));
+    return std::string(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::string ExecutableDirectory() {
+    const std::string file = ExecutablePath();
+    return file.substr(0, file.rfind('/'));
 }
 
 bool IsHostDirectory(const std::string& hostPath) { return hostPath.starts_with('/') && Exists(hostPath + "/."); }

@@ -17,7 +17,8 @@ struct Arguments {
 // directory other than the root. A host path, also after a switch's letter, becomes a DOS path: mount the drives first.
 Arguments ParseArguments(std::span<const char* const> arguments);
 
-// The host directory that holds the program file.
+// The program file, and the host directory that holds it.
+std::string ExecutablePath();
 std::string ExecutableDirectory();
 
 // For the start directory, which is needed before there is any drive.

@@ -53,6 +53,40 @@ bool AnswerEquipment(TRealModeRegs& regs) {
     return true;
 }
 
+// The BIOS drive types, by the largest diskette that each drive takes.
+struct DisketteDrive {
+    std::int64_t bytes;
+    std::uint8_t type;
+};
+constexpr DisketteDrive kDisketteDrives[] = {
+    {368'640, 1}, {737'280, 3}, {1'228'800, 2}, {1'474'560, 4}, {2'949'120, 5},
+};
+constexpr std::uint8_t kGetDriveParameters = 0x08;
+constexpr std::uint8_t kNoSuchDrive = 0x01;
+
+// Only the diskette drives that images stand for are answered; the machine's disks are its own.
+bool AnswerDisk(TRealModeRegs& regs) {
+    if (High(regs.ax) != kGetDriveParameters || Low(regs.dx) > 1) return false;
+    const auto volume = TheDrives().VolumeOf(static_cast<char>('A' + Low(regs.dx)));
+    const auto info = volume ? volume->Describe({}) : Result<VolumeInfo>(DosError::InvalidDrive);
+    if (!info || info->kind != VolumeKind::DisketteImage) {
+        regs.ax = MakeWord(kNoSuchDrive, 0);
+        regs.carry = true;
+        return true;
+    }
+    std::uint8_t type = kDisketteDrives[std::size(kDisketteDrives) - 1].type;
+    for (const DisketteDrive& drive : kDisketteDrives) {
+        if (info->totalBytes <= drive.bytes) {
+            type = drive.type;
+            break;
+        }
+    }
+    regs.ax = 0;
+    regs.bx = type;
+    regs.carry = false;
+    return true;
+}
+
 bool AnswerMemorySize(TRealModeRegs& regs) {
     regs.ax = ConventionalMemory::kKilobytes;
     return true;
@@ -87,6 +121,7 @@ bool AnswerDos(const ConventionalMemory& memory, TRealModeRegs& regs) {
 void InstallSystemServices(RealModeMachine& machine) {
     machine.Install(Interrupt::Equipment, AnswerEquipment);
     machine.Install(Interrupt::MemorySize, AnswerMemorySize);
+    machine.Install(Interrupt::Disk, AnswerDisk);
     machine.Install(Interrupt::Dos, [&machine](TRealModeRegs& regs) { return AnswerDos(machine.memory, regs); });
 }
 

@@ -1,4 +1,5 @@
 #include "desk/cdplayer/cd_requests.h"
+#include "desk/cdplayer/kernel_cd_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,22 @@ TEST(CdRequests, TheDriveAnswersThroughItsRequestBlocks) {
 
     driver.loaded = false;
     EXPECT_EQ(driver.InstallCheck(first), 0);
+}
+
+}  // namespace
+}  // namespace desk
+
+namespace desk {
+namespace {
+
+TEST(KernelCdDriver, WithoutAMappedDriveThereAreNoExtensionsAndRequestsFail) {
+    TKernelCdDriver driver(std::map<int, std::unique_ptr<host::CdRomDevice>>{});
+    int first = -1;
+    EXPECT_EQ(driver.InstallCheck(first), 0);
+    CdPlayState state;
+    CdDrive drive(driver, 3, state);
+    EXPECT_FALSE(drive.DiscInfo());
+    EXPECT_TRUE(drive.LastErrorMeansNoDisc());
 }
 
 }  // namespace
