@@ -32,7 +32,7 @@ TEST(DiskTools, TheDiskEditorWritesAnEditedNameOnlyWhenTheUserSaysSo) {
     ASSERT_FALSE(before.empty());
 
     qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("OLD     .TXT");
-    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disk editor").Press("d").WaitFor("Sector 19, root directory");
+    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disk editor").Press("k").WaitFor("Sector 19, root directory");
     qv.Type("new").Press("Enter").WaitFor("new      txt");
     // Cancel at the question keeps the edit on the screen and nothing on the disk.
     qv.Press("Esc").WaitFor("Save the changes?").Press("Esc").WaitForGone("Save the changes?");
