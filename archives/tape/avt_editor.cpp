@@ -18,6 +18,8 @@ namespace {
 
 // A sound tree of 40-byte records in a 32-bit file is never higher than this; a deeper walk follows a loop.
 constexpr int kMaxTreeDepth = 64;
+// Nor are directories nested deeper than a 255-character path can name.
+constexpr int kMaxNesting = 128;
 constexpr std::uint32_t kTrailStep = 512;
 constexpr std::uint32_t kMaxPosition = std::numeric_limits<std::uint32_t>::max();
 
@@ -39,8 +41,10 @@ bool IsInsideOrSame(std::string_view path, std::string_view dir) {
 
 }  // namespace
 
-bool TAvtEditor::TooDeep(int depth) {
-    if (depth <= kMaxTreeDepth) return false;
+bool TAvtEditor::TooDeep(int depth) { return TooDeep(depth, kMaxTreeDepth); }
+
+bool TAvtEditor::TooDeep(int depth, int limit) {
+    if (depth <= limit) return false;
     catalog_.MarkDamaged();
     return true;
 }
@@ -124,11 +128,22 @@ void TAvtEditor::FreeEntry(std::uint32_t position) {
 }
 
 void TAvtEditor::FreeTree(std::uint32_t tree, int depth) {
+    // A record that two links reach is freed once: freed twice, it would be handed out twice.
+    std::unordered_set<std::uint32_t> freed;
+    FreeTreeOnce(tree, depth, 0, freed);
+}
+
+// The depth counts within one directory's tree; the nesting counts directories.
+void TAvtEditor::FreeTreeOnce(std::uint32_t tree, int depth, int nesting, std::unordered_set<std::uint32_t>& freed) {
     AvtRecord record;
-    if (tree == 0 || TooDeep(depth) || !catalog_.ReadAvtRecord(tree, record)) return;
-    if (record.IsDirectory()) FreeTree(record.SizeOrTree(), depth + 1);
-    FreeTree(record.Left(), depth + 1);
-    FreeTree(record.Right(), depth + 1);
+    if (tree == 0 || TooDeep(depth) || TooDeep(nesting, kMaxNesting) || !catalog_.ReadAvtRecord(tree, record)) return;
+    if (!freed.insert(tree).second) {
+        catalog_.MarkDamaged();
+        return;
+    }
+    if (record.IsDirectory()) FreeTreeOnce(record.SizeOrTree(), 0, nesting + 1, freed);
+    FreeTreeOnce(record.Left(), depth + 1, nesting, freed);
+    FreeTreeOnce(record.Right(), depth + 1, nesting, freed);
     FreeEntry(tree);
 }
 
@@ -602,8 +617,21 @@ std::int64_t TAvtEditor::SumSizes(std::uint32_t tree) {
 }
 
 bool TAvtEditor::CopyTree(std::uint32_t tree, const std::string& dest, int depth) {
+    // Each record is copied once: a tree that two links reach would be copied again and again.
+    std::unordered_set<std::uint32_t> copied;
+    return CopyTreeOnce(tree, dest, depth, 0, copied);
+}
+
+bool TAvtEditor::CopyTreeOnce(std::uint32_t tree, const std::string& dest, int depth, int nesting,
+                              std::unordered_set<std::uint32_t>& copied) {
     AvtRecord record;
-    if (tree == 0 || TooDeep(depth) || !catalog_.ReadAvtRecord(tree, record)) return true;
+    if (tree == 0 || TooDeep(depth) || TooDeep(nesting, kMaxNesting) || !catalog_.ReadAvtRecord(tree, record)) {
+        return true;
+    }
+    if (!copied.insert(tree).second) {
+        catalog_.MarkDamaged();
+        return true;
+    }
     const std::string name = WinToDos(catalog_.GetAvtName(record));
     const std::string path = Joined(dest, name);
     AvtNewEntry entry;
@@ -615,12 +643,12 @@ bool TAvtEditor::CopyTree(std::uint32_t tree, const std::string& dest, int depth
     entry.attr = record.Attr();
     // A record that cannot be copied is skipped with its contents; its siblings still go.
     if (AddEntry(path, entry)) {
-        if (entry.isDirectory) CopyTree(record.SizeOrTree(), path, depth + 1);
+        if (entry.isDirectory) CopyTreeOnce(record.SizeOrTree(), path, 0, nesting + 1, copied);
     } else {
         events_.Refused(AvtRefusal::NotCopied, path);
     }
-    CopyTree(record.Left(), dest, depth + 1);
-    CopyTree(record.Right(), dest, depth + 1);
+    CopyTreeOnce(record.Left(), dest, depth + 1, nesting, copied);
+    CopyTreeOnce(record.Right(), dest, depth + 1, nesting, copied);
     return true;
 }
 
@@ -671,7 +699,7 @@ void TAvtEditor::CopyInside(std::span<const TTapeEntry> entries, std::string_vie
 
 void TAvtEditor::AddDiskContents(const std::string& below, const std::string& dest, const AvtDiskLister& list,
                                  int depth) {
-    if (TooDeep(depth)) return;
+    if (TooDeep(depth, kMaxNesting)) return;
     for (const AvtDiskEntry& item : list(below)) {
         if (IsDotName(item.name)) continue;
         const std::string path = Joined(dest, item.name);

@@ -221,6 +221,71 @@ TEST(AvtEditor, LoopingLinksRefuseTheChangeWithoutHanging) {
     EXPECT_EQ(editor.SumSizes(root), 3) << "each record counts once";
 }
 
+// The records on the free list, each once; empty when the list meets a record a second time.
+std::vector<std::uint32_t> FreeList(const std::vector<std::uint8_t>& b, std::uint32_t head) {
+    std::vector<std::uint32_t> list;
+    for (std::uint32_t at = head; at != 0; at = Get32(b, at)) {
+        if (std::ranges::find(list, at) != list.end()) return {};
+        list.push_back(at);
+    }
+    return list;
+}
+
+TEST(AvtEditor, ATreeThatTwoLinksReachIsFreedAndCopiedOnce) {
+    AvtMaker m;
+    // In \x, y's tree holds the file and z, and z's tree is y's again: freed twice, a record would go out twice;
+    // followed anew each time, z would be copied into itself without end.
+    const std::uint32_t file = m.Record("f", false, 1);
+    const std::uint32_t z = m.Record("z", true, file);
+    const std::uint32_t y = m.Record("y", true, file, 0, z);
+    m.b.Put32(file + 4, z);
+    const std::uint32_t x = m.Record("x", true, y);
+    m.Root(x);
+    for (const bool erase : {false, true}) {
+        core::TMemoryStream stream(m.b.data);
+        TTapeCatalog catalog(stream);
+        ASSERT_EQ(catalog.Open(), TapeCatalogError::None);
+        Events events;
+        TAvtEditor editor(catalog, events);
+        if (erase) {
+            editor.confirmNonEmpty = false;
+            ASSERT_TRUE(editor.DeletePath("x"));
+            const auto freed = FreeList(stream.Bytes(), catalog.AvtHeaderValue(avt::kFreeList));
+            EXPECT_EQ(freed.size(), 4U) << "x, y, z and f, each once";
+        } else {
+            editor.CopyInside(catalog.ListDirectory().entries, "\\copy", "*.*", false);
+            catalog.WriteHeader();
+            const auto tree = catalog.ReadTree();
+            ASSERT_EQ(Names(tree), (std::vector<std::string>{"copy", "x"}));
+            ASSERT_EQ(Names(tree[0].children), std::vector<std::string>{"x"});
+            ASSERT_EQ(Names(tree[0].children[0].children), std::vector<std::string>{"y"});
+            EXPECT_EQ(Names(tree[0].children[0].children[0].children), (std::vector<std::string>{"f", "z"}));
+        }
+        EXPECT_TRUE(catalog.Damaged());
+    }
+}
+
+TEST(AvtEditor, ADeeplyNestedDirectoryIsCopiedAndErasedWhole) {
+    Fixture f;
+    f.editor.confirmNonEmpty = false;
+    constexpr int kLevels = 70;
+    std::string path;
+    for (int i = 0; i < kLevels; ++i) path += "d\\";
+    ASSERT_TRUE(f.Add(path + "file"));
+    f.editor.CopyInside(f.catalog.ListDirectory().entries, "\\e", "*.*", false);
+    auto depthOf = [](const TTapeNode& top) {
+        int depth = 0;
+        for (const TTapeNode* node = &top; !node->children.empty(); node = &node->children[0]) ++depth;
+        return depth;
+    };
+    const auto tree = f.Reopened();
+    ASSERT_EQ(Names(tree), (std::vector<std::string>{"d", "e"}));
+    EXPECT_EQ(depthOf(tree[1]), kLevels + 1) << "the copy holds every level and the file";
+    ASSERT_TRUE(f.editor.DeletePath("d"));
+    EXPECT_EQ(FreeList(f.B(), f.catalog.AvtHeaderValue(avt::kFreeList)).size(), std::size_t{kLevels} + 1);
+    EXPECT_FALSE(f.catalog.Damaged());
+}
+
 TEST(AvtEditor, CopiesCompareWholeComponentsAndSkipOnlyARecordThatFails) {
     AvtMaker m;
     // \src holds "a:b" (a name no copy can make, with a child) between "aa" and "zz".
