@@ -114,7 +114,7 @@ void TTapeSearch::SearchCatalog(TStream& stream, std::string_view name) {
                 const bool loops = std::ranges::find(seenTrees_, entry.tree) != seenTrees_.end();
                 if (entry.tree == 0) continue;
                 if (loops || stack.size() >= kMaxDirDepth) {
-                    damaged_ = true;
+                    catalog.MarkDamaged();
                     continue;
                 }
                 seenTrees_.push_back(entry.tree);
@@ -133,7 +133,7 @@ void TTapeSearch::SearchCatalog(TStream& stream, std::string_view name) {
                 Add({TapeFindKind::File, {}, 0, entry.name, entry.size, entry.time});
             }
         }
-        damaged_ = damaged_ || catalog.Damaged();
+        if (catalog.Damaged()) damagedCatalogs_.push_back(catalogName_);
         return;
     }
     std::array<std::uint8_t, tdr::kHeaderSize> header{};

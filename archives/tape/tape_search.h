@@ -53,8 +53,9 @@ public:
 
     const std::vector<TTapeFindItem>& Results() const { return results_; }
     std::size_t FileCount() const;
-    // True once a catalogue's links looped; what was found before stays.
-    bool Damaged() const { return damaged_; }
+    // The catalogues whose links looped or led past their end; what was found in them before stays.
+    const std::vector<std::string>& DamagedCatalogs() const { return damagedCatalogs_; }
+    bool Damaged() const { return !damagedCatalogs_.empty(); }
 
 private:
     void SearchTdr(core::TStream& stream, std::span<const std::uint8_t> header);
@@ -70,7 +71,7 @@ private:
     bool dirHeadingAdded_ = false;
     std::string curDirText_;
     std::uint32_t curDirPos_ = 0;
-    bool damaged_ = false;
+    std::vector<std::string> damagedCatalogs_;
     std::vector<std::uint32_t> seenTrees_;
 };
 
