@@ -304,7 +304,7 @@ TEST_F(TapeDriveTest, ACatalogueCutShortOrLoopingGivesAMessage) {
     beyond.Put32(20, beyond.Size() + 400);  // the root tree lies past the end
     drive.Write("ARVID/BEYOND.AVT", AsText(beyond));
     Panel().Reread();
-    ExpectMessage("damaged");
+    ExpectMessage("a link leads past its end");
     Enter("BEYOND.AVT");
     EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), Names{".."});
