@@ -72,6 +72,11 @@ std::uint32_t TAvtEditor::AllocRecord() {
         if (!catalog_.ReadAvtRecord(tapeAt, tape)) return 0;
         const std::uint32_t length = tape.Get32(avt::kTapeTrailLength);
         if (dataPos > kMaxPosition - kTrailStep || length > kMaxPosition - dataPos - kTrailStep) return 0;
+        // A length that the file does not hold is damage, and no reason to take that much memory.
+        if (std::int64_t{dataPos} + length > catalog_.stream_->GetSize()) {
+            catalog_.MarkDamaged();
+            return 0;
+        }
         std::vector<std::uint8_t> block(length);
         if (!catalog_.ReadBytes(dataPos, block)) return 0;
         const std::uint32_t moved = dataPos + kTrailStep;

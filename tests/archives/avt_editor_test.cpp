@@ -197,6 +197,20 @@ TEST(AvtEditor, TheTrailingBlockMovesUpWholeWhenTheRecordsReachIt) {
     EXPECT_EQ(moved, block);
     catalog.WriteHeader();
     EXPECT_EQ(catalog.ListDirectory().entries.size(), 3U);
+
+    // A block longer than the file is damage, refused before it is read into memory.
+    AvtMaker cut(8);
+    cut.b.Grow(trail + 16);
+    cut.b.Put32(40 + 32, trail);
+    cut.b.Put32(40 + 36, 0xF0000000);
+    core::TMemoryStream cutStream(cut.b.data);
+    TTapeCatalog cutCatalog(cutStream);
+    ASSERT_EQ(cutCatalog.Open(), TapeCatalogError::None);
+    TAvtEditor cutEditor(cutCatalog, events);
+    for (const char* name : {"a", "b", "c"}) cutEditor.AddEntry(name, entry);
+    EXPECT_EQ(cutCatalog.ListDirectory().entries.size(), 2U) << "the records below the block still fit";
+    EXPECT_TRUE(cutCatalog.Damaged());
+    EXPECT_EQ(events.refused.back().first, AvtRefusal::Damaged);
 }
 
 TEST(AvtEditor, LoopingLinksRefuseTheChangeWithoutHanging) {
