@@ -659,7 +659,8 @@ void TTapeDrive::SetViewMode(int mode) {
 }
 
 bool TTapeDrive::SwitchCatalog(std::string_view fileName) {
-    if (EqualsNoCase(fileName, GetFileName(catalogName_))) return true;
+    // Names on a host drive are case-exact: "tape7.avt" is another catalogue than "TAPE7.AVT".
+    if (fileName == GetFileName(catalogName_)) return true;
     const std::string other = MakePath(GetDirPart(catalogName_), fileName);
     if (OpenCatalog(other) != OpenError::None) {
         // This drive is left for the one before it.

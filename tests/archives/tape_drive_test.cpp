@@ -10,6 +10,7 @@
 #include "app/history/histories.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
+#include "core/files/paths.h"
 #include "core/objects/registry.h"
 #include "core/streams/memory_stream.h"
 #include "panels/panel/file_panel.h"
@@ -330,6 +331,17 @@ TEST_F(TapeDriveTest, ACatalogueCutShortOrLoopingGivesAMessage) {
     Enter("HOSTILE.AVT");
     EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), Names{".."}) << "names that would pass for others";
+}
+
+TEST_F(TapeDriveTest, AFoundEntryInACatalogueWhoseNameDiffersOnlyInCaseOpensThatCatalogue) {
+    drive.Write("ARVID/notape.avt", AsText(MakeTdr()));
+    Panel().Reread();
+    Enter("NOTAPE.AVT");
+    ASSERT_TRUE(Tape().SwitchCatalog("notape.avt"));
+    EXPECT_EQ(core::GetFileName(Tape().CatalogName()), "notape.avt");
+    EXPECT_FALSE(Tape().IsAvt());
+    ASSERT_TRUE(Tape().SwitchCatalog("NOTAPE.AVT"));
+    EXPECT_TRUE(Tape().IsAvt());
 }
 
 TEST_F(TapeDriveTest, APanelOnACatalogueIsStoredAndLoadedUnlessTheFileHasGone) {
