@@ -16,10 +16,6 @@ using namespace core;
 namespace archives {
 namespace {
 
-// A sound tree of 40-byte records in a 32-bit file is never higher than this; a deeper walk follows a loop.
-constexpr int kMaxTreeDepth = 64;
-// Nor are directories nested deeper than a 255-character path can name.
-constexpr int kMaxNesting = 128;
 constexpr std::uint32_t kTrailStep = 512;
 constexpr std::uint32_t kMaxPosition = std::numeric_limits<std::uint32_t>::max();
 
@@ -141,7 +137,7 @@ void TAvtEditor::FreeTree(std::uint32_t tree, int depth) {
 // The depth counts within one directory's tree; the nesting counts directories.
 void TAvtEditor::FreeTreeOnce(std::uint32_t tree, int depth, int nesting, std::unordered_set<std::uint32_t>& freed) {
     AvtRecord record;
-    if (tree == 0 || TooDeep(depth) || TooDeep(nesting, kMaxNesting) || !catalog_.ReadAvtRecord(tree, record)) return;
+    if (tree == 0 || TooDeep(depth) || TooDeep(nesting, kMaxDirDepth) || !catalog_.ReadAvtRecord(tree, record)) return;
     if (!freed.insert(tree).second) {
         catalog_.MarkDamaged();
         return;
@@ -347,7 +343,7 @@ bool TAvtEditor::AddEntry(std::string_view path, const AvtNewEntry& entry) {
         // one equal but for case: it is looked for first.
         std::uint32_t root = catalog_.dirPos_;
         AvtRecord existing;
-        if (const std::uint32_t at = FindExactName(root, insertion_.name, 0);
+        if (const std::uint32_t at = catalog_.FindExactAvtName(root, insertion_.name);
             at != 0 && catalog_.ReadAvtRecord(at, existing)) {
             insertion_.found = true;
             insertion_.foundIsDirectory = existing.IsDirectory();
@@ -398,21 +394,8 @@ bool TAvtEditor::MayErase(const AvtRecord& record) {
     }
 }
 
-std::uint32_t TAvtEditor::FindExactName(std::uint32_t at, std::string_view name, int depth) {
-    AvtRecord n;
-    if (at == 0 || depth > kMaxTreeDepth || !catalog_.ReadAvtRecord(at, n)) return 0;
-    const std::string stored = catalog_.GetAvtName(n);
-    if (stored == name) return at;
-    // Rotations may leave names equal but for case on either side.
-    const int order = CompareAvtNames(name, stored);
-    if (order <= 0) {
-        if (const std::uint32_t found = FindExactName(n.Left(), name, depth + 1)) return found;
-    }
-    return order >= 0 ? FindExactName(n.Right(), name, depth + 1) : 0;
-}
-
 bool TAvtEditor::HoldsExactName(std::uint32_t at, std::string_view name, int depth) {
-    return FindExactName(at, name, depth) != 0;
+    return catalog_.FindExactAvtName(at, name, depth) != 0;
 }
 
 std::uint32_t TAvtEditor::Delete(std::uint32_t at, int depth) {
@@ -630,7 +613,7 @@ bool TAvtEditor::CopyTree(std::uint32_t tree, const std::string& dest, int depth
 bool TAvtEditor::CopyTreeOnce(std::uint32_t tree, const std::string& dest, int depth, int nesting,
                               std::unordered_set<std::uint32_t>& copied) {
     AvtRecord record;
-    if (tree == 0 || TooDeep(depth) || TooDeep(nesting, kMaxNesting) || !catalog_.ReadAvtRecord(tree, record)) {
+    if (tree == 0 || TooDeep(depth) || TooDeep(nesting, kMaxDirDepth) || !catalog_.ReadAvtRecord(tree, record)) {
         return true;
     }
     if (!copied.insert(tree).second) {
@@ -704,7 +687,7 @@ void TAvtEditor::CopyInside(std::span<const TTapeEntry> entries, std::string_vie
 
 void TAvtEditor::AddDiskContents(const std::string& below, const std::string& dest, const AvtDiskLister& list,
                                  int depth) {
-    if (TooDeep(depth, kMaxNesting)) return;
+    if (TooDeep(depth, kMaxDirDepth)) return;
     for (const AvtDiskEntry& item : list(below)) {
         if (IsDotName(item.name)) continue;
         const std::string path = Joined(dest, item.name);

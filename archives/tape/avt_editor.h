@@ -115,7 +115,6 @@ private:
     std::uint32_t RotateRight(std::uint32_t at);
     bool MayErase(const AvtRecord& record);
     bool HoldsExactName(std::uint32_t at, std::string_view name, int depth);
-    std::uint32_t FindExactName(std::uint32_t at, std::string_view name, int depth);
     void FreeChain(std::uint32_t position);
     void FreeEntry(std::uint32_t position);
     void FreeTree(std::uint32_t tree, int depth);

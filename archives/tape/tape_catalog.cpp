@@ -16,11 +16,7 @@ using namespace core;
 namespace archives {
 namespace {
 
-// No sound catalogue nests directories deeper than a 255-character path allows.
-constexpr int kMaxDirDepth = 128;
 constexpr std::size_t kTdrComponent = 12;
-// A sound tree of 40-byte records in a 32-bit file is never higher than this; a deeper walk follows a loop.
-constexpr int kMaxTreeDepth = 64;
 
 bool MaskTakesAll(std::string_view mask) { return mask == "*.*" || mask == "*"; }
 

@@ -18,7 +18,6 @@ namespace archives {
 namespace {
 
 constexpr std::size_t kCatalogBuffer = 2048;
-constexpr int kMaxDirDepth = 128;
 constexpr std::array<std::string_view, 2> kCatalogMasks = {"*.TDR", "*.AVT"};
 
 std::string PathOf(const std::vector<std::string>& parts) {
