@@ -110,13 +110,13 @@ void TTapeSearch::SearchCatalog(TStream& stream, std::string_view name) {
             }
             const TTapeEntry entry = level.entries[level.next++];
             if (entry.isDirectory) {
-                const bool loops = std::ranges::find(seenTrees_, entry.tree) != seenTrees_.end();
+                const bool loops = seenTrees_.contains(entry.tree);
                 if (entry.tree == 0) continue;
                 if (loops || stack.size() >= kMaxDirDepth) {
                     catalog.MarkDamaged();
                     continue;
                 }
-                seenTrees_.push_back(entry.tree);
+                seenTrees_.insert(entry.tree);
                 const bool kept = dirHeadingAdded_;
                 const std::uint32_t keptPos = curDirPos_;
                 dirHeadingAdded_ = false;

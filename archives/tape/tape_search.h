@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace core {
@@ -72,7 +73,8 @@ private:
     std::string curDirText_;
     std::uint32_t curDirPos_ = 0;
     std::vector<std::string> damagedCatalogs_;
-    std::vector<std::uint32_t> seenTrees_;
+    // Looked up once a directory: a catalogue of a whole disk holds many thousands.
+    std::unordered_set<std::uint32_t> seenTrees_;
 };
 
 }  // namespace archives
