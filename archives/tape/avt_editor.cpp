@@ -102,6 +102,8 @@ std::uint32_t TAvtEditor::WriteText(std::string_view text) {
         std::copy(part.begin(), part.end(), piece.bytes.begin() + avt::kPieceText);
         text.remove_prefix(part.size());
         const std::uint32_t next = text.empty() ? 0 : AllocRecord();
+        // A text that does not fit whole is not written at all: a cut one would say another thing.
+        if (!text.empty() && next == 0) return 0;
         piece.Set32(avt::kPieceNext, next);
         if (!catalog_.WriteAvtRecord(at, piece)) return 0;
         at = next;
@@ -565,8 +567,11 @@ bool TAvtEditor::SetDescription(std::uint32_t position, std::string_view text) {
     AvtRecord record;
     if (!catalog_.ReadAvtRecord(position, record)) return false;
     const std::uint16_t form = record.NameForm();
-    if (form == avt::kName12Desc || form == avt::kNameChain) FreeChain(record.Get32(avt::kDescChain));
+    const bool hasChain = form == avt::kName12Desc || form == avt::kNameChain;
+    const std::uint32_t old = hasChain ? record.Get32(avt::kDescChain) : 0;
+    // The new text is written before the old one goes: a file that cannot grow keeps its description whole.
     const std::uint32_t chain = WriteText(DosToWin(text));
+    if (chain == 0 && !text.empty()) return false;
     if (form == avt::kName16 || form == avt::kName12) {
         const std::string name = catalog_.GetAvtName(record);
         std::fill(record.bytes.begin() + avt::kNameArea, record.bytes.begin() + avt::kDescChain, 0);
@@ -576,12 +581,16 @@ bool TAvtEditor::SetDescription(std::uint32_t position, std::string_view text) {
             std::copy(name.begin(), name.end(), record.bytes.begin() + avt::kNameArea);
         } else {
             flags |= avt::kNameChain;
-            record.Set32(avt::kNameArea, WriteText(name));
+            const std::uint32_t nameChain = WriteText(name);
+            if (nameChain == 0) return false;
+            record.Set32(avt::kNameArea, nameChain);
         }
         record.Set16(avt::kFlags, flags);
     }
     record.Set32(avt::kDescChain, chain);
-    return catalog_.WriteAvtRecord(position, record);
+    if (!catalog_.WriteAvtRecord(position, record)) return false;
+    FreeChain(old);
+    return true;
 }
 
 std::int64_t TAvtEditor::SumSizes(std::uint32_t tree) {

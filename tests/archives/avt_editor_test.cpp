@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,41 @@ TEST(AvtEditor, LongNamesGoIntoChainsAndADescriptionGivesAnInlineNameItsLink) {
     EXPECT_EQ(listing.entries[0].description, "now described");
     EXPECT_EQ(listing.entries[1].name, "Thirteen_char");
     EXPECT_EQ(Get16(stream.Bytes(), listing.entries[1].position + 20) & 0xC00, 0xC00);
+}
+
+// A disk that is full: nothing can be written beyond the bytes there are.
+class FullDisk final : public core::TStream {
+public:
+    explicit FullDisk(std::vector<std::uint8_t> bytes) : TStream(std::ssize(bytes)), bytes_(std::move(bytes)) {}
+
+private:
+    void ReadAt(std::int64_t position, std::span<std::uint8_t> buffer) override {
+        std::copy_n(bytes_.begin() + position, buffer.size(), buffer.begin());
+    }
+    void WriteAt(std::int64_t position, std::span<const std::uint8_t> bytes) override {
+        if (position + std::ssize(bytes) > std::ssize(bytes_)) return Error(core::StreamStatus::WriteError);
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + position);
+    }
+    void TruncateAt(std::int64_t) override { Error(core::StreamStatus::WriteError); }
+
+    std::vector<std::uint8_t> bytes_;
+};
+
+TEST(AvtEditor, ADescriptionThatCannotBeWrittenLeavesTheOldOneWhole) {
+    AvtMaker m;
+    const std::uint32_t file = m.Record("a.txt", false, 1, 0, 0, "the old text");
+    m.Root(file);
+    FullDisk disk(m.b.data);
+    TTapeCatalog catalog(disk);
+    ASSERT_EQ(catalog.Open(), TapeCatalogError::None);
+    Events events;
+    TAvtEditor editor(catalog, events);
+    EXPECT_FALSE(editor.SetDescription(file, std::string(80, 'n')))
+        << "it needs three pieces, and the file cannot grow";
+    disk.Reset();
+    catalog.SeekDirectory("");
+    ASSERT_EQ(catalog.ListDirectory().entries.size(), 1U);
+    EXPECT_EQ(catalog.ListDirectory().entries[0].description, "the old text");
 }
 
 TEST(AvtEditor, TheTrailingBlockMovesUpWholeWhenTheRecordsReachIt) {
