@@ -612,7 +612,9 @@ void TTapeDrive::EraseFiles(const TFileRecList& given) {
         editor.confirmNonEmpty = app::ConfirmOptions().Has(app::ConfirmOption::EraseNonEmptyDirectory);
         editor.dirYesToAll = false;
         for (const FileRecPtr& rec : files) {
-            if (!editor.DeletePath(rec->longName)) ShowWithName(Text::CannotEraseFile, rec->longName);
+            if (!editor.DeletePath(rec->longName)) {
+                ShowWithName(rec->IsDirectory() ? Text::CannotEraseDirectory : Text::CannotEraseFile, rec->longName);
+            }
         }
     }
     if (catalog_->Damaged()) ReportDamage();

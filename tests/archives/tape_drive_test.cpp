@@ -264,10 +264,16 @@ TEST_F(TapeDriveTest, EditsOfACatalogueWithoutTapeLeaveExactlyTheExpectedTree) {
     Panel().Reread();
     ASSERT_EQ(Panel().Kind(), panels::DriveKind::Tape);
     PutCursorOn(Panel(), "NEW");
-    terminal.Press("Enter");  // erase the directory
-    terminal.Press("Enter");  // though what it holds is not empty
     panels::TFileRecList erased;
     erased.Append(Panel().CurrentRec());
+    terminal.Press("Enter");        // erase the directory
+    terminal.Press("Right Enter");  // no, not with what it holds
+    ExpectMessage("Cannot erase the directory");
+    Tape().EraseFiles(erased);
+    Play();
+    EXPECT_NE(TreeOf("C:\\ARVID\\NOTAPE.AVT"), Names{});
+    terminal.Press("Enter");  // erase the directory
+    terminal.Press("Enter");  // though what it holds is not empty
     Tape().EraseFiles(erased);
     Play();
     EXPECT_EQ(TreeOf("C:\\ARVID\\NOTAPE.AVT"), Names{});
