@@ -427,7 +427,10 @@ void TTapeDrive::ReopenForReading() {
     Position(kept);
 }
 
-void TTapeDrive::RereadPanels() const { MessageAllViews(EventKind::Command, Cmd::Reread); }
+void TTapeDrive::RereadPanels() {
+    rereadHeld_ = holdReread_;
+    if (!holdReread_) MessageAllViews(EventKind::Command, Cmd::Reread);
+}
 
 void TTapeDrive::EditDescription(TFileRec& rec) {
     if (rec.IsParent() || !rec.description) return;
@@ -538,9 +541,13 @@ void TTapeDrive::AcceptFiles(const TFileRecList& files, TView* panel, bool move)
 
 void TTapeDrive::AcceptFilesAt(std::string_view inside, const TFileRecList& files, TView* panel, bool move) {
     const std::string kept = directory;
+    // The panels read again once the drive stands where it was: this one would show the other directory.
+    holdReread_ = true;
     Position(inside);
     AcceptFiles(files, panel, move);
     Position(kept);
+    holdReread_ = false;
+    if (rereadHeld_) RereadPanels();
 }
 
 void TTapeDrive::WriteBackupJob(const TFileRecList& files, std::string_view sourceDir) {

@@ -206,6 +206,7 @@ TEST_F(TapeDriveTest, CopyingInWritesABackupJobOrAddsToACatalogueWithoutTape) {
               "COPYDIR C:\\SRC\\sub TP:\\GAMES\\sub /I/O/R/C/H\r\n"
               "COPY C:\\SRC\\one.txt TP:\\GAMES\\one.txt /O/R/C/H\r\n");
     EXPECT_EQ(Tape().directory, "") << "the drive comes back to its own directory";
+    EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), (Names{"..", "GAMES", "a.txt"})) << "and its panel shows it";
 
     panels::GoUp(Panel());
     Enter("NOTAPE.AVT");
