@@ -16,8 +16,6 @@ using namespace core;
 namespace archives {
 namespace {
 
-// A sound tree of 40-byte records in a 32-bit file is never higher than this; a deeper walk follows a loop.
-constexpr int kMaxTreeDepth = 64;
 constexpr std::uint32_t kTrailStep = 512;
 constexpr std::uint32_t kMaxPosition = std::numeric_limits<std::uint32_t>::max();
 
@@ -39,8 +37,10 @@ bool IsInsideOrSame(std::string_view path, std::string_view dir) {
 
 }  // namespace
 
-bool TAvtEditor::TooDeep(int depth) {
-    if (depth <= kMaxTreeDepth) return false;
+bool TAvtEditor::TooDeep(int depth) { return TooDeep(depth, kMaxTreeDepth); }
+
+bool TAvtEditor::TooDeep(int depth, int limit) {
+    if (depth <= limit) return false;
     catalog_.MarkDamaged();
     return true;
 }
@@ -68,6 +68,11 @@ std::uint32_t TAvtEditor::AllocRecord() {
         if (!catalog_.ReadAvtRecord(tapeAt, tape)) return 0;
         const std::uint32_t length = tape.Get32(avt::kTapeTrailLength);
         if (dataPos > kMaxPosition - kTrailStep || length > kMaxPosition - dataPos - kTrailStep) return 0;
+        // A length that the file does not hold is damage, and no reason to take that much memory.
+        if (std::int64_t{dataPos} + length > catalog_.stream_->GetSize()) {
+            catalog_.MarkDamaged();
+            return 0;
+        }
         std::vector<std::uint8_t> block(length);
         if (!catalog_.ReadBytes(dataPos, block)) return 0;
         const std::uint32_t moved = dataPos + kTrailStep;
@@ -97,6 +102,8 @@ std::uint32_t TAvtEditor::WriteText(std::string_view text) {
         std::copy(part.begin(), part.end(), piece.bytes.begin() + avt::kPieceText);
         text.remove_prefix(part.size());
         const std::uint32_t next = text.empty() ? 0 : AllocRecord();
+        // A text that does not fit whole is not written at all: a cut one would say another thing.
+        if (!text.empty() && next == 0) return 0;
         piece.Set32(avt::kPieceNext, next);
         if (!catalog_.WriteAvtRecord(at, piece)) return 0;
         at = next;
@@ -124,11 +131,22 @@ void TAvtEditor::FreeEntry(std::uint32_t position) {
 }
 
 void TAvtEditor::FreeTree(std::uint32_t tree, int depth) {
+    // A record that two links reach is freed once: freed twice, it would be handed out twice.
+    std::unordered_set<std::uint32_t> freed;
+    FreeTreeOnce(tree, depth, 0, freed);
+}
+
+// The depth counts within one directory's tree; the nesting counts directories.
+void TAvtEditor::FreeTreeOnce(std::uint32_t tree, int depth, int nesting, std::unordered_set<std::uint32_t>& freed) {
     AvtRecord record;
-    if (tree == 0 || TooDeep(depth) || !catalog_.ReadAvtRecord(tree, record)) return;
-    if (record.IsDirectory()) FreeTree(record.SizeOrTree(), depth + 1);
-    FreeTree(record.Left(), depth + 1);
-    FreeTree(record.Right(), depth + 1);
+    if (tree == 0 || TooDeep(depth) || TooDeep(nesting, kMaxDirDepth) || !catalog_.ReadAvtRecord(tree, record)) return;
+    if (!freed.insert(tree).second) {
+        catalog_.MarkDamaged();
+        return;
+    }
+    if (record.IsDirectory()) FreeTreeOnce(record.SizeOrTree(), 0, nesting + 1, freed);
+    FreeTreeOnce(record.Left(), depth + 1, nesting, freed);
+    FreeTreeOnce(record.Right(), depth + 1, nesting, freed);
     FreeEntry(tree);
 }
 
@@ -327,7 +345,7 @@ bool TAvtEditor::AddEntry(std::string_view path, const AvtNewEntry& entry) {
         // one equal but for case: it is looked for first.
         std::uint32_t root = catalog_.dirPos_;
         AvtRecord existing;
-        if (const std::uint32_t at = FindExactName(root, insertion_.name, 0);
+        if (const std::uint32_t at = catalog_.FindExactAvtName(root, insertion_.name);
             at != 0 && catalog_.ReadAvtRecord(at, existing)) {
             insertion_.found = true;
             insertion_.foundIsDirectory = existing.IsDirectory();
@@ -378,21 +396,8 @@ bool TAvtEditor::MayErase(const AvtRecord& record) {
     }
 }
 
-std::uint32_t TAvtEditor::FindExactName(std::uint32_t at, std::string_view name, int depth) {
-    AvtRecord n;
-    if (at == 0 || depth > kMaxTreeDepth || !catalog_.ReadAvtRecord(at, n)) return 0;
-    const std::string stored = catalog_.GetAvtName(n);
-    if (stored == name) return at;
-    // Rotations may leave names equal but for case on either side.
-    const int order = CompareAvtNames(name, stored);
-    if (order <= 0) {
-        if (const std::uint32_t found = FindExactName(n.Left(), name, depth + 1)) return found;
-    }
-    return order >= 0 ? FindExactName(n.Right(), name, depth + 1) : 0;
-}
-
 bool TAvtEditor::HoldsExactName(std::uint32_t at, std::string_view name, int depth) {
-    return FindExactName(at, name, depth) != 0;
+    return catalog_.FindExactAvtName(at, name, depth) != 0;
 }
 
 std::uint32_t TAvtEditor::Delete(std::uint32_t at, int depth) {
@@ -562,8 +567,11 @@ bool TAvtEditor::SetDescription(std::uint32_t position, std::string_view text) {
     AvtRecord record;
     if (!catalog_.ReadAvtRecord(position, record)) return false;
     const std::uint16_t form = record.NameForm();
-    if (form == avt::kName12Desc || form == avt::kNameChain) FreeChain(record.Get32(avt::kDescChain));
+    const bool hasChain = form == avt::kName12Desc || form == avt::kNameChain;
+    const std::uint32_t old = hasChain ? record.Get32(avt::kDescChain) : 0;
+    // The new text is written before the old one goes: a file that cannot grow keeps its description whole.
     const std::uint32_t chain = WriteText(DosToWin(text));
+    if (chain == 0 && !text.empty()) return false;
     if (form == avt::kName16 || form == avt::kName12) {
         const std::string name = catalog_.GetAvtName(record);
         std::fill(record.bytes.begin() + avt::kNameArea, record.bytes.begin() + avt::kDescChain, 0);
@@ -573,12 +581,16 @@ bool TAvtEditor::SetDescription(std::uint32_t position, std::string_view text) {
             std::copy(name.begin(), name.end(), record.bytes.begin() + avt::kNameArea);
         } else {
             flags |= avt::kNameChain;
-            record.Set32(avt::kNameArea, WriteText(name));
+            const std::uint32_t nameChain = WriteText(name);
+            if (nameChain == 0) return false;
+            record.Set32(avt::kNameArea, nameChain);
         }
         record.Set16(avt::kFlags, flags);
     }
     record.Set32(avt::kDescChain, chain);
-    return catalog_.WriteAvtRecord(position, record);
+    if (!catalog_.WriteAvtRecord(position, record)) return false;
+    FreeChain(old);
+    return true;
 }
 
 std::int64_t TAvtEditor::SumSizes(std::uint32_t tree) {
@@ -602,8 +614,21 @@ std::int64_t TAvtEditor::SumSizes(std::uint32_t tree) {
 }
 
 bool TAvtEditor::CopyTree(std::uint32_t tree, const std::string& dest, int depth) {
+    // Each record is copied once: a tree that two links reach would be copied again and again.
+    std::unordered_set<std::uint32_t> copied;
+    return CopyTreeOnce(tree, dest, depth, 0, copied);
+}
+
+bool TAvtEditor::CopyTreeOnce(std::uint32_t tree, const std::string& dest, int depth, int nesting,
+                              std::unordered_set<std::uint32_t>& copied) {
     AvtRecord record;
-    if (tree == 0 || TooDeep(depth) || !catalog_.ReadAvtRecord(tree, record)) return true;
+    if (tree == 0 || TooDeep(depth) || TooDeep(nesting, kMaxDirDepth) || !catalog_.ReadAvtRecord(tree, record)) {
+        return true;
+    }
+    if (!copied.insert(tree).second) {
+        catalog_.MarkDamaged();
+        return true;
+    }
     const std::string name = WinToDos(catalog_.GetAvtName(record));
     const std::string path = Joined(dest, name);
     AvtNewEntry entry;
@@ -615,12 +640,12 @@ bool TAvtEditor::CopyTree(std::uint32_t tree, const std::string& dest, int depth
     entry.attr = record.Attr();
     // A record that cannot be copied is skipped with its contents; its siblings still go.
     if (AddEntry(path, entry)) {
-        if (entry.isDirectory) CopyTree(record.SizeOrTree(), path, depth + 1);
+        if (entry.isDirectory) CopyTreeOnce(record.SizeOrTree(), path, 0, nesting + 1, copied);
     } else {
         events_.Refused(AvtRefusal::NotCopied, path);
     }
-    CopyTree(record.Left(), dest, depth + 1);
-    CopyTree(record.Right(), dest, depth + 1);
+    CopyTreeOnce(record.Left(), dest, depth + 1, nesting, copied);
+    CopyTreeOnce(record.Right(), dest, depth + 1, nesting, copied);
     return true;
 }
 
@@ -671,7 +696,7 @@ void TAvtEditor::CopyInside(std::span<const TTapeEntry> entries, std::string_vie
 
 void TAvtEditor::AddDiskContents(const std::string& below, const std::string& dest, const AvtDiskLister& list,
                                  int depth) {
-    if (TooDeep(depth)) return;
+    if (TooDeep(depth, kMaxDirDepth)) return;
     for (const AvtDiskEntry& item : list(below)) {
         if (IsDotName(item.name)) continue;
         const std::string path = Joined(dest, item.name);

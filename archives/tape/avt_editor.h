@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "archives/tape/tape_catalog.h"
@@ -114,13 +115,16 @@ private:
     std::uint32_t RotateRight(std::uint32_t at);
     bool MayErase(const AvtRecord& record);
     bool HoldsExactName(std::uint32_t at, std::string_view name, int depth);
-    std::uint32_t FindExactName(std::uint32_t at, std::string_view name, int depth);
     void FreeChain(std::uint32_t position);
     void FreeEntry(std::uint32_t position);
     void FreeTree(std::uint32_t tree, int depth);
+    void FreeTreeOnce(std::uint32_t tree, int depth, int nesting, std::unordered_set<std::uint32_t>& freed);
     void StoreRoot(std::uint32_t root);
     bool TooDeep(int depth);
+    bool TooDeep(int depth, int limit);
     bool CopyTree(std::uint32_t tree, const std::string& dest, int depth);
+    bool CopyTreeOnce(std::uint32_t tree, const std::string& dest, int depth, int nesting,
+                      std::unordered_set<std::uint32_t>& copied);
     void AddDiskContents(const std::string& below, const std::string& dest, const AvtDiskLister& list, int depth);
     std::uint16_t BalanceAt(std::uint32_t position);
 

@@ -16,8 +16,6 @@ using namespace core;
 namespace archives {
 namespace {
 
-// No sound catalogue nests directories deeper than a 255-character path allows.
-constexpr int kMaxDirDepth = 128;
 constexpr std::size_t kTdrComponent = 12;
 
 bool MaskTakesAll(std::string_view mask) { return mask == "*.*" || mask == "*"; }
@@ -232,8 +230,16 @@ void TTapeCatalog::SeekAvtDirectory(std::string_view path) {
         AvtRecord record;
         for (std::uint32_t at = dirPos_; at != 0 && seen.insert(at).second;) {
             if (!ReadAvtRecord(at, record)) break;
-            const int order = CompareAvtNames(key, GetAvtName(record));
+            const std::string stored = GetAvtName(record);
+            const int order = CompareAvtNames(key, stored);
             if (order == 0) {
+                // Names that differ only in case coexist: the one with exactly these letters is meant when it is there.
+                if (stored != key) {
+                    if (const std::uint32_t exact = FindExactAvtName(at, key, 0);
+                        exact != 0 && exact != at && ReadAvtRecord(exact, record)) {
+                        at = exact;
+                    }
+                }
                 if (record.IsDirectory()) {
                     dirRecordPos_ = at;
                     dirPos_ = lastTree = record.SizeOrTree();
@@ -253,6 +259,19 @@ void TTapeCatalog::SeekAvtDirectory(std::string_view path) {
         directory_ += component;
         dirLevel_ = level++;
     }
+}
+
+std::uint32_t TTapeCatalog::FindExactAvtName(std::uint32_t at, std::string_view name, int depth) {
+    AvtRecord record;
+    if (at == 0 || depth > kMaxTreeDepth || !ReadAvtRecord(at, record)) return 0;
+    const std::string stored = GetAvtName(record);
+    if (stored == name) return at;
+    // Rotations may leave names equal but for case on either side.
+    const int order = CompareAvtNames(name, stored);
+    if (order <= 0) {
+        if (const std::uint32_t found = FindExactAvtName(record.Left(), name, depth + 1)) return found;
+    }
+    return order >= 0 ? FindExactAvtName(record.Right(), name, depth + 1) : 0;
 }
 
 std::string TTapeCatalog::ReadAvtText(std::uint32_t position) {

@@ -128,6 +128,8 @@ public:
     std::string ReadAvtText(std::uint32_t position);
     std::string GetAvtName(const AvtRecord& record);
     std::string GetAvtDescription(const AvtRecord& record);
+    // AVT: the record of the tree with exactly this name (Windows-1251), or 0.
+    std::uint32_t FindExactAvtName(std::uint32_t tree, std::string_view name, int depth = 0);
     // TDR: the description item at a 1-based offset of the area, 0 giving none.
     std::string ReadTdrDescription(std::uint32_t offset);
 

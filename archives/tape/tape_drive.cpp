@@ -427,7 +427,10 @@ void TTapeDrive::ReopenForReading() {
     Position(kept);
 }
 
-void TTapeDrive::RereadPanels() const { MessageAllViews(EventKind::Command, Cmd::Reread); }
+void TTapeDrive::RereadPanels() {
+    rereadHeld_ = holdReread_;
+    if (!holdReread_) MessageAllViews(EventKind::Command, Cmd::Reread);
+}
 
 void TTapeDrive::EditDescription(TFileRec& rec) {
     if (rec.IsParent() || !rec.description) return;
@@ -538,9 +541,13 @@ void TTapeDrive::AcceptFiles(const TFileRecList& files, TView* panel, bool move)
 
 void TTapeDrive::AcceptFilesAt(std::string_view inside, const TFileRecList& files, TView* panel, bool move) {
     const std::string kept = directory;
+    // The panels read again once the drive stands where it was: this one would show the other directory.
+    holdReread_ = true;
     Position(inside);
     AcceptFiles(files, panel, move);
     Position(kept);
+    holdReread_ = false;
+    if (rereadHeld_) RereadPanels();
 }
 
 void TTapeDrive::WriteBackupJob(const TFileRecList& files, std::string_view sourceDir) {
@@ -612,7 +619,9 @@ void TTapeDrive::EraseFiles(const TFileRecList& given) {
         editor.confirmNonEmpty = app::ConfirmOptions().Has(app::ConfirmOption::EraseNonEmptyDirectory);
         editor.dirYesToAll = false;
         for (const FileRecPtr& rec : files) {
-            if (!editor.DeletePath(rec->longName)) ShowWithName(Text::CannotEraseFile, rec->longName);
+            if (!editor.DeletePath(rec->longName)) {
+                ShowWithName(rec->IsDirectory() ? Text::CannotEraseDirectory : Text::CannotEraseFile, rec->longName);
+            }
         }
     }
     if (catalog_->Damaged()) ReportDamage();
@@ -659,7 +668,8 @@ void TTapeDrive::SetViewMode(int mode) {
 }
 
 bool TTapeDrive::SwitchCatalog(std::string_view fileName) {
-    if (EqualsNoCase(fileName, GetFileName(catalogName_))) return true;
+    // Names on a host drive are case-exact: "tape7.avt" is another catalogue than "TAPE7.AVT".
+    if (fileName == GetFileName(catalogName_)) return true;
     const std::string other = MakePath(GetDirPart(catalogName_), fileName);
     if (OpenCatalog(other) != OpenError::None) {
         // This drive is left for the one before it.

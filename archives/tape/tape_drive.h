@@ -84,7 +84,7 @@ private:
     // Writes the header back, closes the file and opens it again for reading.
     void EndWrite();
     void ReopenForReading();
-    void RereadPanels() const;
+    void RereadPanels();
 
     void CopyInsideCatalog(const panels::TFileRecList& files, std::string_view target, std::string_view mask,
                            bool move);
@@ -97,6 +97,8 @@ private:
     std::unique_ptr<core::TBufStream> stream_;
     std::unique_ptr<TTapeCatalog> catalog_;
     bool tempCatalog_ = false;
+    bool holdReread_ = false;
+    bool rereadHeld_ = false;
     std::int64_t listedFiles_ = 0;
     std::int64_t listedBytes_ = 0;
 };

@@ -135,8 +135,9 @@ void FindInTapeCatalogs(TTapeDrive& drive) {
             drive.Catalog().SeekDirectory(drive.directory);
         }
     }
-    if (search.Damaged()) {
-        MessageBoxStr("%s%s", {GetString(Text::CatalogDamaged), FitName(drive.CatalogName(), kNameWidth)}, kErrorBox);
+    for (const std::string& damaged : search.DamagedCatalogs()) {
+        const std::string path = MakePath(GetDirPart(drive.CatalogName()), damaged);
+        MessageBoxStr("%s%s", {GetString(Text::CatalogDamaged), FitName(path, kNameWidth)}, kErrorBox);
     }
     if (search.Results().empty()) {
         MessageBoxStr("\x03%s", {GetString(Text::NoFilesFound)}, kInformationBox);

@@ -96,5 +96,9 @@ constexpr std::uint16_t kAttrDirectory = 0x10;
 constexpr std::uint16_t kAttrArchive = 0x20;
 // A text read from a catalogue holds at most this much; a longer chain adds nothing.
 constexpr std::size_t kMaxText = 255;
+// A sound tree of 40-byte records in a 32-bit file is never higher than this; a deeper walk follows a loop.
+constexpr int kMaxTreeDepth = 64;
+// Nor are directories nested deeper than a 255-character path can name.
+constexpr int kMaxDirDepth = 128;
 
 }  // namespace archives

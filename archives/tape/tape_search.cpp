@@ -18,7 +18,6 @@ namespace archives {
 namespace {
 
 constexpr std::size_t kCatalogBuffer = 2048;
-constexpr int kMaxDirDepth = 128;
 constexpr std::array<std::string_view, 2> kCatalogMasks = {"*.TDR", "*.AVT"};
 
 std::string PathOf(const std::vector<std::string>& parts) {
@@ -111,13 +110,13 @@ void TTapeSearch::SearchCatalog(TStream& stream, std::string_view name) {
             }
             const TTapeEntry entry = level.entries[level.next++];
             if (entry.isDirectory) {
-                const bool loops = std::ranges::find(seenTrees_, entry.tree) != seenTrees_.end();
+                const bool loops = seenTrees_.contains(entry.tree);
                 if (entry.tree == 0) continue;
                 if (loops || stack.size() >= kMaxDirDepth) {
-                    damaged_ = true;
+                    catalog.MarkDamaged();
                     continue;
                 }
-                seenTrees_.push_back(entry.tree);
+                seenTrees_.insert(entry.tree);
                 const bool kept = dirHeadingAdded_;
                 const std::uint32_t keptPos = curDirPos_;
                 dirHeadingAdded_ = false;
@@ -133,7 +132,7 @@ void TTapeSearch::SearchCatalog(TStream& stream, std::string_view name) {
                 Add({TapeFindKind::File, {}, 0, entry.name, entry.size, entry.time});
             }
         }
-        damaged_ = damaged_ || catalog.Damaged();
+        if (catalog.Damaged()) damagedCatalogs_.push_back(catalogName_);
         return;
     }
     std::array<std::uint8_t, tdr::kHeaderSize> header{};

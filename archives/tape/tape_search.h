@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace core {
@@ -53,8 +54,9 @@ public:
 
     const std::vector<TTapeFindItem>& Results() const { return results_; }
     std::size_t FileCount() const;
-    // True once a catalogue's links looped; what was found before stays.
-    bool Damaged() const { return damaged_; }
+    // The catalogues whose links looped or led past their end; what was found in them before stays.
+    const std::vector<std::string>& DamagedCatalogs() const { return damagedCatalogs_; }
+    bool Damaged() const { return !damagedCatalogs_.empty(); }
 
 private:
     void SearchTdr(core::TStream& stream, std::span<const std::uint8_t> header);
@@ -70,8 +72,9 @@ private:
     bool dirHeadingAdded_ = false;
     std::string curDirText_;
     std::uint32_t curDirPos_ = 0;
-    bool damaged_ = false;
-    std::vector<std::uint32_t> seenTrees_;
+    std::vector<std::string> damagedCatalogs_;
+    // Looked up once a directory: a catalogue of a whole disk holds many thousands.
+    std::unordered_set<std::uint32_t> seenTrees_;
 };
 
 }  // namespace archives

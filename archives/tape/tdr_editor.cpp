@@ -65,7 +65,10 @@ bool SetTdrDescription(TTapeCatalog& catalog, std::uint32_t entryPosition, std::
     const std::uint32_t area = catalog.TdrHeaderValue(tdr::kDescAreaAt);
     const std::uint32_t used = catalog.TdrHeaderValue(tdr::kDescUsed);
     const std::int64_t free = std::int64_t{catalog.TdrHeaderValue(tdr::kTrailAt)} - area - used;
-    if (free < static_cast<std::int64_t>(text.size() + 2) && !GrowTdrDescriptions(catalog)) return false;
+    const auto needed = static_cast<std::int64_t>(text.size() + 2);
+    // A damaged header may count more in use than there is room for: the text would land on the trailing block.
+    if (free + kGrowStep < needed) return false;
+    if (free < needed && !GrowTdrDescriptions(catalog)) return false;
     // The old item stays in the area; nothing refers to it any more.
     const std::uint32_t added = used + 1;
     PutLittleEndian<std::uint32_t>(entry, tdr::kEntryDesc, added);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,41 @@ TEST(AvtEditor, LongNamesGoIntoChainsAndADescriptionGivesAnInlineNameItsLink) {
     EXPECT_EQ(Get16(stream.Bytes(), listing.entries[1].position + 20) & 0xC00, 0xC00);
 }
 
+// A disk that is full: nothing can be written beyond the bytes there are.
+class FullDisk final : public core::TStream {
+public:
+    explicit FullDisk(std::vector<std::uint8_t> bytes) : TStream(std::ssize(bytes)), bytes_(std::move(bytes)) {}
+
+private:
+    void ReadAt(std::int64_t position, std::span<std::uint8_t> buffer) override {
+        std::copy_n(bytes_.begin() + position, buffer.size(), buffer.begin());
+    }
+    void WriteAt(std::int64_t position, std::span<const std::uint8_t> bytes) override {
+        if (position + std::ssize(bytes) > std::ssize(bytes_)) return Error(core::StreamStatus::WriteError);
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + position);
+    }
+    void TruncateAt(std::int64_t) override { Error(core::StreamStatus::WriteError); }
+
+    std::vector<std::uint8_t> bytes_;
+};
+
+TEST(AvtEditor, ADescriptionThatCannotBeWrittenLeavesTheOldOneWhole) {
+    AvtMaker m;
+    const std::uint32_t file = m.Record("a.txt", false, 1, 0, 0, "the old text");
+    m.Root(file);
+    FullDisk disk(m.b.data);
+    TTapeCatalog catalog(disk);
+    ASSERT_EQ(catalog.Open(), TapeCatalogError::None);
+    Events events;
+    TAvtEditor editor(catalog, events);
+    EXPECT_FALSE(editor.SetDescription(file, std::string(80, 'n')))
+        << "it needs three pieces, and the file cannot grow";
+    disk.Reset();
+    catalog.SeekDirectory("");
+    ASSERT_EQ(catalog.ListDirectory().entries.size(), 1U);
+    EXPECT_EQ(catalog.ListDirectory().entries[0].description, "the old text");
+}
+
 TEST(AvtEditor, TheTrailingBlockMovesUpWholeWhenTheRecordsReachIt) {
     AvtMaker m(8);
     // A block longer than 64 KiB, so that a length cut to 16 bits would lose its end.
@@ -197,6 +233,20 @@ TEST(AvtEditor, TheTrailingBlockMovesUpWholeWhenTheRecordsReachIt) {
     EXPECT_EQ(moved, block);
     catalog.WriteHeader();
     EXPECT_EQ(catalog.ListDirectory().entries.size(), 3U);
+
+    // A block longer than the file is damage, refused before it is read into memory.
+    AvtMaker cut(8);
+    cut.b.Grow(trail + 16);
+    cut.b.Put32(40 + 32, trail);
+    cut.b.Put32(40 + 36, 0xF0000000);
+    core::TMemoryStream cutStream(cut.b.data);
+    TTapeCatalog cutCatalog(cutStream);
+    ASSERT_EQ(cutCatalog.Open(), TapeCatalogError::None);
+    TAvtEditor cutEditor(cutCatalog, events);
+    for (const char* name : {"a", "b", "c"}) cutEditor.AddEntry(name, entry);
+    EXPECT_EQ(cutCatalog.ListDirectory().entries.size(), 2U) << "the records below the block still fit";
+    EXPECT_TRUE(cutCatalog.Damaged());
+    EXPECT_EQ(events.refused.back().first, AvtRefusal::Damaged);
 }
 
 TEST(AvtEditor, LoopingLinksRefuseTheChangeWithoutHanging) {
@@ -219,6 +269,71 @@ TEST(AvtEditor, LoopingLinksRefuseTheChangeWithoutHanging) {
     ASSERT_FALSE(events.refused.empty());
     EXPECT_EQ(events.refused[0].first, AvtRefusal::Damaged);
     EXPECT_EQ(editor.SumSizes(root), 3) << "each record counts once";
+}
+
+// The records on the free list, each once; empty when the list meets a record a second time.
+std::vector<std::uint32_t> FreeList(const std::vector<std::uint8_t>& b, std::uint32_t head) {
+    std::vector<std::uint32_t> list;
+    for (std::uint32_t at = head; at != 0; at = Get32(b, at)) {
+        if (std::ranges::find(list, at) != list.end()) return {};
+        list.push_back(at);
+    }
+    return list;
+}
+
+TEST(AvtEditor, ATreeThatTwoLinksReachIsFreedAndCopiedOnce) {
+    AvtMaker m;
+    // In \x, y's tree holds the file and z, and z's tree is y's again: freed twice, a record would go out twice;
+    // followed anew each time, z would be copied into itself without end.
+    const std::uint32_t file = m.Record("f", false, 1);
+    const std::uint32_t z = m.Record("z", true, file);
+    const std::uint32_t y = m.Record("y", true, file, 0, z);
+    m.b.Put32(file + 4, z);
+    const std::uint32_t x = m.Record("x", true, y);
+    m.Root(x);
+    for (const bool erase : {false, true}) {
+        core::TMemoryStream stream(m.b.data);
+        TTapeCatalog catalog(stream);
+        ASSERT_EQ(catalog.Open(), TapeCatalogError::None);
+        Events events;
+        TAvtEditor editor(catalog, events);
+        if (erase) {
+            editor.confirmNonEmpty = false;
+            ASSERT_TRUE(editor.DeletePath("x"));
+            const auto freed = FreeList(stream.Bytes(), catalog.AvtHeaderValue(avt::kFreeList));
+            EXPECT_EQ(freed.size(), 4U) << "x, y, z and f, each once";
+        } else {
+            editor.CopyInside(catalog.ListDirectory().entries, "\\copy", "*.*", false);
+            catalog.WriteHeader();
+            const auto tree = catalog.ReadTree();
+            ASSERT_EQ(Names(tree), (std::vector<std::string>{"copy", "x"}));
+            ASSERT_EQ(Names(tree[0].children), std::vector<std::string>{"x"});
+            ASSERT_EQ(Names(tree[0].children[0].children), std::vector<std::string>{"y"});
+            EXPECT_EQ(Names(tree[0].children[0].children[0].children), (std::vector<std::string>{"f", "z"}));
+        }
+        EXPECT_TRUE(catalog.Damaged());
+    }
+}
+
+TEST(AvtEditor, ADeeplyNestedDirectoryIsCopiedAndErasedWhole) {
+    Fixture f;
+    f.editor.confirmNonEmpty = false;
+    constexpr int kLevels = 70;
+    std::string path;
+    for (int i = 0; i < kLevels; ++i) path += "d\\";
+    ASSERT_TRUE(f.Add(path + "file"));
+    f.editor.CopyInside(f.catalog.ListDirectory().entries, "\\e", "*.*", false);
+    auto depthOf = [](const TTapeNode& top) {
+        int depth = 0;
+        for (const TTapeNode* node = &top; !node->children.empty(); node = &node->children[0]) ++depth;
+        return depth;
+    };
+    const auto tree = f.Reopened();
+    ASSERT_EQ(Names(tree), (std::vector<std::string>{"d", "e"}));
+    EXPECT_EQ(depthOf(tree[1]), kLevels + 1) << "the copy holds every level and the file";
+    ASSERT_TRUE(f.editor.DeletePath("d"));
+    EXPECT_EQ(FreeList(f.B(), f.catalog.AvtHeaderValue(avt::kFreeList)).size(), std::size_t{kLevels} + 1);
+    EXPECT_FALSE(f.catalog.Damaged());
 }
 
 TEST(AvtEditor, CopiesCompareWholeComponentsAndSkipOnlyARecordThatFails) {

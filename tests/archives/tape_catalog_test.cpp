@@ -148,6 +148,32 @@ TEST(AvtCatalog, FindsACyrillicDirectoryAndShowsItsNameInTheDosCodePage) {
     EXPECT_EQ(Names(catalog.ListDirectory()), (std::vector<std::string>{"a.txt"}));
 }
 
+TEST(AvtCatalog, ADirectoryIsEnteredByItsExactNameWhenAnotherDiffersOnlyInCase) {
+    AvtMaker avt;
+    // The root Docs has on its left the file docs, and below that on the right the directory DOCS.
+    const std::uint32_t upper = avt.Record("DOCS", true, avt.Record("upper.txt", false, 1));
+    const std::uint32_t file = avt.Record("docs", false, 1, 0, upper);
+    avt.Root(avt.Record("Docs", true, avt.Record("mixed.txt", false, 1), file));
+    core::TMemoryStream stream(avt.b.data);
+    TTapeCatalog catalog(stream);
+    ASSERT_EQ(catalog.Open(), TapeCatalogError::None);
+    const struct {
+        std::string path;
+        std::string directory;
+        std::vector<std::string> names;
+    } kCases[] = {
+        {"DOCS", "DOCS", {"upper.txt"}},
+        {"Docs", "Docs", {"mixed.txt"}},
+        {"dOCS", "dOCS", {"mixed.txt"}},         // none has these letters: the first that fits but for case
+        {"docs", "", {"docs", "DOCS", "Docs"}},  // that name is a file
+    };
+    for (const auto& c : kCases) {
+        catalog.SeekDirectory(c.path);
+        EXPECT_EQ(catalog.Directory(), c.directory) << c.path;
+        EXPECT_EQ(Names(catalog.ListDirectory()), c.names) << c.path;
+    }
+}
+
 TEST(AvtCatalog, LoopingLinksEndTheWalkAndMarkTheCatalogue) {
     struct Loop {
         const char* what;

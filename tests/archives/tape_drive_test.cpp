@@ -10,6 +10,7 @@
 #include "app/history/histories.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
+#include "core/files/paths.h"
 #include "core/objects/registry.h"
 #include "core/streams/memory_stream.h"
 #include "panels/panel/file_panel.h"
@@ -205,6 +206,7 @@ TEST_F(TapeDriveTest, CopyingInWritesABackupJobOrAddsToACatalogueWithoutTape) {
               "COPYDIR C:\\SRC\\sub TP:\\GAMES\\sub /I/O/R/C/H\r\n"
               "COPY C:\\SRC\\one.txt TP:\\GAMES\\one.txt /O/R/C/H\r\n");
     EXPECT_EQ(Tape().directory, "") << "the drive comes back to its own directory";
+    EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), (Names{"..", "GAMES", "a.txt"})) << "and its panel shows it";
 
     panels::GoUp(Panel());
     Enter("NOTAPE.AVT");
@@ -263,10 +265,16 @@ TEST_F(TapeDriveTest, EditsOfACatalogueWithoutTapeLeaveExactlyTheExpectedTree) {
     Panel().Reread();
     ASSERT_EQ(Panel().Kind(), panels::DriveKind::Tape);
     PutCursorOn(Panel(), "NEW");
-    terminal.Press("Enter");  // erase the directory
-    terminal.Press("Enter");  // though what it holds is not empty
     panels::TFileRecList erased;
     erased.Append(Panel().CurrentRec());
+    terminal.Press("Enter");        // erase the directory
+    terminal.Press("Right Enter");  // no, not with what it holds
+    ExpectMessage("Cannot erase the directory");
+    Tape().EraseFiles(erased);
+    Play();
+    EXPECT_NE(TreeOf("C:\\ARVID\\NOTAPE.AVT"), Names{});
+    terminal.Press("Enter");  // erase the directory
+    terminal.Press("Enter");  // though what it holds is not empty
     Tape().EraseFiles(erased);
     Play();
     EXPECT_EQ(TreeOf("C:\\ARVID\\NOTAPE.AVT"), Names{});
@@ -304,7 +312,7 @@ TEST_F(TapeDriveTest, ACatalogueCutShortOrLoopingGivesAMessage) {
     beyond.Put32(20, beyond.Size() + 400);  // the root tree lies past the end
     drive.Write("ARVID/BEYOND.AVT", AsText(beyond));
     Panel().Reread();
-    ExpectMessage("damaged");
+    ExpectMessage("a link leads past its end");
     Enter("BEYOND.AVT");
     EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), Names{".."});
@@ -330,6 +338,17 @@ TEST_F(TapeDriveTest, ACatalogueCutShortOrLoopingGivesAMessage) {
     Enter("HOSTILE.AVT");
     EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(test::PanelsTest::NamesOf(Panel().files), Names{".."}) << "names that would pass for others";
+}
+
+TEST_F(TapeDriveTest, AFoundEntryInACatalogueWhoseNameDiffersOnlyInCaseOpensThatCatalogue) {
+    drive.Write("ARVID/notape.avt", AsText(MakeTdr()));
+    Panel().Reread();
+    Enter("NOTAPE.AVT");
+    ASSERT_TRUE(Tape().SwitchCatalog("notape.avt"));
+    EXPECT_EQ(core::GetFileName(Tape().CatalogName()), "notape.avt");
+    EXPECT_FALSE(Tape().IsAvt());
+    ASSERT_TRUE(Tape().SwitchCatalog("NOTAPE.AVT"));
+    EXPECT_TRUE(Tape().IsAvt());
 }
 
 TEST_F(TapeDriveTest, APanelOnACatalogueIsStoredAndLoadedUnlessTheFileHasGone) {

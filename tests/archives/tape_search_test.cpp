@@ -127,6 +127,17 @@ TEST(TapeSearch, EveryCatalogueOfADirectoryIsSearched) {
     EXPECT_EQ(Lines(search), (std::vector<std::string>{"# ONE.TDR", "D \\", "  ROOT.TXT", "D \\A", "  README.TXT",
                                                        "# two.avt", "D \\docs", "  inner.txt", "D \\", "  top.txt"}));
     EXPECT_EQ(search.FileCount(), 4U);
+    EXPECT_FALSE(search.Damaged());
+
+    test::Bytes looping = avt;
+    const std::uint32_t root = looping.data[20] | looping.data[21] << 8;
+    looping.Put32(root + 4, root);
+    drive.Write("bad/ONE.TDR", std::string(tdr.data.begin(), tdr.data.end()));
+    drive.Write("bad/LOOP.AVT", std::string(looping.data.begin(), looping.data.end()));
+    TTapeSearch again(criteria);
+    again.SearchDirectory("C:\\bad", true);
+    EXPECT_EQ(again.FileCount(), 4U);
+    EXPECT_EQ(again.DamagedCatalogs(), std::vector<std::string>{"LOOP.AVT"}) << "the damage is told of its catalogue";
 }
 
 }  // namespace

@@ -58,6 +58,24 @@ TEST(TdrEditor, DescriptionsAreRewrittenInPlaceOrAppendedAndTheAreaGrowsOnceBy51
     EXPECT_FALSE(SetTdrDescription(again, root, "", std::string(256, 'y'))) << "the length byte holds 255";
 }
 
+TEST(TdrEditor, AnAreaThatCountsMoreInUseThanItHoldsTakesNoLongerText) {
+    test::Bytes bytes = test::MakeTdr(kTree);
+    const std::uint32_t trail = bytes.data[8] | bytes.data[9] << 8;
+    const std::uint32_t area = bytes.data[36] | bytes.data[37] << 8;
+    bytes.Put32(56, trail - area + 600);
+    bytes.Grow(trail + 1024);
+    for (std::size_t i = trail + 2; i < bytes.data.size(); ++i) bytes.data[i] = static_cast<std::uint8_t>(i);
+    const std::vector<std::uint8_t> block(bytes.data.begin() + trail, bytes.data.end());
+    core::TMemoryStream stream(bytes.data);
+    TTapeCatalog catalog(stream);
+    ASSERT_EQ(catalog.Open(), TapeCatalogError::None);
+    const std::uint32_t root = catalog.ListDirectory().entries.back().position;
+    EXPECT_FALSE(SetTdrDescription(catalog, root, "short", std::string(20, 'x')));
+    const std::uint32_t now = catalog.TdrHeaderValue(tdr::kTrailAt);
+    EXPECT_EQ(std::vector<std::uint8_t>(stream.Bytes().begin() + now, stream.Bytes().end()), block)
+        << "the trailing block is left whole";
+}
+
 TEST(TdrEditor, DirectorySizesAddEverythingBelowInSixtyFourBits) {
     core::TMemoryStream stream(test::MakeTdr(kTree).data);
     TTapeCatalog catalog(stream);
