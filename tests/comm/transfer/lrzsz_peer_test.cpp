@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "comm/drivers/uart_driver.h"
+#include "comm/port/interrupts.h"
+#include "comm/transfer/xmodem.h"
+#include "comm/transfer/ymodem.h"
+#include "host/files/host_settings.h"
+#include "host/serial/io_ports.h"
+#include "host/serial/serial_services.h"
+#include "tests/support/host/pty_peer.h"
+#include "tests/support/host/temp_drive.h"
+
+using namespace comm;
+
+namespace {
+
+// Every byte value, in an order that no simple pattern hides a fault in.
+std::string Payload(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(i < 256 ? i : (state >> 16));
+    }
+    return bytes;
+}
+
+constexpr std::size_t kSizes[]{0, 130, 8192, 1000000};
+
+// A file's time that a transfer must carry: today, on a whole second.
+std::time_t Today() { return std::time(nullptr) / 2 * 2 - 3600; }
+
+std::time_t HostTime(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_mtime : 0;
+}
+
+void SetHostTime(const std::string& path, std::time_t when) {
+    const struct utimbuf times{when, when};
+    utime(path.c_str(), &times);
+}
+
+class LrzszPeerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = host::TheHostSettings();
+        for (int com = 1; com <= host::kComPorts; ++com)
+            host::TheHostSettings().ports["COM" + std::to_string(com)] = "/nonexistent/korvalith-com";
+        host::ResetIoPorts();
+        host::ResetSerialServices();
+        InitUartDriver();
+        InitPortTable();
+    }
+    void TearDown() override {
+        port_.reset();
+        ClosePortsAtExit();
+        host::ResetIoPorts();
+        host::ResetSerialServices();
+        host::TheHostSettings() = saved_;
+    }
+
+    // Starts the peer and opens COM1 on its line. The script waits until `Go` so that the test can lay its files.
+    std::unique_ptr<test::PtyPeer> Peer(const std::string& script) {
+        auto peer = std::make_unique<test::PtyPeer>("cd \"$PEER_DIR\" && while [ ! -e go ]; do sleep 0.02; done; " +
+                                                    script + " 2>\"$PEER_DIR/log\"");
+        EXPECT_FALSE(peer->Device().empty());
+        host::TheHostSettings().ports["COM1"] = peer->Device();
+        port_ = TUartPort::Open(0, 115200, 0, 8, 1, 16384, 16384, PortFlag::Default);
+        EXPECT_TRUE(port_) << CommStatus();
+        return peer;
+    }
+
+    static void Go(const test::PtyPeer& peer) { HostWrite(peer.Directory() + "/go", ""); }
+
+    static std::string Log(const test::PtyPeer& peer) {
+        std::string text;
+        if (FILE* f = std::fopen((peer.Directory() + "/log").c_str(), "rb")) {
+            char chunk[4096];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+
+    static std::string HostRead(const std::string& path) {
+        std::string text;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            char chunk[65536];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+
+    static void HostWrite(const std::string& path, const std::string& bytes) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+
+    host::HostSettings saved_;
+    std::unique_ptr<TPort> port_;
+};
+
+struct XmodemCase {
+    const char* name;
+    bool use1K;
+    const char* peerSend;
+};
+
+TEST_F(LrzszPeerTest, XmodemSendsEveryPayloadToRxPaddedToItsBlocks) {
+    for (const XmodemCase& c : {XmodemCase{"128", false, ""}, XmodemCase{"1K", true, ""}}) {
+        for (std::size_t size : kSizes) {
+            if (!c.use1K && size > 8192) continue;  // a million bytes in 128-byte blocks only takes long
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size));
+            test::TempDrive drive;
+            drive.Write("out.bin", Payload(size));
+            auto peer = Peer("rx -c got.bin");
+            Go(*peer);
+            TXmodemProtocol xmodem(*port_, c.use1K, false);
+            xmodem.AddFileToSend("C:\\out.bin");
+            xmodem.Transmit();
+            EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+            peer->End();
+            const std::string got = HostRead(peer->Directory() + "/got.bin");
+            ASSERT_GE(got.size(), size);
+            EXPECT_EQ(got.substr(0, size), Payload(size));
+            EXPECT_EQ(got.find_first_not_of('\x1A', size), std::string::npos);
+            EXPECT_LT(got.size() - size, c.use1K ? 1024u : 128u);
+            port_.reset();
+        }
+    }
+}
+
+TEST_F(LrzszPeerTest, XmodemReceivesEveryPayloadFromSx) {
+    for (const char* option : {"", "-k "}) {
+        for (std::size_t size : kSizes) {
+            if (size == 0) continue;  // sx sends nothing at all for an empty file
+            if (*option == '\0' && size > 8192) continue;
+            SCOPED_TRACE(std::string(option) + std::to_string(size));
+            test::TempDrive drive;
+            auto peer = Peer(std::string("sx ") + option + "in.bin");
+            HostWrite(peer->Directory() + "/in.bin", Payload(size));
+            Go(*peer);
+            TXmodemProtocol xmodem(*port_, false, false);
+            xmodem.SetDestDir("C:\\");
+            xmodem.SetFileName("got.bin");
+            xmodem.Receive();
+            EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+            const std::string got = drive.Read("got.bin");
+            ASSERT_GE(got.size(), size);
+            EXPECT_EQ(got.substr(0, size), Payload(size));
+            EXPECT_EQ(got.find_first_not_of('\x1A', size), std::string::npos);
+            EXPECT_EQ(drive.Names(), std::vector<std::string>{"got.bin"});  // nothing left aside
+            peer->End();
+            port_.reset();
+        }
+    }
+}
+
+TEST_F(LrzszPeerTest, XmodemNeverReplacesAnExistingFile) {
+    test::TempDrive drive;
+    drive.Write("got.bin", "mine");
+    auto peer = Peer("sx in.bin");
+    HostWrite(peer->Directory() + "/in.bin", Payload(300));
+    Go(*peer);
+    TXmodemProtocol xmodem(*port_, false, false);
+    xmodem.SetDestDir("C:\\");
+    xmodem.SetFileName("got.bin");
+    xmodem.Receive();
+    EXPECT_EQ(CommStatus(), Status::FileExists);
+    EXPECT_EQ(drive.Read("got.bin"), "mine");
+    EXPECT_EQ(drive.Names(), std::vector<std::string>{"got.bin"});
+}
+
+TEST_F(LrzszPeerTest, YmodemSendsABatchToRbWithExactBytesAndTimes) {
+    test::TempDrive drive;
+    const std::time_t when = Today();
+    std::vector<std::string> names;
+    for (std::size_t size : kSizes) {
+        const std::string name = "f#" + std::to_string(size) + "~.bin";
+        drive.Write(name, Payload(size));
+        SetHostTime(drive.HostPath(name), when);
+        names.push_back(name);
+    }
+    auto peer = Peer("mkdir in && cd in && rb");
+    Go(*peer);
+    TYmodemProtocol ymodem(*port_, true, false);
+    for (const std::string& name : names) ymodem.AddFileToSend("C:\\" + name);
+    ymodem.Transmit();
+    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+    peer->End();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::string path = peer->Directory() + "/in/" + names[i];
+        EXPECT_EQ(HostRead(path), Payload(kSizes[i]));
+        EXPECT_EQ(HostTime(path), when);
+    }
+}
+
+TEST_F(LrzszPeerTest, YmodemReceivesABatchFromSbWithExactBytesAndTimes) {
+    test::TempDrive drive;
+    drive.MakeDirectory("in");
+    const std::time_t when = Today();
+    auto peer = Peer("sb f*");
+    for (std::size_t size : kSizes) {
+        const std::string name = "f#" + std::to_string(size) + "~.bin";
+        HostWrite(peer->Directory() + "/" + name, Payload(size));
+        SetHostTime(peer->Directory() + "/" + name, when);
+    }
+    Go(*peer);
+    TYmodemProtocol ymodem(*port_, true, false);
+    ymodem.SetDestDir("C:\\in");
+    ymodem.Receive();
+    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+    for (std::size_t size : kSizes) {
+        const std::string name = "f#" + std::to_string(size) + "~.bin";
+        SCOPED_TRACE(name);
+        EXPECT_EQ(drive.Read("in/" + name), Payload(size));
+        EXPECT_EQ(HostTime(drive.HostPath("in/" + name)), when);
+    }
+    EXPECT_EQ(drive.Names("in").size(), std::size(kSizes));
+}
+
+}  // namespace
