@@ -314,7 +314,25 @@ void TProtocol::PrepareWriting() {
     bufStart_ = 0;
     bufUsed_ = 0;
     writeHigh_ = 0;
+    inPlace_ = false;
     receivedTime_.reset();
+}
+
+bool TProtocol::OpenForWriting(const std::string& path, std::int64_t start, bool create, bool inPlace) {
+    CommStatus() = Status::Ok;
+    auto opened = core::OpenFile(path, create ? host::OpenMode::CreateNew : host::OpenMode::ReadWrite);
+    if (!opened) {
+        GotError(ErrorCode(opened.Error()));
+        return false;
+    }
+    file_ = std::move(*opened);
+    asidePath_ = path;
+    inPlace_ = inPlace;
+    bufStart_ = start;
+    bufUsed_ = 0;
+    writeHigh_ = start;
+    receivedTime_.reset();
+    return true;
 }
 
 void TProtocol::WriteOut() {
@@ -363,12 +381,18 @@ void TProtocol::FinishWriting(bool complete) {
             if (const host::Status cut = file_->Truncate(writeHigh_); !cut) failure = ErrorCode(cut.Error());
         }
     }
-    if (failure == Status::Ok && receivedTime_) (void)file_->SetModified(*receivedTime_);
+    if ((failure == Status::Ok || keepPartial_) && receivedTime_) (void)file_->SetModified(*receivedTime_);
     if (failure == Status::Ok && complete) {
         if (const host::Status synced = file_->Sync(); !synced) failure = ErrorCode(synced.Error());
     }
     if (const host::Status closed = file_->Close(); !closed && failure == Status::Ok) failure = ErrorCode(closed.Error());
     file_.reset();
+    if (complete && failure == Status::Ok && inPlace_) {
+        received_.push_back(fileName_);
+        asidePath_.clear();
+        CommStatus() = before;
+        return;
+    }
     if (complete && failure == Status::Ok) {
         const host::Status renamed = existingFile_ == ExistingFileRule::Overwrite
                                          ? core::RenameOver(asidePath_, fileName_)
@@ -381,7 +405,7 @@ void TProtocol::FinishWriting(bool complete) {
         }
         failure = ErrorCode(renamed.Error());
     }
-    (void)core::EraseEx(asidePath_, host::EraseMode::EvenReadOnly);
+    if (!keepPartial_ && !inPlace_) (void)core::EraseEx(asidePath_, host::EraseMode::EvenReadOnly);
     asidePath_.clear();
     if (failure != Status::Ok) {
         GotError(failure);
@@ -392,10 +416,27 @@ void TProtocol::FinishWriting(bool complete) {
 
 // The line.
 
-bool TProtocol::GetByte(std::uint8_t& c) {
+bool TProtocol::FillInput() {
     if (!port_.CharReady()) return false;
-    port_.GetChar(c);
-    return CommStatus() == Status::Ok;
+    const std::uint16_t saved = CommStatus();
+    std::uint16_t got = 0;
+    const auto want = static_cast<std::uint16_t>(std::min<std::size_t>(port_.InBufUsed(), inCache_.size()));
+    if (want != 0) port_.ReadBlock(inCache_, want, got, TCharSet{});
+    CommStatus() = saved;
+    inHead_ = 0;
+    inTail_ = got;
+    return got != 0;
+}
+
+bool TProtocol::GetByte(std::uint8_t& c) {
+    if (inHead_ == inTail_ && !FillInput()) return false;
+    c = inCache_[inHead_++];
+    return true;
+}
+
+void TProtocol::FlushInput() {
+    inHead_ = inTail_ = 0;
+    port_.FlushInput();
 }
 
 void TProtocol::PutBytes(std::span<const std::uint8_t> bytes) {

@@ -161,9 +161,18 @@ protected:
     // Sets the time of the received file at `FinishWriting`.
     void SetReceivedTime(host::FileTime time) { receivedTime_ = time; }
 
-    // Polls the line for one byte.
+    // Opens the file that receives at `start`: created new when `create`, else an existing file of ours (a partial
+    // one, or a resumed one). With `inPlace` it already bears its name and `FinishWriting` renames nothing.
+    bool OpenForWriting(const std::string& path, std::int64_t start, bool create, bool inPlace);
+    // A failed transfer leaves its partial file, with the sender's time, for a later transfer to resume.
+    bool keepPartial_ = false;
+
+    // Polls the line for one byte. What the port holds is taken in blocks.
     bool GetByte(std::uint8_t& c);
-    bool ByteWaiting() { return port_.CharReady(); }
+    bool ByteWaiting() { return inHead_ < inTail_ || FillInput(); }
+    std::size_t InputPending() const { return inTail_ - inHead_ + port_.InBufUsed(); }
+    // Drops what has arrived and not been read.
+    void FlushInput();
     void PutByte(std::uint8_t c) { port_.PutChar(c); }
     void PutBytes(std::span<const std::uint8_t> bytes);
     // Drops what arrives for the given ticks.
@@ -207,6 +216,7 @@ protected:
     ExistingFileRule existingFile_ = ExistingFileRule::Refuse;
 
 private:
+    bool FillInput();
     void WriteOut();
     bool RenameIntoPlace();
 
@@ -222,7 +232,11 @@ private:
     std::size_t bufUsed_ = 0;
     std::int64_t writeHigh_ = 0;
     std::string asidePath_;
+    bool inPlace_ = false;
     std::optional<host::FileTime> receivedTime_;
+    std::array<std::uint8_t, 4096> inCache_{};
+    std::size_t inHead_ = 0;
+    std::size_t inTail_ = 0;
 };
 
 // The time of a file in Unix seconds, and back; the seconds on the wire are those of UTC.

@@ -245,7 +245,7 @@ StepResult TXmodemProtocol::TransmitStep() {
             }
             blockNum_ = FirstBlockNumber();
             blockRetryLimit_ = kBlockRetryLimit;
-            if (port_.InBufUsed() > 1) port_.FlushInput();
+            if (InputPending() > 1) FlushInput();
             retries_ = 0;
             xState_ = NextRetry() ? XState::TxHandshake : XState::TxFinish;
             break;
@@ -359,7 +359,7 @@ StepResult TXmodemProtocol::TransmitStep() {
             break;
         case XState::TxFinish: {
             const bool sent = failure_ == Status::Ok && eotOutcome_ == Status::EndOfFile;
-            if (failure_ == Status::TransferCancelled) port_.FlushInput();
+            if (failure_ == Status::TransferCancelled) FlushInput();
             FinishReading();
             if (sent) {
                 CommStatus() = Status::Ok;
@@ -414,7 +414,7 @@ TXmodemProtocol::BlockVerdict TXmodemProtocol::ReceiveBlock(std::uint8_t& reply)
     // A damaged number is a damaged block like any other, and the sender resends it.
     if (static_cast<std::uint8_t>(~number) != blockBuf_[1]) {
         CountError();
-        port_.FlushInput();
+        FlushInput();
         GotError(Status::BlockCheckError + Status::Reported);
         return BlockVerdict::Bad;
     }
@@ -431,7 +431,7 @@ TXmodemProtocol::BlockVerdict TXmodemProtocol::ReceiveBlock(std::uint8_t& reply)
     }
     if (!sound) {
         CountError();
-        port_.FlushInput();
+        FlushInput();
         GotError(Status::BlockCheckError + Status::Reported);
         return BlockVerdict::Bad;
     }
@@ -534,7 +534,7 @@ StepResult TXmodemProtocol::ReceiveStep() {
                     if (CountReceiveRetry()) {
                         xState_ = XState::RxFinish;
                     } else {
-                        port_.FlushInput();
+                        FlushInput();
                         PutByte(Nak);
                     }
                 } else if (start == Soh || start == Stx) {

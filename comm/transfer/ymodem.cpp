@@ -360,7 +360,7 @@ StepResult TYmodemProtocol::ReceiveStep() {
             if (!ByteWaiting()) {
                 if (CommTimerExpired(xTimer_)) {
                     CountError();
-                    port_.FlushInput();
+                    FlushInput();
                     yState_ = YState::RxInvite;
                 }
                 break;

@@ -10,6 +10,7 @@
 #include "comm/port/interrupts.h"
 #include "comm/transfer/xmodem.h"
 #include "comm/transfer/ymodem.h"
+#include "comm/transfer/zmodem.h"
 #include "host/files/host_settings.h"
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_services.h"
@@ -131,7 +132,7 @@ TEST_F(LrzszPeerTest, XmodemSendsEveryPayloadToRxPaddedToItsBlocks) {
             peer->End();
             const std::string got = HostRead(peer->Directory() + "/got.bin");
             ASSERT_GE(got.size(), size);
-            EXPECT_EQ(got.substr(0, size), Payload(size));
+            EXPECT_TRUE(got.substr(0, size) == Payload(size));
             EXPECT_EQ(got.find_first_not_of('\x1A', size), std::string::npos);
             EXPECT_LT(got.size() - size, c.use1K ? 1024u : 128u);
             port_.reset();
@@ -156,7 +157,7 @@ TEST_F(LrzszPeerTest, XmodemReceivesEveryPayloadFromSx) {
             EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
             const std::string got = drive.Read("got.bin");
             ASSERT_GE(got.size(), size);
-            EXPECT_EQ(got.substr(0, size), Payload(size));
+            EXPECT_TRUE(got.substr(0, size) == Payload(size));
             EXPECT_EQ(got.find_first_not_of('\x1A', size), std::string::npos);
             EXPECT_EQ(drive.Names(), std::vector<std::string>{"got.bin"});  // nothing left aside
             peer->End();
@@ -200,7 +201,7 @@ TEST_F(LrzszPeerTest, YmodemSendsABatchToRbWithExactBytesAndTimes) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
         const std::string path = peer->Directory() + "/in/" + names[i];
-        EXPECT_EQ(HostRead(path), Payload(kSizes[i]));
+        EXPECT_TRUE(HostRead(path) == Payload(kSizes[i]));
         EXPECT_EQ(HostTime(path), when);
     }
 }
@@ -223,10 +224,114 @@ TEST_F(LrzszPeerTest, YmodemReceivesABatchFromSbWithExactBytesAndTimes) {
     for (std::size_t size : kSizes) {
         const std::string name = "f#" + std::to_string(size) + "~.bin";
         SCOPED_TRACE(name);
-        EXPECT_EQ(drive.Read("in/" + name), Payload(size));
+        EXPECT_TRUE(drive.Read("in/" + name) == Payload(size));
         EXPECT_EQ(HostTime(drive.HostPath("in/" + name)), when);
     }
     EXPECT_EQ(drive.Names("in").size(), std::size(kSizes));
+}
+
+}  // namespace
+
+namespace {
+
+std::string SizedName(std::size_t size) { return "z#" + std::to_string(size) + "~.bin"; }
+
+TEST_F(LrzszPeerTest, ZmodemSendsABatchToRzWithExactBytesAndTimes) {
+    test::TempDrive drive;
+    const std::time_t when = Today();
+    auto peer = Peer("mkdir in && cd in && rz");
+    TZmodemProtocol zmodem(*port_);
+    for (std::size_t size : kSizes) {
+        drive.Write(SizedName(size), Payload(size));
+        SetHostTime(drive.HostPath(SizedName(size)), when);
+        zmodem.AddFileToSend("C:\\" + SizedName(size));
+    }
+    Go(*peer);
+    zmodem.Transmit();
+    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+    peer->End();
+    for (std::size_t size : kSizes) {
+        SCOPED_TRACE(size);
+        const std::string path = peer->Directory() + "/in/" + SizedName(size);
+        EXPECT_TRUE(HostRead(path) == Payload(size));
+        EXPECT_EQ(HostTime(path), when);
+    }
+}
+
+TEST_F(LrzszPeerTest, ZmodemReceivesABatchFromSzWithExactBytesAndTimes) {
+    test::TempDrive drive;
+    drive.MakeDirectory("in");
+    const std::time_t when = Today();
+    auto peer = Peer("sz z*");
+    for (std::size_t size : kSizes) {
+        HostWrite(peer->Directory() + "/" + SizedName(size), Payload(size));
+        SetHostTime(peer->Directory() + "/" + SizedName(size), when);
+    }
+    Go(*peer);
+    TZmodemProtocol zmodem(*port_);
+    zmodem.SetDestDir("C:\\in");
+    zmodem.Receive();
+    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+    for (std::size_t size : kSizes) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(drive.Read("in/" + SizedName(size)) == Payload(size));
+        EXPECT_EQ(HostTime(drive.HostPath("in/" + SizedName(size))), when);
+    }
+    EXPECT_EQ(drive.Names("in").size(), std::size(kSizes));
+}
+
+TEST_F(LrzszPeerTest, ZmodemResumesACancelledDownloadAndLeavesAnUnrelatedFileAlone) {
+    test::TempDrive drive;
+    drive.MakeDirectory("in");
+    const std::time_t when = Today();
+    const std::string name = SizedName(1000000);
+    {
+        auto peer = Peer("sz " + name);
+        HostWrite(peer->Directory() + "/" + name, Payload(1000000));
+        SetHostTime(peer->Directory() + "/" + name, when);
+        Go(*peer);
+        const std::string partial = drive.HostPath("in/." + name + ".partial");
+        port_->SetAbortFunc([&] {
+            struct stat info {};
+            return stat(partial.c_str(), &info) == 0 && info.st_size >= 200000;
+        });
+        TZmodemProtocol zmodem(*port_);
+        zmodem.SetDestDir("C:\\in");
+        zmodem.SetResume(true);
+        zmodem.Receive();
+        EXPECT_EQ(CommStatus(), Status::TransferCancelled);
+        EXPECT_FALSE(drive.Exists("in/" + name));
+        port_.reset();
+    }
+    {
+        auto peer = Peer("sz " + name);
+        HostWrite(peer->Directory() + "/" + name, Payload(1000000));
+        SetHostTime(peer->Directory() + "/" + name, when);
+        Go(*peer);
+        TZmodemProtocol zmodem(*port_);
+        zmodem.SetDestDir("C:\\in");
+        zmodem.SetResume(true);
+        zmodem.Receive();
+        EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+        EXPECT_GE(zmodem.GetResumeOffset(), 200000);
+        EXPECT_TRUE(drive.Read("in/" + name) == Payload(1000000));
+        EXPECT_EQ(drive.Names("in"), std::vector<std::string>{name});
+        port_.reset();
+    }
+    {
+        // The same name with other contents and another time: the sender is told to skip it.
+        drive.Write("in/other.bin", "mine, shorter");
+        auto peer = Peer("sz other.bin");
+        HostWrite(peer->Directory() + "/other.bin", Payload(8192));
+        SetHostTime(peer->Directory() + "/other.bin", when);
+        Go(*peer);
+        TZmodemProtocol zmodem(*port_);
+        zmodem.SetDestDir("C:\\in");
+        zmodem.SetResume(true);
+        zmodem.Receive();
+        EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+        EXPECT_EQ(drive.Read("in/other.bin"), "mine, shorter");
+    }
 }
 
 }  // namespace
