@@ -8,6 +8,7 @@
 
 #include "comm/drivers/uart_driver.h"
 #include "comm/port/interrupts.h"
+#include "comm/transfer/kermit.h"
 #include "comm/transfer/xmodem.h"
 #include "comm/transfer/ymodem.h"
 #include "comm/transfer/zmodem.h"
@@ -332,6 +333,47 @@ TEST_F(LrzszPeerTest, ZmodemResumesACancelledDownloadAndLeavesAnUnrelatedFileAlo
         EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
         EXPECT_EQ(drive.Read("in/other.bin"), "mine, shorter");
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string KermitName(std::size_t size) { return "k#" + std::to_string(size) + "~1.bin"; }
+
+TEST_F(LrzszPeerTest, KermitSendsABatchToGkermitWithExactBytes) {
+    test::TempDrive drive;
+    auto peer = Peer("mkdir in && cd in && gkermit -i -P -q -r");
+    TKermitProtocol kermit(*port_);
+    for (std::size_t size : kSizes) {
+        drive.Write(KermitName(size), Payload(size));
+        kermit.AddFileToSend("C:\\" + KermitName(size));
+    }
+    Go(*peer);
+    kermit.Transmit();
+    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+    peer->End();
+    for (std::size_t size : kSizes) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(HostRead(peer->Directory() + "/in/" + KermitName(size)) == Payload(size));
+    }
+}
+
+TEST_F(LrzszPeerTest, KermitReceivesABatchFromGkermitWithExactBytes) {
+    test::TempDrive drive;
+    drive.MakeDirectory("in");
+    auto peer = Peer("gkermit -i -P -q -s k*");
+    for (std::size_t size : kSizes) HostWrite(peer->Directory() + "/" + KermitName(size), Payload(size));
+    Go(*peer);
+    TKermitProtocol kermit(*port_);
+    kermit.SetDestDir("C:\\in");
+    kermit.Receive();
+    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+    for (std::size_t size : kSizes) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(drive.Read("in/" + KermitName(size)) == Payload(size));
+    }
+    EXPECT_EQ(drive.Names("in").size(), std::size(kSizes));
 }
 
 }  // namespace
