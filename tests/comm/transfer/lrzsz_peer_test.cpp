@@ -3,6 +3,7 @@
 #include <utime.h>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -375,5 +376,80 @@ TEST_F(LrzszPeerTest, KermitReceivesABatchFromGkermitWithExactBytes) {
     }
     EXPECT_EQ(drive.Names("in").size(), std::size(kSizes));
 }
+
+}  // namespace
+
+namespace {
+
+// Passes the bytes of its input to its output, damaging one byte in every 3000 or so and dropping a few bytes in
+// every 20000, always at the same places.
+constexpr std::string_view kDamagingRelay = R"(import os, random
+random.seed(7)
+seen = 0
+while True:
+    chunk = os.read(0, 4096)
+    if not chunk:
+        break
+    out = bytearray()
+    for b in chunk:
+        seen += 1
+        if seen > 400 and random.random() < 1 / 3000:
+            out.append(b ^ 0x55)
+        elif seen > 400 and random.random() < 1 / 20000:
+            continue
+        else:
+            out.append(b)
+    os.write(1, bytes(out))
+)";
+
+struct DamagedCase {
+    const char* name;
+    const char* peer;
+    bool weSend;
+    std::function<std::unique_ptr<TProtocol>(TPort&)> make;
+};
+
+const DamagedCase kDamagedCases[]{
+    {"ZmodemFromSz", "sz payload.bin | python3 relay.py", false,
+     [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
+    {"ZmodemToRz", "python3 relay.py | (mkdir in && cd in && rz)", true,
+     [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
+    {"YmodemFromSb", "sb payload.bin | python3 relay.py", false,
+     [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, false); }},
+    {"KermitFromGkermit", "gkermit -i -P -q -s payload.bin 2>/dev/null | python3 relay.py", false,
+     [](TPort& p) { return std::make_unique<TKermitProtocol>(p); }},
+};
+
+class DamagedLineTest : public LrzszPeerTest, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedLineTest, FilesArriveWholeThroughALineThatDamagesAndDropsBytes) {
+    const DamagedCase& c = GetParam();
+    constexpr std::size_t kSize = 100000;
+    test::TempDrive drive;
+    drive.MakeDirectory("in");
+    auto peer = Peer(c.peer);
+    HostWrite(peer->Directory() + "/relay.py", std::string(kDamagingRelay));
+    HostWrite(peer->Directory() + "/payload.bin", Payload(kSize));
+    drive.Write("payload.bin", Payload(kSize));
+    Go(*peer);
+    auto protocol = c.make(*port_);
+    if (c.weSend) {
+        protocol->AddFileToSend("C:\\payload.bin");
+        protocol->Transmit();
+    } else {
+        protocol->SetDestDir("C:\\in");
+        protocol->Receive();
+    }
+    const std::uint16_t status = CommStatus();
+    peer->End();
+    const std::string got =
+        c.weSend ? HostRead(peer->Directory() + "/in/payload.bin") : HostRead(drive.HostPath("in/payload.bin"));
+    ASSERT_EQ(status, Status::Ok) << Log(*peer);
+    EXPECT_TRUE(got == Payload(kSize));
+    EXPECT_GT(protocol->GetTotalErrors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, DamagedLineTest, testing::ValuesIn(kDamagedCases),
+                         [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 }  // namespace
