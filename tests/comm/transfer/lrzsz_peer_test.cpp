@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <ctime>
@@ -15,6 +18,7 @@
 #include "comm/transfer/zmodem.h"
 #include "host/files/host_settings.h"
 #include "host/serial/io_ports.h"
+#include "host/serial/serial_devices.h"
 #include "host/serial/serial_services.h"
 #include "tests/support/host/pty_peer.h"
 #include "tests/support/host/temp_drive.h"
@@ -451,5 +455,73 @@ TEST_P(DamagedLineTest, FilesArriveWholeThroughALineThatDamagesAndDropsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Peers, DamagedLineTest, testing::ValuesIn(kDamagedCases),
                          [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+struct SelfCase {
+    const char* name;
+    std::function<std::unique_ptr<TProtocol>(TPort&)> make;
+    bool padded;
+};
+
+const SelfCase kSelfCases[]{
+    {"Xmodem1KG", [](TPort& p) { return std::make_unique<TXmodemProtocol>(p, false, true); }, true},
+    {"YmodemG", [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, true); }, false},
+    {"Zmodem", [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }, false},
+    {"Kermit", [](TPort& p) { return std::make_unique<TKermitProtocol>(p); }, false},
+};
+
+class SelfTest : public LrzszPeerTest, public testing::WithParamInterface<SelfCase> {};
+
+// Two copies of the protocol, one in a child process, on the two ends of a pair of pseudo-terminals.
+TEST_P(SelfTest, SendsToItselfWithExactBytes) {
+    const SelfCase& c = GetParam();
+    constexpr std::size_t kSize = 300000;
+    test::TempDrive drive;
+    drive.MakeDirectory("in");
+    drive.Write("payload.bin", Payload(kSize));
+    test::PtyPeer pair("exec socat -b65536 - PTY,link=$PEER_DIR/other,rawer");
+    ASSERT_FALSE(pair.Device().empty());
+    const std::string other = pair.Directory() + "/other";
+    // socat starts the script once somebody holds our end.
+    const int held = open(pair.Device().c_str(), O_RDWR | O_NOCTTY);
+    for (int i = 0; i < 500 && access(other.c_str(), F_OK) != 0; ++i) usleep(10000);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(held);
+        host::TheHostSettings().ports["COM1"] = other;
+        auto port = TUartPort::Open(0, 115200, 0, 8, 1, 16384, 16384, PortFlag::Default);
+        if (!port) {
+            std::fprintf(stderr, "no port: %u %s\n", CommStatus(), host::TheSerialDevices().OpenFailure(0).c_str());
+            _exit(2);
+        }
+        auto sender = c.make(*port);
+        sender->AddFileToSend("C:\\payload.bin");
+        sender->Transmit();
+        if (CommStatus() != Status::Ok) std::fprintf(stderr, "sender: %u\n", CommStatus());
+        _exit(CommStatus() == Status::Ok ? 0 : 1);
+    }
+    host::TheHostSettings().ports["COM1"] = pair.Device();
+    port_ = TUartPort::Open(0, 115200, 0, 8, 1, 16384, 16384, PortFlag::Default);
+    close(held);
+    ASSERT_TRUE(port_);
+    auto receiver = c.make(*port_);
+    receiver->SetDestDir("C:\\in");
+    receiver->SetFileName("payload.bin");
+    receiver->Receive();
+    EXPECT_EQ(CommStatus(), Status::Ok);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string got = drive.Read("in/payload.bin");
+    ASSERT_GE(got.size(), kSize);
+    EXPECT_TRUE(got.substr(0, kSize) == Payload(kSize));
+    EXPECT_EQ(got.size() - kSize, c.padded ? 1024 - kSize % 1024 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, SelfTest, testing::ValuesIn(kSelfCases),
+                         [](const testing::TestParamInfo<SelfCase>& info) { return info.param.name; });
 
 }  // namespace
