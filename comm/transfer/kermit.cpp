@@ -130,8 +130,10 @@ void TKermitProtocol::ProcessParams(std::span<const std::uint8_t> field, bool an
     }
     mine_.capas = 0;
     if (answering) {
-        if (theirs_.chkt >= '1' && theirs_.chkt <= '3') mine_.chkt = theirs_.chkt;
-        else mine_.chkt = '1';
+        if (theirs_.chkt >= '1' && theirs_.chkt <= '3')
+            mine_.chkt = theirs_.chkt;
+        else
+            mine_.chkt = '1';
     } else if (theirs_.chkt != mine_.chkt) {
         mine_.chkt = '1';
     }
@@ -388,9 +390,10 @@ StepResult TKermitProtocol::TransmitStep() {
                 break;
             }
             CommTimerStart(transferTimer_, kTicksPerDay);
-            const std::size_t cut = (options_ & ProtocolOption::KermitFullPath) ? std::string::npos
-                                                                                 : fileName_.find_last_of("\\:");
-            const std::string wire = host::ToHostNames(cut == std::string::npos ? fileName_ : fileName_.substr(cut + 1));
+            const std::size_t cut =
+                (options_ & ProtocolOption::KermitFullPath) ? std::string::npos : fileName_.find_last_of("\\:");
+            const std::string wire =
+                host::ToHostNames(cut == std::string::npos ? fileName_ : fileName_.substr(cut + 1));
             encoded_.clear();
             const std::size_t room = std::min<std::size_t>(blockSize_, 94) - 2 - CheckLength();
             if (Encode(std::span(reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size()), encoded_, room) <
@@ -568,7 +571,8 @@ StepResult TKermitProtocol::ReceiveStep() {
                         state_ = KState::RxWaitData;
                     }
                 } else if (received_.type == 'X') {
-                    if (options_ & ProtocolOption::KermitShowX) shownText_.append(received_.data.begin(), received_.data.end());
+                    if (options_ & ProtocolOption::KermitShowX)
+                        shownText_.append(received_.data.begin(), received_.data.end());
                     SendAck(received_.seq);
                     expected_ = Next(expected_);
                 } else if (received_.type == 'B') {

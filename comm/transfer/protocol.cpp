@@ -230,8 +230,7 @@ bool TProtocol::ReadBlock(std::span<std::uint8_t> data, std::uint16_t& size) {
         // A short read is the end of the file only when a second read finds nothing more.
         std::size_t have = *got;
         while (have < buffer_.size()) {
-            auto more = file_->ReadAt(filePos_ + static_cast<std::int64_t>(have),
-                                      std::span(buffer_).subspan(have));
+            auto more = file_->ReadAt(filePos_ + static_cast<std::int64_t>(have), std::span(buffer_).subspan(have));
             if (!more) {
                 GotError(ErrorCode(more.Error()));
                 size = 0;
@@ -385,7 +384,8 @@ void TProtocol::FinishWriting(bool complete) {
     if (failure == Status::Ok && complete) {
         if (const host::Status synced = file_->Sync(); !synced) failure = ErrorCode(synced.Error());
     }
-    if (const host::Status closed = file_->Close(); !closed && failure == Status::Ok) failure = ErrorCode(closed.Error());
+    if (const host::Status closed = file_->Close(); !closed && failure == Status::Ok)
+        failure = ErrorCode(closed.Error());
     file_.reset();
     if (complete && failure == Status::Ok && inPlace_) {
         received_.push_back(fileName_);
@@ -472,7 +472,8 @@ void TProtocol::DrainInput(std::uint32_t ticks) {
 
 std::string OctalStr(std::uint32_t value) {
     std::string text(12, '0');
-    for (std::size_t i = text.size(); i-- > 0 && value != 0; value >>= 3) text[i] = static_cast<char>('0' + (value & 7));
+    for (std::size_t i = text.size(); i-- > 0 && value != 0; value >>= 3)
+        text[i] = static_cast<char>('0' + (value & 7));
     return text;
 }
 

@@ -159,7 +159,8 @@ void TTransferDriver::Download(TPort& port) {
     auto protocol = MakeProtocol(*choice, port);
     const TransferSettings settings = settings_();
     if (!settings.downloadDir.empty()) protocol->SetDestDir(settings.downloadDir);
-    if (*choice == ProtocolChoice::Xmodem || *choice == ProtocolChoice::Xmodem1K || *choice == ProtocolChoice::XmodemG) {
+    if (*choice == ProtocolChoice::Xmodem || *choice == ProtocolChoice::Xmodem1K ||
+        *choice == ProtocolChoice::XmodemG) {
         // Xmodem carries no name: the user gives the one to write, which is written as given.
         const std::string name = ui_.AskReceiveName();
         if (name.empty()) return;

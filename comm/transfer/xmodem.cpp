@@ -391,6 +391,19 @@ StepResult TXmodemProtocol::TransmitStep() {
 
 // Receiving.
 
+TXmodemProtocol::Collected TXmodemProtocol::CollectBlock() {
+    const std::uint16_t wanted = headerLen_ + blockSize_;
+    std::uint8_t c = 0;
+    bool got = false;
+    while (recvCount_ < wanted && GetByte(c)) {
+        blockBuf_[recvCount_++] = c;
+        got = true;
+    }
+    if (got) CommTimerStart(xTimer_, charTimeout_);
+    if (recvCount_ >= wanted) return Collected::Complete;
+    return CommTimerExpired(xTimer_) ? Collected::TimedOut : Collected::Waiting;
+}
+
 bool TXmodemProtocol::ReadBlockStart(std::uint8_t& start) {
     CommStatus() = Status::Ok;
     blockRetries_ = 0;
@@ -582,17 +595,10 @@ StepResult TXmodemProtocol::ReceiveStep() {
             }
             break;
         case XState::RxCollect: {
-            const std::uint16_t wanted = headerLen_ + blockSize_;
-            std::uint8_t c = 0;
-            bool got = false;
-            while (recvCount_ < wanted && GetByte(c)) {
-                blockBuf_[recvCount_++] = c;
-                got = true;
-            }
-            if (got) CommTimerStart(xTimer_, charTimeout_);
-            if (recvCount_ >= wanted) {
+            const Collected collected = CollectBlock();
+            if (collected == Collected::Complete) {
                 xState_ = XState::RxCheck;
-            } else if (CommTimerExpired(xTimer_)) {
+            } else if (collected == Collected::TimedOut) {
                 GotError(Status::TimedOut + Status::Reported);
                 PutByte(Nak);
                 CommTimerStart(xTimer_, charTimeout_);

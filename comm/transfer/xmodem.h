@@ -73,6 +73,9 @@ protected:
     // True with the transfer's outcome in `eotOutcome_`.
     bool GetEotResponse();
     void SendResponse(std::uint8_t c);
+    // Gathers the bytes of the block whose start was read.
+    enum class Collected : std::uint8_t { Waiting, Complete, TimedOut };
+    Collected CollectBlock();
     // Finds the start of the next block among the waiting bytes.
     bool ReadBlockStart(std::uint8_t& start);
     BlockVerdict ReceiveBlock(std::uint8_t& reply);

@@ -390,17 +390,10 @@ StepResult TYmodemProtocol::ReceiveStep() {
             break;
         }
         case YState::RxCollect: {
-            const std::uint16_t wanted = headerLen_ + blockSize_;
-            std::uint8_t c = 0;
-            bool got = false;
-            while (recvCount_ < wanted && GetByte(c)) {
-                blockBuf_[recvCount_++] = c;
-                got = true;
-            }
-            if (got) CommTimerStart(xTimer_, charTimeout_);
-            if (recvCount_ >= wanted) {
+            const Collected collected = CollectBlock();
+            if (collected == Collected::Complete) {
                 yState_ = YState::RxReadBlock0;
-            } else if (CommTimerExpired(xTimer_)) {
+            } else if (collected == Collected::TimedOut) {
                 CountError();
                 yState_ = YState::RxNewBlock0;
             }

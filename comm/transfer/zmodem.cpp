@@ -56,9 +56,7 @@ void TZmodemProtocol::Fail(std::uint16_t code) {
 TZmodemProtocol::Poll TZmodemProtocol::PollHeader() {
     if (ByteWaiting()) {
         switch (ReceiveHeaderStep()) {
-            case FrameRead::Complete:
-                CommTimerStart(headerTimer_, responseTimeout_);
-                return Poll::Header;
+            case FrameRead::Complete: CommTimerStart(headerTimer_, responseTimeout_); return Poll::Header;
             case FrameRead::Damaged: return Poll::Damaged;
             case FrameRead::Cancelled: return Poll::Cancelled;
             default: break;
@@ -298,9 +296,9 @@ StepResult TZmodemProtocol::TransmitStep() {
                 break;
             }
             if (receiverBufSize_ != 0) bytesSinceAck_ += readCount_;
-            frameEndToSend_ = lastRead_                                                        ? CrcE
+            frameEndToSend_ = lastRead_                                                     ? CrcE
                               : receiverBufSize_ != 0 && bytesSinceAck_ >= receiverBufSize_ ? CrcW
-                                                                                             : CrcG;
+                                                                                            : CrcG;
             EncodeSubpacket(std::span(frame_).first(readCount_), frameEndToSend_);
             CommTimerStart(headerTimer_, transmitTimeout_);
             blockRetries_ = 0;
@@ -485,8 +483,8 @@ StepResult TZmodemProtocol::TxResult() const {
         case ZState::TxDrain:
         case ZState::TxWaitReceiver:
         case ZState::TxWaitFin: return StepResult::Idle;
-        case ZState::TxStream: return port_.OutBufFree() > EncodedLength() + 30 ? StepResult::Continue
-                                                                                : StepResult::Idle;
+        case ZState::TxStream:
+            return port_.OutBufFree() > EncodedLength() + 30 ? StepResult::Continue : StepResult::Idle;
         default: return StepResult::Continue;
     }
 }
@@ -528,7 +526,8 @@ bool TZmodemProtocol::ParseFileInfo() {
     fileSize_ = bytesRemaining_ = length;
     bytesTransferred_ = 0;
     const std::uint32_t seconds = date.empty() ? 0 : OctalToLong(date);
-    fileTime_ = seconds != 0 ? host::FileTime{seconds, 0} : host::FileTime{host::TheClock().SinceEpoch() / 1'000'000, 0};
+    fileTime_ =
+        seconds != 0 ? host::FileTime{seconds, 0} : host::FileTime{host::TheClock().SinceEpoch() / 1'000'000, 0};
     hasFileTime_ = true;
     const std::optional<std::string> name = SafeReceivedName(peerName);
     fileName_.clear();
@@ -700,9 +699,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
             const bool fileInfo = zState_ == ZState::RxFileInfo;
             if (ByteWaiting()) {
                 switch (ReceiveDataStep()) {
-                    case FrameRead::Complete:
-                        zState_ = fileInfo ? ZState::RxOpenFile : ZState::RxSinitApply;
-                        break;
+                    case FrameRead::Complete: zState_ = fileInfo ? ZState::RxOpenFile : ZState::RxSinitApply; break;
                     case FrameRead::Damaged:
                     case FrameRead::TooLong: zState_ = fileInfo ? ZState::RxInvite : ZState::RxWaitHeader; break;
                     case FrameRead::Cancelled:
@@ -725,9 +722,9 @@ StepResult TZmodemProtocol::ReceiveStep() {
             break;
         }
         case ZState::RxSinitApply:
-            attention_.assign(reinterpret_cast<const char*>(frame_.data()),
-                              std::find(frame_.begin(), frame_.begin() + std::min<std::size_t>(rxCount_, 32), 0) -
-                                  frame_.begin());
+            attention_.assign(
+                reinterpret_cast<const char*>(frame_.data()),
+                std::find(frame_.begin(), frame_.begin() + std::min<std::size_t>(rxCount_, 32), 0) - frame_.begin());
             escapeControls_ = (rxHeader_[3] & EscapeAll) != 0;
             txHeader_ = {};
             SendHexHeader(Header::Ack);
@@ -792,49 +789,36 @@ StepResult TZmodemProtocol::ReceiveStep() {
             zState_ = ZState::RxWaitData;
             break;
         case ZState::RxWaitData:
-            switch (PollHeader()) {
-                case Poll::Header:
-                    if (rxType_ == Header::Data && rxPos_ == filePos_) {
-                        blockRetries_ = 0;
-                        ResetDataRead();
-                        CommTimerStart(headerTimer_, responseTimeout_);
-                        zState_ = ZState::RxData;
-                    } else if (rxType_ == Header::File) {
-                        zState_ = ZState::RxSendRpos;
-                    } else if (rxType_ == Header::Eof) {
-                        zState_ = ZState::RxEofCheck;
-                    } else if (rxType_ == Header::Can || rxType_ == Header::Abort) {
-                        Fail(Status::TransferCancelled);
-                        zState_ = ZState::RxAbort;
-                    } else {
-                        CountError();
-                        if (blockRetries_ > kDataErrorLimit) {
-                            Cancel();
-                            Fail(Status::TooManyErrors);
-                            zState_ = ZState::RxAbort;
-                        } else {
-                            if (rxType_ != Header::Nak) SendAttention();
-                            zState_ = ZState::RxSendRpos;
-                        }
-                    }
-                    break;
-                case Poll::Damaged:
-                case Poll::TimedOut:
-                    CountError();
-                    if (blockRetries_ > retryLimit_) {
-                        Fail(Status::NoResponse);
-                        zState_ = ZState::RxAbort;
-                    } else {
-                        zState_ = ZState::RxSendRpos;
-                    }
-                    break;
-                case Poll::Cancelled:
-                    Fail(Status::TransferCancelled);
+        case ZState::RxWaitEof: {
+            const Poll poll = PollHeader();
+            if (poll == Poll::Nothing) break;
+            if (poll != Poll::Header) {
+                RxHeaderTrouble(poll);
+            } else if (rxType_ == Header::Data && rxPos_ == filePos_ && zState_ == ZState::RxWaitData) {
+                blockRetries_ = 0;
+                ResetDataRead();
+                CommTimerStart(headerTimer_, responseTimeout_);
+                zState_ = ZState::RxData;
+            } else if (rxType_ == Header::File && zState_ == ZState::RxWaitData) {
+                zState_ = ZState::RxSendRpos;
+            } else if (rxType_ == Header::Eof) {
+                zState_ = ZState::RxEofCheck;
+            } else if (rxType_ == Header::Can || rxType_ == Header::Abort) {
+                Fail(Status::TransferCancelled);
+                zState_ = ZState::RxAbort;
+            } else {
+                CountError();
+                if (blockRetries_ > kDataErrorLimit) {
+                    Cancel();
+                    Fail(Status::TooManyErrors);
                     zState_ = ZState::RxAbort;
-                    break;
-                case Poll::Nothing: break;
+                } else {
+                    if (rxType_ != Header::Nak) SendAttention();
+                    zState_ = ZState::RxSendRpos;
+                }
             }
             break;
+        }
         case ZState::RxData:
             if (ByteWaiting()) {
                 CommTimerStart(headerTimer_, responseTimeout_);
@@ -882,43 +866,6 @@ StepResult TZmodemProtocol::ReceiveStep() {
                     Fail(Status::TimedOut);
                     zState_ = ZState::RxAbort;
                 }
-            }
-            break;
-        case ZState::RxWaitEof:
-            switch (PollHeader()) {
-                case Poll::Header:
-                    if (rxType_ == Header::Eof) {
-                        zState_ = ZState::RxEofCheck;
-                    } else if (rxType_ == Header::Can || rxType_ == Header::Abort) {
-                        Fail(Status::TransferCancelled);
-                        zState_ = ZState::RxAbort;
-                    } else {
-                        CountError();
-                        if (blockRetries_ <= kDataErrorLimit) {
-                            SendAttention();
-                            zState_ = ZState::RxSendRpos;
-                        } else {
-                            Cancel();
-                            Fail(Status::TooManyErrors);
-                            zState_ = ZState::RxAbort;
-                        }
-                    }
-                    break;
-                case Poll::Damaged:
-                case Poll::TimedOut:
-                    CountError();
-                    if (blockRetries_ > retryLimit_) {
-                        Fail(Status::NoResponse);
-                        zState_ = ZState::RxAbort;
-                    } else {
-                        zState_ = ZState::RxSendRpos;
-                    }
-                    break;
-                case Poll::Cancelled:
-                    Fail(Status::TransferCancelled);
-                    zState_ = ZState::RxAbort;
-                    break;
-                case Poll::Nothing: break;
             }
             break;
         case ZState::RxEofCheck:
@@ -973,6 +920,21 @@ StepResult TZmodemProtocol::ReceiveStep() {
         default: break;
     }
     return RxResult();
+}
+
+void TZmodemProtocol::RxHeaderTrouble(Poll poll) {
+    if (poll == Poll::Cancelled) {
+        Fail(Status::TransferCancelled);
+        zState_ = ZState::RxAbort;
+        return;
+    }
+    CountError();
+    if (blockRetries_ > retryLimit_) {
+        Fail(Status::NoResponse);
+        zState_ = ZState::RxAbort;
+    } else {
+        zState_ = ZState::RxSendRpos;
+    }
 }
 
 StepResult TZmodemProtocol::RxResult() const {

@@ -15,7 +15,9 @@ std::uint16_t Crc16Of(std::span<const std::uint8_t> bytes, std::uint16_t crc = 0
     return crc;
 }
 
-std::uint16_t FinishedCrc16(std::span<const std::uint8_t> bytes) { return Crc16Update(0, Crc16Update(0, Crc16Of(bytes))); }
+std::uint16_t FinishedCrc16(std::span<const std::uint8_t> bytes) {
+    return Crc16Update(0, Crc16Update(0, Crc16Of(bytes)));
+}
 
 bool IsFlowChar(std::uint8_t c) { return c == Xon || c == Xoff || c == (Xon | 0x80) || c == (Xoff | 0x80); }
 

@@ -1,6 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
@@ -49,7 +49,7 @@ std::time_t HostTime(const std::string& path) {
 }
 
 void SetHostTime(const std::string& path, std::time_t when) {
-    const struct utimbuf times{when, when};
+    const struct utimbuf times { when, when };
     utime(path.c_str(), &times);
 }
 

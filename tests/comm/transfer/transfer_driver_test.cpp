@@ -24,18 +24,20 @@ struct StatusCase {
 
 TEST(TransferStatusTest, GaugeAndTimeLeftStayRightForEverySize) {
     const StatusCase cases[]{
-        {0, 0, 0, 0, "Time left 00:00"},                          // an empty file
-        {500, 1000, 0, 18, "Time left 00:00"},                    // no time has passed yet
-        {1000, 1000 + 65 * 1000, 18, 0, "Time left 01:05"},       // 1000 bytes a second
+        {0, 0, 0, 0, "Time left 00:00"},                     // an empty file
+        {500, 1000, 0, 18, "Time left 00:00"},               // no time has passed yet
+        {1000, 1000 + 65 * 1000, 18, 0, "Time left 01:05"},  // 1000 bytes a second
         {1000, 1000 + 3725 * 1000, 18, 0, "Time left 1:02:05"},
         {3'000'000'000, 4'000'000'000, 18 * 1000, 27, "Time left 05:33"},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.done);
-        const TransferStatusText text =
-            FormatTransferStatus({.kind = ProtocolKind::Zmodem, .fileName = "a.bin", .done = c.done, .total = c.total,
-                                  .elapsedTicks = c.ticks},
-                                 true, 36);
+        const TransferStatusText text = FormatTransferStatus({.kind = ProtocolKind::Zmodem,
+                                                              .fileName = "a.bin",
+                                                              .done = c.done,
+                                                              .total = c.total,
+                                                              .elapsedTicks = c.ticks},
+                                                             true, 36);
         EXPECT_EQ(text.gauge.size(), 36u);
         EXPECT_EQ(text.gauge.find_first_not_of('\xDB'), static_cast<std::size_t>(c.filled));
         EXPECT_EQ(text.timeLeft, c.timeLeft);

@@ -153,7 +153,7 @@ TEST_F(YmodemReceiveTest, ADamagedBlockNumberIsAskedForAgain) {
     std::string damaged = Block(1, "hello");
     damaged[2] = 0;  // the complement no longer matches
     const std::vector<std::string> pieces{Block0("n.txt", "5"), "", damaged, Block(1, "hello"), kEot, "",
-                                          Block0("", ""), ""};
+                                          Block0("", ""),       ""};
     EXPECT_EQ(Receive(pieces), Status::Ok);
     EXPECT_EQ(drive_.Read("in/n.txt"), "hello");
     EXPECT_NE(line_.written.find('\x15'), std::string::npos);  // NAK, not CAN
