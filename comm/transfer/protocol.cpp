@@ -452,8 +452,9 @@ void TProtocol::PutBytes(std::span<const std::uint8_t> bytes) {
             if (!ServicePorts()) host::TheClock().Sleep(host::kMillisecond / 4);
             continue;
         }
+        // One copy into the port's ring, rather than a character and a service pass at a time.
         std::uint16_t sent = 0;
-        port_.PutBlock(bytes.first(room), sent);
+        port_.WriteBlock(bytes.first(room), sent);
         if (CommStatus() != Status::Ok) return;
         bytes = bytes.subspan(sent);
     }
