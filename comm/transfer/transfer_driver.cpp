@@ -178,6 +178,8 @@ void TTransferDriver::Upload(TPort& port) {
     const std::optional<ProtocolChoice> choice = ui_.ChooseProtocol();
     if (!choice) return;
     auto protocol = MakeProtocol(*choice, port);
+    // Asking a peer to resume would make it append to any shorter file of that name that it has.
+    if (*choice == ProtocolChoice::Zmodem) static_cast<TZmodemProtocol&>(*protocol).SetResume(false);
     protocol->AddFileToSend(file);
     Run(port, *protocol, false);
 }

@@ -471,6 +471,9 @@ const SelfCase kSelfCases[]{
     {"YmodemG", [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, true); }, false},
     {"Zmodem", [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }, false},
     {"Kermit", [](TPort& p) { return std::make_unique<TKermitProtocol>(p); }, false},
+    // Both ask for eighth-bit prefixing, as on a seven-bit line: 19h, 99h and the prefixes themselves must survive.
+    {"KermitEighthBitPrefixing",
+     [](TPort& p) { return std::make_unique<TKermitProtocol>(p, 0, KermitParams{.qbin = '&', .chkt = '3'}); }, false},
 };
 
 class SelfTest : public LrzszPeerTest, public testing::WithParamInterface<SelfCase> {};
