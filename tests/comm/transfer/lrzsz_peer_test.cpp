@@ -20,6 +20,7 @@
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_devices.h"
 #include "host/serial/serial_services.h"
+#include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/pty_peer.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -526,5 +527,68 @@ TEST_P(SelfTest, SendsToItselfWithExactBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Protocols, SelfTest, testing::ValuesIn(kSelfCases),
                          [](const testing::TestParamInfo<SelfCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+struct FullDiskCase {
+    const char* name;
+    const char* peer;
+    std::function<std::unique_ptr<TProtocol>(TPort&)> make;
+};
+
+const FullDiskCase kFullDiskCases[]{
+    {"Zmodem", "sz payload.bin", [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
+    {"Ymodem", "sb payload.bin", [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, false); }},
+    {"Kermit", "gkermit -i -P -q -s payload.bin", [](TPort& p) { return std::make_unique<TKermitProtocol>(p); }},
+};
+
+class FullDiskTest : public LrzszPeerTest, public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskTest, AFullDiskEndsTheDownloadWithItsErrorAndNoFileTakesTheName) {
+    const FullDiskCase& c = GetParam();
+    test::TempDrive drive;
+    drive.MakeDirectory("in");
+    auto peer = Peer(c.peer);
+    HostWrite(peer->Directory() + "/payload.bin", Payload(100000));
+    Go(*peer);
+    test::FaultyDrive faults;
+    faults.FailNth(test::FileOp::Write, 3, host::DosError::DiskFull);
+    auto protocol = c.make(*port_);
+    protocol->SetDestDir("C:\\in");
+    protocol->Receive();
+    EXPECT_EQ(CommStatus(), static_cast<std::uint16_t>(host::DosError::DiskFull));
+    EXPECT_TRUE(faults.HasFailed());
+    EXPECT_FALSE(drive.Exists("in/payload.bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, FullDiskTest, testing::ValuesIn(kFullDiskCases),
+                         [](const testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
+
+TEST_F(LrzszPeerTest, AnUnreadableFileEndsTheUploadWithItsErrorAndAFileOf4GbIsRefused) {
+    test::TempDrive drive;
+    drive.Write("payload.bin", Payload(100000));
+    {
+        auto peer = Peer("mkdir in && cd in && rz");
+        Go(*peer);
+        test::FaultyDrive faults;
+        faults.FailNth(test::FileOp::Read, 2, host::DosError::ReadFault);
+        TZmodemProtocol zmodem(*port_);
+        zmodem.AddFileToSend("C:\\payload.bin");
+        zmodem.Transmit();
+        EXPECT_EQ(CommStatus(), static_cast<std::uint16_t>(host::DosError::ReadFault));
+        port_.reset();
+    }
+    // A sparse file takes no room, and no size field on the wire can hold it.
+    drive.Write("huge.bin");
+    ASSERT_EQ(truncate(drive.HostPath("huge.bin").c_str(), 0x100000000LL), 0);
+    auto peer = Peer("cat >/dev/null");
+    Go(*peer);
+    TXmodemProtocol xmodem(*port_, true, false);
+    xmodem.AddFileToSend("C:\\huge.bin");
+    xmodem.Transmit();
+    EXPECT_EQ(CommStatus(), Status::FileTooLarge);
+}
 
 }  // namespace
