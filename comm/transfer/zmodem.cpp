@@ -228,7 +228,7 @@ StepResult TZmodemProtocol::TransmitStep() {
             zState_ = ZState::TxWaitFileAnswer;
             break;
         case ZState::TxWaitFileAnswer:
-            switch (PollHeader()) {
+            switch (const Poll poll = PollHeader()) {
                 case Poll::Header:
                     if (rxType_ == Header::Crc) {
                         std::uint32_t crc = 0;
@@ -259,18 +259,7 @@ StepResult TZmodemProtocol::TransmitStep() {
                     break;
                 case Poll::Damaged:
                 case Poll::TimedOut:
-                    CountError();
-                    if (blockRetries_ > retryLimit_) {
-                        Fail(Status::TimedOut);
-                        zState_ = ZState::TxAbort;
-                    } else {
-                        zState_ = ZState::TxSendFile;
-                    }
-                    break;
-                case Poll::Cancelled:
-                    Fail(Status::TransferCancelled);
-                    zState_ = ZState::TxAbort;
-                    break;
+                case Poll::Cancelled: TxHeaderTrouble(poll, retryLimit_, ZState::TxSendFile); break;
                 case Poll::Nothing: break;
             }
             break;
@@ -398,7 +387,7 @@ StepResult TZmodemProtocol::TransmitStep() {
             }
             break;
         case ZState::TxWaitReceiver:
-            switch (PollHeader()) {
+            switch (const Poll poll = PollHeader()) {
                 case Poll::Header:
                     if (rxType_ == Header::Can || rxType_ == Header::Abort) {
                         Fail(Status::TransferCancelled);
@@ -418,18 +407,7 @@ StepResult TZmodemProtocol::TransmitStep() {
                     break;
                 case Poll::Damaged:
                 case Poll::TimedOut:
-                    CountError();
-                    if (blockRetries_ > kDataErrorLimit) {
-                        Fail(Status::TimedOut);
-                        zState_ = ZState::TxAbort;
-                    } else {
-                        zState_ = ZState::TxSendEof;
-                    }
-                    break;
-                case Poll::Cancelled:
-                    Fail(Status::TransferCancelled);
-                    zState_ = ZState::TxAbort;
-                    break;
+                case Poll::Cancelled: TxHeaderTrouble(poll, kDataErrorLimit, ZState::TxSendEof); break;
                 case Poll::Nothing: break;
             }
             break;
@@ -472,6 +450,21 @@ StepResult TZmodemProtocol::TransmitStep() {
         default: break;
     }
     return TxResult();
+}
+
+void TZmodemProtocol::TxHeaderTrouble(Poll poll, std::uint16_t limit, ZState retry) {
+    if (poll == Poll::Cancelled) {
+        Fail(Status::TransferCancelled);
+        zState_ = ZState::TxAbort;
+        return;
+    }
+    CountError();
+    if (blockRetries_ > limit) {
+        Fail(Status::TimedOut);
+        zState_ = ZState::TxAbort;
+    } else {
+        zState_ = retry;
+    }
 }
 
 StepResult TZmodemProtocol::TxResult() const {

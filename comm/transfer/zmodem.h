@@ -67,6 +67,8 @@ private:
     enum class Poll : std::uint8_t { Nothing, Header, Damaged, TimedOut, Cancelled };
 
     Poll PollHeader();
+    // A sending state that waits for an answer met silence, damage or a cancel: go back to `retry`, or give up.
+    void TxHeaderTrouble(Poll poll, std::uint16_t limit, ZState retry);
     // A receiving state that waits for a header met silence, damage or a cancel: ask for the data again, or give up.
     void RxHeaderTrouble(Poll poll);
     void Fail(std::uint16_t code);

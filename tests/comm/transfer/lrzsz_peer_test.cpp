@@ -188,104 +188,86 @@ TEST_F(LrzszPeerTest, XmodemNeverReplacesAnExistingFile) {
     EXPECT_EQ(drive.Names(), std::vector<std::string>{"got.bin"});
 }
 
-TEST_F(LrzszPeerTest, YmodemSendsABatchToRbWithExactBytesAndTimes) {
-    test::TempDrive drive;
-    const std::time_t when = Today();
-    std::vector<std::string> names;
-    for (std::size_t size : kSizes) {
-        const std::string name = "f#" + std::to_string(size) + "~.bin";
-        drive.Write(name, Payload(size));
-        SetHostTime(drive.HostPath(name), when);
-        names.push_back(name);
-    }
-    auto peer = Peer("mkdir in && cd in && rb");
-    Go(*peer);
-    TYmodemProtocol ymodem(*port_, true, false);
-    for (const std::string& name : names) ymodem.AddFileToSend("C:\\" + name);
-    ymodem.Transmit();
-    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
-    peer->End();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        const std::string path = peer->Directory() + "/in/" + names[i];
-        EXPECT_TRUE(HostRead(path) == Payload(kSizes[i]));
-        EXPECT_EQ(HostTime(path), when);
-    }
-}
-
-TEST_F(LrzszPeerTest, YmodemReceivesABatchFromSbWithExactBytesAndTimes) {
-    test::TempDrive drive;
-    drive.MakeDirectory("in");
-    const std::time_t when = Today();
-    auto peer = Peer("sb f*");
-    for (std::size_t size : kSizes) {
-        const std::string name = "f#" + std::to_string(size) + "~.bin";
-        HostWrite(peer->Directory() + "/" + name, Payload(size));
-        SetHostTime(peer->Directory() + "/" + name, when);
-    }
-    Go(*peer);
-    TYmodemProtocol ymodem(*port_, true, false);
-    ymodem.SetDestDir("C:\\in");
-    ymodem.Receive();
-    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
-    for (std::size_t size : kSizes) {
-        const std::string name = "f#" + std::to_string(size) + "~.bin";
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(drive.Read("in/" + name) == Payload(size));
-        EXPECT_EQ(HostTime(drive.HostPath("in/" + name)), when);
-    }
-    EXPECT_EQ(drive.Names("in").size(), std::size(kSizes));
-}
-
 }  // namespace
 
 namespace {
 
-std::string SizedName(std::size_t size) { return "z#" + std::to_string(size) + "~.bin"; }
+// Names that a careless peer or a careless encoding would change.
+std::string SizedName(std::size_t size) { return "b#" + std::to_string(size) + "~1.bin"; }
 
-TEST_F(LrzszPeerTest, ZmodemSendsABatchToRzWithExactBytesAndTimes) {
+struct BatchCase {
+    const char* name;
+    const char* peerReceives;
+    const char* peerSends;
+    bool carriesTimes;
+    std::function<std::unique_ptr<TProtocol>(TPort&)> make;
+};
+
+const BatchCase kBatchCases[]{
+    {"Ymodem", "rb", "sb b*", true, [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, false); }},
+    {"Zmodem", "rz", "sz b*", true, [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
+    {"Kermit", "gkermit -i -P -q -r", "gkermit -i -P -q -s b*", false,
+     [](TPort& p) { return std::make_unique<TKermitProtocol>(p); }},
+};
+
+class BatchTest : public LrzszPeerTest, public testing::WithParamInterface<BatchCase> {};
+
+TEST_P(BatchTest, SendsABatchWithExactBytesAndTimes) {
+    const BatchCase& c = GetParam();
     test::TempDrive drive;
     const std::time_t when = Today();
-    auto peer = Peer("mkdir in && cd in && rz");
-    TZmodemProtocol zmodem(*port_);
+    auto peer = Peer(std::string("mkdir in && cd in && ") + c.peerReceives);
+    auto protocol = c.make(*port_);
     for (std::size_t size : kSizes) {
         drive.Write(SizedName(size), Payload(size));
         SetHostTime(drive.HostPath(SizedName(size)), when);
-        zmodem.AddFileToSend("C:\\" + SizedName(size));
+        protocol->AddFileToSend("C:\\" + SizedName(size));
     }
     Go(*peer);
-    zmodem.Transmit();
+    protocol->Transmit();
     EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
     peer->End();
     for (std::size_t size : kSizes) {
         SCOPED_TRACE(size);
         const std::string path = peer->Directory() + "/in/" + SizedName(size);
         EXPECT_TRUE(HostRead(path) == Payload(size));
-        EXPECT_EQ(HostTime(path), when);
+        if (c.carriesTimes) {
+            EXPECT_EQ(HostTime(path), when);
+        }
     }
 }
 
-TEST_F(LrzszPeerTest, ZmodemReceivesABatchFromSzWithExactBytesAndTimes) {
+TEST_P(BatchTest, ReceivesABatchWithExactBytesAndTimes) {
+    const BatchCase& c = GetParam();
     test::TempDrive drive;
     drive.MakeDirectory("in");
     const std::time_t when = Today();
-    auto peer = Peer("sz z*");
+    auto peer = Peer(c.peerSends);
     for (std::size_t size : kSizes) {
         HostWrite(peer->Directory() + "/" + SizedName(size), Payload(size));
         SetHostTime(peer->Directory() + "/" + SizedName(size), when);
     }
     Go(*peer);
-    TZmodemProtocol zmodem(*port_);
-    zmodem.SetDestDir("C:\\in");
-    zmodem.Receive();
+    auto protocol = c.make(*port_);
+    protocol->SetDestDir("C:\\in");
+    protocol->Receive();
     EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
     for (std::size_t size : kSizes) {
         SCOPED_TRACE(size);
         EXPECT_TRUE(drive.Read("in/" + SizedName(size)) == Payload(size));
-        EXPECT_EQ(HostTime(drive.HostPath("in/" + SizedName(size))), when);
+        if (c.carriesTimes) {
+            EXPECT_EQ(HostTime(drive.HostPath("in/" + SizedName(size))), when);
+        }
     }
-    EXPECT_EQ(drive.Names("in").size(), std::size(kSizes));
+    EXPECT_EQ(drive.Names("in").size(), std::size(kSizes));  // nothing left aside
 }
+
+INSTANTIATE_TEST_SUITE_P(Peers, BatchTest, testing::ValuesIn(kBatchCases),
+                         [](const testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
 
 TEST_F(LrzszPeerTest, ZmodemResumesACancelledDownloadAndLeavesAnUnrelatedFileAlone) {
     test::TempDrive drive;
@@ -339,47 +321,6 @@ TEST_F(LrzszPeerTest, ZmodemResumesACancelledDownloadAndLeavesAnUnrelatedFileAlo
         EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
         EXPECT_EQ(drive.Read("in/other.bin"), "mine, shorter");
     }
-}
-
-}  // namespace
-
-namespace {
-
-std::string KermitName(std::size_t size) { return "k#" + std::to_string(size) + "~1.bin"; }
-
-TEST_F(LrzszPeerTest, KermitSendsABatchToGkermitWithExactBytes) {
-    test::TempDrive drive;
-    auto peer = Peer("mkdir in && cd in && gkermit -i -P -q -r");
-    TKermitProtocol kermit(*port_);
-    for (std::size_t size : kSizes) {
-        drive.Write(KermitName(size), Payload(size));
-        kermit.AddFileToSend("C:\\" + KermitName(size));
-    }
-    Go(*peer);
-    kermit.Transmit();
-    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
-    peer->End();
-    for (std::size_t size : kSizes) {
-        SCOPED_TRACE(size);
-        EXPECT_TRUE(HostRead(peer->Directory() + "/in/" + KermitName(size)) == Payload(size));
-    }
-}
-
-TEST_F(LrzszPeerTest, KermitReceivesABatchFromGkermitWithExactBytes) {
-    test::TempDrive drive;
-    drive.MakeDirectory("in");
-    auto peer = Peer("gkermit -i -P -q -s k*");
-    for (std::size_t size : kSizes) HostWrite(peer->Directory() + "/" + KermitName(size), Payload(size));
-    Go(*peer);
-    TKermitProtocol kermit(*port_);
-    kermit.SetDestDir("C:\\in");
-    kermit.Receive();
-    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
-    for (std::size_t size : kSizes) {
-        SCOPED_TRACE(size);
-        EXPECT_TRUE(drive.Read("in/" + KermitName(size)) == Payload(size));
-    }
-    EXPECT_EQ(drive.Names("in").size(), std::size(kSizes));
 }
 
 }  // namespace
