@@ -136,10 +136,10 @@ void TZmodemProtocol::Reposition() {
     zState_ = ZState::TxSendData;
 }
 
-StepResult TZmodemProtocol::TransmitStep() {
-    if (zState_ < ZState::TxAbort && CheckUserAbort()) {
+void TZmodemProtocol::BeginStep(ZState abortState) {
+    if (zState_ < abortState && CheckUserAbort()) {
         Fail(Status::TransferCancelled);
-        zState_ = ZState::TxAbort;
+        zState_ = abortState;
     }
     if (statusDue_ || CommTimerExpired(statusTimer_)) {
         if (inFile_) elapsedTicks_ = CommTimerElapsed(transferTimer_);
@@ -147,6 +147,10 @@ StepResult TZmodemProtocol::TransmitStep() {
         CommTimerStart(statusTimer_, zState_ == ZState::TxDrain ? kEofStatusInterval : statusInterval_);
         statusDue_ = false;
     }
+}
+
+StepResult TZmodemProtocol::TransmitStep() {
+    BeginStep(ZState::TxAbort);
     switch (zState_) {
         case ZState::TxStart:
             canCount_ = 0;
@@ -609,16 +613,7 @@ void TZmodemProtocol::FinishReceivedFile(bool complete) {
 }
 
 StepResult TZmodemProtocol::ReceiveStep() {
-    if (zState_ < ZState::RxAbort && CheckUserAbort()) {
-        Fail(Status::TransferCancelled);
-        zState_ = ZState::RxAbort;
-    }
-    if (statusDue_ || CommTimerExpired(statusTimer_)) {
-        if (inFile_) elapsedTicks_ = CommTimerElapsed(transferTimer_);
-        UpdateStatus(false, false);
-        CommTimerStart(statusTimer_, statusInterval_);
-        statusDue_ = false;
-    }
+    BeginStep(ZState::RxAbort);
     switch (zState_) {
         case ZState::RxInvite:
             canCount_ = 0;

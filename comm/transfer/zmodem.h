@@ -66,6 +66,8 @@ private:
     // What a header poll found.
     enum class Poll : std::uint8_t { Nothing, Header, Damaged, TimedOut, Cancelled };
 
+    // Every step begins with the abort test and the periodic status; a user abort goes to `abortState`.
+    void BeginStep(ZState abortState);
     Poll PollHeader();
     // A sending state that waits for an answer met silence, damage or a cancel: go back to `retry`, or give up.
     void TxHeaderTrouble(Poll poll, std::uint16_t limit, ZState retry);
