@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "comm/drivers/uart_driver.h"
+#include "comm/transfer/transfer_driver.h"
+#include "host/files/host_settings.h"
+#include "host/serial/io_ports.h"
+#include "host/serial/serial_services.h"
+#include "tests/support/host/pty_peer.h"
+#include "tests/support/host/temp_drive.h"
+
+using namespace comm;
+
+namespace {
+
+struct StatusCase {
+    std::int64_t done, total;
+    std::uint32_t ticks;
+    int filled;
+    const char* timeLeft;
+};
+
+TEST(TransferStatusTest, GaugeAndTimeLeftStayRightForEverySize) {
+    const StatusCase cases[]{
+        {0, 0, 0, 0, "Time left 00:00"},                     // an empty file
+        {500, 1000, 0, 18, "Time left 00:00"},               // no time has passed yet
+        {1000, 1000 + 65 * 1000, 18, 0, "Time left 01:05"},  // 1000 bytes a second
+        {1000, 1000 + 3725 * 1000, 18, 0, "Time left 1:02:05"},
+        {3'000'000'000, 4'000'000'000, 18 * 1000, 27, "Time left 05:33"},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.done);
+        const TransferStatusText text = FormatTransferStatus({.kind = ProtocolKind::Zmodem,
+                                                              .fileName = "a.bin",
+                                                              .done = c.done,
+                                                              .total = c.total,
+                                                              .elapsedTicks = c.ticks},
+                                                             true, 36);
+        EXPECT_EQ(text.gauge.size(), 36u);
+        EXPECT_EQ(text.gauge.find_first_not_of('\xDB'), static_cast<std::size_t>(c.filled));
+        EXPECT_EQ(text.timeLeft, c.timeLeft);
+        EXPECT_EQ(text.protocol, "Protocol : Zmodem");
+    }
+}
+
+TEST(TransferStatusTest, OnlyAFailureThatTheUserDidNotAskForIsReported) {
+    EXPECT_FALSE(TransferResultText(Status::Ok));
+    EXPECT_FALSE(TransferResultText(Status::TransferCancelled));
+    EXPECT_NE(TransferResultText(Status::FileExists)->find("exists"), std::string::npos);
+    EXPECT_NE(TransferResultText(101)->find("error 101"), std::string::npos);
+}
+
+// A user who picks a protocol and a name, and stops the transfer once the status has been shown `cancelAfter` times.
+class ScriptedUi : public TTransferUi {
+public:
+    std::optional<ProtocolChoice> ChooseProtocol() override { return choice; }
+    std::string AskReceiveName() override { return receiveName; }
+    std::string AskSendFile() override { return sendFile; }
+    void OpenStatus(bool) override { ++opened; }
+    void ShowStatus(const TransferStatusText&) override { ++shown; }
+    bool CancelRequested() override { return cancelAfter >= 0 && shown >= cancelAfter; }
+    void CloseStatus() override { ++closed; }
+    void ShowResult(const std::string& message) override { results.push_back(message); }
+
+    std::optional<ProtocolChoice> choice = ProtocolChoice::Xmodem;
+    std::string receiveName, sendFile;
+    int cancelAfter = -1;
+    int opened = 0, shown = 0, closed = 0;
+    std::vector<std::string> results;
+};
+
+class TransferDriverTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = host::TheHostSettings();
+        host::ResetIoPorts();
+        host::ResetSerialServices();
+        InitUartDriver();
+        InitPortTable();
+    }
+    void TearDown() override {
+        port_.reset();
+        ClosePortsAtExit();
+        host::ResetIoPorts();
+        host::ResetSerialServices();
+        host::TheHostSettings() = saved_;
+    }
+    TPort& Open(const test::PtyPeer& peer) {
+        host::TheHostSettings().ports["COM1"] = peer.Device();
+        port_ = TUartPort::Open(0, 115200, 0, 8, 1, 16384, 16384, PortFlag::Default);
+        EXPECT_TRUE(port_);
+        return *port_;
+    }
+
+    host::HostSettings saved_;
+    std::unique_ptr<TPort> port_;
+    ScriptedUi ui_;
+    TTransferDriver driver_{ui_, [] { return TransferSettings{.downloadDir = "C:\\in"}; }};
+};
+
+TEST_F(TransferDriverTest, AFailedDownloadIsReportedAndTheExistingFileKept) {
+    test::TempDrive drive;
+    drive.Write("in/got.txt", "mine");
+    test::PtyPeer peer("cd \"$PEER_DIR\" && printf 'theirs' >t.txt && sx t.txt 2>/dev/null");
+    ui_.receiveName = "C:\\in\\got.txt";
+    driver_.Download(Open(peer));
+    EXPECT_EQ(driver_.LastStatus(), Status::FileExists);
+    ASSERT_EQ(ui_.results.size(), 1u);
+    EXPECT_NE(ui_.results[0].find("exists"), std::string::npos);
+    EXPECT_EQ(drive.Read("in/got.txt"), "mine");
+    EXPECT_EQ(ui_.opened, ui_.closed);
+    EXPECT_FALSE(driver_.Running());
+}
+
+TEST_F(TransferDriverTest, CancelStopsAnUploadWithoutAMessageAndDecliningSendsNothing) {
+    test::TempDrive drive;
+    drive.Write("big.bin", std::string(2'000'000, 'x'));
+    test::PtyPeer peer("cd \"$PEER_DIR\" && rz 2>/dev/null");
+    ui_.choice = ProtocolChoice::Zmodem;
+    ui_.sendFile = "C:\\big.bin";
+    ui_.cancelAfter = 2;
+    TPort& port = Open(peer);
+    driver_.Upload(port);
+    EXPECT_EQ(driver_.LastStatus(), Status::TransferCancelled);
+    EXPECT_TRUE(ui_.results.empty());
+
+    ui_.sendFile.clear();
+    const int opened = ui_.opened;
+    driver_.Upload(port);
+    EXPECT_EQ(ui_.opened, opened);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/drivers/uart_driver.h"
+#include "comm/port/interrupts.h"
+#include "comm/transfer/received_name.h"
+#include "comm/transfer/ymodem.h"
+#include "host/files/host_settings.h"
+#include "host/serial/io_ports.h"
+#include "host/serial/serial_devices.h"
+#include "host/serial/serial_services.h"
+#include "tests/support/host/temp_drive.h"
+
+using namespace comm;
+
+namespace {
+
+// A sender played from a list: every byte that the receiver writes (its handshake, ACK or NAK) releases the next
+// piece, as a sender answers each reply.
+class ReplyingLine final : public host::SerialLine {
+public:
+    struct State {
+        std::deque<std::string> pieces;
+        std::deque<std::uint8_t> incoming;
+        std::string written;
+        host::LineFormat format;
+    };
+    explicit ReplyingLine(State& state) : state_(state) {}
+
+    std::size_t Read(std::span<std::uint8_t> into) override {
+        std::size_t n = 0;
+        for (; n < into.size() && !state_.incoming.empty(); ++n) {
+            into[n] = state_.incoming.front();
+            state_.incoming.pop_front();
+        }
+        return n;
+    }
+    std::size_t Write(std::span<const std::uint8_t> bytes) override {
+        for (std::uint8_t b : bytes) {
+            state_.written.push_back(static_cast<char>(b));
+            if (state_.pieces.empty()) continue;
+            state_.incoming.insert(state_.incoming.end(), state_.pieces.front().begin(), state_.pieces.front().end());
+            state_.pieces.pop_front();
+        }
+        return bytes.size();
+    }
+    void SetFormat(const host::LineFormat& format) override { state_.format = format; }
+    host::LineFormat Format() const override { return state_.format; }
+    void SetModemControl(bool, bool) override {}
+    host::ModemSignals Signals() override { return {.cts = true, .dsr = true}; }
+    void SendBreak() override {}
+    void DiscardInput() override { state_.incoming.clear(); }
+    bool HungUp() const override { return false; }
+    int Descriptor() const override { return -1; }
+
+private:
+    State& state_;
+};
+
+std::string Block(std::uint8_t number, std::string data, std::size_t size = 128) {
+    data.resize(size, number == 0 ? '\0' : '\x1A');
+    std::string block;
+    block.push_back(size == 128 ? '\x01' : '\x02');
+    block.push_back(static_cast<char>(number));
+    block.push_back(static_cast<char>(~number));
+    block += data;
+    std::uint16_t crc = 0;
+    for (char c : data) crc = Crc16Update(static_cast<std::uint8_t>(c), crc);
+    crc = Crc16Update(0, Crc16Update(0, crc));
+    block.push_back(static_cast<char>(crc >> 8));
+    block.push_back(static_cast<char>(crc));
+    return block;
+}
+
+std::string Block0(std::string_view name, std::string_view rest) {
+    std::string data(name);
+    data.push_back('\0');
+    data += rest;
+    return Block(0, data);
+}
+
+const std::string kEot = "\x04";
+
+class YmodemReceiveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = host::TheHostSettings();
+        for (int com = 1; com <= host::kComPorts; ++com)
+            host::TheHostSettings().ports["COM" + std::to_string(com)] = "/nonexistent/korvalith-com";
+        host::ResetIoPorts();
+        host::ResetSerialServices();
+        InitUartDriver();
+        InitPortTable();
+        drive_.MakeDirectory("in");
+    }
+    void TearDown() override {
+        port_.reset();
+        ClosePortsAtExit();
+        host::ResetIoPorts();
+        host::ResetSerialServices();
+        host::TheHostSettings() = saved_;
+    }
+
+    // Receives what the pieces send into C:\in, and gives the status.
+    std::uint16_t Receive(std::vector<std::string> pieces) {
+        line_.pieces.assign(pieces.begin(), pieces.end());
+        host::TheSerialDevices().Adopt(0, std::make_unique<ReplyingLine>(line_));
+        port_ = TUartPort::Open(0, 19200, 0, 8, 1, 8192, 8192, PortFlag::Default);
+        EXPECT_TRUE(port_);
+        TYmodemProtocol ymodem(*port_, true, false);
+        ymodem.SetDestDir("C:\\in");
+        ymodem.Receive();
+        return CommStatus();
+    }
+
+    host::HostSettings saved_;
+    test::TempDrive drive_;
+    ReplyingLine::State line_;
+    std::unique_ptr<TPort> port_;
+};
+
+// Each piece answers one byte of ours: "C", ACK of block 0, "C", ACK of each block, ACK of EOT, "C" for the next
+// block 0.
+std::vector<std::string> OneFile(std::string_view name, std::string_view size, std::string_view data) {
+    return {Block0(name, size), "", Block(1, std::string(data)), kEot, "", Block0("", ""), ""};
+}
+
+TEST_F(YmodemReceiveTest, APeersPathKeepsOnlyItsLastNameAndStaysInside) {
+    EXPECT_EQ(Receive(OneFile("../../x", "5", "hello")), Status::Ok);
+    EXPECT_EQ(drive_.Read("in/x"), "hello");
+    EXPECT_EQ(drive_.Names(), std::vector<std::string>{"in"});
+}
+
+TEST_F(YmodemReceiveTest, NamesThatNameNoOrdinaryFileAreRefusedAndNothingIsWritten) {
+    for (std::string_view name : std::initializer_list<std::string_view>{"..", "dir/.", "a:b", "x\x01y", "dir/"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Receive(OneFile(name, "5", "hello")), Status::UnsafeName);
+        EXPECT_TRUE(drive_.Names("in").empty());
+        port_.reset();
+    }
+}
+
+TEST_F(YmodemReceiveTest, AFileShorterThanAnnouncedFailsAndLeavesNothing) {
+    EXPECT_EQ(Receive(OneFile("short.bin", "2000", "hello")), Status::WrongLength);
+    EXPECT_TRUE(drive_.Names("in").empty());
+}
+
+TEST_F(YmodemReceiveTest, ADamagedBlockNumberIsAskedForAgain) {
+    std::string damaged = Block(1, "hello");
+    damaged[2] = 0;  // the complement no longer matches
+    const std::vector<std::string> pieces{Block0("n.txt", "5"), "", damaged, Block(1, "hello"), kEot, "",
+                                          Block0("", ""),       ""};
+    EXPECT_EQ(Receive(pieces), Status::Ok);
+    EXPECT_EQ(drive_.Read("in/n.txt"), "hello");
+    EXPECT_NE(line_.written.find('\x15'), std::string::npos);  // NAK, not CAN
+    EXPECT_EQ(line_.written.find('\x18'), std::string::npos);
+}
+
+TEST_F(YmodemReceiveTest, AnExistingNameIsKeptAndTheNewFileStoredAsideOrRefused) {
+    drive_.Write("in/r.txt", "mine");
+    EXPECT_EQ(Receive(OneFile("r.txt", "5", "hello")), Status::Ok);
+    EXPECT_EQ(drive_.Read("in/r.txt"), "mine");
+    EXPECT_EQ(drive_.Read("in/$.txt"), "hello");
+    port_.reset();
+
+    EXPECT_EQ(Receive(OneFile("r.txt", "5", "other")), Status::FileExists);
+    EXPECT_EQ(drive_.Read("in/r.txt"), "mine");
+    EXPECT_EQ(drive_.Read("in/$.txt"), "hello");
+    EXPECT_EQ(drive_.Names("in").size(), 2u);
+}
+
+TEST(ReceivedNameTest, KeepsTheLastComponentAndRefusesWhatLeadsElsewhere) {
+    EXPECT_EQ(SafeReceivedName("../../etc/passwd"), "passwd");
+    EXPECT_EQ(SafeReceivedName("C:\\DOS\\A#~1.TXT"), "A#~1.TXT");
+    EXPECT_EQ(SafeReceivedName("C:x"), std::nullopt);
+    EXPECT_EQ(SafeReceivedName("dos\\a#~1.txt"), "a#~1.txt");
+    EXPECT_EQ(SafeReceivedName(".profile"), ".profile");
+    EXPECT_EQ(SafeReceivedName("a/.."), std::nullopt);
+    EXPECT_EQ(SafeReceivedName(""), std::nullopt);
+    EXPECT_EQ(SafeReceivedName("tab\tname"), std::nullopt);
+}
+
+TEST(OctalTest, TimesOfTodayFitAndOtherTextIsNoNumber) {
+    EXPECT_EQ(OctalToLong(" 0012 "), 10u);
+    EXPECT_EQ(OctalToLong("19"), 0u);
+    EXPECT_EQ(OctalStr(8), "000000000010");
+    EXPECT_EQ(OctalToLong(OctalStr(1798000000)), 1798000000u);  // an 11-digit date of 2026
+    EXPECT_EQ(OctalToLong("37777777777"), 0xFFFFFFFFu);
+    EXPECT_EQ(OctalToLong("40000000000"), 0u);
+}
+
+}  // namespace
