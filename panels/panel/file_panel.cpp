@@ -150,12 +150,13 @@ TFilePanel::TFilePanel(TStream& stream) : TCollapsibleView(stream) {
     panelOptions = stream.Read<PanelOptions>();
     topItem = stream.Read<std::uint16_t>();
     awaitingDrive = stream.Read<bool>();
-    std::unique_ptr<TFileRecList> stored = stream.Get<TFileRecList>();
-    if (!stream.Ok()) return;
     if (!drive_) {
-        // A panel stored without its drive shows the directory that the program starts in.
+        // A panel stored without its drive shows the directory that the program starts in, as it showed its own.
         drive_ = std::make_unique<TDrive>(0, this, 0);
     }
+    drive_->LoadLayout(stream);
+    std::unique_ptr<TFileRecList> stored = stream.Get<TFileRecList>();
+    if (!stream.Ok()) return;
     drive_->SetOwner(this);
     if (stored) {
         files = std::move(*stored);
@@ -193,6 +194,7 @@ void TFilePanel::Store(TStream& stream) const {
     stream.Write(panelOptions);
     stream.Write<std::uint16_t>(static_cast<std::uint16_t>(std::clamp(topItem, 0, 0xFFFF)));
     stream.Write(awaitingDrive);
+    drive_->StoreLayout(stream);
 
     // Only the selected records and the current one are kept; each takes its directory along where a list has many.
     TFileRecList kept(files);

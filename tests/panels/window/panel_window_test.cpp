@@ -165,6 +165,23 @@ TEST_F(PanelWindowTest, AStoredWindowComesBackWithItsDirectoriesAndSelection) {
     EXPECT_EQ(SelectedNamesOf(restored->Panel(Side::Left).files), Names{"file"});
 }
 
+TEST_F(PanelWindowTest, TheActivePanelKeepsItsViewModeThoughItIsStoredWithoutItsDrive) {
+    Press("Ctrl+2");
+    Active().Drive().nameWidth = 21;  // as dragging the line after the names leaves it
+    core::TMemoryStream stream;
+    stream.Put(window);
+    window->Destroy();
+    Play();
+    stream.Seek(0);
+    std::unique_ptr<TPanelWindow> loaded = stream.Get<TPanelWindow>();
+    ASSERT_TRUE(loaded);
+    auto* restored = program.InsertWindow(std::move(loaded));
+    Play();
+    const TDrive& drive = restored->Panel(restored->ActiveSide()).Drive();
+    EXPECT_EQ(drive.viewMode, 2);
+    EXPECT_EQ(drive.nameWidth, 21);
+}
+
 TEST_F(PanelWindowTest, TheTreeTakesThePassiveHalfAndTheOtherPanelFollowsIt) {
     MakerOf(HalfMode::Tree) = MakeTreePanel;
     RegisterTreeViews();
