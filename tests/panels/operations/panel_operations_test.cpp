@@ -129,6 +129,23 @@ TEST_F(PanelOperationsTest, ANameOnTheCommandLineIsOneWordWhateverItHolds) {
     EXPECT_FALSE(drive.Exists("dir/x"));
 }
 
+TEST_F(PanelOperationsTest, EverySelectedNameReachesTheClipboardLineHoweverLongTheList) {
+    Names expected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name =
+            "a_rather_long_file_name_number_" + std::string(1, static_cast<char>('a' + i)) + ".txt";
+        drive.Write("dir/" + name, "x");
+        expected.push_back(name);
+    }
+    Panel().Reread();
+    for (const std::string& name : expected) Select({name});
+    NamesToClipboard(Panel());
+    Play();
+    std::string joined;
+    for (const std::string& name : expected) joined += (joined.empty() ? "" : " ") + name;
+    EXPECT_EQ(program.clipboardLine, joined);
+}
+
 TEST_F(PanelOperationsTest, TheDriveLetterBarNarrowsToFitItsPanel) {
     app::GetPanelSettings().features.Set(app::PanelFeature::DriveLetterBar);
     window->Destroy();
