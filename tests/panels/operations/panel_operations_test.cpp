@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/history/histories.h"
 #include "app/settings/panel_settings.h"
 #include "core/files/files.h"
 #include "core/time/dates.h"
@@ -144,6 +145,17 @@ TEST_F(PanelOperationsTest, EverySelectedNameReachesTheClipboardLineHoweverLongT
     std::string joined;
     for (const std::string& name : expected) joined += (joined.empty() ? "" : " ") + name;
     EXPECT_EQ(program.clipboardLine, joined);
+}
+
+TEST_F(PanelOperationsTest, AHistoryEntryThatIsGoneIsNamedAsADirectoryOrAFile) {
+    for (const auto& [entry, message] :
+         {std::pair{"C:\\gone\\", "Directory C:\\gone\\"}, std::pair{"C:\\gone.lst", "File C:\\gone.lst"}}) {
+        app::GetHistories().dirs = {{"C:\\dir\\"}, {entry}};  // the first is where the panel stands
+        terminal.Press("Enter");
+        ExpectMessage(message);
+        DirHistoryCommand(Panel());
+    }
+    EXPECT_EQ(Panel().dirText, "C:\\dir");
 }
 
 TEST_F(PanelOperationsTest, TheDriveLetterBarNarrowsToFitItsPanel) {
