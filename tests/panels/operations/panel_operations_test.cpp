@@ -21,6 +21,7 @@
 #include "panels/tree/tree_view.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
+#include "resources/app/histories.h"
 #include "resources/panels/commands.h"
 #include "tests/support/panels/panels_test.h"
 
@@ -156,6 +157,18 @@ TEST_F(PanelOperationsTest, AHistoryEntryThatIsGoneIsNamedAsADirectoryOrAFile) {
         DirHistoryCommand(Panel());
     }
     EXPECT_EQ(Panel().dirText, "C:\\dir");
+}
+
+TEST_F(PanelOperationsTest, ViewingADirectoryCountsItAndTheSelectedDirectories) {
+    drive.Write("dir/sub/f", "12345");
+    drive.Write("dir/two/g", "123");
+    Panel().Reread();
+    Select({"two"});
+    PutCursorOn("sub");
+    SendCommand(&Panel(), Cmd::PanelView);
+    EXPECT_EQ(Panel().files.At(Panel().files.IndexOfName("sub"))->size, 5);
+    EXPECT_EQ(Panel().files.At(Panel().files.IndexOfName("two"))->size, 3);
+    EXPECT_EQ(Panel().Selection().size, 3);
 }
 
 TEST_F(PanelOperationsTest, TheDriveLetterBarNarrowsToFitItsPanel) {
