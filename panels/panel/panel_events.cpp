@@ -47,6 +47,14 @@ bool IsSearchChar(Key key) {
     return ch >= 0x20 && ch != 0xFF;
 }
 
+// Where the command line is hidden, a capital letter or another shifted character starts a quick search with it.
+bool StartsSearchByTyping(Key key) {
+    const TView* line = CommandLine();
+    const bool lineShown = line && line->GetState(State::Visible);
+    return UiSettings().Has(InterfaceOption::HideCommandLine) && !lineShown && IsSearchChar(key) && ShiftHeld() &&
+           !CtrlHeld();
+}
+
 }  // namespace
 
 std::string CommandLineText() {
@@ -369,6 +377,10 @@ void TFilePanel::HandleEvent(TEvent& event) {
             if ((start == app::QuickSearchKey::AltTap && event.keyCode == Key::AltTap) ||
                 (start == app::QuickSearchKey::CtrlTap && event.keyCode == Key::CtrlTap)) {
                 StartQuickSearch(*this, std::nullopt);
+                return ClearEvent(event);
+            }
+            if (StartsSearchByTyping(event.keyCode)) {
+                StartQuickSearch(*this, event.keyCode);
                 return ClearEvent(event);
             }
             if (HandlePanelKey(*this, event)) return ClearEvent(event);

@@ -19,6 +19,7 @@
 #include "resources/tui/commands.h"
 #include "tests/support/panels/panels_test.h"
 #include "tui/events/keyboard.h"
+#include "tui/settings.h"
 
 namespace panels {
 namespace {
@@ -180,6 +181,19 @@ TEST_F(PanelWindowTest, TheActivePanelKeepsItsViewModeThoughItIsStoredWithoutIts
     const TDrive& drive = restored->Panel(restored->ActiveSide()).Drive();
     EXPECT_EQ(drive.viewMode, 2);
     EXPECT_EQ(drive.nameWidth, 21);
+}
+
+TEST_F(PanelWindowTest, WithTheCommandLineHiddenACapitalLetterStartsAQuickSearch) {
+    Play();
+    terminal.Type("B");
+    Play();
+    EXPECT_FALSE(Active().quickSearch);
+    tui::UiSettings().interfaceOptions.Set(tui::InterfaceOption::HideCommandLine);
+    terminal.Type("B");
+    Play();
+    tui::UiSettings().interfaceOptions.Clear(tui::InterfaceOption::HideCommandLine);
+    ASSERT_TRUE(Active().quickSearch);
+    EXPECT_EQ(CurrentName(), "b.c");
 }
 
 TEST_F(PanelWindowTest, TheTreeTakesThePassiveHalfAndTheOtherPanelFollowsIt) {
