@@ -212,6 +212,14 @@ void TDirTreeView::GoToPath(std::string_view target) {
     SetFocus(std::max(0, row));
 }
 
+void TDirTreeView::ShowDirectory(std::string_view target) {
+    if (target.size() < 2 || target[1] != ':') return;
+    if (UpCase(target.front()) == letter_) return GoToPath(target);
+    letter_ = UpCase(target.front());
+    path = std::string(target);
+    static_cast<void>(ReadTree(false));
+}
+
 void TDirTreeView::UpdateScrollBar() {
     if (!scrollBar) return;
     const int rows = std::max(1, size.y);
@@ -412,7 +420,8 @@ bool TDirTreeView::HandleKey(TEvent& event) {
                 SendCommand(Application(), Cmd::SettingsChanged);
             }
         } else if (!QuickDir(slot).empty()) {
-            GoToPath(QuickDir(slot));
+            ShowDirectory(QuickDir(slot));
+            DrawView();
         }
         return true;
     }
@@ -516,19 +525,10 @@ void TDirTreeView::HandleEvent(TEvent& event) {
             }
             return;
         }
-        case Cmd::PanelDirChanged: {
-            const std::string target = event.info.Text();
-            if (target.size() < 2 || target[1] != ':') return;
-            if (UpCase(target.front()) != letter_) {
-                letter_ = UpCase(target.front());
-                path = target;
-                static_cast<void>(ReadTree(false));
-            } else {
-                GoToPath(target);
-            }
+        case Cmd::PanelDirChanged:
+            ShowDirectory(event.info.Text());
             DrawView();
             return;
-        }
         case Cmd::DriveInUse:
             if (auto* letter = event.info.Get<std::string>();
                 letter && !letter->empty() && letter->front() == letter_) {

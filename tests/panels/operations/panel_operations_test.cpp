@@ -16,6 +16,7 @@
 #include "panels/panel/file_panel.h"
 #include "panels/panel/navigation.h"
 #include "panels/panel/panel_info_line.h"
+#include "panels/quick/quick_dirs.h"
 #include "panels/tools/copy_tool.h"
 #include "panels/tools/erase_tool.h"
 #include "panels/tree/tree_view.h"
@@ -280,6 +281,21 @@ TEST_F(PanelOperationsTest, FilesDroppedOnTheTreeAreCopiedThereUnlessAnArchiveCo
         tui::EventInfo::Of(app::DroppedFiles{.files = &files, .source = tui::ViewRef<>(&panel), .where = onRoot}));
     EXPECT_EQ(copies.targets, std::vector<std::string>{"C:\\"});
     Wired<CopyTool>() = nullptr;
+}
+
+TEST_F(PanelOperationsTest, AQuickDirectoryOnAnotherDriveShowsThatDrivesTree) {
+    const test::TempDrive other('D');
+    other.MakeDirectory("far/away");
+    SetQuickDir(0, "D:\\far");
+    MakerOf(HalfMode::Tree) = MakeTreePanel;
+    RegisterTreeViews();
+    Press("Ctrl+T");
+    MakerOf(HalfMode::Tree) = nullptr;
+    auto& tree = dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    tui::TEvent key = tui::TEvent::OfKey(host::Key::Alt1);
+    tree.HandleEvent(key);
+    SetQuickDir(0, "");
+    EXPECT_EQ(tree.FocusedPath(), "D:\\far");
 }
 
 // The label follows the mouse from its first move, and the file is copied where the button is let go, unless Esc
