@@ -5,6 +5,7 @@
 
 #include "app/history/histories.h"
 #include "app/settings/panel_settings.h"
+#include "app/usermenu/user_menu.h"
 #include "core/files/files.h"
 #include "core/time/dates.h"
 #include "panels/operations/attributes.h"
@@ -170,6 +171,24 @@ TEST_F(PanelOperationsTest, ViewingADirectoryCountsItAndTheSelectedDirectories) 
     EXPECT_EQ(Panel().files.At(Panel().files.IndexOfName("sub"))->size, 5);
     EXPECT_EQ(Panel().files.At(Panel().files.IndexOfName("two"))->size, 3);
     EXPECT_EQ(Panel().Selection().size, 3);
+}
+
+TEST_F(PanelOperationsTest, AListOfSelectedNamesHoldsTheirRealNamesAndNoNameBreaksALine) {
+    drive.Write("dir/\xE6\x96\x87\xE4\xBB\xB6 \xD1\x84.txt", "x");  // Chinese and Cyrillic
+    drive.Write("dir/two\nlines", "x");
+    Panel().Reread();
+    const std::string chinese = Panel().files.At(Panel().files.Count() - 1)->longName;
+    Select({"a.c", chinese});
+    const std::optional<app::PanelLists> lists = app::WritePanelLists();
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(core::LoadFile(lists->active).ValueOr(""), "a.c\n\xE6\x96\x87\xE4\xBB\xB6 \xD1\x84.txt\n");
+    static_cast<void>(core::EraseEx(lists->active));
+
+    for (const FileRecPtr& rec : Panel().files) {
+        if (rec->longName.starts_with("two")) Panel().SetSelected(*rec, true);
+    }
+    ExpectMessage("line break");
+    EXPECT_FALSE(app::WritePanelLists());
 }
 
 TEST_F(PanelOperationsTest, TheDriveLetterBarNarrowsToFitItsPanel) {
