@@ -1,9 +1,12 @@
 // What the keys and the mouse do in a file panel. The commands are in panel_commands.cpp.
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "app/panel_cues.h"
 #include "app/run/command_prompt.h"
+#include "app/settings/interface_settings.h"
 #include "app/settings/panel_settings.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
@@ -22,6 +25,7 @@
 #include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
+#include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/settings.h"
 
@@ -349,6 +353,18 @@ static bool HandlePanelKey(TFilePanel& panel, TEvent& event) {
     return false;
 }
 
+// For writing key tables: the code of a key that neither the panel nor its scroll bar has a use for. Typed
+// characters stay the command line's.
+static void ShowUnusedKey(TFilePanel& panel, TEvent& event) {
+    if (!app::GetInterfaceSettings().showKeyCode.Has(app::KeyCodeDisplay::InPanel)) return;
+    if (event.what != EventKind::KeyDown || host::CharOf(event.keyCode) != 0) return;
+    std::array<char, 8> digits{};
+    const auto end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<unsigned>(event.keyCode), 16);
+    panel.ClearEvent(event);
+    MessageBoxStr("\x03%s", {std::string(digits.data(), end.ptr)}, kInformationBox);
+}
+
 // Keys that the command line takes first while it holds text.
 static bool LeaveToCommandLine(const TEvent& event) {
     const Key key = event.keyCode;
@@ -385,7 +401,7 @@ void TFilePanel::HandleEvent(TEvent& event) {
             }
             if (HandlePanelKey(*this, event)) return ClearEvent(event);
             if (scrollBar) scrollBar->HandleEvent(event);
-            return;
+            return ShowUnusedKey(*this, event);
         }
         case EventKind::MouseDown: return HandleMouse(*this, event);
         case EventKind::Command:

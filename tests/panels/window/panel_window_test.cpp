@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/settings/interface_settings.h"
 #include "app/usermenu/panel_files.h"
 #include "core/files/files.h"
 #include "core/streams/memory_stream.h"
@@ -194,6 +195,17 @@ TEST_F(PanelWindowTest, WithTheCommandLineHiddenACapitalLetterStartsAQuickSearch
     tui::UiSettings().interfaceOptions.Clear(tui::InterfaceOption::HideCommandLine);
     ASSERT_TRUE(Active().quickSearch);
     EXPECT_EQ(CurrentName(), "b.c");
+}
+
+TEST_F(PanelWindowTest, TheKeyCodeOptionNamesAKeyThatThePanelHasNoUseFor) {
+    app::GetInterfaceSettings().showKeyCode.Set(app::KeyCodeDisplay::InPanel);
+    Press("Home Up Down End PgUp");
+    EXPECT_FALSE(terminal.Shows("4800") || terminal.Shows("4900") || terminal.Shows("4f00"));
+    terminal.Press("Alt+F12");
+    ExpectMessage("8c00");
+    Play();
+    EXPECT_TRUE(terminal.Finished());
+    app::GetInterfaceSettings().showKeyCode = {};
 }
 
 TEST_F(PanelWindowTest, TheTreeTakesThePassiveHalfAndTheOtherPanelFollowsIt) {
