@@ -6,7 +6,9 @@
 
 #include "app/history/histories.h"
 #include "app/panel_cues.h"
+#include "app/run/hand_over.h"
 #include "app/settings/panel_settings.h"
+#include "app/settings/system_settings.h"
 #include "core/files/directories.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
@@ -179,7 +181,12 @@ TFilePanel::~TFilePanel() {
 
 bool TFilePanel::StoresDrive() const {
     const bool networkPath = dirText.starts_with("\\\\") || dirText.starts_with("//");
-    return !(activePanel == this && OnDisk() && !networkPath);
+    if (activePanel != this || !OnDisk() || networkPath) return true;
+    // Otherwise the active panel comes back on the directory that the program starts in, or that a command left.
+    const app::RunState& run = app::GetRunState();
+    const bool keepsDirectory =
+        !run.handingOver && app::GetSystemSettings().shutdown.Has(app::ShutdownOption::KeepActiveDirectory);
+    return run.explicitSave || keepsDirectory;
 }
 
 void TFilePanel::Store(TStream& stream) const {

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/run/hand_over.h"
 #include "app/settings/interface_settings.h"
+#include "app/settings/system_settings.h"
 #include "app/usermenu/panel_files.h"
 #include "core/files/files.h"
 #include "core/streams/memory_stream.h"
@@ -206,6 +208,26 @@ TEST_F(PanelWindowTest, TheKeyCodeOptionNamesAKeyThatThePanelHasNoUseFor) {
     Play();
     EXPECT_TRUE(terminal.Finished());
     app::GetInterfaceSettings().showKeyCode = {};
+}
+
+TEST_F(PanelWindowTest, TheActivePanelIsStoredWithItsDirectoryOnlyWhereTheSettingSaysSo) {
+    Press("Down Enter");
+    ASSERT_EQ(Active().dirText, "C:\\dir\\sub");
+    const auto restoredDir = [this](bool keep, bool handingOver) {
+        app::GetSystemSettings().shutdown.Set(app::ShutdownOption::KeepActiveDirectory, keep);
+        app::GetRunState().handingOver = handingOver;
+        core::TMemoryStream stream;
+        stream.Put(window);
+        app::GetRunState().handingOver = false;
+        app::GetSystemSettings().shutdown.Clear(app::ShutdownOption::KeepActiveDirectory);
+        static_cast<void>(core::ChDirEx("C:\\dir"));  // where a command left the shell
+        stream.Seek(0);
+        std::unique_ptr<TPanelWindow> loaded = stream.Get<TPanelWindow>();
+        return loaded ? loaded->Panel(loaded->ActiveSide()).dirText : std::string();
+    };
+    EXPECT_EQ(restoredDir(false, false), "C:\\dir");
+    EXPECT_EQ(restoredDir(true, true), "C:\\dir");
+    EXPECT_EQ(restoredDir(true, false), "C:\\dir\\sub");
 }
 
 TEST_F(PanelWindowTest, TheTreeTakesThePassiveHalfAndTheOtherPanelFollowsIt) {
