@@ -341,7 +341,14 @@ void TDirTreeView::EraseFocused() {
     const TDirTreeItem* item = FocusedItem();
     EraseTool* tool = Wired<EraseTool>();
     if (!item || item->level == 0 || !tool) return;
-    tool->EraseFileCollection(DirectoryRecord(FocusedPath()));
+    const std::string erased = FocusedPath();
+    tool->EraseFileCollection(DirectoryRecord(erased));
+    TreeChangedBelow(erased);
+}
+
+// After a job that may have made or removed directories of this drive: the tree is built again and shown.
+void TDirTreeView::TreeChangedBelow(std::string_view dir) {
+    MessageAllViews(EventKind::Command, Cmd::TreeChanged, std::string(dir));
     static_cast<void>(ReadTree(false));
     DrawView();
 }
@@ -349,8 +356,10 @@ void TDirTreeView::EraseFocused() {
 void TDirTreeView::CopyFocused(bool move) {
     const TDirTreeItem* item = FocusedItem();
     if (!item || item->level == 0) return;
-    CopyFileCollection(DirectoryRecord(FocusedPath()), this, move);
+    const std::string source = FocusedPath();
+    CopyFileCollection(DirectoryRecord(source), this, move);
     MessageAllViews(EventKind::Command, Cmd::CurrentDirChanged);
+    TreeChangedBelow(source);
 }
 
 void TDirTreeView::DropFiles(const TEvent& event) {

@@ -64,6 +64,7 @@ private:
     void Close(int row);
     void UpdateScrollBar();
     void ChooseDrive();
+    void TreeChangedBelow(std::string_view dir);
     void EraseFocused();
     void CopyFocused(bool move);
     void MakeDirectoryHere();

@@ -20,6 +20,7 @@
 #include "panels/quick/quick_dirs.h"
 #include "panels/tools/copy_tool.h"
 #include "panels/tools/erase_tool.h"
+#include "panels/tree/tree_cache.h"
 #include "panels/tree/tree_view.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
@@ -315,6 +316,33 @@ TEST_F(PanelOperationsTest, AQuickDirectoryOnAnotherDriveShowsThatDrivesTree) {
     tree.HandleEvent(key);
     SetQuickDir(0, "");
     EXPECT_EQ(tree.FocusedPath(), "D:\\far");
+}
+
+// Removes empty directories, as the real tool would remove any.
+class DirectoryEraser : public EraseTool {
+public:
+    void EraseFileCollection(const TFileRecList& files) override {
+        for (const FileRecPtr& rec : files) static_cast<void>(core::RmDirEx(rec->FullName()));
+    }
+};
+
+TEST_F(PanelOperationsTest, ADirectoryErasedInTheTreeLeavesTheTree) {
+    drive.MakeDirectory("dir/gone");
+    program.Insert(std::make_unique<TTreeCacheWatcher>());
+    MakerOf(HalfMode::Tree) = MakeTreePanel;
+    RegisterTreeViews();
+    Press("Ctrl+T");
+    MakerOf(HalfMode::Tree) = nullptr;
+    auto& tree = dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    tree.GoToPath("C:\\dir\\gone");
+    ASSERT_EQ(tree.FocusedPath(), "C:\\dir\\gone");
+    DirectoryEraser eraser;
+    Wired<EraseTool>() = &eraser;
+    tui::SendCommand(&tree, Cmd::EraseFiles);
+    Wired<EraseTool>() = nullptr;
+    Play();
+    EXPECT_FALSE(drive.Exists("dir/gone"));
+    EXPECT_FALSE(terminal.Shows("gone"));  // the file panel was read before it was made
 }
 
 // The label follows the mouse from its first move, and the file is copied where the button is let go, unless Esc
