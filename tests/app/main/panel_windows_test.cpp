@@ -1,5 +1,9 @@
+#include <filesystem>
+
 #include "app/run/command_line.h"
+#include "core/files/directories.h"
 #include "panels/panel/file_panel.h"
+#include "panels/tree/tree_cache.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
 #include "resources/fileops/copy.h"
@@ -28,6 +32,19 @@ TEST_F(PanelWindows, ADirectoryOfTheTreeOpensAWindowThereWithTheTreeBesideIt) {
     for (const Side side : {Side::Left, Side::Right}) EXPECT_EQ(window->Panel(side).dirText, "C:\\sub");
     EXPECT_TRUE(window->Mode(Side::Left) == HalfMode::Tree || window->Mode(Side::Right) == HalfMode::Tree);
     EXPECT_EQ(app::TheCommandLine()->Prompt(), "C:\\sub>");
+}
+
+TEST_F(PanelWindows, ATreeBesideThePanelsLosesADirectoryThatAJobRemoved) {
+    drive.MakeDirectory("doomed");
+    program->Insert(std::make_unique<panels::TTreeCacheWatcher>());  // as the start inserts it
+    terminal.WaitFor("Open a panel window at").Press("Enter");
+    Send(Cmd::NewPanelWindowByTree);
+    Play();
+    ASSERT_TRUE(terminal.Shows("doomed"));
+    std::filesystem::remove(drive.HostPath("doomed"));
+    core::NotifyDirChanged("C:\\doomed");
+    Play();
+    EXPECT_FALSE(terminal.Shows("doomed")) << terminal.Text();
 }
 
 TEST_F(PanelWindows, ACancelledTreeOpensNoWindow) {
