@@ -436,12 +436,17 @@ bool TDirTreeView::HandleKey(TEvent& event) {
     }
     if (ch >= 0x20 && ch != 0xFF) {
         if (ch == '\\' && quickSearch_) {
-            // Into the directory that was found.
-            const int row = Focus();
+            // Into the first directory found from the cursor on that holds others.
+            const TQuickSearch search = *quickSearch_;
             quickSearch_.reset();
-            if (const TDirTreeItem* item = FocusedItem(); item && item->hasSubdirectories) {
-                Open(row);
-                SetFocus(row + 1);
+            for (int step = 0; step < VisibleCount(); ++step) {
+                const int row = (Focus() + step) % VisibleCount();
+                const TDirTreeItem& item = (*tree_)[visible_[static_cast<std::size_t>(row)]];
+                if (item.hasSubdirectories && QuickSearchMatches(item.longName, search)) {
+                    Open(row);
+                    SetFocus(row + 1);
+                    break;
+                }
             }
             return true;
         }

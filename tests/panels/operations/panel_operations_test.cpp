@@ -318,6 +318,23 @@ TEST_F(PanelOperationsTest, AQuickDirectoryOnAnotherDriveShowsThatDrivesTree) {
     EXPECT_EQ(tree.FocusedPath(), "D:\\far");
 }
 
+TEST_F(PanelOperationsTest, BackslashInTheTreesSearchEntersTheFirstFoundDirectoryThatHoldsOthers) {
+    drive.MakeDirectory("dir/sa");
+    drive.MakeDirectory("dir/sb/inner");
+    MakerOf(HalfMode::Tree) = MakeTreePanel;
+    RegisterTreeViews();
+    Press("Ctrl+T");
+    MakerOf(HalfMode::Tree) = nullptr;
+    auto& tree = dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    static_cast<void>(tree.ReadTree(true));
+    tree.GoToPath("C:\\dir\\sa");
+    for (const char ch : {'s', '\\'}) {
+        tui::TEvent key = tui::TEvent::OfKey(host::MakeKey(0, ch));
+        tree.HandleEvent(key);
+    }
+    EXPECT_EQ(tree.FocusedPath(), "C:\\dir\\sb\\inner");
+}
+
 // Removes empty directories, as the real tool would remove any.
 class DirectoryEraser : public EraseTool {
 public:
