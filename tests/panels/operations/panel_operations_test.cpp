@@ -70,6 +70,14 @@ protected:
     }
     void PutCursorOn(std::string_view name) { Panel().SetCurrent(Panel().files.IndexOfName(name)); }
     std::string CurrentName() { return Panel().CurrentRec()->longName; }
+    // In the left half, as Ctrl+T shows it.
+    TDirTreeView& OpenTree() {
+        MakerOf(HalfMode::Tree) = MakeTreePanel;
+        RegisterTreeViews();
+        Press("Ctrl+T");
+        MakerOf(HalfMode::Tree) = nullptr;
+        return dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    }
 
     TPanelWindow* window = nullptr;
 };
@@ -277,11 +285,7 @@ public:
 };
 
 TEST_F(PanelOperationsTest, FilesDroppedOnTheTreeAreCopiedThereUnlessAnArchiveCopiesThem) {
-    MakerOf(HalfMode::Tree) = MakeTreePanel;
-    RegisterTreeViews();
-    Press("Ctrl+T");
-    MakerOf(HalfMode::Tree) = nullptr;
-    auto& tree = dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    TDirTreeView& tree = OpenTree();
     CopyLog copies;
     Wired<CopyTool>() = &copies;
     TFileRecList files;
@@ -307,11 +311,7 @@ TEST_F(PanelOperationsTest, AQuickDirectoryOnAnotherDriveShowsThatDrivesTree) {
     const test::TempDrive other('D');
     other.MakeDirectory("far/away");
     SetQuickDir(0, "D:\\far");
-    MakerOf(HalfMode::Tree) = MakeTreePanel;
-    RegisterTreeViews();
-    Press("Ctrl+T");
-    MakerOf(HalfMode::Tree) = nullptr;
-    auto& tree = dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    TDirTreeView& tree = OpenTree();
     tui::TEvent key = tui::TEvent::OfKey(host::Key::Alt1);
     tree.HandleEvent(key);
     SetQuickDir(0, "");
@@ -321,11 +321,7 @@ TEST_F(PanelOperationsTest, AQuickDirectoryOnAnotherDriveShowsThatDrivesTree) {
 TEST_F(PanelOperationsTest, BackslashInTheTreesSearchEntersTheFirstFoundDirectoryThatHoldsOthers) {
     drive.MakeDirectory("dir/sa");
     drive.MakeDirectory("dir/sb/inner");
-    MakerOf(HalfMode::Tree) = MakeTreePanel;
-    RegisterTreeViews();
-    Press("Ctrl+T");
-    MakerOf(HalfMode::Tree) = nullptr;
-    auto& tree = dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    TDirTreeView& tree = OpenTree();
     static_cast<void>(tree.ReadTree(true));
     tree.GoToPath("C:\\dir\\sa");
     for (const char ch : {'s', '\\'}) {
@@ -346,11 +342,7 @@ public:
 TEST_F(PanelOperationsTest, ADirectoryErasedInTheTreeLeavesTheTree) {
     drive.MakeDirectory("dir/gone");
     program.Insert(std::make_unique<TTreeCacheWatcher>());
-    MakerOf(HalfMode::Tree) = MakeTreePanel;
-    RegisterTreeViews();
-    Press("Ctrl+T");
-    MakerOf(HalfMode::Tree) = nullptr;
-    auto& tree = dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    TDirTreeView& tree = OpenTree();
     tree.GoToPath("C:\\dir\\gone");
     ASSERT_EQ(tree.FocusedPath(), "C:\\dir\\gone");
     DirectoryEraser eraser;

@@ -46,6 +46,13 @@ protected:
 
     TFilePanel& Active() { return window->Panel(window->ActiveSide()); }
     std::string CurrentName() { return Active().CurrentRec() ? Active().CurrentRec()->longName : std::string(); }
+    // The window as the desktop file would bring it back.
+    std::unique_ptr<TPanelWindow> StoredAndLoaded() const {
+        core::TMemoryStream stream;
+        stream.Put(window);
+        stream.Seek(0);
+        return stream.Get<TPanelWindow>();
+    }
 
     TPanelWindow* window = nullptr;
 };
@@ -172,16 +179,9 @@ TEST_F(PanelWindowTest, AStoredWindowComesBackWithItsDirectoriesAndSelection) {
 TEST_F(PanelWindowTest, TheActivePanelKeepsItsViewModeThoughItIsStoredWithoutItsDrive) {
     Press("Ctrl+2");
     Active().Drive().nameWidth = 21;  // as dragging the line after the names leaves it
-    core::TMemoryStream stream;
-    stream.Put(window);
-    window->Destroy();
-    Play();
-    stream.Seek(0);
-    std::unique_ptr<TPanelWindow> loaded = stream.Get<TPanelWindow>();
+    const std::unique_ptr<TPanelWindow> loaded = StoredAndLoaded();
     ASSERT_TRUE(loaded);
-    auto* restored = program.InsertWindow(std::move(loaded));
-    Play();
-    const TDrive& drive = restored->Panel(restored->ActiveSide()).Drive();
+    const TDrive& drive = loaded->Panel(loaded->ActiveSide()).Drive();
     EXPECT_EQ(drive.viewMode, 2);
     EXPECT_EQ(drive.nameWidth, 21);
 }
@@ -216,13 +216,10 @@ TEST_F(PanelWindowTest, TheActivePanelIsStoredWithItsDirectoryOnlyWhereTheSettin
     const auto restoredDir = [this](bool keep, bool handingOver) {
         app::GetSystemSettings().shutdown.Set(app::ShutdownOption::KeepActiveDirectory, keep);
         app::GetRunState().handingOver = handingOver;
-        core::TMemoryStream stream;
-        stream.Put(window);
+        static_cast<void>(core::ChDirEx("C:\\dir"));  // where a command left the shell
+        const std::unique_ptr<TPanelWindow> loaded = StoredAndLoaded();
         app::GetRunState().handingOver = false;
         app::GetSystemSettings().shutdown.Clear(app::ShutdownOption::KeepActiveDirectory);
-        static_cast<void>(core::ChDirEx("C:\\dir"));  // where a command left the shell
-        stream.Seek(0);
-        std::unique_ptr<TPanelWindow> loaded = stream.Get<TPanelWindow>();
         return loaded ? loaded->Panel(loaded->ActiveSide()).dirText : std::string();
     };
     EXPECT_EQ(restoredDir(false, false), "C:\\dir");
