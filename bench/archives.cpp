@@ -4,12 +4,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "archives/archive_reading.h"
-#include "archives/entry_names.h"
-#include "archives/listing/arc_listing.h"
+#include "archives/drive/arc_drive.h"
 #include "bench/harness/case.h"
+#include "core/files/directories.h"
 #include "host/files/drives.h"
 #include "host/files/native/directory_volume.h"
+#include "host/process/process.h"
+#include "tui/resources/resource_file.h"
+#include "tui/resources/strings.h"
 
 namespace bench {
 namespace {
@@ -81,23 +83,31 @@ std::string MakeTar() {
     return bytes;
 }
 
-// What entering an archive does before the panel shows it: the whole directory into the listing store.
+// What entering an archive does before the panel shows it: the whole directory into the listing store, then the
+// records of its root.
 void EnterArchive(const std::string& dosPath) {
-    archives::TArcListing listing;
-    const archives::ArchiveReading reading = archives::ReadArchive(dosPath, [&](const archives::ArcEntry& entry) {
-        const archives::EntryPath path =
-            archives::MakeEntryPath(entry.name, entry.attr.Has(archives::ArcAttr::Directory));
-        listing.AddEntry(path.path, path.key, entry.size, entry.packedSize, entry.dateTime, entry.attr);
-        return true;
-    });
-    if (reading.outcome != archives::ReadOutcome::Listed || listing.EntryCount() != kEntries) {
+    const std::unique_ptr<archives::TArcDrive> drive = archives::TArcDrive::Open(dosPath, {}, 1);
+    if (!drive || drive->Listing()->EntryCount() < kEntries) {
         throw std::runtime_error("The archive " + dosPath + " did not list whole");
     }
+    const panels::DirectoryContents root = drive->ReadDirectory(panels::SortMode::Name, {}, "*.*");
+    if (root.files.Count() != 301) throw std::runtime_error("The root of " + dosPath + " is not what it holds");
+}
+
+// The texts that the drive shows while it reads, from the program's own directory in the build.
+void UseBuiltTexts() {
+    const std::string benchDirectory = host::ExecutableDirectory();
+    const std::string program = benchDirectory.substr(0, benchDirectory.rfind('/')) + "/lib/korvalith";
+    host::TheDrives().Mount('P', std::make_shared<host::DirectoryVolume>(program));
+    core::Directories().program = "P:\\";
+    tui::GetString({});
+    tui::OpenResourceFile();
 }
 
 Figures Enter(test::Sandbox& sandbox, const std::string& name, const std::string& bytes, const std::string& reference) {
     std::ofstream(sandbox.Path(name), std::ios::binary) << bytes;
     host::TheDrives().Mount('C', std::make_shared<host::DirectoryVolume>(sandbox.Path()));
+    UseBuiltTexts();
     const std::string dosPath = "C:\\" + name;
     Figures figures;
     figures.peakMemory = PeakMemoryDuring([&] { EnterArchive(dosPath); });

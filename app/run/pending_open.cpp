@@ -29,6 +29,7 @@ constexpr std::pair<PendingAction, tui::CommandId> kOpeners[] = {
     {PendingAction::ViewDatabase, Cmd::ViewFileAsDatabase},
     {PendingAction::ViewSheet, Cmd::ViewFileAsSheet},
     {PendingAction::ReadListing, Cmd::ReadExternalListing},
+    {PendingAction::OpenArchive, Cmd::OpenArchiveCopy},
 };
 
 // The loader keeps the list, so no file on disk can add to it.

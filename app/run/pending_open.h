@@ -17,6 +17,7 @@ enum class PendingAction : char {
     ViewDatabase = '=',
     ViewSheet = '>',
     ReadListing = '[',  // the command gets the whole text that is given as the path
+    OpenArchive = '@',  // an archive unpacked from another, to be shown in a panel
 };
 
 // These two prepare the next hand-over. The file is opened by the command for that action, with "path|title" as text.

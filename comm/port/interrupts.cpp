@@ -1,5 +1,7 @@
 #include "comm/port/interrupts.h"
 
+#include <algorithm>
+
 #include "comm/port/port_rec.h"
 #include "host/realmode/machine.h"
 #include "host/serial/io_ports.h"
@@ -11,6 +13,14 @@ namespace {
 bool interruptsEnabled = true;
 // A handler leaves nothing pending; this only bounds a UART that keeps asking.
 constexpr int kMostHandlerRuns = 64;
+constexpr int kLeastRead = 1024;
+
+// The ring's free room, or none while it is too little for a read of its own: a reader that takes byte by byte
+// would otherwise cost a system call for every byte.
+std::size_t RoomWorthFilling(const TPortRec& rec) {
+    const int room = rec.InBuffLen - rec.InBuffCount;
+    return room >= std::min<int>(kLeastRead, rec.InBuffLen / 4) ? static_cast<std::size_t>(room) : 0;
+}
 
 }  // namespace
 
@@ -28,11 +38,11 @@ bool ServicePorts() {
         if (!rec || !rec->Buffered) continue;
         host::UartFace* face = io.UartAt(rec->BaseAddr);
         if (!face) continue;
-        moved = face->Pump(rec->InBuffLen - rec->InBuffCount) || moved;
+        moved = face->Pump(RoomWorthFilling(*rec)) || moved;
         for (int run = 0; run < kMostHandlerRuns && face->InterruptPending() && io.IrqUnmasked(rec->IrqNumber); ++run) {
             host::TRealModeRegs regs;
             host::RealMode().Call(host::RealMode().memory.Vector(host::Interrupt{rec->IntVector}), regs);
-            face->Pump(rec->InBuffLen - rec->InBuffCount);
+            face->Pump(RoomWorthFilling(*rec));
             if (!OpenPortTable()[slot]) break;
         }
     }

@@ -30,6 +30,7 @@ SerialLine* SerialDevices::Line(int comIndex) {
     // A line that the loader held while a command ran is taken back as it is.
     if (Descriptor held = TheLoader().TakeHeldPort(path)) {
         device.line = AdoptSerialLine(held.Release());
+        device.heldBefore = true;
         return device.line.get();
     }
     auto opened = OpenSerialLine(path);
@@ -49,6 +50,10 @@ SerialLine* SerialDevices::OpenLine(int comIndex) const {
 const std::string& SerialDevices::OpenFailure(int comIndex) const {
     static const std::string none;
     return Valid(comIndex) ? devices_[comIndex].failure : none;
+}
+
+bool SerialDevices::WasHeldForRestart(int comIndex) const {
+    return Valid(comIndex) && devices_[comIndex].line && devices_[comIndex].heldBefore;
 }
 
 void SerialDevices::Release(int comIndex) {

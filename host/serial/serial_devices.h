@@ -17,6 +17,8 @@ public:
     SerialLine* OpenLine(int comIndex) const;
     // Why the last opening failed, with the device named.
     const std::string& OpenFailure(int comIndex) const;
+    // Whether the open line is one that the loader held while a command ran, so that its call is still up.
+    bool WasHeldForRestart(int comIndex) const;
     void Release(int comIndex);
     // Puts a line in place, as when the loader hands back a held one or a test makes its own.
     void Adopt(int comIndex, std::unique_ptr<SerialLine> line);
@@ -31,6 +33,7 @@ private:
         std::unique_ptr<SerialLine> line;
         std::string failure;
         bool handedOver = false;
+        bool heldBefore = false;
     };
 
     Device devices_[kComPorts];

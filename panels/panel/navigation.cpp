@@ -11,6 +11,7 @@
 #include "panels/drives/list_drive.h"
 #include "panels/drives/temp_drive.h"
 #include "panels/panel/file_panel.h"
+#include "panels/records/pseudo_path.h"
 #include "panels/tools/archive_tool.h"
 #include "panels/tools/link_tool.h"
 #include "panels/tools/tape_tool.h"
@@ -87,6 +88,21 @@ void GoToPath(TFilePanel& panel, std::string_view path) {
         inner = std::string(path.substr(colon + 1));
     }
     if (container.starts_with(kLinkPrefix)) container.erase(0, kLinkPrefix.size());
+    // Within the archive that the panel shows, only the inner directory changes.
+    if (!inner.empty() && panel.Kind() == DriveKind::Archive &&
+        GetContainerPath(panel.Drive().GetDirectory()) == container) {
+        const PathParts innerParts = SplitPath(inner);
+        {
+            const UpdateLock lock(&panel);
+            panel.hScroll = 0;
+            static_cast<void>(panel.Drive().ChangeDir(innerParts.dir.size() > 1 ? innerParts.dir : "\\"));
+            panel.topItem = 0;
+            panel.ReadDirectory();
+            Remember(panel);
+        }
+        FocusName(panel, innerParts.name + innerParts.ext);
+        return;
+    }
     const PathParts parts = SplitPath(container);
     std::string dir = parts.dir;
     if (dir.size() > 3 && IsSeparator(dir.back())) dir.pop_back();

@@ -215,7 +215,8 @@ void AnswerOtherDirectory(TFilePanel& panel, TEvent& event) {
     if (!panel.GetState(State::Visible)) return;
     auto* answer = event.info.Get<std::string>();
     if (!answer) return;
-    if (event.command == Cmd::GetOtherDiskDirectory && !panel.OnDisk()) {
+    // An archive takes copied files itself, through its archiver.
+    if (event.command == Cmd::GetOtherDiskDirectory && !panel.OnDisk() && panel.Kind() != DriveKind::Archive) {
         *answer = ActivePanelDir();
         return;
     }

@@ -59,6 +59,11 @@ bool StartsSearchByTyping(Key key) {
            !CtrlHeld();
 }
 
+bool IsRelease(Key key) {
+    return key == Key::UpReleased || key == Key::DownReleased || key == Key::DelReleased ||
+           key == Key::BackspaceReleased;
+}
+
 }  // namespace
 
 std::string CommandLineText() {
@@ -107,6 +112,8 @@ void StartQuickSearch(TFilePanel& panel, std::optional<Key> first) {
 static bool HandleQuickSearchKey(TFilePanel& panel, TEvent& event) {
     if (!panel.quickSearch || event.what != EventKind::KeyDown) return false;
     const Key key = event.keyCode;
+    // The release of a key that the search took, Backspace above all, is no new key.
+    if (IsRelease(key)) return false;
     const bool taken = IsSearchChar(key) || key == Key::Esc || key == Key::CtrlEnter || key == Key::CtrlJ ||
                        key == Key::Backspace || key == Key::Ins;
     if (!taken) {
@@ -357,7 +364,7 @@ static bool HandlePanelKey(TFilePanel& panel, TEvent& event) {
 // characters stay the command line's.
 static void ShowUnusedKey(TFilePanel& panel, TEvent& event) {
     if (!app::GetInterfaceSettings().showKeyCode.Has(app::KeyCodeDisplay::InPanel)) return;
-    if (event.what != EventKind::KeyDown || host::CharOf(event.keyCode) != 0) return;
+    if (event.what != EventKind::KeyDown || host::CharOf(event.keyCode) != 0 || IsRelease(event.keyCode)) return;
     std::array<char, 8> digits{};
     const auto end =
         std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<unsigned>(event.keyCode), 16);

@@ -5,6 +5,7 @@
 #include "core/files/files.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
+#include "panels/tools/fat_tree_tool.h"
 
 namespace panels {
 namespace {
@@ -78,6 +79,10 @@ std::unique_ptr<TDirTreeItems> Flatten(std::vector<Node>& nodes) {
 }  // namespace
 
 std::unique_ptr<TDirTreeItems> ScanDirTree(char letter, const std::function<bool()>& stop) {
+    if (FatTreeTool* fat = Wired<FatTreeTool>()) {
+        std::unique_ptr<TDirTreeItems> tree;
+        if (fat->ScanFatTree(letter, stop, tree)) return tree;
+    }
     const std::string root = std::string{UpCase(letter)} + ":\\";
     std::vector<Node> nodes(1);
     nodes.front().item.shortName = nodes.front().item.longName = root;

@@ -433,6 +433,8 @@ bool TPanelWindow::HandleOwnCommand(const TEvent& event) {
         case Cmd::ShowLeftPanel: ShowOnly(Side::Left); break;
         case Cmd::ShowRightPanel: ShowOnly(Side::Right); break;
         case Cmd::ShowInPassivePanel: ShowInPassiveHalf(event.info.Text()); break;
+        case Cmd::PasteLeftDirectory: InsertDirectory(Side::Left); break;
+        case Cmd::PasteRightDirectory: InsertDirectory(Side::Right); break;
         default: return false;
     }
     return true;

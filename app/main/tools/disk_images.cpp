@@ -1,16 +1,29 @@
-// Extracting the files of diskette images, which a panel asks for.
+// The disk tools over image drives: the sector editor, undelete, the volume label, the formatter, the tree read from
+// the FAT, and extracting the files of diskette images, which a panel asks for.
 
 #include "app/main/tool.h"
+#include "disktools/editor/disk_edit_window.h"
+#include "disktools/format/format_dialog.h"
 #include "disktools/images/image_extraction.h"
+#include "disktools/label/volume_label.h"
+#include "disktools/tree/fat_tree_scan.h"
+#include "disktools/undelete/undelete_dialog.h"
+#include "resources/app/commands.h"
 
 namespace app_main {
 
 Tool DiskImagesTool() {
     return {
+        .commands = {{Cmd::DiskEditor, disktools::OpenDiskEditor},
+                     {Cmd::Undelete, disktools::RunUndelete},
+                     {Cmd::EditVolumeLabel, disktools::EditVolumeLabel},
+                     {Cmd::FormatDisk, disktools::FormatDisk}},
         .connect =
             [] {
                 static disktools::TDiskImageExtractor extractor;
                 panels::Wired<panels::DiskImageTool>() = &extractor;
+                static disktools::TFatTreeScanner treeScanner;
+                panels::Wired<panels::FatTreeTool>() = &treeScanner;
             },
     };
 }

@@ -11,6 +11,7 @@
 #include "panels/drives/temp_list.h"
 #include "panels/info/info_panel.h"
 #include "panels/panel/file_panel.h"
+#include "panels/quick/quick_dirs.h"
 #include "panels/tree/tree_cache.h"
 #include "panels/tree/tree_view.h"
 #include "panels/window/half_views.h"
@@ -49,7 +50,7 @@ void OpenPanelWindow(int drive) {
 
 Tool PanelsTool() {
     return {
-        .commands = {{Cmd::NewPanelWindow, [] { OpenPanelWindow(0); }}},
+        .commands = {{Cmd::NewPanelWindow, [] { OpenPanelWindow(0); }}, {Cmd::QuickDirsMenu, panels::QuickDirsMenu}},
         .stateRecords = {{StateTag::TempList, panels::StoreTempList, panels::LoadTempList}},
         .registerTypes =
             [] {

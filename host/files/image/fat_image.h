@@ -79,6 +79,7 @@ struct Place {
 class FatImage final : public SectorDevice {
 public:
     explicit FatImage(std::string hostPath) : hostPath_(std::move(hostPath)) {}
+    const std::string& HostPath() const { return hostPath_; }
 
     std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
     // Whether the image is there and readable as FAT: `NotReady` without a file, `GeneralFailure` for one that is

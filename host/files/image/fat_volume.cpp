@@ -389,6 +389,8 @@ std::optional<std::string> FatVolume::Spell(std::string_view path, NameForm form
     return spelled;
 }
 
+const std::string& FatVolume::HostPath() const { return image_->HostPath(); }
+
 SectorDevice* FatVolume::Sectors() {
     const auto lock = image_->Lock();
     return image_->Ready() ? image_.get() : nullptr;

@@ -30,6 +30,8 @@ public:
     Result<std::vector<FileId>> Ancestry(std::string_view directory) override;
     std::optional<std::string> Spell(std::string_view path, NameForm form) override;
     SectorDevice* Sectors() override;
+    // The image file, which need not exist yet.
+    const std::string& HostPath() const;
 
 private:
     Result<FilePtr> OpenLocked(std::string_view path, OpenMode mode);

@@ -1,12 +1,14 @@
 #include <filesystem>
 
 #include "app/run/command_line.h"
+#include "app/settings/panel_settings.h"
 #include "core/files/directories.h"
 #include "panels/panel/file_panel.h"
 #include "panels/tree/tree_cache.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
 #include "resources/fileops/copy.h"
+#include "resources/panels/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tui/resources/dialogs.h"
 
@@ -60,6 +62,33 @@ TEST_F(PanelWindows, TheTreeButtonFillsInTheDialogsPathAndLeavesTheRest) {
     ASSERT_EQ(ExecResource(Dlg::Copy, data), Cmd::Ok);
     EXPECT_EQ(data.target, "C:\\sub");
     EXPECT_EQ(data.mode, Dlg::CopyData::Mode::Skip);
+}
+
+TEST_F(PanelWindows, TheQuickDirectoriesMenuTakesTheActivePanelThere) {
+    drive.MakeDirectory("kept");
+    app::GetPanelSettings().quickDirs[0] = "C:\\kept";
+    Send(Cmd::NewPanelWindow);
+    const auto* window = program->desktop->Find<panels::TPanelWindow>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->Panel(window->ActiveSide()).dirText, "C:\\kept");
+    terminal.WaitFor("1 C:\\kept").Press("Enter");
+    Send(Cmd::QuickDirsMenu);
+    EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\kept");
+}
+
+TEST_F(PanelWindows, TheMenuPutsEitherPanelsDirectoryOnTheCommandLine) {
+    drive.MakeDirectory("my dir");
+    Send(Cmd::NewPanelWindow);
+    auto* window = program->desktop->Find<panels::TPanelWindow>();
+    ASSERT_NE(window, nullptr);
+    SendCommand(&window->Panel(Side::Left), Cmd::ChangeDirectory, std::string("C:\\my dir"));
+    Send(Cmd::PasteLeftDirectory);
+    // As the shell will see it: the host's path, as one word.
+    EXPECT_EQ(app::TheCommandLine()->Line(), drive.HostPath("my") + "\\ dir/ ");
+    app::TheCommandLine()->Clear();
+    SendCommand(&window->Panel(Side::Right), Cmd::ChangeDirectory, std::string("C:\\sub"));
+    Send(Cmd::PasteRightDirectory);
+    EXPECT_EQ(app::TheCommandLine()->Line(), drive.HostPath("sub") + "/ ");
 }
 
 }  // namespace

@@ -175,3 +175,19 @@ TEST_F(SerialPeerTest, ACallSurvivesTheRestartAroundACommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SerialPeerTest, AStreamArrivesWholeThroughASmallRing) {
+    test::PtyPeer peer("head -c 1 >/dev/null; seq 1 3000; read -r rest");
+    ASSERT_FALSE(peer.Device().empty());
+    MapCom1(peer.Device());
+    std::string expected;
+    for (int i = 1; i <= 3000; ++i) expected += std::to_string(i) + "\n";
+    auto port = TUartPort::Open(0, 19200, 0, 8, 1, 16, 16384, PortFlag::Default);
+    ASSERT_TRUE(port);
+    port->PutChar('x');
+    EXPECT_EQ(ReadUntilText(*port, "\n3000\n"), expected);
+}
+
+}  // namespace

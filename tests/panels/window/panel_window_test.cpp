@@ -370,5 +370,24 @@ TEST_F(PanelWindowTest, EachWayOfOpeningInANewWindowNamesTheCurrentFile) {
     }
 }
 
+TEST_F(PanelWindowTest, BackspaceTakesBackWhatAQuickSearchMaskGotLastAndTheSearchGoesOn) {
+    app::GetPanelSettings().quickSearchByMask = true;
+    drive.Write("dir/report.txt", "r");
+    Press("Ctrl+R");
+    SendCommand(&Active(), Cmd::QuickSearch);
+    Press("r . t");
+    ASSERT_TRUE(Active().quickSearch.has_value());
+    EXPECT_EQ(Active().quickSearch->text, "r*.t*");
+    // The keyboard reports Backspace's release too, which is no key of the search's.
+    Press("Backspace");
+    ASSERT_TRUE(Active().quickSearch.has_value());
+    EXPECT_EQ(Active().quickSearch->text, "r*.*");
+    Press("Backspace");
+    ASSERT_TRUE(Active().quickSearch.has_value());
+    EXPECT_EQ(Active().quickSearch->text, "r*");
+    EXPECT_EQ(CurrentName(), "report.txt");
+    EXPECT_EQ(Active().dirText, "C:\\dir");
+}
+
 }  // namespace
 }  // namespace panels

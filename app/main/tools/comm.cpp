@@ -1,0 +1,54 @@
+#include "app/main/tool.h"
+#include "app/run/hand_over.h"
+#include "comm/drivers/uart_driver.h"
+#include "comm/modem/modem.h"
+#include "comm/phone/dialer.h"
+#include "comm/phone/phone_book_dialog.h"
+#include "comm/port/port_rec.h"
+#include "comm/terminal/terminal_view.h"
+#include "host/serial/serial_devices.h"
+#include "resources/app/commands.h"
+
+namespace app_main {
+namespace {
+
+void CloseThePort() {
+    // A command is about to run: the loader holds the lines, so that closing the port does not drop the call.
+    const bool comingBack = app::GetRunState().handingOver;
+    if (comingBack) host::TheSerialDevices().HoldForRestart();
+    comm::CloseModemPort(!comingBack);
+    comm::ClosePortsAtExit();
+}
+
+}  // namespace
+
+Tool CommTool() {
+    return {
+        .commands =
+            {
+                {Cmd::Terminal, comm::OpenTerminal},
+                {Cmd::ModemSetup, comm::ModemSetup},
+                {Cmd::ModemSettings, comm::LineSetup},
+                {Cmd::HangUp,
+                 [] {
+                     comm::HangUpCommand();
+                     comm::CloseDialer();
+                 }},
+                {Cmd::PhoneBook, [] { comm::PhoneBookDialog(false); }},
+                {Cmd::ManualDial, [] { comm::PhoneBookDialog(true); }},
+            },
+        .registerTypes =
+            [] {
+                comm::InitUartDriver();
+                comm::InitPortTable();
+                comm::RegisterTerminal();
+            },
+        .applySettings =
+            [] {
+                if (comm::TTerminalView* terminal = comm::CurrentTerminal()) terminal->TakeSettings();
+            },
+        .shutDown = CloseThePort,
+    };
+}
+
+}  // namespace app_main

@@ -1,0 +1,384 @@
+#include "archives/drive/archive_operations.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "app/directories.h"
+#include "app/run/pending_open.h"
+#include "app/run/run_command.h"
+#include "app/settings/archive_settings.h"
+#include "archives/archive_reading.h"
+#include "archives/detection.h"
+#include "archives/drive/arc_drive.h"
+#include "archives/drive/archiver_jobs.h"
+#include "archives/entry_names.h"
+#include "core/files/file_utils.h"
+#include "core/files/files.h"
+#include "core/files/paths.h"
+#include "core/files/unique_file.h"
+#include "core/text/letter_case.h"
+#include "core/text/numbers.h"
+#include "core/text/strings.h"
+#include "host/files/drives.h"
+#include "host/process/loader_link.h"
+#include "panels/drives/archived_entries.h"
+#include "panels/drives/temp_drive.h"
+#include "panels/records/pseudo_path.h"
+#include "panels/tree/make_directories.h"
+#include "resources/app/commands.h"
+#include "resources/archives/archive_drive.h"
+#include "resources/panels/commands.h"
+#include "resources/panels/drives.h"
+#include "tui/program/all_views.h"
+#include "tui/program/message_box.h"
+#include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
+#include "tui/text/format.h"
+
+namespace archives {
+namespace {
+
+using namespace core;
+using namespace panels;
+using namespace tui;
+using host::JobWord;
+
+constexpr int kNameWidth = 40;
+constexpr std::size_t kSignLength = 4;
+
+// The entries of the list, by the bytes that the archive holds, with everything below the directories among them.
+// Directory entries themselves come along only when `withDirectories` asks. Nothing, after a message, when one of
+// them has a name that could lead outside a target or cannot be handed over.
+std::optional<std::vector<std::string>> StoredNames(std::string_view archive, const TFileRecList& entries,
+                                                    bool withDirectories, bool everything = false) {
+    std::unordered_set<std::string> files;
+    std::unordered_set<std::string> dirs;
+    for (const FileRecPtr& rec : entries) {
+        std::string inner = GetInnerPath(rec->Directory());
+        if (inner.empty() || inner.back() != '\\') inner += '\\';
+        inner += rec->longName;
+        (rec->IsDirectory() ? dirs : files).insert(inner);
+    }
+
+    std::vector<std::string> names;
+    std::string refused;
+    ReadArchive(archive, [&](const ArcEntry& entry) {
+        const bool isDirectory = entry.attr.Has(ArcAttr::Directory);
+        std::string path = MakeEntryPath(entry.name, isDirectory).path;
+        if (path.size() > 1 && path.ends_with('\\')) path.pop_back();
+        bool wanted = everything || files.contains(path) || dirs.contains(path);
+        for (std::size_t cut = path.rfind('\\'); !wanted && cut != std::string::npos && cut > 0;
+             cut = path.rfind('\\', cut - 1)) {
+            wanted = dirs.contains(path.substr(0, cut));
+        }
+        if (!wanted || ((isDirectory || path.ends_with('\\')) && !withDirectories)) return true;
+        const bool absolute = entry.name.starts_with('/') || entry.name.starts_with('\\');
+        if (absolute || !StoredEntryName(path) || entry.name.find_first_of("\r\n") != std::string::npos) {
+            refused = path;
+            return false;
+        }
+        names.push_back(entry.name);
+        return true;
+    });
+    if (!refused.empty()) {
+        ShowError(Text::ArchiveNameRefused, FitName(refused, kNameWidth));
+        return std::nullopt;
+    }
+    // Files before directories, deepest first: an archiver that takes a directory for all that lies below it
+    // would otherwise find nothing left for those names, and fail.
+    std::stable_partition(names.begin(), names.end(),
+                          [](const std::string& name) { return !name.ends_with('/') && !name.ends_with('\\'); });
+    const auto firstDirectory = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+        return name.ends_with('/') || name.ends_with('\\');
+    });
+    std::stable_sort(firstDirectory, names.end(), [](const std::string& a, const std::string& b) {
+        return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
+    });
+    return names;
+}
+
+std::unique_ptr<TArchiver> ArchiverOf(std::string_view archive) {
+    ArchiveReading reading = ReadArchive(archive, [](const ArcEntry&) { return false; });
+    if (!reading.archiver) ShowError(Text::ArchiveUnknown, FitName(archive, kNameWidth));
+    return std::move(reading.archiver);
+}
+
+std::string PrivateDirectory() {
+    const std::string& own = host::TheLoader().welcome.privateDirectory;
+    return own.empty() ? app::TempDirectory() : host::TheDrives().Reach(own);
+}
+
+// A directory of its own for one job, which the job removes when it ends.
+std::optional<std::string> MakeScratchDirectory(host::Job& job) {
+    const std::string dir = MakePath(PrivateDirectory(), "arc" + HexLong(NewUniqueNumber()));
+    if (!MakeDirPath(dir, false)) return std::nullopt;
+    job.scratchDirectory = dir;
+    return dir;
+}
+
+// The archivers' own extensions, for a name that the user gave none.
+std::string DefaultExtension(const TArchiver& archiver) {
+    std::string sign(archiver.GetSign());
+    if (!sign.empty()) sign.pop_back();
+    return "." + LowStrCopy(sign);
+}
+
+void Announce(const TFileRecList& files, TView* panel) {
+    MessageAllViews(EventKind::Command, Cmd::ArchiverWillRun);
+    for (const FileRecPtr& rec : files) SendCommand(panel, Cmd::FileDone, rec.get());
+}
+
+// A job that could not start leaves the drives marked, which only has them read their archives once more.
+void RunArchiverJob(const host::Job& job) { app::RunJob(job); }
+
+struct PackChoice {
+    std::unique_ptr<TArchiver> archiver;
+    PackRequest request;
+};
+
+std::optional<PackChoice> AskPackChoice(std::string_view proposal, bool move, std::string_view sign) {
+    app::ArchiveSettings& settings = app::GetArchiveSettings();
+    using Data = Dlg::PackData;
+    Data data{.archive = std::string(proposal)};
+    data.options = host::Flags<Data::Options>::FromBits(settings.packOptions.Bits());
+    data.options.Set(Data::Options::Move, move);
+    std::uint8_t id = static_cast<std::uint8_t>(settings.defaultArchiverId);
+    if (!sign.empty()) id = ArchiverIdBySign(UpStrCopy(sign).substr(0, kSignLength));
+    if (!FindFormat(id)) id = app::kZipArchiverId;
+    data.archiver = static_cast<Data::Archiver>(id);
+    data.level = static_cast<Data::Level>(std::min<int>(settings.compressionLevel, app::kBestCompression));
+
+    while (true) {
+        if (ExecResource(Dlg::Pack, data) != Cmd::Ok) return std::nullopt;
+        if (!data.password.empty()) {
+            Dlg::PasswordAgainData again;
+            if (ExecResource(Dlg::PasswordAgain, again) != Cmd::Ok) continue;
+            if (again.password != data.password) {
+                ShowError(Text::PasswordsDiffer);
+                continue;
+            }
+        }
+        break;
+    }
+    settings.defaultArchiverId = static_cast<std::uint16_t>(data.archiver);
+    settings.packOptions = host::Flags<app::PackOption>::FromBits(data.options.Without(Data::Options::Move).Bits());
+    settings.compressionLevel = static_cast<std::uint8_t>(data.level);
+    SendCommand(Application(), Cmd::SettingsChanged);
+
+    PackChoice choice{.archiver = NewArchiverById(static_cast<std::uint8_t>(data.archiver))};
+    if (!choice.archiver) return std::nullopt;
+    std::string archive = TrimCopy(data.archive);
+    if (archive.empty()) return std::nullopt;
+    if (ExtractExt(archive).empty()) archive += DefaultExtension(*choice.archiver);
+    choice.request = {.archive = archive,
+                      .options = PackOptions::FromBits(data.options.Bits()),
+                      .level = static_cast<int>(data.level),
+                      .password = data.password,
+                      .extraOptions = TrimCopy(data.extraOptions)};
+    return choice;
+}
+
+// Packs what lies in `from` under the names given, into the archive's inner directory: there, a copy of them is
+// first put in a scratch directory under that path.
+bool AddPackSteps(host::Job& job, PackChoice& choice, std::string_view from, std::vector<std::string> names,
+                  std::string_view inner) {
+    PackRequest& request = choice.request;
+    request.directory = std::string(from);
+    request.names = std::move(names);
+    const std::vector<std::string> originals = request.names;
+    if (!inner.empty()) {
+        const std::optional<std::string> scratch =
+            job.scratchDirectory.empty() ? MakeScratchDirectory(job) : std::optional(job.scratchDirectory);
+        if (!scratch) return false;
+        const std::string staged = MakePath(*scratch, "in");
+        const std::string into = staged + std::string(inner);
+        if (!MakeDirPath(into, false)) return false;
+        host::JobStep copy{.directory = request.directory, .words = {JobWord::Setting("cp -a --")}};
+        for (const std::string& name : request.names) copy.words.push_back(JobWord::Path(name));
+        copy.words.push_back(JobWord::Path(into));
+        job.steps.push_back(std::move(copy));
+        request.directory = staged;
+        request.names = {std::string(inner.substr(1, inner.find('\\', 1) - 1))};
+        request.options.Set(PackOptions{PackOption::StorePaths, PackOption::Recurse});
+    }
+    const bool moving = request.options.Has(PackOption::Move) && !inner.empty();
+    if (moving) request.options.Clear(PackOption::Move);
+    const std::optional<host::JobStep> step = PackStep(*choice.archiver, request);
+    if (!step) return false;
+    job.steps.push_back(*step);
+    if (moving) {
+        host::JobStep erase{.directory = std::string(from), .words = {JobWord::Setting("rm -rf --")}};
+        for (const std::string& name : originals) erase.words.push_back(JobWord::Path(name));
+        job.steps.push_back(std::move(erase));
+    }
+    return true;
+}
+
+UnpackAction ActionOf(host::Flags<Dlg::ExtractData::Options> options) {
+    using Option = Dlg::ExtractData::Options;
+    if (options.Has(Option::TestOnly)) return UnpackAction::Test;
+    return options.Has(Option::WithPaths) ? UnpackAction::ExtractWithPaths : UnpackAction::Extract;
+}
+
+UnpackVerb VerbOf(UnpackAction action) {
+    switch (action) {
+        case UnpackAction::Test: return UnpackVerb::Test;
+        case UnpackAction::ExtractWithPaths: return UnpackVerb::ExtractWithPaths;
+        default: return UnpackVerb::Extract;
+    }
+}
+
+bool IsArchived(const TFileRec& rec) { return HasColonAfterDrive(rec.Directory()); }
+
+}  // namespace
+
+std::optional<ArchivePlace> ParseArchivePlace(std::string_view target) {
+    const std::string text = TrimCopy(target);
+    const std::size_t colon = text.find(':');
+    if (colon >= 2 && colon != std::string::npos && colon + 1 < text.size()) {
+        const std::string sign = UpStrCopy(text.substr(0, colon + 1));
+        if (ArchiverIdBySign(sign) != kNoArchiver) {
+            return ArchivePlace{.archive = FExpandEx(text.substr(colon + 1)), .sign = sign};
+        }
+    }
+    if (!HasDrive(text) || !HasColonAfterDrive(text)) return std::nullopt;
+    std::string inner = GetInnerPath(text);
+    std::replace(inner.begin(), inner.end(), '/', '\\');
+    while (!inner.empty() && inner.back() == '\\') inner.pop_back();
+    if (!inner.empty() && inner.front() != '\\') inner.insert(0, 1, '\\');
+    return ArchivePlace{.archive = FExpandEx(GetContainerPath(text)), .inner = inner};
+}
+
+bool AddUnpackSteps(host::Job& job, const UnpackRequest& request) {
+    const std::unique_ptr<TArchiver> archiver = ArchiverOf(request.archive);
+    if (!archiver) return false;
+    auto names = StoredNames(request.archive, request.entries, false);
+    if (!names) return false;
+    auto step = UnpackStep(*archiver, request.archive, *std::move(names), VerbOf(request.action), request.target,
+                           request.password);
+    if (!step) return false;
+    job.steps.push_back(*std::move(step));
+    return true;
+}
+
+void PackFiles(std::string_view proposal, const TFileRecList& files, TView* panel, bool move, std::string_view inner,
+               std::string_view sign) {
+    if (files.Empty()) return;
+    // An archive unpacked from another for a look goes when it is left, and what was put into it with it.
+    if (app::IsTempCopy(proposal)) return ShowError(Text::ArchiveChangesRefused);
+    std::optional<PackChoice> choice = AskPackChoice(proposal, move, sign);
+    if (!choice) return;
+    const TFileRec& first = *files.At(0);
+    host::Job job;
+    if (IsArchived(first)) {
+        // Out of one archive into another, through a scratch directory.
+        const std::optional<std::string> scratch = MakeScratchDirectory(job);
+        if (!scratch) return;
+        const std::string from = MakePath(*scratch, "out");
+        if (!MakeDirPath(from, false)) return;
+        const auto unpack = PlanExtraction(files, UnpackAction::ExtractWithPaths, from, {});
+        if (!unpack) return;
+        job.steps.insert(job.steps.end(), unpack->steps.begin(), unpack->steps.end());
+        // The entries come from one directory of their archive, and go in as if they lay in one on disk.
+        const std::string sourceDir = GetInnerPath(first.Directory());
+        const std::string packFrom = WithoutSeparator(MakePath(from, std::string_view(sourceDir).substr(1)));
+        std::vector<std::string> names;
+        for (const FileRecPtr& rec : files) {
+            if (rec->Directory() == first.Directory() && !rec->IsParent()) names.push_back(rec->longName);
+        }
+        choice->request.options.Clear(PackOption::Move);
+        if (!AddPackSteps(job, *choice, packFrom, std::move(names), inner)) return;
+    } else {
+        const std::string from(first.Directory());
+        std::vector<std::string> names;
+        for (const FileRecPtr& rec : files) {
+            if (rec->Directory() == from && !rec->IsParent()) names.push_back(rec->longName);
+        }
+        std::string& archive = choice->request.archive;
+        if (GetDirPart(archive).empty()) archive = MakePath(from, archive);
+        archive = FExpandEx(archive);
+        if (!AddPackSteps(job, *choice, from, std::move(names), inner)) return;
+    }
+    Announce(files, panel);
+    RunArchiverJob(job);
+}
+
+void PackIntoArchive(TArcDrive& drive, const TFileRecList& files, TView* panel, bool move) {
+    PackFiles(drive.ArchiveFile(), files, panel, move, drive.InnerDir(),
+              drive.Archiver() ? drive.Archiver()->GetSign() : std::string_view());
+}
+
+std::optional<std::vector<std::string>> StoredNamesForErasing(const TArcDrive& drive, const TFileRecList& files) {
+    return StoredNames(drive.ArchiveFile(), files, true);
+}
+
+void EraseFromArchive(TArcDrive& drive, const TFileRecList& files) {
+    if (!drive.Archiver()) return ShowError(Text::NoArchiver);
+    auto names = StoredNamesForErasing(drive, files);
+    if (!names) return;
+    const std::optional<host::JobStep> step = EraseStep(*drive.Archiver(), drive.ArchiveFile(), *std::move(names));
+    if (!step) return;
+    host::Job job;
+    job.steps.push_back(*step);
+    Announce({}, nullptr);
+    RunArchiverJob(job);
+}
+
+void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel, const CopyPreset& preset, bool move) {
+    if (move && !drive.Archiver()) return ShowError(Text::NoArchiver);
+    Dlg::ExtractData data{.target = preset.target, .password = drive.password};
+    data.options.Set(Dlg::ExtractData::Options::WithPaths, app::GetArchiveSettings().extractWithPaths);
+    if (!preset.skipDialog && ExecResource(Dlg::Extract, data) != Cmd::Ok) return;
+    app::GetArchiveSettings().extractWithPaths = data.options.Has(Dlg::ExtractData::Options::WithPaths);
+    const std::string target = TrimCopy(data.target);
+    if (EqualsNoCase(WithoutSeparator(target), kTempDriveName)) return AddToTempPanel(files);
+    if (!data.password.empty()) drive.password = data.password;
+    if (const std::optional<ArchivePlace> place = ParseArchivePlace(target)) {
+        if (place->archive == drive.ArchiveFile()) return;
+        std::string sign = place->sign;
+        if (sign.empty()) {
+            const ArchiveReading reading = ReadArchive(place->archive, [](const ArcEntry&) { return false; });
+            if (reading.archiver) sign = reading.archiver->GetSign();
+        }
+        return PackFiles(place->archive, files, panel, false, place->inner, sign);
+    }
+
+    auto job = PlanExtraction(files, ActionOf(data.options), target, drive.password);
+    if (!job) return;
+    if (move && !data.options.Has(Dlg::ExtractData::Options::TestOnly)) {
+        auto names = StoredNames(drive.ArchiveFile(), files, true);
+        if (!names) return;
+        const auto erase = EraseStep(*drive.Archiver(), drive.ArchiveFile(), *std::move(names));
+        if (!erase) return;
+        job->steps.push_back(*erase);
+        MessageAllViews(EventKind::Command, Cmd::ArchiverWillRun);
+    }
+    for (const FileRecPtr& rec : files) SendCommand(panel, Cmd::FileDone, rec.get());
+    RunArchiverJob(*job);
+}
+
+void ExtractWholeArchive(std::string_view archive) {
+    const std::unique_ptr<TArchiver> archiver = ArchiverOf(archive);
+    if (!archiver) return;
+    std::string target;
+    SendCommand(Application(), Cmd::GetOtherDirectory, &target);
+    Dlg::ExtractData data{.target = target};
+    data.options.Set(Dlg::ExtractData::Options::WithPaths, app::GetArchiveSettings().extractWithPaths);
+    if (ExecResource(Dlg::Extract, data) != Cmd::Ok) return;
+    app::GetArchiveSettings().extractWithPaths = data.options.Has(Dlg::ExtractData::Options::WithPaths);
+    target = TrimCopy(data.target);
+    const std::string into = target.empty() || target == "." ? GetDirPart(FExpandEx(archive)) : FExpandEx(target);
+    if (!MakeDirPath(into, false)) return;
+    auto names = StoredNames(archive, TFileRecList(), false, true);
+    if (!names) return;
+    auto step = UnpackStep(*archiver, FExpandEx(archive), *std::move(names), VerbOf(ActionOf(data.options)), into,
+                           data.password);
+    if (!step) return ShowError(Text::ArchiveEmpty);
+    host::Job job;
+    job.steps.push_back(*std::move(step));
+    RunArchiverJob(job);
+}
+
+void EraseTempArchive(std::string_view path) { app::EraseTempCopy(path); }
+
+}  // namespace archives

@@ -1,0 +1,227 @@
+#include "disktools/format/disk_formatter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "host/files/drives.h"
+#include "host/files/image/fat_volume.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/host/temp_drive.h"
+
+namespace disktools {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuietCallbacks final : public FormatCallbacks {
+public:
+    void ShowProgress() override {}
+    bool StopRequested() override { return false; }
+    bool ConfirmOverwrite(const std::vector<std::string>& found) override {
+        files = found;
+        return keep;
+    }
+    void NoteDosFallback() override { fellBack = true; }
+
+    std::vector<std::string> files;
+    bool keep = false;
+    bool fellBack = false;
+};
+
+// A diskette whose sectors read back as something else from a given byte on: a worn spot.
+class WornDiskette final : public host::DisketteDrive {
+public:
+    WornDiskette(std::unique_ptr<host::DisketteDrive> real, std::set<std::int64_t> bad)
+        : real_(std::move(real)), bad_(std::move(bad)) {}
+    host::Status WriteTrack(std::int64_t offset, std::span<const std::uint8_t> bytes) override {
+        return real_->WriteTrack(offset, bytes);
+    }
+    host::Status ReadTrack(std::int64_t offset, std::span<std::uint8_t> bytes) override {
+        for (const std::int64_t sector : bad_) {
+            if (sector * 512 >= offset && sector * 512 < offset + std::ssize(bytes)) return host::DosError::ReadFault;
+        }
+        return real_->ReadTrack(offset, bytes);
+    }
+    host::Status Finish(std::int64_t size) override { return real_->Finish(size); }
+
+private:
+    std::unique_ptr<host::DisketteDrive> real_;
+    std::set<std::int64_t> bad_;
+};
+
+class Formatter : public testing::Test {
+protected:
+    Formatter() { host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(Image())); }
+    ~Formatter() override {
+        host::SubstituteDiskettes({});
+        host::TheDrives().Mount('A', nullptr);
+    }
+    std::string Image() const { return scratch.HostPath("disk.img"); }
+    std::string Shell(const std::string& command) {
+        return test::RunShell("MTOOLS_SKIP_CHECK=1 " + command + " 2>&1; echo status=$?", scratch.HostPath());
+    }
+
+    test::TempDrive scratch{'T'};
+    QuietCallbacks callbacks;
+};
+
+TEST_F(Formatter, MakesDiskettesThatCheckersAndMtoolsAccept) {
+    struct Case {
+        int type;
+        std::int64_t bytes;
+        int clusters;
+    };
+    // 720K, 1.44M and 2.88M; the last needs two sectors a cluster to stay below 4085 clusters.
+    for (const Case c : {Case{6, 737280, 713}, Case{10, 1474560, 2847}, Case{12, 2949120, 2863}}) {
+        SCOPED_TRACE(c.type);
+        fs::remove(Image());
+        TDiskFormatter formatter(callbacks, 'A', c.type, FormatMode::Dos, "work");
+        ASSERT_TRUE(formatter.Run()) << static_cast<int>(formatter.failure);
+        EXPECT_EQ(fs::file_size(Image()), static_cast<std::uintmax_t>(c.bytes));
+        EXPECT_EQ(formatter.Clusters(), c.clusters);
+        const std::string check = Shell("fsck.fat -n disk.img");
+        EXPECT_NE(check.find("status=0"), std::string::npos) << check;
+        scratch.Write("data.bin", std::string(3000, 'x'));
+        EXPECT_NE(
+            Shell("mcopy -i disk.img data.bin :: && mcopy -n -i disk.img ::DATA.BIN back.bin && cmp data.bin back.bin")
+                .find("status=0"),
+            std::string::npos);
+        EXPECT_NE(Shell("mdir -i disk.img ::").find("WORK"), std::string::npos);
+    }
+}
+
+TEST_F(Formatter, TheBootSectorTellsTheLoaderWhereTheRootAndTheDataLie) {
+    TDiskFormatter formatter(callbacks, 'A', 10, FormatMode::Dos, "");
+    ASSERT_TRUE(formatter.Run());
+    const auto& boot = formatter.BootSector();
+    // 1.44M: the root at sector 19 (cylinder 0, head 1, sector 2), the data at 33 (cylinder 0, head 1, sector 16).
+    EXPECT_EQ(boot[kRootSector], 2);
+    EXPECT_EQ(boot[kRootCylinder], 0);
+    EXPECT_EQ(boot[kRootHead], 1);
+    EXPECT_EQ(boot[kDataSector], 16);
+    EXPECT_EQ(boot[kDataHead], 1);
+    EXPECT_EQ(boot[kDataSectorNumber], 33);
+    EXPECT_EQ(boot[510], 0x55);
+    EXPECT_EQ(boot[511], 0xAA);
+    EXPECT_EQ(formatter.Media(), 0xF0);
+}
+
+TEST_F(Formatter, MarksTheClustersOfBadSectorsAndQuickFormatKeepsThem) {
+    host::SubstituteDiskettes([](char letter) -> host::Result<std::unique_ptr<host::DisketteDrive>> {
+        host::SubstituteDiskettes({});
+        auto real = host::OpenDiskette(letter);
+        if (!real) return real.Error();
+        return std::unique_ptr<host::DisketteDrive>(new WornDiskette(std::move(*real), {100, 2000}));
+    });
+    TDiskFormatter formatter(callbacks, 'A', 10, FormatMode::Dos, "");
+    ASSERT_TRUE(formatter.Run());
+    EXPECT_EQ(formatter.badBytes, 2 * 512);
+    const std::string check = Shell("fsck.fat -n disk.img");
+    EXPECT_NE(check.find("2/2847 clusters"), std::string::npos) << check;
+
+    scratch.Write("data.bin", "x");
+    Shell("mcopy -i disk.img data.bin ::");
+    TDiskFormatter quick(callbacks, 'A', 10, FormatMode::Quick, "");
+    ASSERT_TRUE(quick.Run()) << static_cast<int>(quick.failure);
+    ASSERT_EQ(callbacks.files.size(), 1u);
+    EXPECT_EQ(callbacks.files.front(), "data      bin");
+    const std::string after = Shell("fsck.fat -n disk.img; mdir -i disk.img ::");
+    EXPECT_NE(after.find("2/2847 clusters"), std::string::npos) << after;
+    EXPECT_EQ(after.find("data     bin"), std::string::npos) << after;
+}
+
+TEST_F(Formatter, RefusesWhatNoDisketteCouldBe) {
+    // Kept files, a read-only image, one larger than any diskette, and a quick format without a format to keep.
+    TDiskFormatter first(callbacks, 'A', 6, FormatMode::Dos, "");
+    ASSERT_TRUE(first.Run());
+    scratch.Write("data.bin", "x");
+    ASSERT_NE(Shell("mcopy -i disk.img data.bin ::").find("status=0"), std::string::npos)
+        << Shell("mdir -i disk.img ::");
+    callbacks.keep = true;
+    TDiskFormatter kept(callbacks, 'A', 6, FormatMode::Dos, "");
+    EXPECT_FALSE(kept.Run());
+    EXPECT_EQ(kept.failure, FormatFailure::Kept);
+    EXPECT_NE(Shell("mdir -i disk.img ::").find("data     bin"), std::string::npos);
+    callbacks.keep = false;
+
+    TDiskFormatter quick(callbacks, 'A', 10, FormatMode::Quick, "");
+    EXPECT_FALSE(quick.Run());
+    EXPECT_EQ(quick.failure, FormatFailure::QuickNotAllowed);
+
+    fs::permissions(Image(), fs::perms::owner_write, fs::perm_options::remove);
+    TDiskFormatter locked(callbacks, 'A', 6, FormatMode::Dos, "");
+    EXPECT_FALSE(locked.Run());
+    EXPECT_EQ(locked.failure, FormatFailure::WriteProtected);
+
+    fs::permissions(Image(), fs::perms::owner_write, fs::perm_options::add);
+    fs::resize_file(Image(), host::kLargestDiskette + 512);
+    TDiskFormatter large(callbacks, 'A', 6, FormatMode::Dos, "");
+    EXPECT_FALSE(large.Run());
+    EXPECT_EQ(large.failure, FormatFailure::NotADiskette);
+    EXPECT_EQ(fs::file_size(Image()), static_cast<std::uintmax_t>(host::kLargestDiskette + 512));
+}
+
+TEST_F(Formatter, AUserDefinedShapeStaysWithinFat12AndTheLargestDiskette) {
+    // One sector a cluster on 84 cylinders of 36 sectors would give more clusters than FAT12 holds.
+    TDiskFormatter grown(callbacks, 'A', FormatGeometry{80, 36, 2, 1, 100}, FormatMode::Dos, "");
+    ASSERT_TRUE(grown.Run()) << static_cast<int>(grown.failure);
+    EXPECT_EQ(grown.SectorsPerCluster(), 2);
+    EXPECT_EQ(grown.RootEntries(), 112);  // whole sectors
+    EXPECT_LT(grown.Clusters(), 4085);
+    const std::string check = Shell("fsck.fat -n disk.img");
+    EXPECT_NE(check.find("status=0"), std::string::npos) << check;
+
+    TDiskFormatter large(callbacks, 'A', FormatGeometry{84, 38, 2}, FormatMode::Dos, "");
+    EXPECT_FALSE(large.Run());
+    EXPECT_EQ(large.failure, FormatFailure::TooLarge);
+    EXPECT_EQ(fs::file_size(Image()), 2949120u);
+}
+
+TEST(DisketteParameters, FitTheGapRateAndMediaToTheKindOfDrive) {
+    struct Case {
+        DriveKind kind;
+        int sectors, heads, cylinders;
+        int formatGap, readGap;
+        std::uint8_t media;
+        DataRate rate;
+        int interleave;
+    };
+    const Case cases[] = {
+        {DriveKind::M144, 18, 2, 80, 108, 0x1B, 0xF0, DataRate::Kbit500, 1},  // 1.44M
+        {DriveKind::K360, 9, 2, 40, 80, 0x2A, 0xFD, DataRate::Unchanged, 1},  // 360K
+        {DriveKind::K360, 9, 1, 40, 80, 0x2A, 0xFC, DataRate::Unchanged, 1},  // 180K
+        {DriveKind::M12, 9, 2, 80, 80, 0x2A, 0xFD, DataRate::Kbit300, 1},     // 720K in a 1.2M drive
+        {DriveKind::M144, 9, 2, 80, 80, 0x1B, 0xF0, DataRate::Dasd720, 1},    // 720K in a 1.44M drive keeps F0h
+        {DriveKind::M12, 15, 2, 80, 84, 0x1B, 0xF9, DataRate::Kbit500, 1},    // 1.2M
+        {DriveKind::M144, 21, 2, 80, 11, 0x1B, 0xF0, DataRate::Kbit500, 2},   // 21 sectors need an interleave
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " " << c.sectors << " " << c.heads);
+        const DisketteParameters p = ComputeDisketteParameters(c.kind, 512, c.sectors, c.heads, 0, c.cylinders);
+        EXPECT_EQ(p.FormatGap(), c.formatGap);
+        EXPECT_EQ(p.ReadGap(), c.readGap);
+        EXPECT_EQ(p.media, c.media);
+        EXPECT_EQ(p.rate, c.rate);
+        EXPECT_EQ(p.interleave, c.interleave);
+    }
+}
+
+TEST(DisketteParameters, AnInterleaveOfTwoPutsTheOddSectorsFirst) {
+    std::vector<int> order;
+    for (const auto& id : SectorIds(9, 512, 0, 2, 5, 1)) {
+        EXPECT_EQ(id[0], 5);
+        EXPECT_EQ(id[1], 1);
+        EXPECT_EQ(id[3], 2);
+        order.push_back(id[2]);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 6, 2, 7, 3, 8, 4, 9, 5}));
+    order.clear();
+    for (const auto& id : SectorIds(4, 512, 2, 1, 0, 0)) order.push_back(id[2]);
+    EXPECT_EQ(order, (std::vector<int>{3, 4, 1, 2}));
+}
+
+}  // namespace
+}  // namespace disktools

@@ -1,0 +1,47 @@
+#include "disktools/label/volume_label.h"
+
+#include <gtest/gtest.h>
+
+#include "host/files/image/fat_volume.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/host/temp_drive.h"
+
+namespace disktools {
+namespace {
+
+constexpr int kDriveA = 1;
+
+TEST(VolumeLabel, RefusesWhatAnEntryCannotHold) {
+    struct Case {
+        std::string_view typed;
+        std::optional<std::string> tidy;
+    };
+    const Case cases[] = {
+        {"my disk", "MY DISK"},
+        {"LONGLABE.L12", "LONGLABE.L12"},
+        {"longlabel12", "LONGLABEL12"},
+        {"longlabel123", std::nullopt},
+        {"A.B.C", std::nullopt},
+        {"LONGLABEL.X", std::nullopt},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TidyVolumeLabel(c.typed), c.tidy) << c.typed;
+}
+
+TEST(VolumeLabel, ALongLabelReadsWithADotAndGoesBackUnchanged) {
+    test::TempDrive scratch{'T'};
+    test::RunShell("mkfs.fat -C -n LONGLABEL12 disk.img 1440 >/dev/null", scratch.HostPath());
+    host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(scratch.HostPath("disk.img")));
+    auto disk = core::TFatDisk::Init(kDriveA, false);
+    ASSERT_TRUE(disk);
+    const std::optional<std::string> label = ReadVolumeLabel(*disk);
+    ASSERT_EQ(label, "LONGLABE.L12");
+    ASSERT_TRUE(disk->WriteLabelEntry(*TidyVolumeLabel(*label)));
+    disk.reset();
+    host::TheDrives().Mount('A', nullptr);
+    EXPECT_EQ(test::RunShell("MTOOLS_SKIP_CHECK=1 mlabel -s -i disk.img ::", scratch.HostPath()),
+              " Volume label is LONGLABEL12\n");
+}
+
+}  // namespace
+}  // namespace disktools

@@ -1,0 +1,68 @@
+// Archives in the panels of the real program, with their archivers run through the loader.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/e2e/tmux_session.h"
+#include "tests/support/host/outside_program.h"
+
+namespace test {
+namespace {
+
+TEST(Archives, EnteringAZipViewsHostileNamesAndCopiesATreeOutWhole) {
+    TmuxSession qv{{100, 30}};
+    for (int i = 0; i < 200; ++i) qv.sandbox.Write("work/many/f" + std::to_string(i) + ".txt", std::to_string(i));
+    qv.sandbox.Write("work/many/$(touch x)", "the hostile one\n");
+    RunShell("zip -qr a.zip many", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Down Enter").WaitFor("ZIP:a.zip\\many").Press("Down F3").WaitFor("the hostile one");
+    EXPECT_FALSE(qv.sandbox.Exists("work/many/x"));
+    EXPECT_FALSE(qv.sandbox.Exists("x"));
+
+    // The directory, from the panel above it, into a directory that is made for it.
+    qv.Press("Esc").WaitForGone("the hostile one").Press("Home Enter").WaitFor("many        ");
+    qv.Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out").WaitFor("C:\\work\\out");
+    qv.Press("Enter");
+    // Back from the archiver, the other panel shows the new directory.
+    // The directory is made before the archiver runs, so its name alone does not say that the files are out.
+    qv.WaitFor("out         ").WaitFor("ZIP:a.zip");
+    qv.WaitUntil("the tree out whole", [&] {
+        return qv.sandbox.Exists("work/out/many/f199.txt") &&
+               RunShell("if diff -r many out/many >/dev/null 2>&1; then echo same; fi", qv.sandbox.Path("work")) ==
+                   "same\n";
+    });
+
+    // Going up from the root of the archive puts the cursor back on it.
+    qv.Press("Home").Press("Enter").WaitForGone("ZIP:a.zip");
+}
+
+TEST(Archives, FilesCopiedOntoATarAreAppendedAndErasedEntriesGo) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/keep.txt", "keep\n");
+    qv.sandbox.Write("work/src/gone.txt", "gone\n");
+    qv.sandbox.Write("work/new.txt", "new\n");
+    RunShell("tar cf a.tar -C src keep.txt gone.txt", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar");
+    // The left panel enters the archive; the right one gives it a file.
+    qv.Press("Down Down Enter").WaitFor("TAR:a.tar").Press("Tab Home Down Down Down F5").WaitFor("C:\\work\\a.tar:\\");
+    qv.Press("Enter").WaitFor("Pack").Press("Enter");
+    qv.WaitUntil("the new entry",
+                 [&] { return RunShell("tar tf a.tar", qv.sandbox.Path("work")) == "keep.txt\ngone.txt\nnew.txt\n"; });
+    qv.Press("Tab").WaitFor("new     .txt").Press("Home Down F8").WaitFor("Erase the file").Press("Enter");
+    qv.WaitUntil("the erased entry",
+                 [&] { return RunShell("tar tf a.tar", qv.sandbox.Path("work")) == "keep.txt\nnew.txt\n"; });
+}
+
+TEST(Archives, TheTarInsideATarGzOpensAndGoesWhenItIsLeft) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/inner.txt", "inside\n");
+    RunShell("tar czf c.tar.gz -C src inner.txt", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("c.tar    .gz").Press("Down Down Enter").WaitFor("TGZ:c.tar.gz");
+    qv.Press("Down Ctrl+PgDn").WaitFor("TAR:c.tar").WaitFor("inner   .txt");
+    qv.Press("Down F3").WaitFor("inside").Press("Esc").WaitForGone("inside");
+    qv.Press("Ctrl+PgUp").WaitFor("TGZ:c.tar.gz");
+}
+
+}  // namespace
+}  // namespace test

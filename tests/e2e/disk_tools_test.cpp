@@ -1,0 +1,89 @@
+// The disk tools of the real program, on the image of a diskette made by mtools.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/e2e/tmux_session.h"
+#include "tests/support/host/outside_program.h"
+
+namespace test {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+TEST(DiskTools, TheDiskEditorWritesAnEditedNameOnlyWhenTheUserSaysSo) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + qv.sandbox.Root() + "/disk.img\n");
+    qv.sandbox.Write("old.txt", "contents\n");
+    const std::string mtools = "export MTOOLS_SKIP_CHECK=1; ";
+    const std::string image = qv.sandbox.Root() + "/disk.img";
+    RunShell("mkfs.fat -C '" + image + "' 1440 >/dev/null && " + mtools + "mcopy -i '" + image + "' old.txt ::OLD.TXT",
+             qv.sandbox.Path());
+    const std::string before = ReadFile(image);
+    ASSERT_FALSE(before.empty());
+
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("OLD     .TXT");
+    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disk editor").Press("d").WaitFor("Sector 19, root directory");
+    qv.Type("new").Press("Enter").WaitFor("new      txt");
+    // Cancel at the question keeps the edit on the screen and nothing on the disk.
+    qv.Press("Esc").WaitFor("Save the changes?").Press("Esc").WaitForGone("Save the changes?");
+    EXPECT_EQ(ReadFile(image), before);
+    qv.Press("Esc").WaitFor("Save the changes?").Press("Enter").WaitFor("NEW     .TXT");
+    EXPECT_NE(RunShell(mtools + "mdir -i '" + image + "' ::", qv.sandbox.Path()).find("NEW      TXT"),
+              std::string::npos);
+    EXPECT_NE(RunShell("fsck.fat -n '" + image + "' >/dev/null; echo status=$?", qv.sandbox.Path()).find("status=0"),
+              std::string::npos);
+}
+
+TEST(DiskTools, UndeleteBringsBackFilesThatMtoolsErased) {
+    TmuxSession qv{{100, 30}};
+    const std::string image = qv.sandbox.Root() + "/disk.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + image + "\n");
+    std::string first, second;
+    for (int i = 0; i < 1024; ++i) first += static_cast<char>(i * 7 % 251);
+    for (int i = 0; i < 1500; ++i) second += static_cast<char>(i * 13 % 241);
+    qv.sandbox.Write("one.bin", first);
+    qv.sandbox.Write("two.bin", second);
+    const std::string mtools = "export MTOOLS_SKIP_CHECK=1; ";
+    RunShell("mkfs.fat -C '" + image + "' 1440 >/dev/null && " + mtools + "mcopy -i '" + image +
+                 "' one.bin two.bin :: && mdel -i '" + image + "' ::ONE.BIN ::TWO.BIN",
+             qv.sandbox.Path());
+
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("bytes free on A:");
+    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Undelete...").Press("u").WaitFor("?wo      bin");
+    qv.Press("Enter").WaitFor("Type the first letter").Type("o").WaitForGone("Type the first letter");
+    qv.Press("Enter").WaitFor("Type the first letter").Type("t").WaitForGone("Type the first letter");
+    qv.Press("Esc").WaitFor("1,455,104 bytes free on A:");
+    EXPECT_EQ(RunShell(mtools + "mtype -i '" + image + "' ::ONE.BIN", qv.sandbox.Path()), first);
+    EXPECT_EQ(RunShell(mtools + "mtype -i '" + image + "' ::TWO.BIN", qv.sandbox.Path()), second);
+    EXPECT_NE(RunShell("fsck.fat -n '" + image + "' >/dev/null; echo status=$?", qv.sandbox.Path()).find("status=0"),
+              std::string::npos);
+}
+
+TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
+    TmuxSession qv{{100, 30}};
+    const std::string image = qv.sandbox.Root() + "/new.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nB=" + image + "\n");
+    qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
+    qv.Press("Down Alt+L").Type("fresh").Press("Enter").WaitFor("will be lost").Press("Enter");
+    qv.WaitFor("Format another diskette?").Press("n").WaitForGone("Format another diskette?");
+    EXPECT_EQ(ReadFile(image).size(), 1474560u);
+    const std::string check = RunShell("fsck.fat -n '" + image + "'; echo status=$?", qv.sandbox.Path());
+    EXPECT_NE(check.find("status=0"), std::string::npos) << check;
+    EXPECT_NE(RunShell("MTOOLS_SKIP_CHECK=1 mdir -i '" + image + "' ::", qv.sandbox.Path()).find("FRESH"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace test
