@@ -71,6 +71,12 @@ std::string CommandLineText() {
     return prompt ? prompt->Line() : std::string();
 }
 
+// Empty, and not by the Backspace or Del that is still held.
+static bool CommandLineIdle() {
+    const app::CommandPrompt* prompt = app::ThePrompt();
+    return !prompt || (prompt->Line().empty() && !prompt->JustEmptied());
+}
+
 // Quick search
 
 static bool SeekMatch(TFilePanel& panel, int offset) {
@@ -290,7 +296,7 @@ static bool HandlePanelKey(TFilePanel& panel, TEvent& event) {
             }
             return false;
         case Key::Backspace:
-            if (Has(FileManagerOption::BackspaceGoesUp) && (ShiftHeld() || emptyLine)) {
+            if (Has(FileManagerOption::BackspaceGoesUp) && (ShiftHeld() || CommandLineIdle())) {
                 GoUp(panel);
                 return true;
             }
@@ -323,7 +329,7 @@ static bool HandlePanelKey(TFilePanel& panel, TEvent& event) {
         case Key::Left: return StepColumns(panel, -1);
         case Key::Right: return StepColumns(panel, 1);
         case Key::Del:
-            if (!emptyLine || !Has(FileManagerOption::DelErases)) return false;
+            if (!CommandLineIdle() || !Has(FileManagerOption::DelErases)) return false;
             panel.PutCommand(Cmd::EraseFiles);
             return true;
         case Key::CtrlLeft:

@@ -3,6 +3,7 @@
 #include "app/run/command_line.h"
 #include "app/settings/panel_settings.h"
 #include "core/files/directories.h"
+#include "host/terminal/input.h"
 #include "panels/panel/file_panel.h"
 #include "panels/tree/tree_cache.h"
 #include "panels/window/panel_window.h"
@@ -18,6 +19,8 @@ namespace {
 using namespace tui;
 using panels::HalfMode;
 using panels::Side;
+
+constexpr std::uint8_t kBackspaceScan = 0x0E;
 
 class PanelWindows : public test::MainAppTest {
 protected:
@@ -47,6 +50,22 @@ TEST_F(PanelWindows, ATreeBesideThePanelsLosesADirectoryThatAJobRemoved) {
     core::NotifyDirChanged("C:\\doomed");
     Play();
     EXPECT_FALSE(terminal.Shows("doomed")) << terminal.Text();
+}
+
+TEST_F(PanelWindows, BackspaceThatEmptiedTheCommandLineGoesUpOnlyOnceLetGo) {
+    terminal.reportsReleases = true;
+    app::GetPanelSettings().fileManager.Set(app::FileManagerOption::BackspaceGoesUp);
+    Send(Cmd::NewPanelWindow);
+    const auto& window = *program->desktop->Find<panels::TPanelWindow>();
+    const panels::TFilePanel& panel = window.Panel(window.ActiveSide());
+    const host::KeyStroke held{.scan = kBackspaceScan, .key = host::Key::Backspace};
+    terminal.Press("Down Enter").Type("x").Send(held).Send(held);  // the second is the held key's repeat
+    Play();
+    EXPECT_EQ(panel.dirText, "C:\\sub");
+    terminal.Send(host::KeyStroke{.scan = kBackspaceScan | host::kScanReleased}).Press("Backspace");
+    Play();
+    app::GetPanelSettings().fileManager.Clear(app::FileManagerOption::BackspaceGoesUp);
+    EXPECT_EQ(panel.dirText, "C:\\");
 }
 
 TEST_F(PanelWindows, ACancelledTreeOpensNoWindow) {
