@@ -384,6 +384,8 @@ void DirHistoryCommand(TFilePanel& panel) {
         return;
     }
     if (!panel.OnDisk()) static_cast<void>(SwitchToDiskDrive(panel, entry.front()));
+    // Leaving the list comes back to the directory that holds it.
+    if (panel.OnDisk()) static_cast<void>(panel.Drive().ChangeDir(GetDirPart(entry)));
     InstallDrive(panel, NewListFileDrive(entry, panel.Drive().initMode));
 }
 

@@ -200,6 +200,16 @@ TEST_F(PanelOperationsTest, AListOfSelectedNamesHoldsTheirRealNamesAndNoNameBrea
     EXPECT_FALSE(app::WritePanelLists());
 }
 
+TEST_F(PanelOperationsTest, AListFileFromTheHistoryIsLeftForTheDirectoryThatHoldsIt) {
+    drive.Write("lists/names.lst", "C:\\dir\\a.c\r\n");
+    app::GetHistories().dirs = {{"C:\\dir\\"}, {"C:\\lists\\names.lst"}};
+    terminal.Press("Enter");
+    DirHistoryCommand(Panel());
+    ASSERT_EQ(Panel().Kind(), DriveKind::ListFile);
+    GoUp(Panel());
+    EXPECT_EQ(Panel().dirText, "C:\\lists");
+}
+
 TEST_F(PanelOperationsTest, TheDriveLetterBarNarrowsToFitItsPanel) {
     app::GetPanelSettings().features.Set(app::PanelFeature::DriveLetterBar);
     window->Destroy();
