@@ -8,6 +8,7 @@
 #include "core/files/files.h"
 #include "core/screen/screen.h"
 #include "core/system/system_info.h"
+#include "host/terminal/terminal.h"
 #include "resources/app/commands.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
@@ -181,6 +182,9 @@ void TCommandLine::SetLine(std::string text) {
     if (text.size() > kMaxLine) text.resize(kMaxLine);
     line_ = std::move(text);
 }
+
+// Without reports of releases there is no telling that the key is still held.
+bool TCommandLine::JustEmptied() const { return lineEmptied_ && host::TheTerminal().ReportsReleases(); }
 
 void TCommandLine::Clear() {
     line_.clear();

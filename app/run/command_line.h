@@ -27,6 +27,7 @@ public:
 
     PromptStyle Style() const override { return style_; }
     const std::string& Line() const override { return line_; }
+    bool JustEmptied() const override;
     void Clear() override;
     void RecordLine() override;
     void PutText(std::string_view text, bool redraw) override;

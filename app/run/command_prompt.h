@@ -24,6 +24,8 @@ public:
     virtual void RecordLine() = 0;
     // Makes a text the line, and the last command of the history.
     virtual void PutText(std::string_view text, bool redraw) = 0;
+    // Backspace or Del emptied the line and is still held, so that its repeats do not act in the panel.
+    virtual bool JustEmptied() const = 0;
 
 protected:
     ~CommandPrompt() = default;

@@ -17,6 +17,7 @@
 #include "core/text/numbers.h"
 #include "host/process/shell_text.h"
 #include "host/text/cp866.h"
+#include "host/text/names.h"
 #include "resources/app/commands.h"
 #include "resources/app/run.h"
 #include "resources/app/user_menu.h"
@@ -131,12 +132,15 @@ std::optional<std::string> ComposeBatch(const MenuBlock& block, const PanelFiles
     return batch.Text();
 }
 
-std::string WriteList(const std::vector<std::string>& names, const std::string& path) {
-    if (names.empty()) return {};
+// Each name as the host spells it, on a line of its own; nothing when a name cannot be one line.
+std::optional<std::string> WriteList(const std::vector<std::string>& names, const std::string& path) {
+    if (names.empty()) return std::string();
     std::string lines;
     for (const std::string& name : names) {
         const bool isPath = name.find('\\') != std::string::npos || name.find(':') != std::string::npos;
-        lines += host::TextToUtf8(isPath ? host::ShellPath(name).ValueOr(name) : name) + '\n';
+        const host::Result<std::string> hostName = isPath ? host::ShellPath(name) : host::ToHostName(name);
+        if (!hostName || hostName->find_first_of("\n\r") != std::string::npos) return std::nullopt;
+        lines += *hostName + '\n';
     }
     return CreateInstanceFile(path, lines) ? path : std::string();
 }
@@ -156,13 +160,14 @@ void RunItem(const std::vector<std::string>& lines, const UserMenuItem& item, co
     const auto parameter = AskParameter(block, files);
     if (!parameter) return;
 
-    const PanelLists lists = WritePanelLists();
-    const auto command = WriteBatchFile(*batch, {lists.active, lists.other, *parameter});
-    if (!command) return EraseLists(lists);
-    if (!CloseDiskEditors()) return EraseLists(lists);
+    const std::optional<PanelLists> lists = WritePanelLists();
+    if (!lists) return;
+    const auto command = WriteBatchFile(*batch, {lists->active, lists->other, *parameter});
+    if (!command) return EraseLists(*lists);
+    if (!CloseDiskEditors()) return EraseLists(*lists);
     GetRunState().loaderOption = item.loaderOption;
     ExecCommandLine(*command);
-    EraseLists(lists);
+    EraseLists(*lists);
 }
 
 void ShowMenu(const std::string& path, bool main, bool isOwnFile) {
@@ -199,10 +204,15 @@ void ShowMenu(const std::string& path, bool main, bool isOwnFile) {
 
 }  // namespace
 
-PanelLists WritePanelLists() {
+std::optional<PanelLists> WritePanelLists() {
     const PanelFilesQuery query = AskPanelFileLists();
-    return {WriteList(query.activeNames, InstanceFileName(".LST")),
-            WriteList(query.otherNames, SwapDirectory() + "$QV" + IntToStr(LoaderInstance()) + ".LST")};
+    const std::optional<std::string> active = WriteList(query.activeNames, InstanceFileName(".LST"));
+    const std::optional<std::string> other =
+        WriteList(query.otherNames, SwapDirectory() + "$QV" + IntToStr(LoaderInstance()) + ".LST");
+    if (active && other) return PanelLists{*active, *other};
+    EraseLists({active.value_or(std::string()), other.value_or(std::string())});
+    ShowError(Text::NameCannotBePassed);
+    return std::nullopt;
 }
 
 void UserMenu(bool main) {
@@ -238,9 +248,10 @@ std::optional<std::string> RunCommandBlock(int number) {
     const auto parameter = AskParameter(block, files);
     if (!parameter) return std::nullopt;
 
-    const PanelLists lists = WritePanelLists();
-    const auto command = WriteBatchFile(*batch, {lists.active, lists.other, *parameter});
-    if (!command) EraseLists(lists);
+    const std::optional<PanelLists> lists = WritePanelLists();
+    if (!lists) return std::nullopt;
+    const auto command = WriteBatchFile(*batch, {lists->active, lists->other, *parameter});
+    if (!command) EraseLists(*lists);
     return command;
 }
 

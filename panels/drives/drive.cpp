@@ -74,7 +74,26 @@ TDrive::TDrive(int drive, DriveOwner* panel, int mode) : TDrive(DriveKind::Disk,
     if (drive >= 0 && drive <= kLastDrive) directory = GetDirEx(drive);
 }
 
-TDrive::TDrive(TStream& stream) : prev(stream.Get<TDrive>()), directory(stream.ReadStr()) {
+TDrive::TDrive(TStream& stream) : prev(stream.Get<TDrive>()), directory(stream.ReadStr()) { LoadLayout(stream); }
+
+TDrive::~TDrive() = default;
+
+void TDrive::Store(TStream& stream) const {
+    stream.Put(prev.get());
+    stream.WriteStr(directory.size() <= TStream::kMaxStrLength ? directory : std::string());
+    StoreLayout(stream);
+}
+
+void TDrive::StoreLayout(TStream& stream) const {
+    stream.Write(displayFlags);
+    stream.WriteChecked<std::uint8_t>(nameWidth);
+    stream.WriteChecked<std::uint8_t>(extWidth);
+    WriteCaseRule(stream, dirCase);
+    WriteCaseRule(stream, fileCase);
+    stream.WriteChecked<std::uint8_t>(viewMode);
+}
+
+void TDrive::LoadLayout(TStream& stream) {
     displayFlags = stream.Read<DisplayFlags>();
     nameWidth = std::min<int>(stream.Read<std::uint8_t>(), kMaxNameWidth);
     extWidth = std::min<int>(stream.Read<std::uint8_t>(), kMaxNameWidth);
@@ -82,19 +101,6 @@ TDrive::TDrive(TStream& stream) : prev(stream.Get<TDrive>()), directory(stream.R
     fileCase = ReadCaseRule(stream);
     viewMode = prevViewMode = stream.Read<std::uint8_t>();
     if (nameWidth == 0 || viewMode < 1 || viewMode > app::kViewModeCount) stream.Reject();
-}
-
-TDrive::~TDrive() = default;
-
-void TDrive::Store(TStream& stream) const {
-    stream.Put(prev.get());
-    stream.WriteStr(directory.size() <= TStream::kMaxStrLength ? directory : std::string());
-    stream.Write(displayFlags);
-    stream.WriteChecked<std::uint8_t>(nameWidth);
-    stream.WriteChecked<std::uint8_t>(extWidth);
-    WriteCaseRule(stream, dirCase);
-    WriteCaseRule(stream, fileCase);
-    stream.WriteChecked<std::uint8_t>(viewMode);
 }
 
 void TDrive::SetOwner(DriveOwner* panel) {

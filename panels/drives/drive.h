@@ -63,6 +63,9 @@ public:
     explicit TDrive(core::TStream& stream);
     ~TDrive() override;
     void Store(core::TStream& stream) const override;
+    // How its entries are laid out (view mode, columns, case rules), which a panel keeps also when it stores no drive.
+    void StoreLayout(core::TStream& stream) const;
+    void LoadLayout(core::TStream& stream);
 
     // Sets the owner of this drive and of those before it.
     void SetOwner(DriveOwner* panel);

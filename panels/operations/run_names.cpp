@@ -17,8 +17,6 @@ using namespace tui;
 
 namespace {
 
-constexpr std::size_t kMaxClipboardLine = 255;
-
 // How a name is written: relative to the panel's directory, or with its own.
 std::string WordFor(const TFilePanel& panel, const TFileRec& rec, bool withDirectory) {
     if (rec.IsParent()) return CommandWord(WithSeparator(panel.dirText));
@@ -61,15 +59,15 @@ void NamesToClipboard(TFilePanel& panel) {
     if (panel.Selection().count > 0) {
         for (const FileRecPtr& rec : panel.files) {
             if (!rec->selected) continue;
+            // The clipboard line holds them all: a list that lost names would not say so.
             const std::string word = WordFor(panel, *rec, ShiftHeld());
-            if (text.size() + word.size() + 1 > kMaxClipboardLine) break;
             if (!text.empty()) text += ' ';
             text += word;
         }
     } else if (const FileRecPtr rec = panel.CurrentRec()) {
         text = ShiftHeld() || !panel.OnDisk() ? rec->FullName() : rec->longName;
     }
-    if (text.size() <= kMaxClipboardLine) SendCommand(Application(), Cmd::SetClipboardLine, text);
+    SendCommand(Application(), Cmd::SetClipboardLine, text);
 }
 
 std::string CurrentFileName(const TFilePanel& panel) {

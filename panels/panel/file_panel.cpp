@@ -6,7 +6,9 @@
 
 #include "app/history/histories.h"
 #include "app/panel_cues.h"
+#include "app/run/hand_over.h"
 #include "app/settings/panel_settings.h"
+#include "app/settings/system_settings.h"
 #include "core/files/directories.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
@@ -150,12 +152,13 @@ TFilePanel::TFilePanel(TStream& stream) : TCollapsibleView(stream) {
     panelOptions = stream.Read<PanelOptions>();
     topItem = stream.Read<std::uint16_t>();
     awaitingDrive = stream.Read<bool>();
-    std::unique_ptr<TFileRecList> stored = stream.Get<TFileRecList>();
-    if (!stream.Ok()) return;
     if (!drive_) {
-        // A panel stored without its drive shows the directory that the program starts in.
+        // A panel stored without its drive shows the directory that the program starts in, as it showed its own.
         drive_ = std::make_unique<TDrive>(0, this, 0);
     }
+    drive_->LoadLayout(stream);
+    std::unique_ptr<TFileRecList> stored = stream.Get<TFileRecList>();
+    if (!stream.Ok()) return;
     drive_->SetOwner(this);
     if (stored) {
         files = std::move(*stored);
@@ -178,7 +181,12 @@ TFilePanel::~TFilePanel() {
 
 bool TFilePanel::StoresDrive() const {
     const bool networkPath = dirText.starts_with("\\\\") || dirText.starts_with("//");
-    return !(activePanel == this && OnDisk() && !networkPath);
+    if (activePanel != this || !OnDisk() || networkPath) return true;
+    // Otherwise the active panel comes back on the directory that the program starts in, or that a command left.
+    const app::RunState& run = app::GetRunState();
+    const bool keepsDirectory =
+        !run.handingOver && app::GetSystemSettings().shutdown.Has(app::ShutdownOption::KeepActiveDirectory);
+    return run.explicitSave || keepsDirectory;
 }
 
 void TFilePanel::Store(TStream& stream) const {
@@ -193,6 +201,7 @@ void TFilePanel::Store(TStream& stream) const {
     stream.Write(panelOptions);
     stream.Write<std::uint16_t>(static_cast<std::uint16_t>(std::clamp(topItem, 0, 0xFFFF)));
     stream.Write(awaitingDrive);
+    drive_->StoreLayout(stream);
 
     // Only the selected records and the current one are kept; each takes its directory along where a list has many.
     TFileRecList kept(files);

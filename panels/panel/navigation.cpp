@@ -19,6 +19,7 @@
 #include "resources/panels/commands.h"
 #include "resources/panels/drives.h"
 #include "resources/panels/file_panel.h"
+#include "resources/tui/file_dialog.h"
 #include "tui/events/keyboard.h"
 #include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
@@ -372,16 +373,19 @@ void DirHistoryCommand(TFilePanel& panel) {
     const bool directory = IsSeparator(entry.back()) || DirUsable(entry);
     if (directory) {
         if (!GoToDirectory(panel, entry)) {
-            MessageBoxStr("\x03%s %s\r\x03%s",
-                          {GetString(Text::DirectoryNotRead), entry, GetString(Text::DoesNotExist)}, kErrorBox);
+            MessageBoxStr("\x03%s %s\r\x03%s", {GetString(Text::Directory), entry, GetString(Text::DoesNotExist)},
+                          kErrorBox);
         }
         return;
     }
     if (!FileExists(entry)) {
-        MessageBoxStr("\x03%s\r\x03%s", {entry, GetString(Text::DoesNotExist)}, kErrorBox);
+        MessageBoxStr("\x03%s %s\r\x03%s", {GetString(Text::FileNoun), entry, GetString(Text::DoesNotExist)},
+                      kErrorBox);
         return;
     }
     if (!panel.OnDisk()) static_cast<void>(SwitchToDiskDrive(panel, entry.front()));
+    // Leaving the list comes back to the directory that holds it.
+    if (panel.OnDisk()) static_cast<void>(panel.Drive().ChangeDir(GetDirPart(entry)));
     InstallDrive(panel, NewListFileDrive(entry, panel.Drive().initMode));
 }
 

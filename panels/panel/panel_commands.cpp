@@ -76,12 +76,11 @@ void CountSizes(TFilePanel& panel) {
     if (panel.Kind() == DriveKind::Archive) return;
     const FileRecPtr current = panel.CurrentRec();
     if (!current) return;
-    if (current->IsDirectory() && panel.Selection().count == 0) {
-        static_cast<void>(panel.Drive().CountDirSize(*current));
-    } else {
-        for (const FileRecPtr& rec : panel.files) {
-            if (rec->selected && rec->IsDirectory() && !panel.Drive().CountDirSize(*rec)) break;
-        }
+    // The directory under the cursor is counted too when others are selected: it is the one asked about.
+    bool counted = !current->IsDirectory() || panel.Drive().CountDirSize(*current);
+    for (const FileRecPtr& rec : panel.files) {
+        if (!counted) break;
+        if (rec->selected && rec->IsDirectory()) counted = panel.Drive().CountDirSize(*rec);
     }
     panel.RecountSelection();
 }

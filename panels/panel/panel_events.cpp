@@ -1,9 +1,12 @@
 // What the keys and the mouse do in a file panel. The commands are in panel_commands.cpp.
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "app/panel_cues.h"
 #include "app/run/command_prompt.h"
+#include "app/settings/interface_settings.h"
 #include "app/settings/panel_settings.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
@@ -22,6 +25,7 @@
 #include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
+#include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/settings.h"
 
@@ -47,6 +51,14 @@ bool IsSearchChar(Key key) {
     return ch >= 0x20 && ch != 0xFF;
 }
 
+// Where the command line is hidden, a capital letter or another shifted character starts a quick search with it.
+bool StartsSearchByTyping(Key key) {
+    const TView* line = CommandLine();
+    const bool lineShown = line && line->GetState(State::Visible);
+    return UiSettings().Has(InterfaceOption::HideCommandLine) && !lineShown && IsSearchChar(key) && ShiftHeld() &&
+           !CtrlHeld();
+}
+
 bool IsRelease(Key key) {
     return key == Key::UpReleased || key == Key::DownReleased || key == Key::DelReleased ||
            key == Key::BackspaceReleased;
@@ -57,6 +69,12 @@ bool IsRelease(Key key) {
 std::string CommandLineText() {
     const app::CommandPrompt* prompt = app::ThePrompt();
     return prompt ? prompt->Line() : std::string();
+}
+
+// Empty, and not by the Backspace or Del that is still held.
+static bool CommandLineIdle() {
+    const app::CommandPrompt* prompt = app::ThePrompt();
+    return !prompt || (prompt->Line().empty() && !prompt->JustEmptied());
 }
 
 // Quick search
@@ -278,7 +296,7 @@ static bool HandlePanelKey(TFilePanel& panel, TEvent& event) {
             }
             return false;
         case Key::Backspace:
-            if (Has(FileManagerOption::BackspaceGoesUp) && (ShiftHeld() || emptyLine)) {
+            if (Has(FileManagerOption::BackspaceGoesUp) && (ShiftHeld() || CommandLineIdle())) {
                 GoUp(panel);
                 return true;
             }
@@ -311,7 +329,7 @@ static bool HandlePanelKey(TFilePanel& panel, TEvent& event) {
         case Key::Left: return StepColumns(panel, -1);
         case Key::Right: return StepColumns(panel, 1);
         case Key::Del:
-            if (!emptyLine || !Has(FileManagerOption::DelErases)) return false;
+            if (!CommandLineIdle() || !Has(FileManagerOption::DelErases)) return false;
             panel.PutCommand(Cmd::EraseFiles);
             return true;
         case Key::CtrlLeft:
@@ -348,6 +366,18 @@ static bool HandlePanelKey(TFilePanel& panel, TEvent& event) {
     return false;
 }
 
+// For writing key tables: the code of a key that neither the panel nor its scroll bar has a use for. Typed
+// characters stay the command line's.
+static void ShowUnusedKey(TFilePanel& panel, TEvent& event) {
+    if (!app::GetInterfaceSettings().showKeyCode.Has(app::KeyCodeDisplay::InPanel)) return;
+    if (event.what != EventKind::KeyDown || host::CharOf(event.keyCode) != 0 || IsRelease(event.keyCode)) return;
+    std::array<char, 8> digits{};
+    const auto end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<unsigned>(event.keyCode), 16);
+    panel.ClearEvent(event);
+    MessageBoxStr("\x03%s", {std::string(digits.data(), end.ptr)}, kInformationBox);
+}
+
 // Keys that the command line takes first while it holds text.
 static bool LeaveToCommandLine(const TEvent& event) {
     const Key key = event.keyCode;
@@ -378,9 +408,13 @@ void TFilePanel::HandleEvent(TEvent& event) {
                 StartQuickSearch(*this, std::nullopt);
                 return ClearEvent(event);
             }
+            if (StartsSearchByTyping(event.keyCode)) {
+                StartQuickSearch(*this, event.keyCode);
+                return ClearEvent(event);
+            }
             if (HandlePanelKey(*this, event)) return ClearEvent(event);
             if (scrollBar) scrollBar->HandleEvent(event);
-            return;
+            return ShowUnusedKey(*this, event);
         }
         case EventKind::MouseDown: return HandleMouse(*this, event);
         case EventKind::Command:

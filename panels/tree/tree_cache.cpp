@@ -18,8 +18,10 @@
 #include "resources/app/commands.h"
 #include "resources/panels/commands.h"
 #include "resources/panels/tree.h"
+#include "resources/panels/tree_views.h"
 #include "tui/program/all_views.h"
 #include "tui/program/message_window.h"
+#include "tui/program/program.h"
 #include "tui/resources/strings.h"
 
 namespace panels {
@@ -205,7 +207,11 @@ void TTreeCacheWatcher::HandleEvent(TEvent& event) {
     const bool wasScanned = cached.scanned;
     cached = {};
     const std::string letter{UpCase(path.front())};
-    if (MessageAllViews(EventKind::Command, Cmd::DriveInUse, letter)) BuildDirTree(letter.front(), wasScanned);
+    if (!MessageAllViews(EventKind::Command, Cmd::DriveInUse, letter)) return;
+    // The views that showed the old tree take the new one, also those that heard of the change before this did.
+    if (BuildDirTree(letter.front(), wasScanned) && Application()) {
+        Broadcast(Application(), Cmd::TreeRescanned, static_cast<int>(letter.front()));
+    }
 }
 
 }  // namespace panels

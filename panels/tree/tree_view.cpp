@@ -212,6 +212,14 @@ void TDirTreeView::GoToPath(std::string_view target) {
     SetFocus(std::max(0, row));
 }
 
+void TDirTreeView::ShowDirectory(std::string_view target) {
+    if (target.size() < 2 || target[1] != ':') return;
+    if (UpCase(target.front()) == letter_) return GoToPath(target);
+    letter_ = UpCase(target.front());
+    path = std::string(target);
+    static_cast<void>(ReadTree(false));
+}
+
 void TDirTreeView::UpdateScrollBar() {
     if (!scrollBar) return;
     const int rows = std::max(1, size.y);
@@ -333,7 +341,14 @@ void TDirTreeView::EraseFocused() {
     const TDirTreeItem* item = FocusedItem();
     EraseTool* tool = Wired<EraseTool>();
     if (!item || item->level == 0 || !tool) return;
-    tool->EraseFileCollection(DirectoryRecord(FocusedPath()));
+    const std::string erased = FocusedPath();
+    tool->EraseFileCollection(DirectoryRecord(erased));
+    TreeChangedBelow(erased);
+}
+
+// After a job that may have made or removed directories of this drive: the tree is built again and shown.
+void TDirTreeView::TreeChangedBelow(std::string_view dir) {
+    MessageAllViews(EventKind::Command, Cmd::TreeChanged, std::string(dir));
     static_cast<void>(ReadTree(false));
     DrawView();
 }
@@ -341,8 +356,10 @@ void TDirTreeView::EraseFocused() {
 void TDirTreeView::CopyFocused(bool move) {
     const TDirTreeItem* item = FocusedItem();
     if (!item || item->level == 0) return;
-    CopyFileCollection(DirectoryRecord(FocusedPath()), this, move);
+    const std::string source = FocusedPath();
+    CopyFileCollection(DirectoryRecord(source), this, move);
     MessageAllViews(EventKind::Command, Cmd::CurrentDirChanged);
+    TreeChangedBelow(source);
 }
 
 void TDirTreeView::DropFiles(const TEvent& event) {
@@ -412,18 +429,24 @@ bool TDirTreeView::HandleKey(TEvent& event) {
                 SendCommand(Application(), Cmd::SettingsChanged);
             }
         } else if (!QuickDir(slot).empty()) {
-            GoToPath(QuickDir(slot));
+            ShowDirectory(QuickDir(slot));
+            DrawView();
         }
         return true;
     }
     if (ch >= 0x20 && ch != 0xFF) {
         if (ch == '\\' && quickSearch_) {
-            // Into the directory that was found.
-            const int row = Focus();
+            // Into the first directory found from the cursor on that holds others.
+            const TQuickSearch search = *quickSearch_;
             quickSearch_.reset();
-            if (const TDirTreeItem* item = FocusedItem(); item && item->hasSubdirectories) {
-                Open(row);
-                SetFocus(row + 1);
+            for (int step = 0; step < VisibleCount(); ++step) {
+                const int row = (Focus() + step) % VisibleCount();
+                const TDirTreeItem& item = (*tree_)[visible_[static_cast<std::size_t>(row)]];
+                if (item.hasSubdirectories && QuickSearchMatches(item.longName, search)) {
+                    Open(row);
+                    SetFocus(row + 1);
+                    break;
+                }
             }
             return true;
         }
@@ -516,19 +539,10 @@ void TDirTreeView::HandleEvent(TEvent& event) {
             }
             return;
         }
-        case Cmd::PanelDirChanged: {
-            const std::string target = event.info.Text();
-            if (target.size() < 2 || target[1] != ':') return;
-            if (UpCase(target.front()) != letter_) {
-                letter_ = UpCase(target.front());
-                path = target;
-                static_cast<void>(ReadTree(false));
-            } else {
-                GoToPath(target);
-            }
+        case Cmd::PanelDirChanged:
+            ShowDirectory(event.info.Text());
             DrawView();
             return;
-        }
         case Cmd::DriveInUse:
             if (auto* letter = event.info.Get<std::string>();
                 letter && !letter->empty() && letter->front() == letter_) {

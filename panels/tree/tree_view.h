@@ -40,6 +40,8 @@ public:
     bool ReadTree(bool rescan);
     // Puts the cursor on a directory of the tree, opening what lies above it.
     void GoToPath(std::string_view path);
+    // Also on another drive, whose tree it then shows.
+    void ShowDirectory(std::string_view path);
     // The directory under the cursor.
     std::string FocusedPath() const;
     const TDirTreeItem* FocusedItem() const;
@@ -62,6 +64,7 @@ private:
     void Close(int row);
     void UpdateScrollBar();
     void ChooseDrive();
+    void TreeChangedBelow(std::string_view dir);
     void EraseFocused();
     void CopyFocused(bool move);
     void MakeDirectoryHere();

@@ -17,6 +17,7 @@
 #include "panels/window/half_views.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
+#include "resources/panels/commands.h"
 #include "tui/program/all_views.h"
 #include "tui/program/program.h"
 
@@ -33,7 +34,11 @@ public:
         if (!panel || !panel->OnDisk()) return std::nullopt;
         return panel->dirText;
     }
-    void DirChanged(const std::string& dir) override { panels::RereadPanelsForPath(dir); }
+    void DirChanged(const std::string& dir) override {
+        panels::RereadPanelsForPath(dir);
+        MessageAllViews(EventKind::Command, Cmd::CurrentDirChanged);
+        MessageAllViews(EventKind::Command, Cmd::TreeChanged, dir);
+    }
 };
 
 void OpenPanelWindow(int drive) {

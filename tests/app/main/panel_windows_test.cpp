@@ -1,6 +1,11 @@
+#include <filesystem>
+
 #include "app/run/command_line.h"
 #include "app/settings/panel_settings.h"
+#include "core/files/directories.h"
+#include "host/terminal/input.h"
 #include "panels/panel/file_panel.h"
+#include "panels/tree/tree_cache.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
 #include "resources/fileops/copy.h"
@@ -14,6 +19,8 @@ namespace {
 using namespace tui;
 using panels::HalfMode;
 using panels::Side;
+
+constexpr std::uint8_t kBackspaceScan = 0x0E;
 
 class PanelWindows : public test::MainAppTest {
 protected:
@@ -30,6 +37,35 @@ TEST_F(PanelWindows, ADirectoryOfTheTreeOpensAWindowThereWithTheTreeBesideIt) {
     for (const Side side : {Side::Left, Side::Right}) EXPECT_EQ(window->Panel(side).dirText, "C:\\sub");
     EXPECT_TRUE(window->Mode(Side::Left) == HalfMode::Tree || window->Mode(Side::Right) == HalfMode::Tree);
     EXPECT_EQ(app::TheCommandLine()->Prompt(), "C:\\sub>");
+}
+
+TEST_F(PanelWindows, ATreeBesideThePanelsLosesADirectoryThatAJobRemoved) {
+    drive.MakeDirectory("doomed");
+    program->Insert(std::make_unique<panels::TTreeCacheWatcher>());  // as the start inserts it
+    terminal.WaitFor("Open a panel window at").Press("Enter");
+    Send(Cmd::NewPanelWindowByTree);
+    Play();
+    ASSERT_TRUE(terminal.Shows("doomed"));
+    std::filesystem::remove(drive.HostPath("doomed"));
+    core::NotifyDirChanged("C:\\doomed");
+    Play();
+    EXPECT_FALSE(terminal.Shows("doomed")) << terminal.Text();
+}
+
+TEST_F(PanelWindows, BackspaceThatEmptiedTheCommandLineGoesUpOnlyOnceLetGo) {
+    terminal.reportsReleases = true;
+    app::GetPanelSettings().fileManager.Set(app::FileManagerOption::BackspaceGoesUp);
+    Send(Cmd::NewPanelWindow);
+    const auto& window = *program->desktop->Find<panels::TPanelWindow>();
+    const panels::TFilePanel& panel = window.Panel(window.ActiveSide());
+    const host::KeyStroke held{.scan = kBackspaceScan, .key = host::Key::Backspace};
+    terminal.Press("Down Enter").Type("x").Send(held).Send(held);  // the second is the held key's repeat
+    Play();
+    EXPECT_EQ(panel.dirText, "C:\\sub");
+    terminal.Send(host::KeyStroke{.scan = kBackspaceScan | host::kScanReleased}).Press("Backspace");
+    Play();
+    app::GetPanelSettings().fileManager.Clear(app::FileManagerOption::BackspaceGoesUp);
+    EXPECT_EQ(panel.dirText, "C:\\");
 }
 
 TEST_F(PanelWindows, ACancelledTreeOpensNoWindow) {

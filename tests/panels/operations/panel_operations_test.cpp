@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/history/histories.h"
 #include "app/settings/panel_settings.h"
+#include "app/usermenu/user_menu.h"
 #include "core/files/files.h"
 #include "core/time/dates.h"
 #include "panels/operations/attributes.h"
@@ -15,11 +17,14 @@
 #include "panels/panel/file_panel.h"
 #include "panels/panel/navigation.h"
 #include "panels/panel/panel_info_line.h"
+#include "panels/quick/quick_dirs.h"
 #include "panels/tools/copy_tool.h"
 #include "panels/tools/erase_tool.h"
+#include "panels/tree/tree_cache.h"
 #include "panels/tree/tree_view.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
+#include "resources/app/histories.h"
 #include "resources/panels/commands.h"
 #include "tests/support/panels/panels_test.h"
 
@@ -65,6 +70,14 @@ protected:
     }
     void PutCursorOn(std::string_view name) { Panel().SetCurrent(Panel().files.IndexOfName(name)); }
     std::string CurrentName() { return Panel().CurrentRec()->longName; }
+    // In the left half, as Ctrl+T shows it.
+    TDirTreeView& OpenTree() {
+        MakerOf(HalfMode::Tree) = MakeTreePanel;
+        RegisterTreeViews();
+        Press("Ctrl+T");
+        MakerOf(HalfMode::Tree) = nullptr;
+        return dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    }
 
     TPanelWindow* window = nullptr;
 };
@@ -127,6 +140,74 @@ TEST_F(PanelOperationsTest, ANameOnTheCommandLineIsOneWordWhateverItHolds) {
     pclose(shell);
     EXPECT_EQ(std::string(output, length), drive.HostPath("dir/$(touch x) y 'q'"));
     EXPECT_FALSE(drive.Exists("dir/x"));
+}
+
+TEST_F(PanelOperationsTest, EverySelectedNameReachesTheClipboardLineHoweverLongTheList) {
+    Names expected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name =
+            "a_rather_long_file_name_number_" + std::string(1, static_cast<char>('a' + i)) + ".txt";
+        drive.Write("dir/" + name, "x");
+        expected.push_back(name);
+    }
+    Panel().Reread();
+    for (const std::string& name : expected) Select({name});
+    NamesToClipboard(Panel());
+    Play();
+    std::string joined;
+    for (const std::string& name : expected) joined += (joined.empty() ? "" : " ") + name;
+    EXPECT_EQ(program.clipboardLine, joined);
+}
+
+TEST_F(PanelOperationsTest, AHistoryEntryThatIsGoneIsNamedAsADirectoryOrAFile) {
+    for (const auto& [entry, message] :
+         {std::pair{"C:\\gone\\", "Directory C:\\gone\\"}, std::pair{"C:\\gone.lst", "File C:\\gone.lst"}}) {
+        app::GetHistories().dirs = {{"C:\\dir\\"}, {entry}};  // the first is where the panel stands
+        terminal.Press("Enter");
+        ExpectMessage(message);
+        DirHistoryCommand(Panel());
+    }
+    EXPECT_EQ(Panel().dirText, "C:\\dir");
+}
+
+TEST_F(PanelOperationsTest, ViewingADirectoryCountsItAndTheSelectedDirectories) {
+    drive.Write("dir/sub/f", "12345");
+    drive.Write("dir/two/g", "123");
+    Panel().Reread();
+    Select({"two"});
+    PutCursorOn("sub");
+    SendCommand(&Panel(), Cmd::PanelView);
+    EXPECT_EQ(Panel().files.At(Panel().files.IndexOfName("sub"))->size, 5);
+    EXPECT_EQ(Panel().files.At(Panel().files.IndexOfName("two"))->size, 3);
+    EXPECT_EQ(Panel().Selection().size, 3);
+}
+
+TEST_F(PanelOperationsTest, AListOfSelectedNamesHoldsTheirRealNamesAndNoNameBreaksALine) {
+    drive.Write("dir/\xE6\x96\x87\xE4\xBB\xB6 \xD1\x84.txt", "x");  // Chinese and Cyrillic
+    drive.Write("dir/two\nlines", "x");
+    Panel().Reread();
+    const std::string chinese = Panel().files.At(Panel().files.Count() - 1)->longName;
+    Select({"a.c", chinese});
+    const std::optional<app::PanelLists> lists = app::WritePanelLists();
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(core::LoadFile(lists->active).ValueOr(""), "a.c\n\xE6\x96\x87\xE4\xBB\xB6 \xD1\x84.txt\n");
+    static_cast<void>(core::EraseEx(lists->active));
+
+    for (const FileRecPtr& rec : Panel().files) {
+        if (rec->longName.starts_with("two")) Panel().SetSelected(*rec, true);
+    }
+    ExpectMessage("line break");
+    EXPECT_FALSE(app::WritePanelLists());
+}
+
+TEST_F(PanelOperationsTest, AListFileFromTheHistoryIsLeftForTheDirectoryThatHoldsIt) {
+    drive.Write("lists/names.lst", "C:\\dir\\a.c\r\n");
+    app::GetHistories().dirs = {{"C:\\dir\\"}, {"C:\\lists\\names.lst"}};
+    terminal.Press("Enter");
+    DirHistoryCommand(Panel());
+    ASSERT_EQ(Panel().Kind(), DriveKind::ListFile);
+    GoUp(Panel());
+    EXPECT_EQ(Panel().dirText, "C:\\lists");
 }
 
 TEST_F(PanelOperationsTest, TheDriveLetterBarNarrowsToFitItsPanel) {
@@ -214,11 +295,7 @@ public:
 };
 
 TEST_F(PanelOperationsTest, FilesDroppedOnTheTreeAreCopiedThereUnlessAnArchiveCopiesThem) {
-    MakerOf(HalfMode::Tree) = MakeTreePanel;
-    RegisterTreeViews();
-    Press("Ctrl+T");
-    MakerOf(HalfMode::Tree) = nullptr;
-    auto& tree = dynamic_cast<TDirTreeView&>(window->View(Side::Left));
+    TDirTreeView& tree = OpenTree();
     CopyLog copies;
     Wired<CopyTool>() = &copies;
     TFileRecList files;
@@ -238,6 +315,53 @@ TEST_F(PanelOperationsTest, FilesDroppedOnTheTreeAreCopiedThereUnlessAnArchiveCo
         tui::EventInfo::Of(app::DroppedFiles{.files = &files, .source = tui::ViewRef<>(&panel), .where = onRoot}));
     EXPECT_EQ(copies.targets, std::vector<std::string>{"C:\\"});
     Wired<CopyTool>() = nullptr;
+}
+
+TEST_F(PanelOperationsTest, AQuickDirectoryOnAnotherDriveShowsThatDrivesTree) {
+    const test::TempDrive other('D');
+    other.MakeDirectory("far/away");
+    SetQuickDir(0, "D:\\far");
+    TDirTreeView& tree = OpenTree();
+    tui::TEvent key = tui::TEvent::OfKey(host::Key::Alt1);
+    tree.HandleEvent(key);
+    SetQuickDir(0, "");
+    EXPECT_EQ(tree.FocusedPath(), "D:\\far");
+}
+
+TEST_F(PanelOperationsTest, BackslashInTheTreesSearchEntersTheFirstFoundDirectoryThatHoldsOthers) {
+    drive.MakeDirectory("dir/sa");
+    drive.MakeDirectory("dir/sb/inner");
+    TDirTreeView& tree = OpenTree();
+    static_cast<void>(tree.ReadTree(true));
+    tree.GoToPath("C:\\dir\\sa");
+    for (const char ch : {'s', '\\'}) {
+        tui::TEvent key = tui::TEvent::OfKey(host::MakeKey(0, ch));
+        tree.HandleEvent(key);
+    }
+    EXPECT_EQ(tree.FocusedPath(), "C:\\dir\\sb\\inner");
+}
+
+// Removes empty directories, as the real tool would remove any.
+class DirectoryEraser : public EraseTool {
+public:
+    void EraseFileCollection(const TFileRecList& files) override {
+        for (const FileRecPtr& rec : files) static_cast<void>(core::RmDirEx(rec->FullName()));
+    }
+};
+
+TEST_F(PanelOperationsTest, ADirectoryErasedInTheTreeLeavesTheTree) {
+    drive.MakeDirectory("dir/gone");
+    program.Insert(std::make_unique<TTreeCacheWatcher>());
+    TDirTreeView& tree = OpenTree();
+    tree.GoToPath("C:\\dir\\gone");
+    ASSERT_EQ(tree.FocusedPath(), "C:\\dir\\gone");
+    DirectoryEraser eraser;
+    Wired<EraseTool>() = &eraser;
+    tui::SendCommand(&tree, Cmd::EraseFiles);
+    Wired<EraseTool>() = nullptr;
+    Play();
+    EXPECT_FALSE(drive.Exists("dir/gone"));
+    EXPECT_FALSE(terminal.Shows("gone"));  // the file panel was read before it was made
 }
 
 // The label follows the mouse from its first move, and the file is copied where the button is let go, unless Esc

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/run/hand_over.h"
+#include "app/settings/interface_settings.h"
+#include "app/settings/system_settings.h"
 #include "app/usermenu/panel_files.h"
 #include "core/files/files.h"
 #include "core/streams/memory_stream.h"
@@ -19,6 +22,7 @@
 #include "resources/tui/commands.h"
 #include "tests/support/panels/panels_test.h"
 #include "tui/events/keyboard.h"
+#include "tui/settings.h"
 
 namespace panels {
 namespace {
@@ -42,6 +46,13 @@ protected:
 
     TFilePanel& Active() { return window->Panel(window->ActiveSide()); }
     std::string CurrentName() { return Active().CurrentRec() ? Active().CurrentRec()->longName : std::string(); }
+    // The window as the desktop file would bring it back.
+    std::unique_ptr<TPanelWindow> StoredAndLoaded() const {
+        core::TMemoryStream stream;
+        stream.Put(window);
+        stream.Seek(0);
+        return stream.Get<TPanelWindow>();
+    }
 
     TPanelWindow* window = nullptr;
 };
@@ -163,6 +174,57 @@ TEST_F(PanelWindowTest, AStoredWindowComesBackWithItsDirectoriesAndSelection) {
     EXPECT_EQ(restored->Panel(Side::Left).dirText, "C:\\dir");
     EXPECT_EQ(restored->Panel(Side::Right).dirText, "C:\\dir\\sub");
     EXPECT_EQ(SelectedNamesOf(restored->Panel(Side::Left).files), Names{"file"});
+}
+
+TEST_F(PanelWindowTest, TheActivePanelKeepsItsViewModeThoughItIsStoredWithoutItsDrive) {
+    Press("Ctrl+2");
+    Active().Drive().nameWidth = 21;  // as dragging the line after the names leaves it
+    const std::unique_ptr<TPanelWindow> loaded = StoredAndLoaded();
+    ASSERT_TRUE(loaded);
+    const TDrive& drive = loaded->Panel(loaded->ActiveSide()).Drive();
+    EXPECT_EQ(drive.viewMode, 2);
+    EXPECT_EQ(drive.nameWidth, 21);
+}
+
+TEST_F(PanelWindowTest, WithTheCommandLineHiddenACapitalLetterStartsAQuickSearch) {
+    Play();
+    terminal.Type("B");
+    Play();
+    EXPECT_FALSE(Active().quickSearch);
+    tui::UiSettings().interfaceOptions.Set(tui::InterfaceOption::HideCommandLine);
+    terminal.Type("B");
+    Play();
+    tui::UiSettings().interfaceOptions.Clear(tui::InterfaceOption::HideCommandLine);
+    ASSERT_TRUE(Active().quickSearch);
+    EXPECT_EQ(CurrentName(), "b.c");
+}
+
+TEST_F(PanelWindowTest, TheKeyCodeOptionNamesAKeyThatThePanelHasNoUseFor) {
+    app::GetInterfaceSettings().showKeyCode.Set(app::KeyCodeDisplay::InPanel);
+    Press("Home Up Down End PgUp");
+    EXPECT_FALSE(terminal.Shows("4800") || terminal.Shows("4900") || terminal.Shows("4f00"));
+    terminal.Press("Alt+F12");
+    ExpectMessage("8c00");
+    Play();
+    EXPECT_TRUE(terminal.Finished());
+    app::GetInterfaceSettings().showKeyCode = {};
+}
+
+TEST_F(PanelWindowTest, TheActivePanelIsStoredWithItsDirectoryOnlyWhereTheSettingSaysSo) {
+    Press("Down Enter");
+    ASSERT_EQ(Active().dirText, "C:\\dir\\sub");
+    const auto restoredDir = [this](bool keep, bool handingOver) {
+        app::GetSystemSettings().shutdown.Set(app::ShutdownOption::KeepActiveDirectory, keep);
+        app::GetRunState().handingOver = handingOver;
+        static_cast<void>(core::ChDirEx("C:\\dir"));  // where a command left the shell
+        const std::unique_ptr<TPanelWindow> loaded = StoredAndLoaded();
+        app::GetRunState().handingOver = false;
+        app::GetSystemSettings().shutdown.Clear(app::ShutdownOption::KeepActiveDirectory);
+        return loaded ? loaded->Panel(loaded->ActiveSide()).dirText : std::string();
+    };
+    EXPECT_EQ(restoredDir(false, false), "C:\\dir");
+    EXPECT_EQ(restoredDir(true, true), "C:\\dir");
+    EXPECT_EQ(restoredDir(true, false), "C:\\dir\\sub");
 }
 
 TEST_F(PanelWindowTest, TheTreeTakesThePassiveHalfAndTheOtherPanelFollowsIt) {
