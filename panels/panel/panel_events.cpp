@@ -196,41 +196,6 @@ static bool StepToSelected(TFilePanel& panel, int direction) {
     return false;
 }
 
-// Selects or unselects every record that is like the current one.
-static void SelectAlike(TFilePanel& panel, bool select, bool (*alike)(const TFileRec&, const TFileRec&)) {
-    const FileRecPtr current = panel.CurrentRec();
-    if (!current) return;
-    for (const FileRecPtr& rec : panel.files) {
-        if (!rec->IsParent() && (current->IsParent() || alike(*rec, *current))) rec->selected = select;
-    }
-    panel.RecountSelection();
-}
-
-static bool SameName(const TFileRec& a, const TFileRec& b) { return StripExt(a.longName) == StripExt(b.longName); }
-static bool OtherName(const TFileRec& a, const TFileRec& b) { return !SameName(a, b); }
-static bool SameGroup(const TFileRec& a, const TFileRec& b) { return a.group == b.group; }
-static bool SameExtension(const TFileRec& a, const TFileRec& b) {
-    return ExtractExt(a.longName) == ExtractExt(b.longName);
-}
-
-static void TakeOutOfList(TFilePanel& panel) {
-    std::vector<FileRecPtr>& items = panel.files.Items();
-    int current = panel.Current();
-    if (ShiftHeld() || panel.Selection().count == 0) {
-        const FileRecPtr rec = panel.CurrentRec();
-        if (!rec || rec->IsParent()) return;
-        items.erase(items.begin() + current);
-    } else {
-        int before = 0;
-        for (int i = 0; i < current && i < static_cast<int>(items.size()); ++i) before += items[i]->selected ? 1 : 0;
-        std::erase_if(items, [](const FileRecPtr& rec) { return rec->selected; });
-        current -= before;
-    }
-    panel.files.current = std::max(0, current);
-    panel.FilesChanged();
-    panel.SetCurrent(current);
-}
-
 static void StepDriveLetter(TFilePanel& panel, TEvent& event) {
     if (!panel.driveBar || !panel.driveBar->GetState(State::Visible)) return;
     if (!ShiftHeld() && !CommandLineText().empty()) return;
@@ -320,11 +285,11 @@ static bool HandlePanelKey(TFilePanel& panel, TEvent& event) {
             return true;
         case Key::AltGrayPlus:
         case Key::AltGrayMinus:
-            SelectAlike(panel, key == Key::AltGrayPlus, ShiftHeld() ? OtherName : SameName);
+            SelectAlike(panel, key == Key::AltGrayPlus, ShiftHeld() ? Likeness::OtherName : Likeness::Name);
             return true;
         case Key::CtrlGrayPlus:
         case Key::CtrlGrayMinus:
-            SelectAlike(panel, key == Key::CtrlGrayPlus, ShiftHeld() ? SameExtension : SameGroup);
+            SelectAlike(panel, key == Key::CtrlGrayPlus, ShiftHeld() ? Likeness::Extension : Likeness::Group);
             return true;
         case Key::Left: return StepColumns(panel, -1);
         case Key::Right: return StepColumns(panel, 1);
@@ -342,7 +307,7 @@ static bool HandlePanelKey(TFilePanel& panel, TEvent& event) {
             if (!CtrlHeld() && key == Key::ShiftIns) return false;
             NamesToClipboard(panel);
             return true;
-        case Key::CtrlDel: TakeOutOfList(panel); return true;
+        case Key::CtrlDel: TakeOutOfList(panel, ShiftHeld()); return true;
         case Key::AltUp: return StepToSelected(panel, -1);
         case Key::AltDown: return StepToSelected(panel, 1);
         case Key::AltIns:

@@ -1,6 +1,9 @@
 #include "panels/selection/selection.h"
 
+#include <algorithm>
+
 #include "app/settings/panel_settings.h"
+#include "core/files/paths.h"
 #include "core/system/memory.h"
 #include "panels/descriptions/descriptions.h"
 #include "panels/panel/file_panel.h"
@@ -58,6 +61,47 @@ bool SelectByMask(TFilePanel& panel, bool select, bool invert) {
 void InvertSelection(TFilePanel& panel, bool withDirectories) {
     InvertRecords(panel.files, withDirectories, SparesDescriptionFiles(panel));
     panel.RecountSelection();
+}
+
+namespace {
+
+bool Alike(const TFileRec& a, const TFileRec& b, Likeness likeness) {
+    switch (likeness) {
+        case Likeness::Name: return core::StripExt(a.longName) == core::StripExt(b.longName);
+        case Likeness::OtherName: return core::StripExt(a.longName) != core::StripExt(b.longName);
+        case Likeness::Extension: return core::ExtractExt(a.longName) == core::ExtractExt(b.longName);
+        case Likeness::Group: return a.group == b.group;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SelectAlike(TFilePanel& panel, bool select, Likeness likeness) {
+    const FileRecPtr current = panel.CurrentRec();
+    if (!current) return;
+    for (const FileRecPtr& rec : panel.files) {
+        if (!rec->IsParent() && (current->IsParent() || Alike(*rec, *current, likeness))) rec->selected = select;
+    }
+    panel.RecountSelection();
+}
+
+void TakeOutOfList(TFilePanel& panel, bool currentOnly) {
+    std::vector<FileRecPtr>& items = panel.files.Items();
+    int current = panel.Current();
+    if (currentOnly || panel.Selection().count == 0) {
+        const FileRecPtr rec = panel.CurrentRec();
+        if (!rec || rec->IsParent()) return;
+        items.erase(items.begin() + current);
+    } else {
+        int before = 0;
+        for (int i = 0; i < current && i < static_cast<int>(items.size()); ++i) before += items[i]->selected ? 1 : 0;
+        std::erase_if(items, [](const FileRecPtr& rec) { return rec->selected; });
+        current -= before;
+    }
+    panel.files.current = std::max(0, current);
+    panel.FilesChanged();
+    panel.SetCurrent(current);
 }
 
 }  // namespace panels

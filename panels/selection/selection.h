@@ -15,4 +15,13 @@ bool SelectByMask(TFilePanel& panel, bool select, bool invert = false);
 
 void InvertSelection(TFilePanel& panel, bool withDirectories);
 
+// How a record is like the current one, for selecting by likeness.
+enum class Likeness { Name, OtherName, Extension, Group };
+
+// Selects or unselects every record that is like the current one; with the cursor on ".." every record.
+void SelectAlike(TFilePanel& panel, bool select, Likeness likeness);
+
+// Takes the selected records, or with `currentOnly` or no selection the current one, off the panel; nothing is erased.
+void TakeOutOfList(TFilePanel& panel, bool currentOnly);
+
 }  // namespace panels

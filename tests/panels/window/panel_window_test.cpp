@@ -389,5 +389,26 @@ TEST_F(PanelWindowTest, BackspaceTakesBackWhatAQuickSearchMaskGotLastAndTheSearc
     EXPECT_EQ(Active().dirText, "C:\\dir");
 }
 
+TEST_F(PanelWindowTest, TheMenusSelectByLikenessAndTakeFilesOffThePanel) {
+    Play();
+    Active().SetCurrent(Active().files.IndexOfName("a.c"));
+    Active().PutCommand(Cmd::SelectSameExtension);
+    Play();
+    EXPECT_EQ(SelectedNamesOf(Active().files), (Names{"a.c", "b.c"}));
+    Active().PutCommand(Cmd::UnselectSameExtension);
+    Play();
+    EXPECT_EQ(SelectedNamesOf(Active().files), Names{});
+    Active().SetCurrent(Active().files.IndexOfName("File"));
+    Active().PutCommand(Cmd::SelectSameName);
+    Play();
+    EXPECT_EQ(SelectedNamesOf(Active().files), Names{"File"});
+
+    // Off the panel, not off the disk.
+    Active().PutCommand(Cmd::TakeOutOfList);
+    Play();
+    EXPECT_EQ(Active().files.IndexOfName("File"), -1);
+    EXPECT_TRUE(drive.Exists("dir/File"));
+}
+
 }  // namespace
 }  // namespace panels
