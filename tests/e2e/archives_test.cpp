@@ -49,6 +49,21 @@ TEST(Archives, FilesCopiedOntoATarAreAppendedAndErasedEntriesGo) {
                  [&] { return RunShell("tar tf a.tar", qv.sandbox.Path("work")) == "keep.txt\nnew.txt\n"; });
 }
 
+TEST(Archives, EntriesCopiedFromAZipOnTheRightGoIntoTheTarOnTheLeft) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/old.txt", "old\n");
+    qv.sandbox.Write("work/src/from-zip.txt", "zipped\n");
+    RunShell("tar cf b.tar -C src old.txt && cd src && zip -q ../a.zip from-zip.txt", qv.sandbox.Path("work"));
+    // The program starts in the right panel.
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Tab Home Down Down Down Enter").WaitFor("TAR:b.tar");
+    // The proposed target is the archive of the other panel, not this one's directory.
+    qv.Press("Tab Home Down F5").WaitFor("C:\\work\\b.tar:\\").Press("Enter").WaitFor("Pack").Press("Enter");
+    qv.WaitUntil("the entry in the tar", [&] {
+        return RunShell("tar tf b.tar", qv.sandbox.Path("work")) == "old.txt\nfrom-zip.txt\n";
+    });
+}
+
 TEST(Archives, TheTarInsideATarGzOpensAndGoesWhenItIsLeft) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write("work/src/inner.txt", "inside\n");
