@@ -64,6 +64,19 @@ TEST(Archives, EntriesCopiedFromAZipOnTheRightGoIntoTheTarOnTheLeft) {
     });
 }
 
+TEST(Archives, ALongPasswordGivenForAnArchiveUnpacksItsEntries) {
+    TmuxSession qv{{100, 30}};
+    const std::string password = "Forty characters, with blanks: 123456789";
+    ASSERT_EQ(password.size(), 40U);
+    qv.sandbox.Write("work/src/secret.txt", "hidden\n");
+    RunShell("cd src && zip -q -P '" + password + "' ../s.zip secret.txt", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("s       .zip").Press("Down Down Enter").WaitFor("ZIP:s.zip");
+    qv.Press("F11").WaitFor("Password of the archive").Type(password).Press("Enter").WaitForGone("Password of");
+    // The extract dialog shows the password, and hands it back whole.
+    qv.Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out").WaitFor("C:\\work\\out").Press("Enter");
+    qv.WaitUntil("the unpacked entry", [&] { return qv.sandbox.Read("work/out/secret.txt") == "hidden\n"; });
+}
+
 TEST(Archives, TheTarInsideATarGzOpensAndGoesWhenItIsLeft) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write("work/src/inner.txt", "inside\n");
