@@ -18,6 +18,7 @@ enum class PendingAction : char {
     ViewSheet = '>',
     ReadListing = '[',  // the command gets the whole text that is given as the path
     OpenArchive = '@',  // an archive unpacked from another, to be shown in a panel
+    ForgetDescriptions = '#',  // a file that names the descriptions of files moved into an archive
 };
 
 // These two prepare the next hand-over. The file is opened by the command for that action, with "path|title" as text.

@@ -1,6 +1,7 @@
 #include "archives/drive/archive_operations.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "app/directories.h"
@@ -22,6 +23,7 @@
 #include "host/files/drives.h"
 #include "host/process/loader_link.h"
 #include "panels/drives/archived_entries.h"
+#include "panels/descriptions/descriptions.h"
 #include "panels/drives/temp_drive.h"
 #include "panels/records/pseudo_path.h"
 #include "panels/tree/make_directories.h"
@@ -230,6 +232,29 @@ UnpackVerb VerbOf(UnpackAction action) {
 
 bool IsArchived(const TFileRec& rec) { return HasColonAfterDrive(rec.Directory()); }
 
+// A line of the list that waits for the restart: the description file, a tab, and the name. Neither holds a control
+// character.
+constexpr char kListTab = '\t';
+
+// The descriptions of files moved into an archive go only once the archiver has taken them, so that nothing is lost
+// when it fails: their list waits for the restart in a file of this instance.
+void ForgetDescriptionsAfterwards(const TFileRecList& files, std::string_view from) {
+    // Also where the panel shows none.
+    AttachDescriptions(files);
+    std::string lines;
+    for (const FileRecPtr& rec : files) {
+        if (!rec->description || rec->Directory() != from || rec->IsParent()) continue;
+        const std::string descFile = FindDescriptionFile(rec->description.get(), from);
+        if (!descFile.empty()) lines += descFile + kListTab + rec->longName + '\n';
+    }
+    if (lines.empty()) return;
+    const host::Result<std::string> list = UniqueName(NewUniqueNumber(), "DSC");
+    if (!list) return;
+    app::AdoptTempCopy(*list);
+    if (!SaveFile(*list, lines)) return app::EraseTempCopy(*list);
+    app::SetPendingOpen(app::PendingAction::ForgetDescriptions, *list);
+}
+
 }  // namespace
 
 std::optional<ArchivePlace> ParseArchivePlace(std::string_view target) {
@@ -297,10 +322,14 @@ void PackFiles(std::string_view proposal, const TFileRecList& files, TView* pane
         std::string& archive = choice->request.archive;
         if (GetDirPart(archive).empty()) archive = MakePath(from, archive);
         archive = FExpandEx(archive);
+        const bool moving = choice->request.options.Has(PackOption::Move);
         if (!AddPackSteps(job, *choice, from, std::move(names), inner)) return;
+        if (moving) ForgetDescriptionsAfterwards(files, from);
     }
     Announce(files, panel);
     RunArchiverJob(job);
+    // Still here: the job did not start.
+    app::SetPendingErase({});
 }
 
 void PackIntoArchive(TArcDrive& drive, const TFileRecList& files, TView* panel, bool move) {
@@ -380,5 +409,23 @@ void ExtractWholeArchive(std::string_view archive) {
 }
 
 void EraseTempArchive(std::string_view path) { app::EraseTempCopy(path); }
+
+void ForgetMovedDescriptions(std::string_view list) {
+    const host::Result<std::string> lines = LoadFile(list);
+    app::EraseTempCopy(list);
+    if (!lines) return;
+    std::map<std::string, std::vector<DescriptionChange>> byFile;
+    std::string_view rest = *lines;
+    while (!rest.empty()) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(line.size() + 1, rest.size()));
+        const std::size_t tab = line.find(kListTab);
+        if (tab == std::string_view::npos) continue;
+        byFile[std::string(line.substr(0, tab))].push_back({.name = std::string(line.substr(tab + 1))});
+    }
+    for (const auto& [descFile, changes] : byFile) {
+        if (RewriteDescriptions(descFile, changes)) RereadPanelsForPath(GetDirPart(descFile));
+    }
+}
 
 }  // namespace archives

@@ -77,6 +77,28 @@ TEST(Archives, ALongPasswordGivenForAnArchiveUnpacksItsEntries) {
     qv.WaitUntil("the unpacked entry", [&] { return qv.sandbox.Read("work/out/secret.txt") == "hidden\n"; });
 }
 
+TEST(Archives, FilesMovedIntoAZipLoseTheirDescriptionsOnlyWhenTheArchiverSucceeds) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/a.txt", "a\n");
+    qv.sandbox.Write("work/b.txt", "b\n");
+    const std::string descriptions = "a.txt the first\nb.txt the second\n";
+    qv.sandbox.Write("work/descript.ion", descriptions);
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .txt");
+    // Into a directory that is not there: the archiver fails, and the file and its line stay.
+    qv.Press("Down Shift+F9").WaitFor("Pack").Type("missing\\a.zip").Press("Alt+M Enter");
+    qv.WaitFor("failed with code").Press("Enter").WaitForGone("failed with code");
+    EXPECT_TRUE(qv.sandbox.Exists("work/a.txt"));
+    EXPECT_EQ(qv.sandbox.Read("work/descript.ion"), descriptions);
+
+    qv.Press("Shift+F9").WaitFor("Pack").Type("a.zip").Press("Alt+M Enter");
+    qv.WaitUntil("the moved file", [&] { return !qv.sandbox.Exists("work/a.txt") && qv.sandbox.Exists("work/a.zip"); });
+    qv.WaitUntil("its description gone", [&] {
+        const std::string left = qv.sandbox.Read("work/descript.ion");
+        return left.find("a.txt") == std::string::npos && left.find("b.txt the second") != std::string::npos;
+    });
+    EXPECT_EQ(RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")), "a.txt\n");
+}
+
 TEST(Archives, TheTarInsideATarGzOpensAndGoesWhenItIsLeft) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write("work/src/inner.txt", "inside\n");
