@@ -216,6 +216,17 @@ bool AddPackSteps(host::Job& job, PackChoice& choice, std::string_view from, std
     return true;
 }
 
+bool AddEraseStep(host::Job& job, std::string_view archive, const TFileRecList& entries) {
+    const std::unique_ptr<TArchiver> archiver = ArchiverOf(archive);
+    if (!archiver) return false;
+    auto names = StoredNames(archive, entries, true);
+    if (!names) return false;
+    auto step = EraseStep(*archiver, archive, *std::move(names));
+    if (!step) return false;
+    job.steps.push_back(*std::move(step));
+    return true;
+}
+
 UnpackAction ActionOf(host::Flags<Dlg::ExtractData::Options> options) {
     using Option = Dlg::ExtractData::Options;
     if (options.Has(Option::TestOnly)) return UnpackAction::Test;
@@ -308,11 +319,17 @@ void PackFiles(std::string_view proposal, const TFileRecList& files, TView* pane
         const std::string sourceDir = GetInnerPath(first.Directory());
         const std::string packFrom = WithoutSeparator(MakePath(from, std::string_view(sourceDir).substr(1)));
         std::vector<std::string> names;
+        TFileRecList packed;
         for (const FileRecPtr& rec : files) {
-            if (rec->Directory() == first.Directory() && !rec->IsParent()) names.push_back(rec->longName);
+            if (rec->Directory() != first.Directory() || rec->IsParent()) continue;
+            names.push_back(rec->longName);
+            packed.Append(rec);
         }
+        const bool moving = choice->request.options.Has(PackOption::Move);
         choice->request.options.Clear(PackOption::Move);
         if (!AddPackSteps(job, *choice, packFrom, std::move(names), inner)) return;
+        // A move takes the entries out of their archive once the other one holds them.
+        if (moving && !AddEraseStep(job, GetContainerPath(first.Directory()), packed)) return;
     } else {
         const std::string from(first.Directory());
         std::vector<std::string> names;
@@ -369,7 +386,7 @@ void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel,
             const ArchiveReading reading = ReadArchive(place->archive, [](const ArcEntry&) { return false; });
             if (reading.archiver) sign = reading.archiver->GetSign();
         }
-        return PackFiles(place->archive, files, panel, false, place->inner, sign);
+        return PackFiles(place->archive, files, panel, move, place->inner, sign);
     }
 
     auto job = PlanExtraction(files, ActionOf(data.options), target, drive.password);

@@ -64,6 +64,20 @@ TEST(Archives, EntriesCopiedFromAZipOnTheRightGoIntoTheTarOnTheLeft) {
     });
 }
 
+TEST(Archives, EntriesMovedIntoAnotherArchiveLeaveTheirOwn) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/moved.txt", "moved\n");
+    qv.sandbox.Write("work/src/stays.txt", "stays\n");
+    RunShell("cd src && zip -q ../a.zip moved.txt stays.txt && tar cf ../b.tar stays.txt", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Tab Home Down Down Down Enter").WaitFor("TAR:b.tar");
+    qv.Press("Tab Home Down F6").WaitFor("C:\\work\\b.tar:\\").Press("Enter").WaitFor("Pack").Press("Enter");
+    qv.WaitUntil("the entry in the tar alone", [&] {
+        return RunShell("tar tf b.tar", qv.sandbox.Path("work")) == "stays.txt\nmoved.txt\n" &&
+               RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")) == "stays.txt\n";
+    });
+}
+
 TEST(Archives, ALongPasswordGivenForAnArchiveUnpacksItsEntries) {
     TmuxSession qv{{100, 30}};
     const std::string password = "Forty characters, with blanks: 123456789";
