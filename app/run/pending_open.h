@@ -16,8 +16,8 @@ enum class PendingAction : char {
     ViewHex = '|',
     ViewDatabase = '=',
     ViewSheet = '>',
-    ReadListing = '[',  // the command gets the whole text that is given as the path
-    OpenArchive = '@',  // an archive unpacked from another, to be shown in a panel
+    ReadListing = '[',         // the command gets the whole text that is given as the path
+    OpenArchive = '@',         // an archive unpacked from another, to be shown in a panel
     ForgetDescriptions = '#',  // a file that names the descriptions of files moved into an archive
 };
 

@@ -59,9 +59,8 @@ TEST(Archives, EntriesCopiedFromAZipOnTheRightGoIntoTheTarOnTheLeft) {
     qv.Press("Tab Home Down Down Down Enter").WaitFor("TAR:b.tar");
     // The proposed target is the archive of the other panel, not this one's directory.
     qv.Press("Tab Home Down F5").WaitFor("C:\\work\\b.tar:\\").Press("Enter").WaitFor("Pack").Press("Enter");
-    qv.WaitUntil("the entry in the tar", [&] {
-        return RunShell("tar tf b.tar", qv.sandbox.Path("work")) == "old.txt\nfrom-zip.txt\n";
-    });
+    qv.WaitUntil("the entry in the tar",
+                 [&] { return RunShell("tar tf b.tar", qv.sandbox.Path("work")) == "old.txt\nfrom-zip.txt\n"; });
 }
 
 TEST(Archives, EntriesMovedIntoAnotherArchiveLeaveTheirOwn) {
