@@ -290,6 +290,11 @@ bool AddUnpackSteps(host::Job& job, const UnpackRequest& request) {
     if (!archiver) return false;
     auto names = StoredNames(request.archive, request.entries, false);
     if (!names) return false;
+    // To an archiver no names would mean every entry.
+    if (names->empty()) {
+        ShowError(Text::NothingToUnpack);
+        return false;
+    }
     auto step = UnpackStep(*archiver, request.archive, *std::move(names), VerbOf(request.action), request.target,
                            request.password);
     if (!step) return false;

@@ -112,6 +112,17 @@ TEST(Archives, FilesMovedIntoAZipLoseTheirDescriptionsOnlyWhenTheArchiverSucceed
     EXPECT_EQ(RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")), "a.txt\n");
 }
 
+TEST(Archives, AnEmptyDirectoryAloneIsNotUnpackedAsEverything) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.MakeDirectory("work/src/empty");
+    qv.sandbox.Write("work/src/full.txt", "full\n");
+    RunShell("tar cf a.tar -C src empty full.txt", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Enter").WaitFor("TAR:a.tar");
+    qv.Press("Down").WaitFor("empty ").Press("F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitFor("nothing to unpack").Press("Enter").WaitForGone("nothing to unpack");
+    EXPECT_FALSE(qv.sandbox.Exists("work/out/full.txt"));
+}
+
 TEST(Archives, TheTarInsideATarGzOpensAndGoesWhenItIsLeft) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write("work/src/inner.txt", "inside\n");
