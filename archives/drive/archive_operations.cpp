@@ -216,12 +216,11 @@ bool AddPackSteps(host::Job& job, PackChoice& choice, std::string_view from, std
     return true;
 }
 
-bool AddEraseStep(host::Job& job, std::string_view archive, const TFileRecList& entries) {
-    const std::unique_ptr<TArchiver> archiver = ArchiverOf(archive);
-    if (!archiver) return false;
+// Erases the entries, and everything below those that are directories.
+bool AddEraseStep(host::Job& job, const TArchiver& archiver, std::string_view archive, const TFileRecList& entries) {
     auto names = StoredNames(archive, entries, true);
     if (!names) return false;
-    auto step = EraseStep(*archiver, archive, *std::move(names));
+    auto step = EraseStep(archiver, archive, *std::move(names));
     if (!step) return false;
     job.steps.push_back(*std::move(step));
     return true;
@@ -334,7 +333,11 @@ void PackFiles(std::string_view proposal, const TFileRecList& files, TView* pane
         choice->request.options.Clear(PackOption::Move);
         if (!AddPackSteps(job, *choice, packFrom, std::move(names), inner)) return;
         // A move takes the entries out of their archive once the other one holds them.
-        if (moving && !AddEraseStep(job, GetContainerPath(first.Directory()), packed)) return;
+        if (moving) {
+            const std::string source = GetContainerPath(first.Directory());
+            const std::unique_ptr<TArchiver> archiver = ArchiverOf(source);
+            if (!archiver || !AddEraseStep(job, *archiver, source, packed)) return;
+        }
     } else {
         const std::string from(first.Directory());
         std::vector<std::string> names;
@@ -365,12 +368,8 @@ std::optional<std::vector<std::string>> StoredNamesForErasing(const TArcDrive& d
 
 void EraseFromArchive(TArcDrive& drive, const TFileRecList& files) {
     if (!drive.Archiver()) return ShowError(Text::NoArchiver);
-    auto names = StoredNamesForErasing(drive, files);
-    if (!names) return;
-    const std::optional<host::JobStep> step = EraseStep(*drive.Archiver(), drive.ArchiveFile(), *std::move(names));
-    if (!step) return;
     host::Job job;
-    job.steps.push_back(*step);
+    if (!AddEraseStep(job, *drive.Archiver(), drive.ArchiveFile(), files)) return;
     Announce({}, nullptr);
     RunArchiverJob(job);
 }
@@ -397,11 +396,7 @@ void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel,
     auto job = PlanExtraction(files, ActionOf(data.options), target, drive.password);
     if (!job) return;
     if (move && !data.options.Has(Dlg::ExtractData::Options::TestOnly)) {
-        auto names = StoredNames(drive.ArchiveFile(), files, true);
-        if (!names) return;
-        const auto erase = EraseStep(*drive.Archiver(), drive.ArchiveFile(), *std::move(names));
-        if (!erase) return;
-        job->steps.push_back(*erase);
+        if (!AddEraseStep(*job, *drive.Archiver(), drive.ArchiveFile(), files)) return;
         MessageAllViews(EventKind::Command, Cmd::ArchiverWillRun);
     }
     for (const FileRecPtr& rec : files) SendCommand(panel, Cmd::FileDone, rec.get());
