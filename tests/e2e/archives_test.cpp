@@ -26,7 +26,11 @@ TEST(Archives, EnteringAZipViewsHostileNamesAndCopiesATreeOutWhole) {
     qv.Press("Enter");
     // Back from the archiver, the other panel shows the new directory.
     qv.WaitFor("out         ").WaitFor("ZIP:a.zip");
-    EXPECT_EQ(RunShell("diff -r many out/many && echo same", qv.sandbox.Path("work")), "same\n");
+    // The directory is made before the archiver runs, so its files may still be on their way.
+    qv.WaitUntil("the tree unpacked whole", [&] {
+        return RunShell("if diff -r many out/many >/dev/null 2>&1; then echo same; fi", qv.sandbox.Path("work")) ==
+               "same\n";
+    });
 
     // Going up from the root of the archive puts the cursor back on it.
     qv.Press("Home").Press("Enter").WaitForGone("ZIP:a.zip");
