@@ -25,11 +25,12 @@ TEST(Archives, EnteringAZipViewsHostileNamesAndCopiesATreeOutWhole) {
     qv.Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out").WaitFor("C:\\work\\out");
     qv.Press("Enter");
     // Back from the archiver, the other panel shows the new directory.
+    // The directory is made before the archiver runs, so its name alone does not say that the files are out.
     qv.WaitFor("out         ").WaitFor("ZIP:a.zip");
-    // The directory is made before the archiver runs, so its files may still be on their way.
-    qv.WaitUntil("the tree unpacked whole", [&] {
-        return RunShell("if diff -r many out/many >/dev/null 2>&1; then echo same; fi", qv.sandbox.Path("work")) ==
-               "same\n";
+    qv.WaitUntil("the tree out whole", [&] {
+        return qv.sandbox.Exists("work/out/many/f199.txt") &&
+               RunShell("if diff -r many out/many >/dev/null 2>&1; then echo same; fi", qv.sandbox.Path("work")) ==
+                   "same\n";
     });
 
     // Going up from the root of the archive puts the cursor back on it.
