@@ -30,6 +30,7 @@ constexpr std::pair<PendingAction, tui::CommandId> kOpeners[] = {
     {PendingAction::ViewSheet, Cmd::ViewFileAsSheet},
     {PendingAction::ReadListing, Cmd::ReadExternalListing},
     {PendingAction::OpenArchive, Cmd::OpenArchiveCopy},
+    {PendingAction::ForgetDescriptions, Cmd::ForgetMovedDescriptions},
 };
 
 // The loader keeps the list, so no file on disk can add to it.

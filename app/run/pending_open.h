@@ -16,8 +16,9 @@ enum class PendingAction : char {
     ViewHex = '|',
     ViewDatabase = '=',
     ViewSheet = '>',
-    ReadListing = '[',  // the command gets the whole text that is given as the path
-    OpenArchive = '@',  // an archive unpacked from another, to be shown in a panel
+    ReadListing = '[',         // the command gets the whole text that is given as the path
+    OpenArchive = '@',         // an archive unpacked from another, to be shown in a panel
+    ForgetDescriptions = '#',  // a file that names the descriptions of files moved into an archive
 };
 
 // These two prepare the next hand-over. The file is opened by the command for that action, with "path|title" as text.

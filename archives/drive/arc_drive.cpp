@@ -1,7 +1,6 @@
 #include "archives/drive/arc_drive.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 #include "app/history/histories.h"
 #include "app/run/run_command.h"
@@ -243,7 +242,7 @@ DirectoryContents TArcDrive::ReadDirectory(SortMode sortMode, PanelOptions optio
     const SharedPath owned = SharePath(arcFileName_ + ":" + directory + "\\");
     const std::string below = UpStrCopy(directory + "\\");
     const bool everything = MasksEverything(mask);
-    std::unordered_set<std::string> files;
+    std::unordered_map<std::string, std::size_t> fileAt;  // where each file name stands in `shown`
     std::unordered_map<std::string, FileRecPtr> subdirs;
     std::int64_t totalSize = 0;
     std::int64_t totalPacked = 0;
@@ -271,10 +270,9 @@ DirectoryContents TArcDrive::ReadDirectory(SortMode sortMode, PanelOptions optio
                 if (entry.isDirectory) {
                     // A directory that the archive lists by itself, as well as by what lies in it.
                     if (subdirs.contains(entry.name)) continue;
-                } else if (!files.insert(entry.name).second) {
+                } else if (!everything && !MatchFilterList(entry.name, mask)) {
                     continue;
                 }
-                if (!entry.isDirectory && !everything && !MatchFilterList(entry.name, mask)) continue;
                 const host::FileAttrs attr = EntryFileAttrs(entry.attr);
                 FileRecPtr rec = NewFileRecFromSearch(entry.name, {}, static_cast<std::int64_t>(entry.size),
                                                       entry.dateTime, attr, owned);
@@ -283,6 +281,10 @@ DirectoryContents TArcDrive::ReadDirectory(SortMode sortMode, PanelOptions optio
                     rec->size = rec->altSize = 0;
                     rec->sizeCounted = true;
                     subdirs.emplace(entry.name, rec);
+                } else if (const auto [seen, isNew] = fileAt.try_emplace(entry.name, shown.Items().size()); !isNew) {
+                    // The same name again, as tar appends a newer copy: the later one is what unpacks.
+                    shown.Items()[seen->second] = std::move(rec);
+                    continue;
                 } else {
                     ++fileCount;
                 }

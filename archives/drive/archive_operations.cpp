@@ -1,6 +1,7 @@
 #include "archives/drive/archive_operations.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "app/directories.h"
@@ -21,6 +22,7 @@
 #include "core/text/strings.h"
 #include "host/files/drives.h"
 #include "host/process/loader_link.h"
+#include "panels/descriptions/descriptions.h"
 #include "panels/drives/archived_entries.h"
 #include "panels/drives/temp_drive.h"
 #include "panels/records/pseudo_path.h"
@@ -214,6 +216,16 @@ bool AddPackSteps(host::Job& job, PackChoice& choice, std::string_view from, std
     return true;
 }
 
+// Erases the entries, and everything below those that are directories.
+bool AddEraseStep(host::Job& job, const TArchiver& archiver, std::string_view archive, const TFileRecList& entries) {
+    auto names = StoredNames(archive, entries, true);
+    if (!names) return false;
+    auto step = EraseStep(archiver, archive, *std::move(names));
+    if (!step) return false;
+    job.steps.push_back(*std::move(step));
+    return true;
+}
+
 UnpackAction ActionOf(host::Flags<Dlg::ExtractData::Options> options) {
     using Option = Dlg::ExtractData::Options;
     if (options.Has(Option::TestOnly)) return UnpackAction::Test;
@@ -229,6 +241,29 @@ UnpackVerb VerbOf(UnpackAction action) {
 }
 
 bool IsArchived(const TFileRec& rec) { return HasColonAfterDrive(rec.Directory()); }
+
+// A line of the list that waits for the restart: the description file, a tab, and the name. Neither holds a control
+// character.
+constexpr char kListTab = '\t';
+
+// The descriptions of files moved into an archive go only once the archiver has taken them, so that nothing is lost
+// when it fails: their list waits for the restart in a file of this instance.
+void ForgetDescriptionsAfterwards(const TFileRecList& files, std::string_view from) {
+    // Also where the panel shows none.
+    AttachDescriptions(files);
+    std::string lines;
+    for (const FileRecPtr& rec : files) {
+        if (!rec->description || rec->Directory() != from || rec->IsParent()) continue;
+        const std::string descFile = FindDescriptionFile(rec->description.get(), from);
+        if (!descFile.empty()) lines += descFile + kListTab + rec->longName + '\n';
+    }
+    if (lines.empty()) return;
+    const host::Result<std::string> list = UniqueName(NewUniqueNumber(), "DSC");
+    if (!list) return;
+    app::AdoptTempCopy(*list);
+    if (!SaveFile(*list, lines)) return app::EraseTempCopy(*list);
+    app::SetPendingOpen(app::PendingAction::ForgetDescriptions, *list);
+}
 
 }  // namespace
 
@@ -254,6 +289,11 @@ bool AddUnpackSteps(host::Job& job, const UnpackRequest& request) {
     if (!archiver) return false;
     auto names = StoredNames(request.archive, request.entries, false);
     if (!names) return false;
+    // To an archiver no names would mean every entry.
+    if (names->empty()) {
+        ShowError(Text::NothingToUnpack);
+        return false;
+    }
     auto step = UnpackStep(*archiver, request.archive, *std::move(names), VerbOf(request.action), request.target,
                            request.password);
     if (!step) return false;
@@ -283,11 +323,21 @@ void PackFiles(std::string_view proposal, const TFileRecList& files, TView* pane
         const std::string sourceDir = GetInnerPath(first.Directory());
         const std::string packFrom = WithoutSeparator(MakePath(from, std::string_view(sourceDir).substr(1)));
         std::vector<std::string> names;
+        TFileRecList packed;
         for (const FileRecPtr& rec : files) {
-            if (rec->Directory() == first.Directory() && !rec->IsParent()) names.push_back(rec->longName);
+            if (rec->Directory() != first.Directory() || rec->IsParent()) continue;
+            names.push_back(rec->longName);
+            packed.Append(rec);
         }
+        const bool moving = choice->request.options.Has(PackOption::Move);
         choice->request.options.Clear(PackOption::Move);
         if (!AddPackSteps(job, *choice, packFrom, std::move(names), inner)) return;
+        // A move takes the entries out of their archive once the other one holds them.
+        if (moving) {
+            const std::string source = GetContainerPath(first.Directory());
+            const std::unique_ptr<TArchiver> archiver = ArchiverOf(source);
+            if (!archiver || !AddEraseStep(job, *archiver, source, packed)) return;
+        }
     } else {
         const std::string from(first.Directory());
         std::vector<std::string> names;
@@ -297,10 +347,14 @@ void PackFiles(std::string_view proposal, const TFileRecList& files, TView* pane
         std::string& archive = choice->request.archive;
         if (GetDirPart(archive).empty()) archive = MakePath(from, archive);
         archive = FExpandEx(archive);
+        const bool moving = choice->request.options.Has(PackOption::Move);
         if (!AddPackSteps(job, *choice, from, std::move(names), inner)) return;
+        if (moving) ForgetDescriptionsAfterwards(files, from);
     }
     Announce(files, panel);
     RunArchiverJob(job);
+    // Still here: the job did not start.
+    app::SetPendingErase({});
 }
 
 void PackIntoArchive(TArcDrive& drive, const TFileRecList& files, TView* panel, bool move) {
@@ -314,12 +368,8 @@ std::optional<std::vector<std::string>> StoredNamesForErasing(const TArcDrive& d
 
 void EraseFromArchive(TArcDrive& drive, const TFileRecList& files) {
     if (!drive.Archiver()) return ShowError(Text::NoArchiver);
-    auto names = StoredNamesForErasing(drive, files);
-    if (!names) return;
-    const std::optional<host::JobStep> step = EraseStep(*drive.Archiver(), drive.ArchiveFile(), *std::move(names));
-    if (!step) return;
     host::Job job;
-    job.steps.push_back(*step);
+    if (!AddEraseStep(job, *drive.Archiver(), drive.ArchiveFile(), files)) return;
     Announce({}, nullptr);
     RunArchiverJob(job);
 }
@@ -340,17 +390,13 @@ void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel,
             const ArchiveReading reading = ReadArchive(place->archive, [](const ArcEntry&) { return false; });
             if (reading.archiver) sign = reading.archiver->GetSign();
         }
-        return PackFiles(place->archive, files, panel, false, place->inner, sign);
+        return PackFiles(place->archive, files, panel, move, place->inner, sign);
     }
 
     auto job = PlanExtraction(files, ActionOf(data.options), target, drive.password);
     if (!job) return;
     if (move && !data.options.Has(Dlg::ExtractData::Options::TestOnly)) {
-        auto names = StoredNames(drive.ArchiveFile(), files, true);
-        if (!names) return;
-        const auto erase = EraseStep(*drive.Archiver(), drive.ArchiveFile(), *std::move(names));
-        if (!erase) return;
-        job->steps.push_back(*erase);
+        if (!AddEraseStep(*job, *drive.Archiver(), drive.ArchiveFile(), files)) return;
         MessageAllViews(EventKind::Command, Cmd::ArchiverWillRun);
     }
     for (const FileRecPtr& rec : files) SendCommand(panel, Cmd::FileDone, rec.get());
@@ -380,5 +426,23 @@ void ExtractWholeArchive(std::string_view archive) {
 }
 
 void EraseTempArchive(std::string_view path) { app::EraseTempCopy(path); }
+
+void ForgetMovedDescriptions(std::string_view list) {
+    const host::Result<std::string> lines = LoadFile(list);
+    app::EraseTempCopy(list);
+    if (!lines) return;
+    std::map<std::string, std::vector<DescriptionChange>> byFile;
+    std::string_view rest = *lines;
+    while (!rest.empty()) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(line.size() + 1, rest.size()));
+        const std::size_t tab = line.find(kListTab);
+        if (tab == std::string_view::npos) continue;
+        byFile[std::string(line.substr(0, tab))].push_back({.name = std::string(line.substr(tab + 1))});
+    }
+    for (const auto& [descFile, changes] : byFile) {
+        if (RewriteDescriptions(descFile, changes)) RereadPanelsForPath(GetDirPart(descFile));
+    }
+}
 
 }  // namespace archives

@@ -48,6 +48,10 @@ void ExtractWholeArchive(std::string_view archive);
 // A copy of an archive that was taken out of another for a look, and that goes with its drive.
 void EraseTempArchive(std::string_view path);
 
+// After the restart from a move into an archive that went well: drops the descriptions that the list names, and the
+// list.
+void ForgetMovedDescriptions(std::string_view list);
+
 // The steps that unpack entries of one archive directory.
 bool AddUnpackSteps(host::Job& job, const panels::UnpackRequest& request);
 

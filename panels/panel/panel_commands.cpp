@@ -212,7 +212,8 @@ void OfferDirectory(TFilePanel& panel, TEvent& event) {
 }
 
 void AnswerOtherDirectory(TFilePanel& panel, TEvent& event) {
-    if (!panel.GetState(State::Visible)) return;
+    // The active panel is never the other one, whichever side it stands on and whatever it shows.
+    if (!panel.GetState(State::Visible) || &panel == ActivePanel()) return;
     auto* answer = event.info.Get<std::string>();
     if (!answer) return;
     // An archive takes copied files itself, through its archiver.

@@ -122,6 +122,19 @@ TEST_F(ArchiveDrive, ShowsTheTreeWithSummedDirectoriesAndEveryName) {
     EXPECT_EQ(arc->GetDirText(), "ZIP:a.zip");
 }
 
+TEST_F(ArchiveDrive, AFileAppendedOnceMoreShowsAsItsLaterCopy) {
+    test::RunShell(
+        "tar cf ../a.tar report-2023.txt report-2024.txt && echo longer than before > report-2023.txt && "
+        "tar rf ../a.tar report-2023.txt",
+        drive.HostPath("src"));
+    const std::unique_ptr<TArcDrive> arc = TArcDrive::Open("C:\\a.tar", {}, 1);
+    ASSERT_TRUE(arc);
+    auto shown = Shown(*arc);
+    shown.erase(shown.begin());  // ".."
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<std::string, std::int64_t>>{{"report-2023.txt", 19}, {"report-2024.txt", 12}}));
+}
+
 TEST_F(ArchiveDrive, ComesBackFromItsStoredFormWithItsEntries) {
     test::RunShell("tar cf ../a.tar docs x1.txt", drive.HostPath("src"));
     std::unique_ptr<TArcDrive> arc = TArcDrive::Open("C:\\a.tar", "\\docs\\", 2);

@@ -54,6 +54,80 @@ TEST(Archives, FilesCopiedOntoATarAreAppendedAndErasedEntriesGo) {
                  [&] { return RunShell("tar tf a.tar", qv.sandbox.Path("work")) == "keep.txt\nnew.txt\n"; });
 }
 
+TEST(Archives, EntriesCopiedFromAZipOnTheRightGoIntoTheTarOnTheLeft) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/old.txt", "old\n");
+    qv.sandbox.Write("work/src/from-zip.txt", "zipped\n");
+    RunShell("tar cf b.tar -C src old.txt && cd src && zip -q ../a.zip from-zip.txt", qv.sandbox.Path("work"));
+    // The program starts in the right panel.
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Tab Home Down Down Down Enter").WaitFor("TAR:b.tar");
+    // The proposed target is the archive of the other panel, not this one's directory.
+    qv.Press("Tab Home Down F5").WaitFor("C:\\work\\b.tar:\\").Press("Enter").WaitFor("Pack").Press("Enter");
+    qv.WaitUntil("the entry in the tar",
+                 [&] { return RunShell("tar tf b.tar", qv.sandbox.Path("work")) == "old.txt\nfrom-zip.txt\n"; });
+}
+
+TEST(Archives, EntriesMovedIntoAnotherArchiveLeaveTheirOwn) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/moved.txt", "moved\n");
+    qv.sandbox.Write("work/src/stays.txt", "stays\n");
+    RunShell("cd src && zip -q ../a.zip moved.txt stays.txt && tar cf ../b.tar stays.txt", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Tab Home Down Down Down Enter").WaitFor("TAR:b.tar");
+    qv.Press("Tab Home Down F6").WaitFor("C:\\work\\b.tar:\\").Press("Enter").WaitFor("Pack").Press("Enter");
+    qv.WaitUntil("the entry in the tar alone", [&] {
+        return RunShell("tar tf b.tar", qv.sandbox.Path("work")) == "stays.txt\nmoved.txt\n" &&
+               RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")) == "stays.txt\n";
+    });
+}
+
+TEST(Archives, ALongPasswordGivenForAnArchiveUnpacksItsEntries) {
+    TmuxSession qv{{100, 30}};
+    const std::string password = "Forty characters, with blanks: 123456789";
+    ASSERT_EQ(password.size(), 40U);
+    qv.sandbox.Write("work/src/secret.txt", "hidden\n");
+    RunShell("cd src && zip -q -P '" + password + "' ../s.zip secret.txt", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("s       .zip").Press("Down Down Enter").WaitFor("ZIP:s.zip");
+    qv.Press("F11").WaitFor("Password of the archive").Type(password).Press("Enter").WaitForGone("Password of");
+    // The extract dialog shows the password, and hands it back whole.
+    qv.Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out").WaitFor("C:\\work\\out").Press("Enter");
+    qv.WaitUntil("the unpacked entry", [&] { return qv.sandbox.Read("work/out/secret.txt") == "hidden\n"; });
+}
+
+TEST(Archives, FilesMovedIntoAZipLoseTheirDescriptionsOnlyWhenTheArchiverSucceeds) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/a.txt", "a\n");
+    qv.sandbox.Write("work/b.txt", "b\n");
+    const std::string descriptions = "a.txt the first\nb.txt the second\n";
+    qv.sandbox.Write("work/descript.ion", descriptions);
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .txt");
+    // Into a directory that is not there: the archiver fails, and the file and its line stay.
+    qv.Press("Down Shift+F9").WaitFor("Pack").Type("missing\\a.zip").Press("Alt+M Enter");
+    qv.WaitFor("failed with code").Press("Enter").WaitForGone("failed with code");
+    EXPECT_TRUE(qv.sandbox.Exists("work/a.txt"));
+    EXPECT_EQ(qv.sandbox.Read("work/descript.ion"), descriptions);
+
+    qv.Press("Shift+F9").WaitFor("Pack").Type("a.zip").Press("Alt+M Enter");
+    qv.WaitUntil("the moved file", [&] { return !qv.sandbox.Exists("work/a.txt") && qv.sandbox.Exists("work/a.zip"); });
+    qv.WaitUntil("its description gone", [&] {
+        const std::string left = qv.sandbox.Read("work/descript.ion");
+        return left.find("a.txt") == std::string::npos && left.find("b.txt the second") != std::string::npos;
+    });
+    EXPECT_EQ(RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")), "a.txt\n");
+}
+
+TEST(Archives, AnEmptyDirectoryAloneIsNotUnpackedAsEverything) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.MakeDirectory("work/src/empty");
+    qv.sandbox.Write("work/src/full.txt", "full\n");
+    RunShell("tar cf a.tar -C src empty full.txt", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Enter").WaitFor("TAR:a.tar");
+    qv.Press("Down").WaitFor("empty ").Press("F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitFor("nothing to unpack").Press("Enter").WaitForGone("nothing to unpack");
+    EXPECT_FALSE(qv.sandbox.Exists("work/out/full.txt"));
+}
+
 TEST(Archives, TheTarInsideATarGzOpensAndGoesWhenItIsLeft) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write("work/src/inner.txt", "inside\n");

@@ -7,6 +7,7 @@
 #include "archives/archiver_editor.h"
 #include "archives/detection.h"
 #include "archives/drive/arc_drive.h"
+#include "archives/drive/archive_operations.h"
 #include "archives/drive/archive_tools.h"
 #include "core/objects/registry.h"
 #include "panels/tools/wired.h"
@@ -49,6 +50,8 @@ Tool ArchivesTool() {
                 {Cmd::ReadExternalListing,
                  [](tui::TEvent& event) { archives::ImportExternalListing(event.info.Text()); }},
                 {Cmd::OpenArchiveCopy, [](tui::TEvent& event) { archives::OpenArchiveCopy(event.info.Text()); }},
+                {Cmd::ForgetMovedDescriptions,
+                 [](tui::TEvent& event) { archives::ForgetMovedDescriptions(event.info.Text()); }},
             },
         .registerTypes = RegisterTypes,
         .connect = ConnectArchives,
