@@ -80,7 +80,9 @@ private:
     bool CheckPassword(TPhoneGroup& group);
 
     void OpenOrLeave();
+    // Back from a group or a search to the groups shown, which may be those of the letter view.
     void Leave();
+    void LeaveLetters();
     void DialFocused();
     void Add();
     void Edit();
@@ -183,13 +185,17 @@ bool TPhoneBookDialog::CheckPassword(TPhoneGroup& group) {
 void TPhoneBookDialog::Leave() {
     const int back = group_;
     view_.reset();
-    if (savedGroups_) {
-        groups_ = std::move(*savedGroups_);
-        savedGroups_.reset();
-        letterView_ = false;
-    }
     group_ = -1;
     Show(std::max(back, 0));
+}
+
+void TPhoneBookDialog::LeaveLetters() {
+    view_.reset();
+    group_ = -1;
+    if (savedGroups_) groups_ = std::move(*savedGroups_);
+    savedGroups_.reset();
+    letterView_ = false;
+    Show();
 }
 
 void TPhoneBookDialog::OpenOrLeave() {
@@ -321,12 +327,14 @@ void TPhoneBookDialog::Find() {
             if (!IsUpEntry(entry) && Contains(entry, upper)) found.push_back(entry);
     }
     if (found.size() == 1) return ShowInformation(Text::NothingFound);
+    // Leaving the results comes back to the group that had the focus.
+    if (!InGroup() && !groups_.empty()) group_ = Focused();
     view_ = std::move(found);
     Show(1);
 }
 
 void TPhoneBookDialog::ByLetter() {
-    if (letterView_) return Leave();
+    if (letterView_) return LeaveLetters();
     if (InGroup() || view_) Leave();
     std::vector<TPhoneGroup> letters;
     for (const TPhoneGroup& group : groups_) {
