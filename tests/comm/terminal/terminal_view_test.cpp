@@ -141,6 +141,27 @@ TEST_F(Terminal, AQuitForGoodLeavesTheModemLinesUpAndAnEndForACommandDoesNot) {
     EXPECT_FALSE(line.dtr);
 }
 
+TEST_F(Terminal, GetsItsPortBackWhenTheModemSettingsAreMended) {
+    OpenTerminal();
+    ASSERT_TRUE(CurrentTerminal());
+    // The BIOS driver cannot run at 19200 bit/s: the terminal stays, without a port.
+    GetModemSettings().portKind = PortKind::Bios;
+    CloseModemPort(false);
+    const auto plugIn = [&] { host::TheSerialDevices().Adopt(1, std::make_unique<test::ScriptedLine>(line)); };
+    plugIn();
+    ExpectMessage("cannot run at this speed");
+    EXPECT_EQ(OpenModemPort(), OpenResult::Failed);
+    ASSERT_FALSE(ModemPort());
+    terminal.Type("x");
+    Play();
+
+    plugIn();
+    terminal.Press("Tab Tab Up Up Up Enter");
+    ModemSetup();
+    EXPECT_EQ(GetModemSettings().portKind, PortKind::TableUart);
+    EXPECT_TRUE(ModemPort());
+}
+
 TEST_F(Terminal, ComesBackWithItsScreenAndTabStopsButNotWithADamagedSize) {
     OpenTerminal();
     Play();
