@@ -17,6 +17,7 @@
 #include "tui/events/keyboard.h"
 #include "tui/files/file_dialog.h"
 #include "tui/lists/list_box.h"
+#include "tui/lists/sorted_list_box.h"
 #include "tui/program/input_box.h"
 #include "tui/program/message_box.h"
 #include "tui/program/message_window.h"
@@ -99,7 +100,8 @@ private:
     std::optional<std::vector<TPhoneGroup>> savedGroups_;
     bool letterView_ = false;
     bool loaded_ = false;
-    TListBoxOf<std::string>* list_ = nullptr;
+    // Typing goes to the first name that begins so.
+    WithTypeAhead<TListBoxOf<std::string>>* list_ = nullptr;
     TLabel* label_ = nullptr;
     TStaticText* info_ = nullptr;
 };
@@ -109,8 +111,8 @@ TPhoneBookDialog::TPhoneBookDialog()
     options.Set(kCentered);
     helpCtx = Help::PhoneBook;
     auto* bar = Insert(std::make_unique<TScrollBar>(TRect(kListRight, 3, kListRight + 1, 17)));
-    list_ = Insert(std::make_unique<TListBoxOf<std::string>>(TRect(2, 3, kListRight, 17), 1, bar,
-                                                             [](const std::string& line) { return line; }));
+    list_ = Insert(std::make_unique<WithTypeAhead<TListBoxOf<std::string>>>(
+        TRect(2, 3, kListRight, 17), 1, bar, [](const std::string& line) { return line; }));
     label_ = Insert(std::make_unique<TLabel>(TRect(2, 2, kListRight, 3), GetString(Text::GroupsLabel), list_));
     info_ = Insert(std::make_unique<TStaticText>(TRect(2, 18, kListRight, 20), ""));
     const std::array<std::pair<TextId, CommandId>, 9> kButtons{{

@@ -76,6 +76,9 @@ TEST_F(PhoneBookDialogTest, LeavingALetterOrASearchComesBackToTheListItCameFrom)
     // The focus is back on the group that had it before the search.
     ExpectShown("333").Press("Ctrl+PgUp").Press("Enter");
     ExpectShown("Boris").Then([&] { EXPECT_FALSE(terminal.Shows("Anna")); });
+    // Typing a name's beginning, in either case, goes to it.
+    terminal.Press("Ctrl+PgUp").Press("Down").Type("f").Press("Enter");
+    ExpectShown("Anna");
     terminal.Press("Esc");
     PhoneBookDialog(false);
 }
