@@ -1,5 +1,7 @@
 #include "comm/terminal/terminal_view.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -160,6 +162,17 @@ TEST_F(Terminal, GetsItsPortBackWhenTheModemSettingsAreMended) {
     ModemSetup();
     EXPECT_EQ(GetModemSettings().portKind, PortKind::TableUart);
     EXPECT_TRUE(ModemPort());
+}
+
+TEST_F(Terminal, AFileToShowThatCannotBeReadIsReported) {
+    OpenTerminal();
+    ASSERT_TRUE(CurrentTerminal());
+    Play();
+    // A pipe is listed but never opened, as it could block.
+    ASSERT_EQ(mkfifo(drive.HostPath("pipe").c_str(), 0600), 0);
+    terminal.Press("F3").Type("pipe").Press("Enter");
+    ExpectMessage("Cannot read the file");
+    Play();
 }
 
 TEST_F(Terminal, ComesBackWithItsScreenAndTabStopsButNotWithADamagedSize) {
