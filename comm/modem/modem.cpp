@@ -253,7 +253,8 @@ void ModemSetup() {
     };
     if (tui::ExecResource(Dlg::ModemSetup, data) != Cmd::Ok) return;
 
-    const bool wasOpen = ModemPort() != nullptr;
+    // An open terminal wants its port back, also after settings with which it could not be opened.
+    const bool wanted = ModemPort() != nullptr || CurrentTerminal() != nullptr;
     CloseModemPort(false);
     settings.portNumber = static_cast<std::uint16_t>(data.port);
     settings.speedIndex = static_cast<std::uint16_t>(data.speed);
@@ -267,7 +268,7 @@ void ModemSetup() {
     settings.dialSuffix = ReturnsForBars(data.suffix);
     settings.downloadDir = data.downloadDir;
     settings.redialPause = data.redialPause;
-    if (wasOpen) OpenModemPort();
+    if (wanted) OpenModemPort();
     SaveModemSetup();
     if (TTerminalView* terminal = CurrentTerminal()) terminal->owner->DrawView();
 }

@@ -17,15 +17,23 @@
 namespace comm {
 namespace {
 
-// QV.PHN, compact form: a book is its type mark, the count, limit and delta, the items each after its own type mark,
-// and a byte that allows duplicates. A group's entries follow it as a book of their own.
+// QV.PHN. A book is written compact when it holds at most `kMostCompactItems` items: its type mark, the count, limit
+// and delta (16 bits each), the items each after its own type mark, and a byte that allows duplicates. A larger book
+// is framed as a stored object: the object marker and the book's type, the count, limit and delta (32 bits each), each
+// item framed by the marker, its type and the object trailer, the duplicates byte and the trailer. A group's entries
+// follow it as a book of their own, in either form.
 constexpr std::uint16_t kBookType = 5331;
 constexpr std::uint16_t kEntryType = 7330;
 constexpr std::uint16_t kGroupType = 8330;
+constexpr std::uint16_t kObjectMarker = 0x7C1B;
+constexpr std::uint16_t kObjectTrailer = 0x005D;
+constexpr std::size_t kMostCompactItems = 16380;
 constexpr std::uint16_t kBookDelta = 10;
 constexpr std::size_t kReadBuffer = 1024;
 // A stored group name may be longer than a new one: the stored field of a group name is that of an entry.
 constexpr std::size_t kMaxStoredString = 255;
+// Each item takes at least its type mark and four length bytes: a larger count is damage.
+constexpr std::int64_t kLeastItemSize = 6;
 constexpr std::string_view kSettingsSection = "Communications";
 
 std::string BookFile() { return core::MatchCase(app::StartDirectory() + "QV.PHN"); }
@@ -44,52 +52,105 @@ bool ReadEntryBody(core::TStream& stream, TPhoneEntry& entry) {
            ReadString(stream, entry.note2, TPhoneEntry::kMaxNote);
 }
 
-struct BookHeader {
-    std::uint16_t count = 0;
+// Where a book is in its reading or writing: its form and the number of its items.
+struct BookForm {
+    bool framed = false;
+    std::size_t count = 0;
 };
 
-std::optional<BookHeader> ReadBookHeader(core::TStream& stream) {
-    if (stream.Read<std::uint16_t>() != kBookType) return std::nullopt;
-    BookHeader header{stream.Read<std::uint16_t>()};
-    stream.Read<std::uint16_t>();  // limit and delta are only the collection's growth
-    stream.Read<std::uint16_t>();
-    // Each item takes at least its mark and four length bytes: a larger count is damage.
-    if (!stream.Ok() || header.count > stream.Remaining() / 6) return std::nullopt;
-    return header;
+std::optional<BookForm> ReadBookStart(core::TStream& stream) {
+    BookForm form;
+    const auto mark = stream.Read<std::uint16_t>();
+    if (mark == kObjectMarker) {
+        if (stream.Read<std::uint16_t>() != kBookType) return std::nullopt;
+        const auto count = stream.Read<std::int32_t>();
+        stream.Read<std::int32_t>();  // limit and delta are only the collection's growth
+        stream.Read<std::int32_t>();
+        if (count < 0) return std::nullopt;
+        form = {.framed = true, .count = static_cast<std::size_t>(count)};
+    } else if (mark == kBookType) {
+        form.count = stream.Read<std::uint16_t>();
+        stream.Read<std::uint16_t>();
+        stream.Read<std::uint16_t>();
+    } else {
+        return std::nullopt;
+    }
+    if (!stream.Ok() || form.count > static_cast<std::size_t>(stream.Remaining() / kLeastItemSize)) return std::nullopt;
+    return form;
 }
 
-void WriteBookHeader(core::TStream& stream, std::size_t count) {
-    stream.Write<std::uint16_t>(kBookType);
-    stream.WriteChecked<std::uint16_t>(count);
-    stream.WriteChecked<std::uint16_t>(std::max<std::size_t>(count, kBookDelta));
-    stream.Write<std::uint16_t>(kBookDelta);
+std::uint16_t ReadItemStart(core::TStream& stream, const BookForm& form) {
+    if (form.framed && stream.Read<std::uint16_t>() != kObjectMarker) return 0;
+    return stream.Read<std::uint16_t>();
+}
+
+bool ReadItemEnd(core::TStream& stream, const BookForm& form) {
+    return !form.framed || stream.Read<std::uint16_t>() == kObjectTrailer;
+}
+
+bool ReadBookEnd(core::TStream& stream, const BookForm& form) {
+    stream.Read<std::uint8_t>();
+    return ReadItemEnd(stream, form) && stream.Ok();
+}
+
+BookForm WriteBookStart(core::TStream& stream, std::size_t count) {
+    const BookForm form{.framed = count > kMostCompactItems, .count = count};
+    const std::size_t limit = std::max<std::size_t>(count, kBookDelta);
+    if (form.framed) {
+        stream.Write<std::uint16_t>(kObjectMarker);
+        stream.Write<std::uint16_t>(kBookType);
+        stream.WriteChecked<std::int32_t>(count);
+        stream.WriteChecked<std::int32_t>(limit);
+        stream.Write<std::int32_t>(kBookDelta);
+    } else {
+        stream.Write<std::uint16_t>(kBookType);
+        stream.WriteChecked<std::uint16_t>(count);
+        stream.WriteChecked<std::uint16_t>(limit);
+        stream.Write<std::uint16_t>(kBookDelta);
+    }
+    return form;
+}
+
+void WriteItemStart(core::TStream& stream, const BookForm& form, std::uint16_t type) {
+    if (form.framed) stream.Write<std::uint16_t>(kObjectMarker);
+    stream.Write<std::uint16_t>(type);
+}
+
+void WriteItemEnd(core::TStream& stream, const BookForm& form) {
+    if (form.framed) stream.Write<std::uint16_t>(kObjectTrailer);
+}
+
+void WriteBookEnd(core::TStream& stream, const BookForm& form) {
+    stream.Write<std::uint8_t>(1);
+    WriteItemEnd(stream, form);
 }
 
 // A group's entries hold entries only; a group inside them is damage.
 std::optional<std::vector<TPhoneEntry>> ReadEntries(core::TStream& stream, std::string_view password,
                                                     std::uint8_t mask) {
-    const auto header = ReadBookHeader(stream);
-    if (!header) return std::nullopt;
-    std::vector<TPhoneEntry> entries(header->count);
+    const auto form = ReadBookStart(stream);
+    if (!form) return std::nullopt;
+    std::vector<TPhoneEntry> entries(form->count);
     for (TPhoneEntry& entry : entries) {
-        if (stream.Read<std::uint16_t>() != kEntryType || !ReadEntryBody(stream, entry)) return std::nullopt;
+        if (ReadItemStart(stream, *form) != kEntryType || !ReadEntryBody(stream, entry) || !ReadItemEnd(stream, *form))
+            return std::nullopt;
         for (std::string* text : {&entry.number, &entry.name, &entry.note1, &entry.note2})
             *text = ScramblePhoneText(password, *text, mask);
     }
-    stream.Read<std::uint8_t>();
-    if (!stream.Ok()) return std::nullopt;
+    if (!ReadBookEnd(stream, *form)) return std::nullopt;
     return entries;
 }
 
 void WriteEntries(core::TStream& stream, const std::vector<TPhoneEntry>& entries, std::string_view password,
                   std::uint8_t mask) {
-    WriteBookHeader(stream, entries.size());
+    const BookForm form = WriteBookStart(stream, entries.size());
     for (const TPhoneEntry& entry : entries) {
-        stream.Write<std::uint16_t>(kEntryType);
+        WriteItemStart(stream, form, kEntryType);
         for (const std::string* text : {&entry.number, &entry.name, &entry.note1, &entry.note2})
             WriteString(stream, ScramblePhoneText(password, *text, mask));
+        WriteItemEnd(stream, form);
     }
-    stream.Write<std::uint8_t>(1);
+    WriteBookEnd(stream, form);
 }
 
 void ReadScramblingSettings(PhoneBookScrambling& scrambling) {
@@ -143,16 +204,16 @@ void SortEntries(std::vector<TPhoneEntry>& entries) {
 }
 
 std::optional<std::vector<TPhoneGroup>> ReadPhoneBook(core::TStream& stream, const PhoneBookScrambling& scrambling) {
-    const auto header = ReadBookHeader(stream);
-    if (!header) return std::nullopt;
+    const auto form = ReadBookStart(stream);
+    if (!form) return std::nullopt;
     std::vector<TPhoneGroup> groups;
-    for (int i = 0; i < header->count; ++i) {
-        const auto mark = stream.Read<std::uint16_t>();
+    for (std::size_t i = 0; i < form->count; ++i) {
+        const auto mark = ReadItemStart(stream, *form);
         TPhoneGroup group;
         // The top level holds groups; an entry there has no place in the dialog and is kept out.
         if (mark == kEntryType) {
             TPhoneEntry stray;
-            if (!ReadEntryBody(stream, stray)) return std::nullopt;
+            if (!ReadEntryBody(stream, stray) || !ReadItemEnd(stream, *form)) return std::nullopt;
             continue;
         }
         if (mark != kGroupType || !ReadString(stream, group.name, kMaxStoredString) ||
@@ -163,28 +224,28 @@ std::optional<std::vector<TPhoneGroup>> ReadPhoneBook(core::TStream& stream, con
         group.password = ScramblePhoneText(scrambling.key, group.password, scrambling.mask);
         if (group.password.size() > TPhoneGroup::kMaxPassword) group.password.resize(TPhoneGroup::kMaxPassword);
         auto entries = ReadEntries(stream, group.password, scrambling.mask);
-        if (!entries) return std::nullopt;
+        if (!entries || !ReadItemEnd(stream, *form)) return std::nullopt;
         if (!entries->empty()) group.entries = std::move(*entries);
         groups.push_back(std::move(group));
     }
-    stream.Read<std::uint8_t>();
-    if (!stream.Ok()) return std::nullopt;
+    if (!ReadBookEnd(stream, *form)) return std::nullopt;
     SortGroups(groups);
     return groups;
 }
 
 void WritePhoneBook(core::TStream& stream, const std::vector<TPhoneGroup>& groups,
                     const PhoneBookScrambling& scrambling) {
-    WriteBookHeader(stream, groups.size());
+    const BookForm form = WriteBookStart(stream, groups.size());
     for (const TPhoneGroup& group : groups) {
-        stream.Write<std::uint16_t>(kGroupType);
+        WriteItemStart(stream, form, kGroupType);
         WriteString(stream, group.name);
         WriteString(stream, group.note1);
         WriteString(stream, group.note2);
         WriteString(stream, ScramblePhoneText(scrambling.key, group.password, scrambling.mask));
         WriteEntries(stream, group.entries.value_or(std::vector<TPhoneEntry>{}), group.password, scrambling.mask);
+        WriteItemEnd(stream, form);
     }
-    stream.Write<std::uint8_t>(1);
+    WriteBookEnd(stream, form);
 }
 
 BookLoad LoadPhoneBook(std::vector<TPhoneGroup>& groups) {

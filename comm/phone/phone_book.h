@@ -58,7 +58,8 @@ TPhoneEntry UpEntry();
 void SortGroups(std::vector<TPhoneGroup>& groups);
 void SortEntries(std::vector<TPhoneEntry>& entries);
 
-// The compact form of QV.PHN. Reading checks every count and length, and fails on damage without a partial book.
+// QV.PHN: a book of up to 16380 items in the compact form, a larger one framed. Reading checks every count and
+// length, and fails on damage without a partial book.
 std::optional<std::vector<TPhoneGroup>> ReadPhoneBook(core::TStream& stream, const PhoneBookScrambling& scrambling);
 void WritePhoneBook(core::TStream& stream, const std::vector<TPhoneGroup>& groups,
                     const PhoneBookScrambling& scrambling);

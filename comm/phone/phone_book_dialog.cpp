@@ -17,6 +17,7 @@
 #include "tui/events/keyboard.h"
 #include "tui/files/file_dialog.h"
 #include "tui/lists/list_box.h"
+#include "tui/lists/sorted_list_box.h"
 #include "tui/program/input_box.h"
 #include "tui/program/message_box.h"
 #include "tui/program/message_window.h"
@@ -80,7 +81,9 @@ private:
     bool CheckPassword(TPhoneGroup& group);
 
     void OpenOrLeave();
+    // Back from a group or a search to the groups shown, which may be those of the letter view.
     void Leave();
+    void LeaveLetters();
     void DialFocused();
     void Add();
     void Edit();
@@ -97,7 +100,8 @@ private:
     std::optional<std::vector<TPhoneGroup>> savedGroups_;
     bool letterView_ = false;
     bool loaded_ = false;
-    TListBoxOf<std::string>* list_ = nullptr;
+    // Typing goes to the first name that begins so.
+    WithTypeAhead<TListBoxOf<std::string>>* list_ = nullptr;
     TLabel* label_ = nullptr;
     TStaticText* info_ = nullptr;
 };
@@ -107,8 +111,8 @@ TPhoneBookDialog::TPhoneBookDialog()
     options.Set(kCentered);
     helpCtx = Help::PhoneBook;
     auto* bar = Insert(std::make_unique<TScrollBar>(TRect(kListRight, 3, kListRight + 1, 17)));
-    list_ = Insert(std::make_unique<TListBoxOf<std::string>>(TRect(2, 3, kListRight, 17), 1, bar,
-                                                             [](const std::string& line) { return line; }));
+    list_ = Insert(std::make_unique<WithTypeAhead<TListBoxOf<std::string>>>(
+        TRect(2, 3, kListRight, 17), 1, bar, [](const std::string& line) { return line; }));
     label_ = Insert(std::make_unique<TLabel>(TRect(2, 2, kListRight, 3), GetString(Text::GroupsLabel), list_));
     info_ = Insert(std::make_unique<TStaticText>(TRect(2, 18, kListRight, 20), ""));
     const std::array<std::pair<TextId, CommandId>, 9> kButtons{{
@@ -183,13 +187,17 @@ bool TPhoneBookDialog::CheckPassword(TPhoneGroup& group) {
 void TPhoneBookDialog::Leave() {
     const int back = group_;
     view_.reset();
-    if (savedGroups_) {
-        groups_ = std::move(*savedGroups_);
-        savedGroups_.reset();
-        letterView_ = false;
-    }
     group_ = -1;
     Show(std::max(back, 0));
+}
+
+void TPhoneBookDialog::LeaveLetters() {
+    view_.reset();
+    group_ = -1;
+    if (savedGroups_) groups_ = std::move(*savedGroups_);
+    savedGroups_.reset();
+    letterView_ = false;
+    Show();
 }
 
 void TPhoneBookDialog::OpenOrLeave() {
@@ -321,12 +329,14 @@ void TPhoneBookDialog::Find() {
             if (!IsUpEntry(entry) && Contains(entry, upper)) found.push_back(entry);
     }
     if (found.size() == 1) return ShowInformation(Text::NothingFound);
+    // Leaving the results comes back to the group that had the focus.
+    if (!InGroup() && !groups_.empty()) group_ = Focused();
     view_ = std::move(found);
     Show(1);
 }
 
 void TPhoneBookDialog::ByLetter() {
-    if (letterView_) return Leave();
+    if (letterView_) return LeaveLetters();
     if (InGroup() || view_) Leave();
     std::vector<TPhoneGroup> letters;
     for (const TPhoneGroup& group : groups_) {

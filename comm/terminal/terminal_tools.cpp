@@ -13,6 +13,7 @@
 #include "core/files/files.h"
 #include "resources/app/palettes.h"
 #include "resources/comm/terminal.h"
+#include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
 #include "tui/files/file_dialog.h"
@@ -148,6 +149,7 @@ void TTerminalView::ShowFile() {
     const std::string name = AskForFile(Text::ShowFileTitle);
     if (name.empty()) return;
     TBufStream stream(name, StreamMode::Read, kCaptureBuffer);
+    if (!stream.Ok()) return ShowError(Text::CannotReadText, name);
     std::array<std::uint8_t, kShowChunk> chunk{};
     TProgram* program = Application();
     while (stream.Ok()) {

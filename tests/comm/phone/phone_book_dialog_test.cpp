@@ -59,5 +59,29 @@ TEST_F(PhoneBookDialogTest, TheLetterViewChangesNothingAndLosesNoLockedGroup) {
     EXPECT_FALSE(terminal.Shows("Hidden"));
 }
 
+TEST_F(PhoneBookDialogTest, LeavingALetterOrASearchComesBackToTheListItCameFrom) {
+    std::vector<TPhoneGroup> book{
+        {.name = "Family", .entries = std::vector<TPhoneEntry>{UpEntry(), {.name = "Anna", .number = "222"}}},
+        {.name = "Work", .entries = std::vector<TPhoneEntry>{UpEntry(), {.name = "Boris", .number = "333"}}},
+    };
+    ASSERT_TRUE(SavePhoneBook(book));
+    terminal.Press("Alt+B");
+    ExpectShown("A").Press("Enter");
+    ExpectShown("Anna").Press("Ctrl+PgUp").Then([&] {
+        EXPECT_FALSE(terminal.Shows("Family"));
+        EXPECT_TRUE(terminal.Shows("B "));
+    });
+    terminal.Press("Alt+B").Press("Down");
+    terminal.Press("Alt+F").Type("boris").Press("Enter");
+    // The focus is back on the group that had it before the search.
+    ExpectShown("333").Press("Ctrl+PgUp").Press("Enter");
+    ExpectShown("Boris").Then([&] { EXPECT_FALSE(terminal.Shows("Anna")); });
+    // Typing a name's beginning, in either case, goes to it.
+    terminal.Press("Ctrl+PgUp").Press("Down").Type("f").Press("Enter");
+    ExpectShown("Anna");
+    terminal.Press("Esc");
+    PhoneBookDialog(false);
+}
+
 }  // namespace
 }  // namespace comm

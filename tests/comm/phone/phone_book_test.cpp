@@ -79,6 +79,33 @@ TEST(PhoneBookFile, DamageIsRefusedRatherThanReadInPart) {
     EXPECT_FALSE(ReadPhoneBook(stream, PhoneBookScrambling{}));
 }
 
+TEST(PhoneBookFile, ABookOfMoreThan16380ItemsIsFramedAndComesBack) {
+    std::vector<TPhoneGroup> book(16381);
+    for (std::size_t i = 0; i < book.size(); ++i) book[i].name = "G" + std::to_string(100000 + i);
+    book[7].password = "pw";
+    book[7].entries = std::vector<TPhoneEntry>(16381, TPhoneEntry{.name = "Many", .number = "555"});
+    book[8].entries = std::vector<TPhoneEntry>{{.name = "Few", .number = "777"}};
+    const auto bytes = Stored(book);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, 0x7C1B);  // the object marker of a framed book
+
+    core::TMemoryStream stream(bytes);
+    const auto read = ReadPhoneBook(stream, PhoneBookScrambling{});
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), book.size());
+    EXPECT_EQ((*read)[7].password, "pw");
+    ASSERT_TRUE((*read)[7].entries);
+    EXPECT_EQ((*read)[7].entries->size(), 16381u);
+    EXPECT_EQ((*read)[7].entries->back().number, "555");
+    ASSERT_TRUE((*read)[8].entries);
+    EXPECT_EQ((*read)[8].entries->front().name, "Few");
+
+    auto damaged = bytes;
+    damaged[damaged.size() - 1] ^= 0xFF;  // the book's trailer
+    core::TMemoryStream damagedStream(damaged);
+    EXPECT_FALSE(ReadPhoneBook(damagedStream, PhoneBookScrambling{}));
+}
+
 TEST(PhoneBookFile, ScramblingIsItsOwnInverse) {
     const std::string text = "8(095)123-45-67";
     const std::string scrambled = ScramblePhoneText("key", text, 0x5A);

@@ -1,5 +1,7 @@
 #include "comm/terminal/terminal_view.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -139,6 +141,38 @@ TEST_F(Terminal, AQuitForGoodLeavesTheModemLinesUpAndAnEndForACommandDoesNot) {
     ASSERT_EQ(OpenModemPort(), OpenResult::Opened);
     CloseModemPort(false);
     EXPECT_FALSE(line.dtr);
+}
+
+TEST_F(Terminal, GetsItsPortBackWhenTheModemSettingsAreMended) {
+    OpenTerminal();
+    ASSERT_TRUE(CurrentTerminal());
+    // The BIOS driver cannot run at 19200 bit/s: the terminal stays, without a port.
+    GetModemSettings().portKind = PortKind::Bios;
+    CloseModemPort(false);
+    const auto plugIn = [&] { host::TheSerialDevices().Adopt(1, std::make_unique<test::ScriptedLine>(line)); };
+    plugIn();
+    ExpectMessage("cannot run at this speed");
+    EXPECT_EQ(OpenModemPort(), OpenResult::Failed);
+    ASSERT_FALSE(ModemPort());
+    terminal.Type("x");
+    Play();
+
+    plugIn();
+    terminal.Press("Tab Tab Up Up Up Enter");
+    ModemSetup();
+    EXPECT_EQ(GetModemSettings().portKind, PortKind::TableUart);
+    EXPECT_TRUE(ModemPort());
+}
+
+TEST_F(Terminal, AFileToShowThatCannotBeReadIsReported) {
+    OpenTerminal();
+    ASSERT_TRUE(CurrentTerminal());
+    Play();
+    // A pipe is listed but never opened, as it could block.
+    ASSERT_EQ(mkfifo(drive.HostPath("pipe").c_str(), 0600), 0);
+    terminal.Press("F3").Type("pipe").Press("Enter");
+    ExpectMessage("Cannot read the file");
+    Play();
 }
 
 TEST_F(Terminal, ComesBackWithItsScreenAndTabStopsButNotWithADamagedSize) {
