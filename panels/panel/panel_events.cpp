@@ -8,6 +8,7 @@
 #include "app/run/command_prompt.h"
 #include "app/settings/interface_settings.h"
 #include "app/settings/panel_settings.h"
+#include "app/settings/system_settings.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
 #include "panels/operations/drag_drop.h"
@@ -399,7 +400,8 @@ void TFilePanel::HandleEvent(TEvent& event) {
                 return ClearEvent(event);
             }
             if (event.command == Cmd::ProgramClosing) {
-                drive_->ReleaseFiles();
+                // A desktop saved at exit comes back with this drive, so its files stay.
+                if (!app::GetSystemSettings().shutdown.Has(app::ShutdownOption::SaveDesktop)) drive_->ReleaseFiles();
                 return;
             }
             return HandlePanelCommand(*this, event);
