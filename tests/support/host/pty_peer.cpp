@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 namespace test {
@@ -55,7 +56,14 @@ void PtyPeer::End() {
 
 PtyPeer::~PtyPeer() {
     End();
-    if (!directory_.empty()) std::filesystem::remove_all(directory_);
+    if (directory_.empty()) return;
+    // A peer's own children may still be taking their links away while the directory goes.
+    for (int tries = 0; tries < 50; ++tries) {
+        std::error_code failed;
+        std::filesystem::remove_all(directory_, failed);
+        if (!failed) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace test
