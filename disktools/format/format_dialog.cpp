@@ -6,15 +6,18 @@
 #include "core/text/strings.h"
 #include "core/time/tick_timer.h"
 #include "disktools/format/disk_formatter.h"
+#include "disktools/format/format_status.h"
 #include "editor/viewer/file_viewer.h"
 #include "host/files/drives.h"
 #include "resources/app/commands.h"
 #include "resources/disktools/format.h"
 #include "tui/program/all_views.h"
+#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
-#include "tui/progress/progress_box.h"
+#include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
+#include "tui/text/format.h"
 
 namespace disktools {
 
@@ -23,15 +26,10 @@ using namespace tui;
 
 namespace {
 
-constexpr TRect kProgressBounds{0, 0, 56, 11};
 constexpr std::size_t kFilesShown = 8;
 constexpr int kDefaultType = 9;  // 1.44M, counted from 0
 constexpr int kSectorBytes = 512;
 constexpr std::int64_t kKilobyte = 1024;
-
-std::string Kilobytes(std::int64_t bytes) { return FormatSize(bytes / kKilobyte) + "K"; }
-
-std::string Clock(std::int64_t seconds) { return TwoDigitStr(seconds / 60) + ':' + TwoDigitStr(seconds % 60); }
 
 // The settings of the dialog, kept for the program's run.
 Dlg::FormatDiskData& LastSettings() {
@@ -47,41 +45,77 @@ Dlg::FormatUserTypeData& UserType() {
 
 bool IsUserType(const Dlg::FormatDiskData& settings) { return settings.type == Dlg::FormatDiskData::Type::User; }
 
+constexpr std::array<std::string_view, 4> kModeNames{"Fast", "DOS", "Safe", "Quick"};
+constexpr std::string_view kUserModeName = "User";
+constexpr std::string_view kSystemType = "MS-DOS";
+constexpr std::string_view kNoVolumeLabel = "No volume label";
+constexpr std::string_view kSummaryFormat =
+    "   Drive : %c:                System type : %s\r    Size : %-8s          Format mode : %s\r"
+    "  Volume : %-15s       Options : %s";
+
+// The three lines at the top of the status dialog.
+std::string Summary(const Dlg::FormatDiskData& settings, char letter, const FormatGeometry& geometry) {
+    const std::int64_t kilobytes =
+        std::int64_t{geometry.cylinders} * geometry.heads * geometry.sectorsPerTrack * kSectorBytes / kKilobyte;
+    const std::string_view mode =
+        IsUserType(settings) ? kUserModeName : kModeNames[static_cast<std::size_t>(settings.mode)];
+    const std::string volume = settings.label.empty() ? std::string(kNoVolumeLabel) : settings.label;
+    return FormatStr(kSummaryFormat, {letter, kSystemType, FormatLongSize(kilobytes) + " K", mode, volume, ""});
+}
+
 class TFormatSession final : public FormatCallbacks {
 public:
-    explicit TFormatSession(std::string letter)
-        : letter_(std::move(letter)), box_(std::make_unique<TProgressBox>(kProgressBounds)) {
-        box_->SetTitle(GetString(Text::FormatTitle));
-        box_->Open();
+    TFormatSession(std::string letter, const std::string& summary, std::int64_t totalTracks)
+        : letter_(std::move(letter)), status_(std::make_unique<TFormatProgressDialog>(summary, totalTracks)) {
+        if (Desktop()) Desktop()->Attach(*status_);
     }
 
     void ShowProgress() override {
-        if (!formatter || !box_) return;
-        box_->SetLine(0, Format(Text::FormatTrack, std::string(formatter->operation),
-                                IntToStr(formatter->currentCylinder), IntToStr(formatter->currentHead)));
-        box_->SetBar(2, formatter->tracksDone, formatter->TotalTracks());
-        const std::int64_t done = std::int64_t{formatter->tracksDone} * formatter->SectorsPerTrack() * kSectorBytes;
-        const std::int64_t free = done - formatter->badBytes - formatter->systemBytes;
-        box_->SetLine(4, Format(Text::FormatSizes, Kilobytes(formatter->totalBytes), Kilobytes(formatter->badBytes),
-                                Kilobytes(std::max<std::int64_t>(free, 0))));
-        // The time still to go, from the pace so far.
-        const std::int64_t elapsed = ElapsedSecs(started_);
-        const std::int64_t left =
-            formatter->tracksDone > 0
-                ? elapsed * (formatter->TotalTracks() - formatter->tracksDone) / formatter->tracksDone
-                : 0;
-        box_->SetLine(5, Format(Text::FormatTimes, Clock(elapsed), Clock(left)));
+        if (!formatter || !status_) return;
+        FormatStatus status{
+            .operation = std::string(formatter->operation),
+            .cylinder = formatter->currentCylinder,
+            .head = formatter->currentHead,
+            .tracksDone = formatter->tracksDone,
+            .totalBytes = formatter->totalBytes,
+            .systemBytes = formatter->systemBytes,
+            .badBytes = formatter->badBytes,
+            .bytesSoFar = std::int64_t{formatter->tracksDone} * formatter->SectorsPerTrack() * kSectorBytes,
+            .elapsedTicks = ElapsedTicks(started_),
+        };
+        // The time the whole will take, from the pace so far.
+        if (formatter->tracksDone > 0)
+            status.estimatedTicks = status.elapsedTicks * formatter->TotalTracks() / formatter->tracksDone;
+        status_->Show(status);
     }
 
-    void Close() { box_.reset(); }
-
-    core::TTickTimer started_ = core::NewTimer(0);
+    void Close() { status_.reset(); }
 
     TDiskFormatter* formatter = nullptr;
 
+    // Looks at the events that came meanwhile, once a tick. Only the status dialog takes them: the rest of the
+    // desktop waits, so that nothing else reaches the diskette while its tracks are being written.
     bool StopRequested() override {
-        if (!box_ || !box_->CheckCancel()) return false;
-        return MessageBoxId(Text::FormatAskContinue, {}, {BoxKind::Confirmation, kYesNo}) != Cmd::Yes;
+        if (!status_ || !Application() || !TimerExpired(nextCheck_)) return false;
+        nextCheck_ = NewTimer(1);
+        bool stop = false;
+        for (;;) {
+            TEvent event;
+            Application()->PollEvent(event);
+            if (event.Empty()) break;
+            if (status_->IsStopRequest(event)) {
+                stop = true;
+                continue;
+            }
+            status_->HandleEvent(event);
+        }
+        if (!stop) return false;
+        const std::int64_t worked = ElapsedTicks(started_);
+        const bool stopped = MessageBoxId(Text::FormatAskContinue, {}, {BoxKind::Confirmation, kYesNo}) != Cmd::Yes;
+        // The time spent on the question is no formatting time.
+        started_ = NewTimer(0);
+        started_.start -= worked;
+        return stopped;
     }
 
     bool ConfirmOverwrite(const std::vector<std::string>& files) override {
@@ -99,7 +133,9 @@ public:
 
 private:
     std::string letter_;
-    std::unique_ptr<TProgressBox> box_;
+    std::unique_ptr<TFormatProgressDialog> status_;
+    core::TTickTimer started_ = core::NewTimer(0);
+    core::TTickTimer nextCheck_;  // the first call looks at once
 };
 
 std::string Bytes(std::int64_t count) { return FormatSize(std::max<std::int64_t>(count, 0)); }
@@ -140,7 +176,8 @@ bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
         Cmd::Yes) {
         return false;
     }
-    TFormatSession session(std::string(1, letter));
+    TFormatSession session(std::string(1, letter), Summary(settings, letter, geometry),
+                           std::int64_t{geometry.cylinders} * geometry.heads);
     const auto mode = static_cast<FormatMode>(settings.mode);
     TDiskFormatter formatter =
         IsUserType(settings)
