@@ -33,6 +33,8 @@ TEST(DiskTools, TheDiskEditorWritesAnEditedNameOnlyWhenTheUserSaysSo) {
 
     qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("OLD     .TXT");
     qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disk editor").Press("d").WaitFor("Sector 19, root directory");
+    // The menu bar is a key away in the editor too, and Esc leaves the menu, not the editor.
+    qv.Press("F9").Press("t").WaitFor("Play macro").Press("Esc").WaitForGone("Play macro").WaitFor("Sector 19");
     qv.Type("new").Press("Enter").WaitFor("new      txt");
     // Cancel at the question keeps the edit on the screen and nothing on the disk.
     qv.Press("Esc").WaitFor("Save the changes?").Press("Esc").WaitForGone("Save the changes?");
