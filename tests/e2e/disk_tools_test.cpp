@@ -39,9 +39,13 @@ TEST(DiskTools, TheDiskEditorWritesAnEditedNameOnlyWhenTheUserSaysSo) {
     // Cancel at the question keeps the edit on the screen and nothing on the disk.
     qv.Press("Esc").WaitFor("Save the changes?").Press("Esc").WaitForGone("Save the changes?");
     EXPECT_EQ(ReadFile(image), before);
+    // Another tool writes the same sector meanwhile: writing the edit keeps what it wrote.
+    qv.Press("F9").Press("t").WaitFor("Volume label...").Press("v").WaitFor("Label").Type("lbl").Press("Enter");
+    qv.WaitForGone("Volume label");
     qv.Press("Esc").WaitFor("Save the changes?").Press("Enter").WaitFor("NEW     .TXT");
-    EXPECT_NE(RunShell(mtools + "mdir -i '" + image + "' ::", qv.sandbox.Path()).find("NEW      TXT"),
-              std::string::npos);
+    const std::string listed = RunShell(mtools + "mdir -i '" + image + "' ::", qv.sandbox.Path());
+    EXPECT_NE(listed.find("NEW      TXT"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("Volume in drive : is LBL"), std::string::npos) << listed;
     EXPECT_NE(RunShell("fsck.fat -n '" + image + "' >/dev/null; echo status=$?", qv.sandbox.Path()).find("status=0"),
               std::string::npos);
 }
