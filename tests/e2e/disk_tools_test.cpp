@@ -50,6 +50,30 @@ TEST(DiskTools, TheDiskEditorWritesAnEditedNameOnlyWhenTheUserSaysSo) {
               std::string::npos);
 }
 
+TEST(DiskTools, TheDiskEditorWritesNoEditOverBytesThatChangedMeanwhile) {
+    TmuxSession qv{{100, 30}};
+    const std::string image = qv.sandbox.Root() + "/disk.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + image + "\n");
+    qv.sandbox.Write("old.txt", "contents\n");
+    const std::string mtools = "export MTOOLS_SKIP_CHECK=1; ";
+    RunShell("mkfs.fat -C '" + image + "' 1440 >/dev/null && " + mtools + "mcopy -i '" + image + "' old.txt ::OLD.TXT",
+             qv.sandbox.Path());
+
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("OLD     .TXT");
+    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disk editor").Press("d").WaitFor("Sector 19, root directory");
+    // The first byte of the free entry that the label will take.
+    qv.Press("Down F2").WaitFor("00000000: ").Type("41").WaitFor("4F 4C 44");
+    qv.Press("F9").Press("t").WaitFor("Volume label...").Press("v").WaitFor("Label").Type("lbl").Press("Enter");
+    qv.WaitForGone("Volume label");
+    qv.Press("Esc").WaitFor("Save the changes?").Press("Enter").WaitFor("since they were read").Press("Enter");
+    qv.Press("Esc").WaitFor("Save the changes?").Press("n").WaitForGone("Sector 19");
+    const std::string listed = RunShell(mtools + "mdir -i '" + image + "' ::", qv.sandbox.Path());
+    EXPECT_NE(listed.find("Volume in drive : is LBL"), std::string::npos) << listed;
+    EXPECT_NE(RunShell("fsck.fat -n '" + image + "' >/dev/null; echo status=$?", qv.sandbox.Path()).find("status=0"),
+              std::string::npos);
+}
+
 TEST(DiskTools, UndeleteBringsBackFilesThatMtoolsErased) {
     TmuxSession qv{{100, 30}};
     const std::string image = qv.sandbox.Root() + "/disk.img";
