@@ -11,6 +11,7 @@
 #include "host/files/drives.h"
 #include "resources/app/commands.h"
 #include "resources/disktools/format.h"
+#include "tui/history/history_list.h"
 #include "tui/program/all_views.h"
 #include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
@@ -30,11 +31,16 @@ constexpr std::size_t kFilesShown = 8;
 constexpr int kDefaultType = 9;  // 1.44M, counted from 0
 constexpr int kSectorBytes = 512;
 constexpr std::int64_t kKilobyte = 1024;
+constexpr std::size_t kLabelLength = 11;
 
 // The settings of the dialog, kept for the program's run.
 Dlg::FormatDiskData& LastSettings() {
-    static Dlg::FormatDiskData data{.mode = Dlg::FormatDiskData::Mode::Dos,
-                                    .type = static_cast<Dlg::FormatDiskData::Type>(kDefaultType)};
+    // The label starts as the one given last, in this run or an earlier one.
+    static Dlg::FormatDiskData data{
+        .mode = Dlg::FormatDiskData::Mode::Dos,
+        .type = static_cast<Dlg::FormatDiskData::Type>(kDefaultType),
+        .label = HistoryStr(Dlg::FormatDiskData::kLabelHistory, 0).substr(0, kLabelLength),
+    };
     return data;
 }
 

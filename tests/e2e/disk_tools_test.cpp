@@ -113,6 +113,10 @@ TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
     EXPECT_NE(check.find("status=0"), std::string::npos) << check;
     EXPECT_NE(RunShell("MTOOLS_SKIP_CHECK=1 mdir -i '" + image + "' ::", qv.sandbox.Path()).find("FRESH"),
               std::string::npos);
+    // The next run offers the label given last.
+    qv.Press("Alt+X Enter").WaitForExit();
+    qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
+    qv.WaitFor("fresh").Press("Esc").WaitForGone("Label");
 }
 
 }  // namespace
