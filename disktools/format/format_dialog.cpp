@@ -59,20 +59,39 @@ constexpr std::string_view kSummaryFormat =
     "   Drive : %c:                System type : %s\r    Size : %-8s          Format mode : %s\r"
     "  Volume : %-15s       Options : %s";
 
-// The three lines at the top of the status dialog.
-std::string Summary(const Dlg::FormatDiskData& settings, char letter, const FormatGeometry& geometry) {
+constexpr std::string_view kWithOptimize = " with optimize";
+constexpr std::string_view kMarkFullTrack = "Mark full track";
+
+using Option = Dlg::FormatDiskData::Options;
+
+FormatOptions OptionsOf(const Dlg::FormatDiskData& settings) {
+    FormatOptions options;
+    if (settings.options.Has(Option::NoAnalysis)) options.Set(FormatOption::NoAnalysis);
+    if (settings.options.Has(Option::FullTrack)) options.Set(FormatOption::MarkFullTrack);
+    if (settings.options.Has(Option::Optimize)) options.Set(FormatOption::Optimize);
+    return options;
+}
+
+// The three lines at the top of the status dialog. An optimised format says so once it is known to be a DOS one.
+std::string Summary(const Dlg::FormatDiskData& settings, char letter, const FormatGeometry& geometry, bool dos) {
     const std::int64_t kilobytes =
         std::int64_t{geometry.cylinders} * geometry.heads * geometry.sectorsPerTrack * kSectorBytes / kKilobyte;
-    const std::string_view mode =
-        IsUserType(settings) ? kUserModeName : kModeNames[static_cast<std::size_t>(settings.mode)];
+    std::string mode(IsUserType(settings) ? kUserModeName : kModeNames[static_cast<std::size_t>(settings.mode)]);
+    if (settings.options.Has(Option::Optimize) && dos) mode += kWithOptimize;
     const std::string volume = settings.label.empty() ? std::string(kNoVolumeLabel) : settings.label;
-    return FormatStr(kSummaryFormat, {letter, kSystemType, FormatLongSize(kilobytes) + " K", mode, volume, ""});
+    const std::string_view options = settings.options.Has(Option::FullTrack) ? kMarkFullTrack : "";
+    return FormatStr(kSummaryFormat, {letter, kSystemType, FormatLongSize(kilobytes) + " K", mode, volume, options});
 }
 
 class TFormatSession final : public FormatCallbacks {
 public:
-    TFormatSession(std::string letter, const std::string& summary, std::int64_t totalTracks)
-        : letter_(std::move(letter)), status_(std::make_unique<TFormatProgressDialog>(summary, totalTracks)) {
+    TFormatSession(const Dlg::FormatDiskData& settings, char letter, const FormatGeometry& geometry)
+        : settings_(settings),
+          letter_(letter),
+          geometry_(geometry),
+          status_(std::make_unique<TFormatProgressDialog>(
+              Summary(settings, letter, geometry, settings.mode == Dlg::FormatDiskData::Mode::Dos),
+              std::int64_t{geometry.cylinders} * geometry.heads)) {
         if (Desktop()) Desktop()->Attach(*status_);
     }
 
@@ -132,13 +151,18 @@ public:
         }
         if (files.size() > kFilesShown)
             shown += ' ' + Format(Text::FormatMoreFiles, IntToStr(files.size() - kFilesShown));
-        return MessageBoxId(Text::FormatFoundFiles, {letter_, shown}, {BoxKind::Warning, kYesNo}) != Cmd::Yes;
+        return MessageBoxId(Text::FormatFoundFiles, {std::string(1, letter_), shown}, {BoxKind::Warning, kYesNo}) !=
+               Cmd::Yes;
     }
 
-    void NoteDosFallback() override {}
+    void NoteDosFallback() override {
+        if (status_) status_->SetSummary(Summary(settings_, letter_, geometry_, true));
+    }
 
 private:
-    std::string letter_;
+    const Dlg::FormatDiskData& settings_;
+    char letter_;
+    FormatGeometry geometry_;
     std::unique_ptr<TFormatProgressDialog> status_;
     core::TTickTimer started_ = core::NewTimer(0);
     core::TTickTimer nextCheck_;  // the first call looks at once
@@ -182,13 +206,13 @@ bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
         Cmd::Yes) {
         return false;
     }
-    TFormatSession session(std::string(1, letter), Summary(settings, letter, geometry),
-                           std::int64_t{geometry.cylinders} * geometry.heads);
+    TFormatSession session(settings, letter, geometry);
     const auto mode = static_cast<FormatMode>(settings.mode);
     TDiskFormatter formatter =
         IsUserType(settings)
             ? TDiskFormatter(session, letter, geometry, mode, settings.label)
             : TDiskFormatter(session, letter, static_cast<int>(settings.type) + 1, mode, settings.label);
+    formatter.options = OptionsOf(settings);
     session.formatter = &formatter;
     const bool formatted = formatter.Run();
     session.Close();

@@ -49,7 +49,8 @@ TParamText* InsertFramedText(TDialog& dialog, const TRect& bounds, std::string f
 TFormatProgressDialog::TFormatProgressDialog(const std::string& summary, std::int64_t totalTracks)
     : TDialog(kBounds, std::string(kTitle)) {
     options.Set(kCentered);
-    InsertFramedText(*this, {3, 2, 67, 5}, "%s")->SetParams({summary});
+    summary_ = InsertFramedText(*this, {3, 2, 67, 5}, "%s");
+    summary_->SetParams({summary});
     operation_ = InsertFramedText(*this, {3, 7, 40, 12}, std::string(kOperationFormat));
     sizes_ = InsertFramedText(*this, {43, 7, 67, 12}, GetString(Text::FormatSizes));
     times_ = InsertFramedText(*this, {3, 14, 40, 16}, GetString(Text::FormatTimes));
@@ -60,6 +61,8 @@ TFormatProgressDialog::TFormatProgressDialog(const std::string& summary, std::in
                                      ButtonFlags{ButtonFlag::Default}))
         ->Select();
 }
+
+void TFormatProgressDialog::SetSummary(const std::string& summary) { summary_->SetParams({summary}); }
 
 void TFormatProgressDialog::Show(const FormatStatus& status) {
     sizes_->SetParams({Kilobytes(status.totalBytes), Kilobytes(status.systemBytes), Kilobytes(status.badBytes),

@@ -34,6 +34,7 @@ class TFormatProgressDialog : public tui::TDialog {
 public:
     TFormatProgressDialog(const std::string& summary, std::int64_t totalTracks);
 
+    void SetSummary(const std::string& summary);
     void Show(const FormatStatus& status);
     // True when the event asks to stop: the Stop button, or Esc while the dialog has the focus.
     bool IsStopRequest(const tui::TEvent& event) const;
@@ -42,6 +43,7 @@ public:
     bool Valid(tui::CommandId command) override;
 
 private:
+    tui::TParamText* summary_;
     tui::TParamText* operation_;
     tui::TParamText* sizes_;
     tui::TParamText* times_;
