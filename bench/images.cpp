@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/harness/case.h"
 #include "host/files/image/fat_volume.h"
@@ -38,6 +40,45 @@ Figures FillAnImageDirectory(test::Sandbox& sandbox) {
 
 const Case kFillImage{"host/image: 4,000 files into one directory", "the same in a host directory", 4.0,
                       FillAnImageDirectory};
+
+constexpr std::int64_t kLongFileBytes = 24 << 20;
+constexpr std::size_t kReadBlock = 4096;
+
+// Writes a file of one-sector clusters, a chain of some 49,000 links, and reads it back in blocks.
+void WriteAndReadLongFile(host::Volume& volume) {
+    std::vector<std::uint8_t> block(kReadBlock, 0x5A);
+    auto written = volume.Open("long file", host::OpenMode::CreateNew);
+    if (!written) throw std::runtime_error("Cannot make the long file");
+    for (std::int64_t at = 0; at < kLongFileBytes; at += kReadBlock) {
+        if (!(*written)->WriteAt(at, block)) throw std::runtime_error("Cannot write the long file");
+    }
+    if (!(*written)->Close()) throw std::runtime_error("Cannot close the long file");
+    auto read = volume.Open("long file", host::OpenMode::Read);
+    if (!read) throw std::runtime_error("Cannot open the long file");
+    for (std::int64_t at = 0; at < kLongFileBytes; at += kReadBlock) {
+        const auto got = (*read)->ReadAt(at, block);
+        if (!got || *got != kReadBlock) throw std::runtime_error("Cannot read the long file");
+    }
+}
+
+Figures ReadALongChain(test::Sandbox& sandbox) {
+    const auto ours = [&] {
+        std::filesystem::remove(sandbox.Path("long.img"));
+        ShellSeconds(sandbox, "/usr/sbin/mkfs.fat -F 16 -s 1 -C long.img 30000 >/dev/null");
+        host::FatVolume image(sandbox.Path("long.img"));
+        return Seconds([&] { WriteAndReadLongFile(image); });
+    };
+    const auto reference = [&] {
+        std::filesystem::remove_all(sandbox.Path("long"));
+        std::filesystem::create_directory(sandbox.Path("long"));
+        host::DirectoryVolume directory(sandbox.Path("long"));
+        return Seconds([&] { WriteAndReadLongFile(directory); });
+    };
+    return {BestOf(3, ours), BestOf(3, reference)};
+}
+
+const Case kLongChain{"host/image: write and read 24 MB of 512-byte clusters in 4K blocks",
+                      "the same in a host directory", 8.0, ReadALongChain};
 
 }  // namespace
 }  // namespace bench

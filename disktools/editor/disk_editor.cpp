@@ -104,9 +104,35 @@ void TDiskEditor::Reload() {
         stream_->Reset();
         buffer_.clear();
     }
+    asRead_ = buffer_;
+}
+
+// Other tools may have written the disk since the buffer was read: only the bytes that the user changed go back, onto
+// what the disk holds now, and not at all where the disk changed the same bytes.
+bool TDiskEditor::MergeWithDisk() {
+    std::vector<std::uint8_t> now(buffer_.size());
+    stream_->Reset();
+    stream_->Seek(bufferPos_);
+    stream_->Read(now);
+    if (!stream_->Ok() || asRead_.size() != buffer_.size()) {
+        stream_->Reset();
+        ShowError(Text::DiskWriteFailed);
+        return false;
+    }
+    for (std::size_t i = 0; i < buffer_.size(); ++i) {
+        if (buffer_[i] == asRead_[i]) continue;
+        if (now[i] != asRead_[i]) {
+            ShowError(Text::DiskChangedMeanwhile);
+            return false;
+        }
+        now[i] = buffer_[i];
+    }
+    buffer_ = std::move(now);
+    return true;
 }
 
 bool TDiskEditor::WriteBuffer() {
+    if (!MergeWithDisk()) return false;
     stream_->Reset();
     stream_->Seek(bufferPos_);
     stream_->Write(buffer_);
@@ -116,6 +142,7 @@ bool TDiskEditor::WriteBuffer() {
         return false;
     }
     modified_ = false;
+    asRead_ = buffer_;
     TellPanels();
     return true;
 }

@@ -52,6 +52,7 @@ private:
     // Makes the window of the area hold the bytes from `from` that a screen can show; false when the user kept edits.
     bool Cover(std::int64_t from);
     void Reload();
+    bool MergeWithDisk();
     bool WriteBuffer();
     std::uint8_t* ByteAt(std::int64_t position);
     std::span<std::uint8_t, kDirEntryBytes> EntryAtCursor();
@@ -79,6 +80,7 @@ private:
 
     std::unique_ptr<TDiskStream> stream_;
     std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> asRead_;  // the buffer as it came from the disk, to tell the user's edits by
     std::int64_t bufferPos_ = 0;
     bool modified_ = false;
     SectorView view_ = SectorView::Directory;

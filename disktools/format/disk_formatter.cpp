@@ -21,6 +21,10 @@ constexpr int kEntryBytes = 32;
 constexpr int kEntriesPerSector = kSectorBytes / kEntryBytes;
 constexpr int kMostFat12Clusters = 4084;
 constexpr int kTrackZeroAttempts = 4;
+constexpr int kFastSkew = 4;
+constexpr int kFewSectorsForSkew = 15;
+constexpr int kManySectorsForSkew = 10;
+constexpr int kSkewWrap = 256;
 constexpr std::uint8_t kFiller = 0xF6;
 constexpr std::uint16_t kBadCluster = 0xFF7;
 constexpr std::uint8_t kBootSignature0 = 0x55;
@@ -55,6 +59,7 @@ TDiskFormatter::TDiskFormatter(FormatCallbacks& callbacks, char letter, int type
     cylinders_ = chosen.cylinders;
     heads_ = chosen.heads;
     sectorsPerTrack_ = chosen.sectorsPerTrack;
+    skew_ = mode == FormatMode::Fast ? kFastSkew : 0;
 }
 
 TDiskFormatter::TDiskFormatter(FormatCallbacks& callbacks, char letter, const FormatGeometry& geometry, FormatMode mode,
@@ -89,12 +94,13 @@ bool TDiskFormatter::Run() {
         return false;
     }
     drive_ = std::move(*opened);
+    const bool analyse = !options.Has(FormatOption::NoAnalysis);
     oldBootRead_ = ReadOldBootSector();
 
     switch (mode_) {
         case FormatMode::Fast:
         case FormatMode::Safe:
-            if (!ExistingFormatMatches()) {
+            if (!analyse || !ExistingFormatMatches()) {
                 mode_ = FormatMode::Dos;
                 callbacks_.NoteDosFallback();
             }
@@ -108,7 +114,7 @@ bool TDiskFormatter::Run() {
             break;
         case FormatMode::Dos: break;
     }
-    if (OldFormatAllowsQuick()) {
+    if (analyse && OldFormatAllowsQuick()) {
         const std::vector<std::string> files = OldFiles();
         if (!files.empty() && callbacks_.ConfirmOverwrite(files)) {
             failure = FormatFailure::Kept;
@@ -288,10 +294,15 @@ bool TDiskFormatter::CheckStop() {
 bool TDiskFormatter::FormatTracks() {
     badBytes = 0;
     track_.assign(static_cast<std::size_t>(sectorsPerTrack_) * kSectorBytes, kFiller);
+    // A fast format turns each track by four sectors; an optimised one turns each head and cylinder further on, so
+    // that a drive finds the next sector coming up after a step.
+    const bool optimize = options.Has(FormatOption::Optimize);
+    const int headSkew = optimize ? (sectorsPerTrack_ < kFewSectorsForSkew ? 2 : 1) : 0;
+    const int cylinderSkew = optimize ? (sectorsPerTrack_ > kManySectorsForSkew ? 2 : 1) : 0;
     for (int cylinder = 0; cylinder < cylinders_; ++cylinder) {
         for (int head = 0; head < heads_; ++head) {
             tracksDone = heads_ * cylinder + head;
-            sectorIds = SectorIds(sectorsPerTrack_, kSectorBytes, 0, parameters_.interleave, cylinder, head);
+            sectorIds = SectorIds(sectorsPerTrack_, kSectorBytes, skew_, parameters_.interleave, cylinder, head);
             currentCylinder = cylinder;
             currentHead = head;
             operation = mode_ == FormatMode::Dos ? kFormatOperation : kVerifyOperation;
@@ -307,7 +318,9 @@ bool TDiskFormatter::FormatTracks() {
                 if (failure != FormatFailure::None) return false;
                 MarkBadSectors(cylinder, head);
             }
+            skew_ = (skew_ + headSkew) % kSkewWrap;
         }
+        skew_ = (skew_ + cylinderSkew) % kSkewWrap;
     }
     tracksDone = TotalTracks();
     callbacks_.ShowProgress();
@@ -355,7 +368,7 @@ void TDiskFormatter::MarkBadSectors(int cylinder, int head) {
     for (int s = 0; s < sectorsPerTrack_; ++s) {
         const std::int64_t absolute = first + s;
         if (absolute < firstDataSector_) continue;
-        if (drive_->ReadTrack(absolute * kSectorBytes, sector) &&
+        if (!options.Has(FormatOption::MarkFullTrack) && drive_->ReadTrack(absolute * kSectorBytes, sector) &&
             std::ranges::all_of(sector, [](std::uint8_t b) { return b == kFiller; })) {
             continue;
         }

@@ -10,6 +10,7 @@
 #include "disktools/format/boot_sector.h"
 #include "disktools/format/diskette_parameters.h"
 #include "host/files/image/diskette.h"
+#include "host/flags.h"
 
 namespace disktools {
 
@@ -50,6 +51,13 @@ inline constexpr int kMostSectorsPerTrack = 38;
 
 enum class FormatMode : std::uint8_t { Fast = 0, Dos = 1, Safe = 2, Quick = 3 };
 
+enum class FormatOption : std::uint8_t {
+    NoAnalysis = 0x02,     // the old contents are neither looked at nor kept
+    MarkFullTrack = 0x04,  // every sector of a track that fails is bad, untested
+    Optimize = 0x08,       // the sectors of each head and cylinder start further round
+};
+using FormatOptions = host::Flags<FormatOption>;
+
 // What the formatter tells and asks while it works; the format dialog answers.
 class FormatCallbacks {
 public:
@@ -87,6 +95,9 @@ public:
 
     // True when the diskette was formatted; `failure` says why not.
     bool Run();
+
+    // Set before `Run`.
+    FormatOptions options;
 
     FormatFailure failure = FormatFailure::None;
     host::DosError lastError = host::DosError::None;
@@ -152,6 +163,7 @@ private:
     int clusters_ = 0;
     int totalSectors_ = 0;
     std::uint8_t media_ = 0xF0;
+    int skew_ = 0;  // the rotation of the sector order, which grows from track to track
     DisketteParameters parameters_;
     std::array<std::uint8_t, kBootSectorBytes> boot_{};
     std::array<std::uint8_t, kBootSectorBytes> oldBoot_{};

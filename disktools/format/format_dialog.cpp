@@ -6,15 +6,19 @@
 #include "core/text/strings.h"
 #include "core/time/tick_timer.h"
 #include "disktools/format/disk_formatter.h"
+#include "disktools/format/format_status.h"
 #include "editor/viewer/file_viewer.h"
 #include "host/files/drives.h"
 #include "resources/app/commands.h"
 #include "resources/disktools/format.h"
+#include "tui/history/history_list.h"
 #include "tui/program/all_views.h"
+#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
-#include "tui/progress/progress_box.h"
+#include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
+#include "tui/text/format.h"
 
 namespace disktools {
 
@@ -23,20 +27,20 @@ using namespace tui;
 
 namespace {
 
-constexpr TRect kProgressBounds{0, 0, 56, 11};
 constexpr std::size_t kFilesShown = 8;
 constexpr int kDefaultType = 9;  // 1.44M, counted from 0
 constexpr int kSectorBytes = 512;
 constexpr std::int64_t kKilobyte = 1024;
-
-std::string Kilobytes(std::int64_t bytes) { return FormatSize(bytes / kKilobyte) + "K"; }
-
-std::string Clock(std::int64_t seconds) { return TwoDigitStr(seconds / 60) + ':' + TwoDigitStr(seconds % 60); }
+constexpr std::size_t kLabelLength = 11;
 
 // The settings of the dialog, kept for the program's run.
 Dlg::FormatDiskData& LastSettings() {
-    static Dlg::FormatDiskData data{.mode = Dlg::FormatDiskData::Mode::Dos,
-                                    .type = static_cast<Dlg::FormatDiskData::Type>(kDefaultType)};
+    // The label starts as the one given last, in this run or an earlier one.
+    static Dlg::FormatDiskData data{
+        .mode = Dlg::FormatDiskData::Mode::Dos,
+        .type = static_cast<Dlg::FormatDiskData::Type>(kDefaultType),
+        .label = HistoryStr(Dlg::FormatDiskData::kLabelHistory, 0).substr(0, kLabelLength),
+    };
     return data;
 }
 
@@ -47,41 +51,96 @@ Dlg::FormatUserTypeData& UserType() {
 
 bool IsUserType(const Dlg::FormatDiskData& settings) { return settings.type == Dlg::FormatDiskData::Type::User; }
 
+constexpr std::array<std::string_view, 4> kModeNames{"Fast", "DOS", "Safe", "Quick"};
+constexpr std::string_view kUserModeName = "User";
+constexpr std::string_view kSystemType = "MS-DOS";
+constexpr std::string_view kNoVolumeLabel = "No volume label";
+constexpr std::string_view kSummaryFormat =
+    "   Drive : %c:                System type : %s\r    Size : %-8s          Format mode : %s\r"
+    "  Volume : %-15s       Options : %s";
+
+constexpr std::string_view kWithOptimize = " with optimize";
+constexpr std::string_view kMarkFullTrack = "Mark full track";
+
+using Option = Dlg::FormatDiskData::Options;
+
+FormatOptions OptionsOf(const Dlg::FormatDiskData& settings) {
+    FormatOptions options;
+    if (settings.options.Has(Option::NoAnalysis)) options.Set(FormatOption::NoAnalysis);
+    if (settings.options.Has(Option::FullTrack)) options.Set(FormatOption::MarkFullTrack);
+    if (settings.options.Has(Option::Optimize)) options.Set(FormatOption::Optimize);
+    return options;
+}
+
+// The three lines at the top of the status dialog. An optimised format says so once it is known to be a DOS one.
+std::string Summary(const Dlg::FormatDiskData& settings, char letter, const FormatGeometry& geometry, bool dos) {
+    const std::int64_t kilobytes =
+        std::int64_t{geometry.cylinders} * geometry.heads * geometry.sectorsPerTrack * kSectorBytes / kKilobyte;
+    std::string mode(IsUserType(settings) ? kUserModeName : kModeNames[static_cast<std::size_t>(settings.mode)]);
+    if (settings.options.Has(Option::Optimize) && dos) mode += kWithOptimize;
+    const std::string volume = settings.label.empty() ? std::string(kNoVolumeLabel) : settings.label;
+    const std::string_view options = settings.options.Has(Option::FullTrack) ? kMarkFullTrack : "";
+    return FormatStr(kSummaryFormat, {letter, kSystemType, FormatLongSize(kilobytes) + " K", mode, volume, options});
+}
+
 class TFormatSession final : public FormatCallbacks {
 public:
-    explicit TFormatSession(std::string letter)
-        : letter_(std::move(letter)), box_(std::make_unique<TProgressBox>(kProgressBounds)) {
-        box_->SetTitle(GetString(Text::FormatTitle));
-        box_->Open();
+    TFormatSession(const Dlg::FormatDiskData& settings, char letter, const FormatGeometry& geometry)
+        : settings_(settings),
+          letter_(letter),
+          geometry_(geometry),
+          status_(std::make_unique<TFormatProgressDialog>(
+              Summary(settings, letter, geometry, settings.mode == Dlg::FormatDiskData::Mode::Dos),
+              std::int64_t{geometry.cylinders} * geometry.heads)) {
+        if (Desktop()) Desktop()->Attach(*status_);
     }
 
     void ShowProgress() override {
-        if (!formatter || !box_) return;
-        box_->SetLine(0, Format(Text::FormatTrack, std::string(formatter->operation),
-                                IntToStr(formatter->currentCylinder), IntToStr(formatter->currentHead)));
-        box_->SetBar(2, formatter->tracksDone, formatter->TotalTracks());
-        const std::int64_t done = std::int64_t{formatter->tracksDone} * formatter->SectorsPerTrack() * kSectorBytes;
-        const std::int64_t free = done - formatter->badBytes - formatter->systemBytes;
-        box_->SetLine(4, Format(Text::FormatSizes, Kilobytes(formatter->totalBytes), Kilobytes(formatter->badBytes),
-                                Kilobytes(std::max<std::int64_t>(free, 0))));
-        // The time still to go, from the pace so far.
-        const std::int64_t elapsed = ElapsedSecs(started_);
-        const std::int64_t left =
-            formatter->tracksDone > 0
-                ? elapsed * (formatter->TotalTracks() - formatter->tracksDone) / formatter->tracksDone
-                : 0;
-        box_->SetLine(5, Format(Text::FormatTimes, Clock(elapsed), Clock(left)));
+        if (!formatter || !status_) return;
+        FormatStatus status{
+            .operation = std::string(formatter->operation),
+            .cylinder = formatter->currentCylinder,
+            .head = formatter->currentHead,
+            .tracksDone = formatter->tracksDone,
+            .totalBytes = formatter->totalBytes,
+            .systemBytes = formatter->systemBytes,
+            .badBytes = formatter->badBytes,
+            .bytesSoFar = std::int64_t{formatter->tracksDone} * formatter->SectorsPerTrack() * kSectorBytes,
+            .elapsedTicks = ElapsedTicks(started_),
+        };
+        // The time the whole will take, from the pace so far.
+        if (formatter->tracksDone > 0)
+            status.estimatedTicks = status.elapsedTicks * formatter->TotalTracks() / formatter->tracksDone;
+        status_->Show(status);
     }
 
-    void Close() { box_.reset(); }
-
-    core::TTickTimer started_ = core::NewTimer(0);
+    void Close() { status_.reset(); }
 
     TDiskFormatter* formatter = nullptr;
 
+    // Looks at the events that came meanwhile, once a tick. Only the status dialog takes them: the rest of the
+    // desktop waits, so that nothing else reaches the diskette while its tracks are being written.
     bool StopRequested() override {
-        if (!box_ || !box_->CheckCancel()) return false;
-        return MessageBoxId(Text::FormatAskContinue, {}, {BoxKind::Confirmation, kYesNo}) != Cmd::Yes;
+        if (!status_ || !Application() || !TimerExpired(nextCheck_)) return false;
+        nextCheck_ = NewTimer(1);
+        bool stop = false;
+        for (;;) {
+            TEvent event;
+            Application()->PollEvent(event);
+            if (event.Empty()) break;
+            if (status_->IsStopRequest(event)) {
+                stop = true;
+                continue;
+            }
+            status_->HandleEvent(event);
+        }
+        if (!stop) return false;
+        const std::int64_t worked = ElapsedTicks(started_);
+        const bool stopped = MessageBoxId(Text::FormatAskContinue, {}, {BoxKind::Confirmation, kYesNo}) != Cmd::Yes;
+        // The time spent on the question is no formatting time.
+        started_ = NewTimer(0);
+        started_.start -= worked;
+        return stopped;
     }
 
     bool ConfirmOverwrite(const std::vector<std::string>& files) override {
@@ -92,14 +151,21 @@ public:
         }
         if (files.size() > kFilesShown)
             shown += ' ' + Format(Text::FormatMoreFiles, IntToStr(files.size() - kFilesShown));
-        return MessageBoxId(Text::FormatFoundFiles, {letter_, shown}, {BoxKind::Warning, kYesNo}) != Cmd::Yes;
+        return MessageBoxId(Text::FormatFoundFiles, {std::string(1, letter_), shown}, {BoxKind::Warning, kYesNo}) !=
+               Cmd::Yes;
     }
 
-    void NoteDosFallback() override {}
+    void NoteDosFallback() override {
+        if (status_) status_->SetSummary(Summary(settings_, letter_, geometry_, true));
+    }
 
 private:
-    std::string letter_;
-    std::unique_ptr<TProgressBox> box_;
+    const Dlg::FormatDiskData& settings_;
+    char letter_;
+    FormatGeometry geometry_;
+    std::unique_ptr<TFormatProgressDialog> status_;
+    core::TTickTimer started_ = core::NewTimer(0);
+    core::TTickTimer nextCheck_;  // the first call looks at once
 };
 
 std::string Bytes(std::int64_t count) { return FormatSize(std::max<std::int64_t>(count, 0)); }
@@ -140,12 +206,13 @@ bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
         Cmd::Yes) {
         return false;
     }
-    TFormatSession session(std::string(1, letter));
+    TFormatSession session(settings, letter, geometry);
     const auto mode = static_cast<FormatMode>(settings.mode);
     TDiskFormatter formatter =
         IsUserType(settings)
             ? TDiskFormatter(session, letter, geometry, mode, settings.label)
             : TDiskFormatter(session, letter, static_cast<int>(settings.type) + 1, mode, settings.label);
+    formatter.options = OptionsOf(settings);
     session.formatter = &formatter;
     const bool formatted = formatter.Run();
     session.Close();

@@ -33,13 +33,43 @@ TEST(DiskTools, TheDiskEditorWritesAnEditedNameOnlyWhenTheUserSaysSo) {
 
     qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("OLD     .TXT");
     qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disk editor").Press("k").WaitFor("Sector 19, root directory");
+    // The menu bar is a key away in the editor too, and Esc leaves the menu, not the editor.
+    qv.Press("F9").Press("t").WaitFor("Play macro").Press("Esc").WaitForGone("Play macro").WaitFor("Sector 19");
     qv.Type("new").Press("Enter").WaitFor("new      txt");
     // Cancel at the question keeps the edit on the screen and nothing on the disk.
     qv.Press("Esc").WaitFor("Save the changes?").Press("Esc").WaitForGone("Save the changes?");
     EXPECT_EQ(ReadFile(image), before);
+    // Another tool writes the same sector meanwhile: writing the edit keeps what it wrote.
+    qv.Press("F9").Press("t").WaitFor("Volume label...").Press("v").WaitFor("Label").Type("lbl").Press("Enter");
+    qv.WaitForGone("Volume label");
     qv.Press("Esc").WaitFor("Save the changes?").Press("Enter").WaitFor("NEW     .TXT");
-    EXPECT_NE(RunShell(mtools + "mdir -i '" + image + "' ::", qv.sandbox.Path()).find("NEW      TXT"),
+    const std::string listed = RunShell(mtools + "mdir -i '" + image + "' ::", qv.sandbox.Path());
+    EXPECT_NE(listed.find("NEW      TXT"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("Volume in drive : is LBL"), std::string::npos) << listed;
+    EXPECT_NE(RunShell("fsck.fat -n '" + image + "' >/dev/null; echo status=$?", qv.sandbox.Path()).find("status=0"),
               std::string::npos);
+}
+
+TEST(DiskTools, TheDiskEditorWritesNoEditOverBytesThatChangedMeanwhile) {
+    TmuxSession qv{{100, 30}};
+    const std::string image = qv.sandbox.Root() + "/disk.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + image + "\n");
+    qv.sandbox.Write("old.txt", "contents\n");
+    const std::string mtools = "export MTOOLS_SKIP_CHECK=1; ";
+    RunShell("mkfs.fat -C '" + image + "' 1440 >/dev/null && " + mtools + "mcopy -i '" + image + "' old.txt ::OLD.TXT",
+             qv.sandbox.Path());
+
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("OLD     .TXT");
+    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disk editor").Press("k").WaitFor("Sector 19, root directory");
+    // The first byte of the free entry that the label will take.
+    qv.Press("Down F2").WaitFor("00000000: ").Type("41").WaitFor("4F 4C 44");
+    qv.Press("F9").Press("t").WaitFor("Volume label...").Press("v").WaitFor("Label").Type("lbl").Press("Enter");
+    qv.WaitForGone("Volume label");
+    qv.Press("Esc").WaitFor("Save the changes?").Press("Enter").WaitFor("since they were read").Press("Enter");
+    qv.Press("Esc").WaitFor("Save the changes?").Press("n").WaitForGone("Sector 19");
+    const std::string listed = RunShell(mtools + "mdir -i '" + image + "' ::", qv.sandbox.Path());
+    EXPECT_NE(listed.find("Volume in drive : is LBL"), std::string::npos) << listed;
     EXPECT_NE(RunShell("fsck.fat -n '" + image + "' >/dev/null; echo status=$?", qv.sandbox.Path()).find("status=0"),
               std::string::npos);
 }
@@ -83,6 +113,10 @@ TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
     EXPECT_NE(check.find("status=0"), std::string::npos) << check;
     EXPECT_NE(RunShell("MTOOLS_SKIP_CHECK=1 mdir -i '" + image + "' ::", qv.sandbox.Path()).find("FRESH"),
               std::string::npos);
+    // The next run offers the label given last.
+    qv.Press("Alt+X Enter").WaitForExit();
+    qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
+    qv.WaitFor("fresh").Press("Esc").WaitForGone("Label");
 }
 
 }  // namespace

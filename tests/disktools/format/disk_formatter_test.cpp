@@ -133,6 +133,34 @@ TEST_F(Formatter, MarksTheClustersOfBadSectorsAndQuickFormatKeepsThem) {
     EXPECT_EQ(after.find("data     bin"), std::string::npos) << after;
 }
 
+TEST_F(Formatter, OptionsSkipTheAnalysisMarkWholeTracksAndTurnTheSectors) {
+    TDiskFormatter first(callbacks, 'A', 10, FormatMode::Dos, "");
+    ASSERT_TRUE(first.Run());
+    EXPECT_EQ(first.sectorIds.front()[2], 1);
+    scratch.Write("data.bin", "x");
+    Shell("mcopy -i disk.img data.bin ::");
+
+    // Without the analysis the files go unasked, and a fast format cannot know the old one.
+    callbacks.keep = true;
+    host::SubstituteDiskettes([](char letter) -> host::Result<std::unique_ptr<host::DisketteDrive>> {
+        host::SubstituteDiskettes({});
+        auto real = host::OpenDiskette(letter);
+        if (!real) return real.Error();
+        return std::unique_ptr<host::DisketteDrive>(new WornDiskette(std::move(*real), {100}));
+    });
+    TDiskFormatter formatter(callbacks, 'A', 10, FormatMode::Fast, "");
+    formatter.options = {FormatOption::NoAnalysis, FormatOption::MarkFullTrack, FormatOption::Optimize};
+    ASSERT_TRUE(formatter.Run()) << static_cast<int>(formatter.failure);
+    EXPECT_TRUE(callbacks.files.empty());
+    EXPECT_TRUE(callbacks.fellBack);
+    // Sector 100 spoils its whole track of 18.
+    EXPECT_EQ(formatter.badBytes, 18 * 512);
+    EXPECT_NE(formatter.sectorIds.front()[2], 1);
+    const std::string check = Shell("fsck.fat -n disk.img; mdir -i disk.img ::");
+    EXPECT_NE(check.find("18/2847 clusters"), std::string::npos) << check;
+    EXPECT_EQ(check.find("data     bin"), std::string::npos) << check;
+}
+
 TEST_F(Formatter, RefusesWhatNoDisketteCouldBe) {
     // Kept files, a read-only image, one larger than any diskette, and a quick format without a format to keep.
     TDiskFormatter first(callbacks, 'A', 6, FormatMode::Dos, "");
