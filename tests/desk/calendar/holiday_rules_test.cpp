@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/tui/tui_test.h"
+
 namespace desk {
 namespace {
 
@@ -77,6 +79,23 @@ TEST(HolidayRules, TheReformGapIsNeverMarked) {
     for (int day = 5; day <= 14; ++day) EXPECT_EQ(marks.dayClass[static_cast<std::size_t>(day - 1)], 0) << day;
     EXPECT_EQ(marks.dayClass[3], 1);
     EXPECT_EQ(marks.dayClass[14], 1);
+}
+
+class DefaultRules : public test::TuiTest {
+protected:
+    static DayMarks MarksOf(const RuleContext& context) {
+        return ApplyHolidayRulesOfFile("Z:\\program\\defaults\\QV.INI", context);
+    }
+};
+
+TEST_F(DefaultRules, TheFirstQvIniMarksTheHolidaysAndBothEasters) {
+    const DayMarks easter = MarksOf(Shown(2025, 4, 20));
+    EXPECT_EQ(easter.info, (std::vector<std::string>{"Easter Sunday", "Orthodox Easter"}));
+    EXPECT_EQ(easter.dayClass[17], 2);  // Good Friday
+    EXPECT_EQ(easter.dayClass[20], 2);  // Easter Monday
+    EXPECT_EQ(MarksOf(Shown(2024, 12, 25)).info, (std::vector<std::string>{"Christmas Day"}));
+    EXPECT_EQ(MarksOf(Shown(2024, 1, 1)).dayClass[0], 1);
+    EXPECT_TRUE(MarksOf(Shown(2024, 6, 3)).info.empty());
 }
 
 }  // namespace
