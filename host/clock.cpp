@@ -39,6 +39,8 @@ Clock& TheClock() { return substitute ? *substitute : machineClock; }
 
 Clock* SubstituteClock(Clock* clock) { return std::exchange(substitute, clock); }
 
+bool MachineClockRuns() { return substitute == nullptr; }
+
 CalendarTime LocalNow() {
     const Duration now = TheClock().SinceEpoch();
     CalendarTime local = ToLocalTime(now / kSecond);

@@ -29,6 +29,8 @@ Clock& TheClock();
 
 // Makes another clock stand in, or none with null. Returns the one that stood in before.
 Clock* SubstituteClock(Clock* clock);
+// Whether the time is the machine's own, which waits on descriptors keep.
+bool MachineClockRuns();
 
 // The tick counter. It does not wrap at midnight.
 inline std::int64_t Ticks() { return TheClock().Monotonic() / kTick; }

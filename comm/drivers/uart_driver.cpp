@@ -19,6 +19,7 @@ constexpr std::uint16_t kFirstMask = 0x21, kSecondMask = 0xA1, kFirstCommand = 0
 constexpr std::uint8_t kEoi = 0x20;
 constexpr std::uint32_t kUartClock = 115200;
 constexpr int kLineStatusPolls = 30000;
+constexpr std::size_t kLeastLineRead = 1024;
 
 struct ComTable {
     std::uint16_t base;
@@ -119,6 +120,56 @@ void Receive(TPortRec& r) {
     } else {
         ++r.OverflowCount;
     }
+}
+
+// The block path: what the interrupt handler would do when it only copies. Bytes that flow control must see, a ring
+// near the level that holds the peer, a transmitter that is held, or a vector that another handler took, leave the
+// work to the registers and the handler.
+bool HandlerIsOurs(const TPortRec& r) {
+    return r.EntryNumber && host::RealMode().memory.Vector(host::Interrupt{r.IntVector}) == EntryFor(r.EntryNumber);
+}
+
+void SendBlocks(TPortRec& r, host::UartFace& face) {
+    if (!r.BufferedTx || ((r.ModemStatus ^ r.HWTxPattern) & r.HWTxMask) || ((r.SWFlowOptions & 2) && r.SWTxHeld))
+        return;
+    while (r.OutBuffCount) {
+        const std::size_t first = std::min<std::size_t>(r.OutBuffCount, r.OutBuff.size() - r.OutTail);
+        const std::size_t put = face.SendBlock(std::span(r.OutBuff).subspan(r.OutTail, first));
+        r.OutTail = (r.OutTail + put) % r.OutBuff.size();
+        r.OutBuffCount = static_cast<std::uint16_t>(r.OutBuffCount - put);
+        if (put < first) break;
+    }
+}
+
+bool ReceiveBlocks(TPortRec& r, host::UartFace& face) {
+    if (r.SWFlowOptions || !face.ReceiverTakesBlocks()) return false;
+    std::size_t room = r.InBuffLen - r.InBuffCount;
+    if (r.HWRxLines) {
+        if (r.HWRxHeld || r.InBuffCount + 1 >= r.HWStopLevel) return false;
+        room = std::min<std::size_t>(room, r.HWStopLevel - r.InBuffCount - 1);
+    }
+    // A reader that takes byte by byte would otherwise cost a system call for every byte; below that room, and near
+    // the stop level, the registers take over.
+    const bool readLine = room >= std::min<std::size_t>(kLeastLineRead, r.InBuffLen / 4);
+    while (room) {
+        const std::size_t first = std::min(room, r.InBuff.size() - r.InHead);
+        const std::size_t got = face.TakeReceived(std::span(r.InBuff).subspan(r.InHead, first), readLine);
+        if (got == 0) break;
+        r.LastChar = r.InBuff[r.InHead + got - 1];
+        r.InHead = (r.InHead + got) % r.InBuff.size();
+        r.InBuffCount = static_cast<std::uint16_t>(r.InBuffCount + got);
+        room -= got;
+        if (got < first) break;
+    }
+    return readLine;
+}
+
+bool MoveBlocks(TPortRec& r) {
+    host::UartFace* face = host::TheIoPorts().UartAt(r.BaseAddr);
+    if (!face || !HandlerIsOurs(r)) return false;
+    InterruptsOff off;
+    SendBlocks(r, *face);
+    return ReceiveBlocks(r, *face);
 }
 
 void FreePort(TPortRec*& rec) {
@@ -388,6 +439,7 @@ std::unique_ptr<TUartPort> TUartPort::Open(std::uint8_t com, std::uint32_t baud,
     rec->OutBuffLen = outSize;
     rec->Buffered = rec->BufferedTx = rec->TxIdle = true;
     rec->CloseProc = UartClose;
+    rec->BlockProc = MoveBlocks;
     rec->EarlyUart = UartType(rec->BaseAddr, false) == TUartType::U8250B;
     TPortRec* r = rec.release();
     OpenPortTable()[slot] = r;

@@ -1,6 +1,7 @@
 #include "comm/port/interrupts.h"
 
 #include <algorithm>
+#include <array>
 
 #include "comm/port/port_rec.h"
 #include "host/realmode/machine.h"
@@ -38,7 +39,10 @@ bool ServicePorts() {
         if (!rec || !rec->Buffered) continue;
         host::UartFace* face = io.UartAt(rec->BaseAddr);
         if (!face) continue;
-        moved = face->Pump(RoomWorthFilling(*rec)) || moved;
+        const std::uint16_t inBefore = rec->InBuffCount, outBefore = rec->OutBuffCount;
+        const bool receiverTaken = rec->BlockProc && io.IrqUnmasked(rec->IrqNumber) && rec->BlockProc(*rec);
+        moved = moved || rec->InBuffCount != inBefore || rec->OutBuffCount != outBefore;
+        moved = face->Pump(receiverTaken ? 0 : RoomWorthFilling(*rec)) || moved;
         for (int run = 0; run < kMostHandlerRuns && face->InterruptPending() && io.IrqUnmasked(rec->IrqNumber); ++run) {
             host::TRealModeRegs regs;
             host::RealMode().Call(host::RealMode().memory.Vector(host::Interrupt{rec->IntVector}), regs);
@@ -47,6 +51,20 @@ bool ServicePorts() {
         }
     }
     return moved;
+}
+
+void WaitForPorts(host::Duration most) {
+    host::IoPorts& io = host::TheIoPorts();
+    std::array<host::LineWait, host::kComPorts> lines;
+    for (int com = 0; com < host::kComPorts; ++com)
+        if (host::SerialLine* line = host::TheSerialDevices().OpenLine(com))
+            lines[static_cast<std::size_t>(com)] = {.descriptor = line->Descriptor(),
+                                                    .sending = io.Uart(com).Unsent() != 0};
+    for (int slot = 1; slot <= kPortSlots; ++slot)
+        if (const TPortRec* rec = OpenPortTable()[slot]; rec && rec->OutBuffCount)
+            if (const host::UartFace* face = io.UartAt(rec->BaseAddr))
+                lines[static_cast<std::size_t>(face->ComIndex())].sending = true;
+    host::WaitForLines(lines, most);
 }
 
 int PortDescriptors(int* into, int room) {

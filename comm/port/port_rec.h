@@ -38,6 +38,9 @@ inline bool EmptyCharSet(const TCharSet& set) {
 
 struct TPortRec;
 using TCloseProc = void (*)(TPortRec*& rec);
+// Moves whole blocks between the rings and the line where the driver's handler would do no more than copy them.
+// True when it took the receiver over for this pass, so that nothing else need read the line.
+using TBlockProc = bool (*)(TPortRec& rec);
 
 // Everything that is known of one open port. The rings are positions into the two buffers.
 struct TPortRec {
@@ -82,6 +85,7 @@ struct TPortRec {
     bool CharHeld = false;
     bool StripClass = false;
     TCloseProc CloseProc = nullptr;
+    TBlockProc BlockProc = nullptr;
     std::function<bool()> AbortFunc = [] { return false; };
     std::array<std::uint8_t, 12> SavedState{};
 };

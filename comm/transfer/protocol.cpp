@@ -17,6 +17,8 @@ constexpr std::array<std::string_view, 13> kProtocolNames{
 };
 
 constexpr std::uint8_t kPadding = 0x1A;
+// How long an idle protocol waits for the line before it looks at its timers and the user again.
+constexpr host::Duration kIdleWait = 2 * host::kMillisecond;
 constexpr std::int64_t kLargestWireSize = 0xFFFFFFFFLL;
 
 std::uint16_t ErrorCode(host::DosError error) { return static_cast<std::uint16_t>(error); }
@@ -73,12 +75,10 @@ void TProtocol::Transmit() {
     PrepareTransmit();
     if (CommStatus() != Status::Ok) return;
     for (;;) {
+        const std::uint64_t taken = InputTaken();
         const StepResult r = TransmitStep();
         if (r == StepResult::Finished) return;
-        if (r == StepResult::Idle) {
-            sink_->Idle(*this);
-            if (!ServicePorts()) host::TheClock().Sleep(host::kMillisecond / 4);
-        }
+        if (r == StepResult::Idle) IdleAfterStep(taken);
     }
 }
 
@@ -86,13 +86,17 @@ void TProtocol::Receive() {
     PrepareReceive();
     if (CommStatus() != Status::Ok) return;
     for (;;) {
+        const std::uint64_t taken = InputTaken();
         const StepResult r = ReceiveStep();
         if (r == StepResult::Finished) return;
-        if (r == StepResult::Idle) {
-            sink_->Idle(*this);
-            if (!ServicePorts()) host::TheClock().Sleep(host::kMillisecond / 4);
-        }
+        if (r == StepResult::Idle) IdleAfterStep(taken);
     }
+}
+
+// A step that took input may find more waiting at once; only one that found none waits for the line.
+void TProtocol::IdleAfterStep(std::uint64_t takenBefore) {
+    sink_->Idle(*this);
+    if (!ServicePorts() && InputTaken() == takenBefore) WaitForPorts(kIdleWait);
 }
 
 void TProtocol::PrepareTransmit() {
@@ -425,6 +429,7 @@ bool TProtocol::FillInput() {
     CommStatus() = saved;
     inHead_ = 0;
     inTail_ = got;
+    inFilled_ += got;
     return got != 0;
 }
 
@@ -449,7 +454,7 @@ void TProtocol::PutBytes(std::span<const std::uint8_t> bytes) {
                 GotError(Status::BufferFull);
                 return;
             }
-            if (!ServicePorts()) host::TheClock().Sleep(host::kMillisecond / 4);
+            if (!ServicePorts()) WaitForPorts(kIdleWait);
             continue;
         }
         // One copy into the port's ring, rather than a character and a service pass at a time.

@@ -171,6 +171,9 @@ protected:
     bool GetByte(std::uint8_t& c);
     bool ByteWaiting() { return inHead_ < inTail_ || FillInput(); }
     std::size_t InputPending() const { return inTail_ - inHead_ + port_.InBufUsed(); }
+    // How far the protocol has read, to tell a step that took input from one that found none.
+    std::uint64_t InputTaken() const { return inFilled_ - (inTail_ - inHead_); }
+    void IdleAfterStep(std::uint64_t takenBefore);
     // Drops what has arrived and not been read.
     void FlushInput();
     void PutByte(std::uint8_t c) { port_.PutChar(c); }
@@ -237,6 +240,7 @@ private:
     std::array<std::uint8_t, 4096> inCache_{};
     std::size_t inHead_ = 0;
     std::size_t inTail_ = 0;
+    std::uint64_t inFilled_ = 0;  // bytes taken into the cache, ever
 };
 
 // The time of a file in Unix seconds, and back; the seconds on the wire are those of UTC.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "comm/terminal/transfers.h"
 #include "comm/transfer/protocol.h"
 
 namespace comm {
@@ -63,14 +64,14 @@ struct TransferSettings {
 
 // Runs the terminal's downloads and uploads: chooses the protocol, puts its abort test in the port, shows the
 // status, and tells the user how a transfer failed. One transfer runs at a time.
-class TTransferDriver {
+class TTransferDriver : public TransferService {
 public:
     TTransferDriver(TTransferUi& ui, std::function<TransferSettings()> settings);
 
-    void Download(TPort& port);
-    void Upload(TPort& port);
-    void ZmodemAutoDownload(TPort& port);
-    bool Running() const { return running_; }
+    void Download(TPort& port) override;
+    void Upload(TPort& port) override;
+    void ZmodemAutoDownload(TPort& port) override;
+    bool Running() const override { return running_; }
 
     // The status of the last transfer.
     std::uint16_t LastStatus() const { return lastStatus_; }

@@ -153,6 +153,24 @@ std::unique_ptr<SerialLine> AdoptSerialLine(int descriptor) {
     return std::make_unique<TtyLine>(Descriptor{descriptor});
 }
 
+void WaitForLines(std::span<const LineWait> lines, Duration most) {
+    if (most <= 0) return;
+    std::array<pollfd, kComPorts> watch{};
+    std::size_t count = 0;
+    for (const LineWait& line : lines)
+        if (line.descriptor >= 0 && count < watch.size())
+            watch[count++] = {.fd = line.descriptor,
+                              .events = static_cast<short>(POLLIN | (line.sending ? POLLOUT : 0)),
+                              .revents = 0};
+    if (count == 0 || !MachineClockRuns()) return TheClock().Sleep(most);
+    const Duration start = TheClock().Monotonic();
+    const int timeout = static_cast<int>((most + kMillisecond - 1) / kMillisecond);
+    if (poll(watch.data(), count, timeout) <= 0) return;
+    for (std::size_t i = 0; i < count; ++i)
+        if (watch[i].revents & (POLLIN | POLLOUT)) return;
+    TheClock().Sleep(most - (TheClock().Monotonic() - start));
+}
+
 std::string ComPortDevice(int comIndex) {
     const std::string name = "COM" + std::to_string(comIndex + 1);
     const auto& ports = TheHostSettings().ports;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/clock.h"
 #include "host/result.h"
 
 namespace host {
@@ -64,6 +65,16 @@ Result<std::unique_ptr<SerialLine>> OpenSerialLine(const std::string& devicePath
 std::unique_ptr<SerialLine> AdoptSerialLine(int descriptor);
 
 inline constexpr int kComPorts = 8;
+
+// A line to wait on: for input always, and for room to write when something waits to be sent.
+struct LineWait {
+    int descriptor = -1;
+    bool sending = false;
+};
+
+// Returns when one of the lines has input or room asked for, or once the time has passed. A hung-up line ends no
+// wait, so that a caller that polls it does not spin; with a clock that stands in, the wait is that clock's sleep.
+void WaitForLines(std::span<const LineWait> lines, Duration most);
 
 // The device of COM1 (0) to COM8 (7): the [Ports] setting of QVHOST.INI, else /dev/ttyS0 to /dev/ttyS7.
 std::string ComPortDevice(int comIndex);

@@ -169,6 +169,32 @@ bool UartFace::Pump(std::size_t room) {
     return moved || msr_ != before;
 }
 
+bool UartFace::ReceiverTakesBlocks() const {
+    return (mcr_ & kOut2) && (ier_ & kReceivedIrq) && lineErrors_ == 0 && !(lcr_ & kDivisorAccess);
+}
+
+std::size_t UartFace::TakeReceived(std::span<std::uint8_t> into, bool readLine) {
+    const std::size_t held = std::min(into.size(), received_.size());
+    std::copy_n(received_.begin(), held, into.begin());
+    received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(held));
+    if (held == into.size() || !readLine || !received_.empty()) return held;
+    SerialLine* line = TheSerialDevices().OpenLine(comIndex_);
+    return line ? held + line->Read(into.subspan(held)) : held;
+}
+
+std::size_t UartFace::SendBlock(std::span<const std::uint8_t> bytes) {
+    SerialLine* line = TheSerialDevices().OpenLine(comIndex_);
+    if (!line) return 0;
+    if (sending_.empty()) return bytes.empty() ? 0 : line->Write(bytes);
+    // Behind what waits, in one write with it.
+    const std::size_t taken = std::min(bytes.size(), kSendingLimit - std::min(kSendingLimit, sending_.size()));
+    sending_.insert(sending_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+    const std::size_t put = line->Write(sending_);
+    sending_.erase(sending_.begin(), sending_.begin() + static_cast<std::ptrdiff_t>(put));
+    if (put && (ier_ & kTransmitIrq)) transmitEmpty_ = true;
+    return taken;
+}
+
 bool UartFace::InterruptPending() const {
     if (!(mcr_ & kOut2)) return false;
     return ((ier_ & kLineIrq) && lineErrors_) || ((ier_ & kReceivedIrq) && !received_.empty()) ||

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <vector>
 
 #include "host/serial/serial_line.h"
@@ -27,7 +28,16 @@ public:
     // Forgets every register, as at power-on, and lets the line go.
     void Release();
     int ComIndex() const { return comIndex_; }
+
+    // A path past the data register for a driver whose rings the registers would only fill and drain a byte at a
+    // time. The receiver counts as taken over while its interrupt is on, with no line error and the divisor latch
+    // closed: what waited in the receiver comes first, then, when `readLine`, what the line holds, up to the room.
+    bool ReceiverTakesBlocks() const;
+    std::size_t TakeReceived(std::span<std::uint8_t> into, bool readLine);
+    // How much of `bytes` the line took, or the transmitter behind bytes written to the data register before.
+    std::size_t SendBlock(std::span<const std::uint8_t> bytes);
     std::size_t Received() const { return received_.size(); }
+    std::size_t Unsent() const { return sending_.size(); }
 
 private:
     SerialLine* Line();

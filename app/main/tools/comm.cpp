@@ -6,6 +6,7 @@
 #include "comm/phone/phone_book_dialog.h"
 #include "comm/port/port_rec.h"
 #include "comm/terminal/terminal_view.h"
+#include "comm/transfer/transfer_windows.h"
 #include "host/serial/serial_devices.h"
 #include "resources/app/commands.h"
 
@@ -42,6 +43,7 @@ Tool CommTool() {
                 comm::InitUartDriver();
                 comm::InitPortTable();
                 comm::RegisterTerminal();
+                comm::RegisterTransfers();
             },
         .applySettings =
             [] {

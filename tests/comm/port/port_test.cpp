@@ -161,6 +161,29 @@ TEST_F(PortTest, AFullRingLeavesTheRestOnTheLineAndLosesNothing) {
     EXPECT_EQ(got, "0123456789abcde");
 }
 
+// Blocks pass between the rings and the line at once, but never past the level at which the peer must be held.
+TEST_F(PortTest, RtsDropsAtTheStopLevelAndABlockArrivesWholeAndInOrder) {
+    TPort& port = OpenUart(PortFlag::Default, 1024);
+    port.EnableHWFlow(100, 50, 2);
+    std::string sent;
+    for (int i = 0; sent.size() < 3000; ++i) sent += std::to_string(i) + ",";
+    Arrive(sent);
+    EXPECT_GE(port.InBufUsed(), 100);
+    EXPECT_FALSE(line_.rts);
+    std::string got;
+    while (got.size() < sent.size()) {
+        std::uint8_t c = 0;
+        port.GetChar(c);
+        ASSERT_EQ(CommStatus(), Status::Ok) << got.size();
+        got.push_back(static_cast<char>(c));
+    }
+    EXPECT_EQ(got, sent);
+    EXPECT_TRUE(line_.rts);
+    port.PutString(sent);
+    ServicePorts();
+    EXPECT_EQ(line_.written, sent);
+}
+
 TEST_F(PortTest, XoffHoldsQueuedOutputUntilXonAndNeverReachesTheRing) {
     TPort& port = OpenUart();
     port.EnableSWFlowEx(900, 100, 2);
@@ -229,8 +252,9 @@ TEST_F(PortTest, AnIrqOnTheSecondControllerUnmasksTheCascadeAndEndsAtBoth) {
     EXPECT_FALSE(host::TheIoPorts().In(0xA1) & 0x04);
     EXPECT_FALSE(host::TheIoPorts().In(0x21) & 0x04);
     const int first = host::TheIoPorts().EndsOfInterrupt(false), second = host::TheIoPorts().EndsOfInterrupt(true);
-    Arrive("z");
-    EXPECT_EQ(port.InBufUsed(), 1);
+    // Received blocks pass the handler by; the transmitter's interrupt still runs it.
+    port.PutChar('z');
+    ServicePorts();
     EXPECT_GT(host::TheIoPorts().EndsOfInterrupt(true), second);
     EXPECT_GT(host::TheIoPorts().EndsOfInterrupt(false), first);
 }

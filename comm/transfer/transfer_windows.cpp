@@ -1,0 +1,150 @@
+#include "comm/transfer/transfer_windows.h"
+
+#include <array>
+
+#include "app/settings/terminal_settings.h"
+#include "comm/modem/modem_settings.h"
+#include "core/time/tick_timer.h"
+#include "fileops/job/done_sound.h"
+#include "resources/app/palettes.h"
+#include "resources/comm/transfer.h"
+#include "tui/files/file_dialog.h"
+#include "tui/menus/menu_box.h"
+#include "tui/program/message_box.h"
+#include "tui/program/program.h"
+#include "tui/progress/progress_box.h"
+#include "tui/resources/strings.h"
+
+namespace comm {
+
+using namespace core;
+using namespace tui;
+
+namespace {
+
+constexpr HistoryId kFileHistory = 100;
+constexpr TRect kStatusBounds{1, 1, 40, 13};
+constexpr TRect kMenuBounds{1, 1, 20, 4};
+constexpr std::int64_t kSoundAfterSeconds = 30;
+
+// The lines of the status window.
+enum StatusLine : int { ProtocolLine = 0, FileLine = 2, BytesLine = 3, GaugeLine = 4, ErrorsLine = 5 };
+
+struct ProtocolItem {
+    TextId text;
+    ProtocolChoice choice;
+};
+constexpr std::array kProtocolItems{
+    ProtocolItem{Text::ProtocolZmodem, ProtocolChoice::Zmodem},
+    ProtocolItem{Text::ProtocolYmodem, ProtocolChoice::Ymodem},
+    ProtocolItem{Text::ProtocolYmodemG, ProtocolChoice::YmodemG},
+    ProtocolItem{Text::ProtocolXmodem, ProtocolChoice::Xmodem},
+    ProtocolItem{Text::ProtocolXmodem1K, ProtocolChoice::Xmodem1K},
+    ProtocolItem{Text::ProtocolXmodemG, ProtocolChoice::XmodemG},
+    ProtocolItem{Text::ProtocolKermit, ProtocolChoice::Kermit},
+};
+// Menu answers start here, so that closing the menu (an answer below) chooses nothing.
+constexpr std::size_t kFirstProtocolAnswer = 1001;
+
+std::string MaskIn(const std::string& dir) {
+    if (dir.empty()) return "*.*";
+    return dir.back() == '\\' ? dir + "*.*" : dir + "\\*.*";
+}
+
+}  // namespace
+
+TTransferWindows::TTransferWindows(std::function<std::string()> downloadDir) : downloadDir_(std::move(downloadDir)) {}
+
+TTransferWindows::~TTransferWindows() = default;
+
+std::optional<ProtocolChoice> TTransferWindows::ChooseProtocol() {
+    TMenu menu;
+    for (std::size_t i = 0; i < kProtocolItems.size(); ++i)
+        menu.NewItem(GetString(kProtocolItems[i].text), static_cast<CommandId>(kFirstProtocolAnswer + i),
+                     Help::Transfers);
+    TMenuBox box(kMenuBounds, menu);
+    box.SizeToItems();
+    if (TProgram* program = Application())
+        box.MoveTo((program->size.x - box.size.x) / 2, (program->size.y - box.size.y) / 2);
+    const int answer = static_cast<int>(Application()->ExecView(box)) - static_cast<int>(kFirstProtocolAnswer);
+    if (answer < 0 || answer >= std::ssize(kProtocolItems)) return std::nullopt;
+    return kProtocolItems[static_cast<std::size_t>(answer)].choice;
+}
+
+std::string TTransferWindows::AskReceiveName() {
+    return ExecFileDialog(MaskIn(downloadDir_()), GetString(Text::ReceiveAsTitle), GetString(Text::FileNameLabel),
+                          kSaveFileButtons, kFileHistory);
+}
+
+std::string TTransferWindows::AskSendFile() {
+    return ExecFileDialog("*.*", GetString(Text::UploadFileTitle), GetString(Text::FileNameLabel), kOpenFileButtons,
+                          kFileHistory);
+}
+
+void TTransferWindows::OpenStatus(bool receiving) {
+    status_ =
+        std::make_unique<TProgressBox>(kStatusBounds, GetString(receiving ? Text::DownloadTitle : Text::UploadTitle));
+    status_->helpCtx = Help::Transfers;
+    status_->SetLine(FileLine, GetString(Text::TransferEscToStop));
+    status_->Open();
+}
+
+void TTransferWindows::ShowStatus(const TransferStatusText& text) {
+    if (!status_) return;
+    status_->SetLine(ProtocolLine, text.protocol);
+    status_->SetLine(FileLine, text.file);
+    status_->SetLine(BytesLine, text.bytes);
+    status_->SetLine(GaugeLine, text.gauge);
+    status_->SetLine(ErrorsLine, text.errors);
+    status_->SetBottomTitle(text.timeLeft);
+}
+
+bool TTransferWindows::CancelRequested() { return status_ && status_->CheckCancel(); }
+
+void TTransferWindows::CloseStatus() { status_.reset(); }
+
+void TTransferWindows::ShowResult(const std::string& message) { MessageBoxStr("%s", {message}, kErrorBox); }
+
+namespace {
+
+// The one driver of the program, from the first registration to the exit.
+class TTerminalTransfers : public TTransferDriver {
+public:
+    TTerminalTransfers() : TTransferDriver(windows_, Settings) {}
+
+    void Download(TPort& port) override {
+        Timed([&] { TTransferDriver::Download(port); });
+    }
+    void Upload(TPort& port) override {
+        Timed([&] { TTransferDriver::Upload(port); });
+    }
+    void ZmodemAutoDownload(TPort& port) override {
+        Timed([&] { TTransferDriver::ZmodemAutoDownload(port); });
+    }
+
+private:
+    static TransferSettings Settings() {
+        return {.downloadDir = GetModemSettings().downloadDir,
+                .abortOnCarrierLoss = app::GetTerminalSettings().termFlags.Has(app::TermFlag::AbortOnLostCarrier)};
+    }
+
+    // No screen saver starts during a transfer, and a long one ends with the sound of a finished job.
+    template <class Work>
+    void Timed(Work work) {
+        const BusyScope busy;
+        const TTickTimer since = NewTimer(0);
+        work();
+        fileops::PlayDoneSoundAfter(since, kSoundAfterSeconds);
+    }
+
+    TTransferWindows windows_{[] { return GetModemSettings().downloadDir; }};
+};
+
+}  // namespace
+
+void RegisterTransfers() {
+    static TTerminalTransfers& transfers = *new TTerminalTransfers;
+    RegisterTransferService(&transfers);
+}
+
+}  // namespace comm
