@@ -1,12 +1,15 @@
 #include "app/main/tool.h"
 #include "app/run/hand_over.h"
 #include "comm/drivers/uart_driver.h"
+#include "comm/link/link_drive.h"
+#include "comm/link/link_window.h"
 #include "comm/modem/modem.h"
 #include "comm/phone/dialer.h"
 #include "comm/phone/phone_book_dialog.h"
 #include "comm/port/port_rec.h"
 #include "comm/terminal/terminal_view.h"
 #include "host/serial/serial_devices.h"
+#include "panels/tools/wired.h"
 #include "resources/app/commands.h"
 
 namespace app_main {
@@ -18,6 +21,11 @@ void CloseThePort() {
     if (comingBack) host::TheSerialDevices().HoldForRestart();
     comm::CloseModemPort(!comingBack);
     comm::ClosePortsAtExit();
+}
+
+void ConnectLink() {
+    panels::Wired<panels::LinkTool>() = &comm::TheLinkDrives();
+    panels::Wired<fileops::LinkTargetTool>() = &comm::TheLinkDrives();
 }
 
 }  // namespace
@@ -36,6 +44,7 @@ Tool CommTool() {
                  }},
                 {Cmd::PhoneBook, [] { comm::PhoneBookDialog(false); }},
                 {Cmd::ManualDial, [] { comm::PhoneBookDialog(true); }},
+                {Cmd::FileLink, comm::OpenLinkWindow},
             },
         .registerTypes =
             [] {
@@ -43,6 +52,7 @@ Tool CommTool() {
                 comm::InitPortTable();
                 comm::RegisterTerminal();
             },
+        .connect = ConnectLink,
         .applySettings =
             [] {
                 if (comm::TTerminalView* terminal = comm::CurrentTerminal()) terminal->TakeSettings();
