@@ -55,7 +55,13 @@ void PtyPeer::End() {
 
 PtyPeer::~PtyPeer() {
     End();
-    if (!directory_.empty()) std::filesystem::remove_all(directory_);
+    if (directory_.empty()) return;
+    // A program that the script started may still be removing its own files in there.
+    std::error_code error;
+    for (int tries = 0; tries < 200; ++tries) {
+        if (std::filesystem::remove_all(directory_, error) != static_cast<std::uintmax_t>(-1)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 }  // namespace test
