@@ -125,32 +125,25 @@ std::optional<bool> LinkClient::IsDirectory(std::string_view path) {
     return StatusOf(*reply) == 0;
 }
 
-LinkCopyResult LinkClient::Erase(std::string_view path) {
-    auto reply = RequestAndWait(LinkMsg::EraseRequest, Bytes(path));
-    if (!reply) return {LinkOutcome::Aborted, 0, std::string(path)};
+LinkCopyResult LinkClient::StatusResult(const std::optional<LinkMessage>& reply, std::string_view name) {
+    if (!reply) return {LinkOutcome::Aborted, 0, std::string(name)};
     if (!Is(*reply, LinkMsg::Status)) {
         session_.Restart();
-        return Fail(path, kLinkRefused);
+        return Fail(name, kLinkRefused);
     }
     if (StatusOf(*reply) != 0) {
         waiter_.PeerError(StatusOf(*reply));
-        return Fail(path, StatusOf(*reply));
+        return Fail(name, StatusOf(*reply));
     }
     return {};
 }
 
+LinkCopyResult LinkClient::Erase(std::string_view path) {
+    return StatusResult(RequestAndWait(LinkMsg::EraseRequest, Bytes(path)), path);
+}
+
 LinkCopyResult LinkClient::RemoveTree(std::string_view path) {
-    auto reply = RequestAndWait(LinkMsg::RemoveTreeRequest, Bytes(path));
-    if (!reply) return {LinkOutcome::Aborted, 0, std::string(path)};
-    if (!Is(*reply, LinkMsg::Status)) {
-        session_.Restart();
-        return Fail(path, kLinkRefused);
-    }
-    if (StatusOf(*reply) != 0) {
-        waiter_.PeerError(StatusOf(*reply));
-        return Fail(path, StatusOf(*reply));
-    }
-    return {};
+    return StatusResult(RequestAndWait(LinkMsg::RemoveTreeRequest, Bytes(path)), path);
 }
 
 void LinkClient::MakeDirectory(std::string_view directory, std::string_view name) {
@@ -241,16 +234,7 @@ LinkCopyResult LinkClient::Upload(std::string_view local, std::string_view remot
     std::vector<std::uint8_t> data = block.Bytes();
     data.insert(data.end(), remote.begin(), remote.end());
     waiter_.Progress(local, 0, block.size);
-    auto reply = RequestAndWait(LinkMsg::OpenWriteRequest, data);
-    if (!reply) return {LinkOutcome::Aborted, 0, std::string(local)};
-    if (!Is(*reply, LinkMsg::Status)) {
-        session_.Restart();
-        return Fail(remote, kLinkRefused);
-    }
-    if (StatusOf(*reply) != 0) {
-        waiter_.PeerError(StatusOf(*reply));
-        return Fail(remote, StatusOf(*reply));
-    }
+    if (auto opened = StatusResult(RequestAndWait(LinkMsg::OpenWriteRequest, data), remote); !opened) return opened;
     std::vector<std::uint8_t> buffer(kLinkDataBlock);
     std::uint32_t done = 0;
     waiter_.Active();
@@ -272,17 +256,8 @@ LinkCopyResult LinkClient::Upload(std::string_view local, std::string_view remot
             return {LinkOutcome::Aborted, 0, std::string(local)};
         }
     }
-    auto final = WaitReply();
-    if (!final) return {LinkOutcome::Aborted, 0, std::string(local)};
-    if (!Is(*final, LinkMsg::Status)) {
-        session_.Restart();
-        return Fail(remote, kLinkRefused);
-    }
-    if (StatusOf(*final) != 0) {
-        waiter_.PeerError(StatusOf(*final));
-        return Fail(remote, StatusOf(*final));
-    }
-    return {};
+    // The other side answers once the file is whole and in its place.
+    return StatusResult(WaitReply(), remote);
 }
 
 LinkCopyResult LinkClient::DownloadTree(std::string_view remoteDir, std::string_view localDir) {

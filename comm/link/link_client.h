@@ -63,6 +63,8 @@ private:
     std::optional<LinkMessage> RequestAndWait(LinkMsg type, std::span<const std::uint8_t> data, bool whileDown = false);
     std::optional<LinkMessage> WaitReply();
     LinkCopyResult Fail(std::string_view name, std::uint16_t status);
+    // The outcome that a status reply gives; one of another kind breaks the rules and restarts the link.
+    LinkCopyResult StatusResult(const std::optional<LinkMessage>& reply, std::string_view name);
 
     LinkSession& session_;
     LinkWaiter& waiter_;
