@@ -371,10 +371,8 @@ bool LinkSession::Idle() {
     return connected;
 }
 
-std::string LinkSession::JobText() const {
-    if (!job_) return {};
-    return job_->path;
-}
+std::string LinkSession::JobFile() const { return job_ ? job_->path : std::string(); }
+bool LinkSession::JobWrites() const { return job_ && job_->writer; }
 
 void LinkSession::Serve(LinkMessage& request) {
     const auto type = static_cast<LinkMsg>(request.type);

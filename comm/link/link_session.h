@@ -108,8 +108,9 @@ public:
     std::optional<LinkMessage> TakeReply();
     bool LongNames() const { return link_->LongNames(); }
     Link& Packets() { return *link_; }
-    // The text of the serving job, empty when there is none.
-    std::string JobText() const;
+    // The file of the serving job, empty when there is none, and whether it is being written here.
+    std::string JobFile() const;
+    bool JobWrites() const;
     bool Busy() const { return job_ != nullptr; }
 
     struct Job;

@@ -106,8 +106,12 @@ private:
             line += "/SREJ2." + std::to_string(session_->Packets().BlockSize());
             if (session_->LongNames()) line += "/LFN";
         }
-        std::string job = session_->JobText();
-        std::string state = !up ? GetString(Text::LinkWaiting) : job.empty() ? GetString(Text::LinkIdleText) : job;
+        const std::string job = session_->JobFile();
+        const std::string name = job.substr(job.rfind('\\') + 1);
+        std::string state = !up ? GetString(Text::LinkWaiting)
+                            : job.empty()
+                                ? GetString(Text::LinkIdleText)
+                                : Formatted(session_->JobWrites() ? Text::LinkReceiving : Text::LinkSending, name);
         std::string counts = Formatted(Text::LinkCounts, std::to_string(session_->Packets().ErrorCount()),
                                        FormatLongSize(session_->Packets().BytesMoved() / 1024));
         status_->SetText(Centred(line) + "\r" + Centred(state) + "\r" + Centred(counts));
