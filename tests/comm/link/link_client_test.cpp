@@ -6,6 +6,7 @@
 
 #include "comm/link/link_client.h"
 #include "comm/port/comm_timers.h"
+#include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/temp_drive.h"
 
 using namespace comm;
@@ -121,6 +122,23 @@ TEST(LinkClient, FailuresAreReportedAndLeaveNothingBehind) {
     EXPECT_FALSE(l.client.DownloadTree("C:\\nowhere", "C:\\local"));
     EXPECT_EQ(l.peerErrors.size(), 3u);
     EXPECT_EQ(l.drive.Names(), (std::vector<std::string>{"file.txt"}));
+}
+
+TEST(LinkClient, AFullDiskAtEitherEndFailsTheCopyAndKeepsTheOldFile) {
+    for (bool upload : {true, false}) {
+        SCOPED_TRACE(upload);
+        Linked l;
+        l.drive.Write("source", AllBytes(20000));
+        l.drive.Write("target", "old");
+        test::FaultyDrive faults;
+        faults.FailNth(test::FileOp::Write, 1, host::DosError::DiskFull);
+        const LinkCopyResult r =
+            upload ? l.client.Upload("C:\\source", "C:\\target") : l.client.Download("C:\\source", "C:\\target");
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.status, static_cast<std::uint16_t>(host::DosError::DiskFull));
+        EXPECT_EQ(l.drive.Read("target"), "old");
+        EXPECT_EQ(l.drive.Names(), (std::vector<std::string>{"source", "target"}));
+    }
 }
 
 TEST(LinkClient, TreeRemovalRefusesRootsAndSparesWhatLinksLeadTo) {
