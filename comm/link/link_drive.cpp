@@ -76,6 +76,8 @@ TLinkDrive::TLinkDrive(char letter, panels::DriveOwner* panel, int mode) : TDriv
     directory = std::string(1, letter) + ":\\";
 }
 
+TLinkDrive::TLinkDrive(core::TStream& stream) : TDrive(stream) { kind = app::DriveKind::Link; }
+
 host::Status TLinkDrive::ChangeDir(std::string_view path) {
     if (path == std::string_view("\0", 1)) return {};
     if (path == "..") {

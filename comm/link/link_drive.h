@@ -14,7 +14,10 @@ namespace comm {
 // "C:\" or "C:\dir"; the title shows it after "LINK:".
 class TLinkDrive final : public panels::TDrive {
 public:
+    static constexpr std::uint16_t kObjType = 20302;
+
     TLinkDrive(char letter, panels::DriveOwner* panel, int mode);
+    explicit TLinkDrive(core::TStream& stream);
 
     host::Status ChangeDir(std::string_view path) override;
     std::string GetDirText() const override;

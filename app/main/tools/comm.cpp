@@ -8,6 +8,7 @@
 #include "comm/phone/phone_book_dialog.h"
 #include "comm/port/port_rec.h"
 #include "comm/terminal/terminal_view.h"
+#include "core/objects/registry.h"
 #include "host/serial/serial_devices.h"
 #include "panels/tools/wired.h"
 #include "resources/app/commands.h"
@@ -51,6 +52,7 @@ Tool CommTool() {
                 comm::InitUartDriver();
                 comm::InitPortTable();
                 comm::RegisterTerminal();
+                core::RegisterType<comm::TLinkDrive>(comm::TLinkDrive::kObjType);
             },
         .connect = ConnectLink,
         .applySettings =
