@@ -14,6 +14,7 @@
 #include "resources/app/commands.h"
 #include "resources/comm/link.h"
 #include "resources/panels/drives.h"
+#include "resources/panels/file_panel.h"
 #include "resources/tui/commands.h"
 #include "tui/program/input_box.h"
 #include "tui/program/message_box.h"
@@ -145,7 +146,8 @@ panels::DirectoryContents TLinkDrive::ReadDirectory(panels::SortMode sortMode, p
     contents.totalsText = panels::FormatTotalsText(contents.files.Count(), files, bytes);
     contents.freeText = listing->freeKB == kLinkFreeUnknown
                             ? Formatted(GetString(Text::LinkNoDrive), drive)
-                            : "~" + core::FormatLongSize(static_cast<std::int64_t>(listing->freeKB) * 1024) + "~";
+                            : "~" + core::FormatLongSize(static_cast<std::int64_t>(listing->freeKB) * 1024) +
+                                  GetString(Text::BytesFreeOn) + drive;
     return contents;
 }
 
