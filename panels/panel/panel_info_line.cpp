@@ -234,8 +234,9 @@ void TPanelInfoLine::DrawRow(int y, Row row) {
         case Row::FreeSpace: {
             std::string text;
             if (options.Has(PanelOption::FreeSpaceRow) && !panel->freeSpaceText.empty()) {
-                // A tape catalogue tells the time left on its tape in a line of its own.
-                text = panel->Kind() == DriveKind::Tape
+                // A tape catalogue tells the time left on its tape in a line of its own, and a linked drive its
+                // free space, which names the other computer's drive.
+                text = panel->Kind() == DriveKind::Tape || panel->Kind() == DriveKind::Link
                            ? panel->freeSpaceText
                            : panel->freeSpaceText + GetString(Text::BytesFreeOn) + panel->dirText.substr(0, 2);
             }

@@ -1,13 +1,17 @@
 #include "app/main/tool.h"
 #include "app/run/hand_over.h"
 #include "comm/drivers/uart_driver.h"
+#include "comm/link/link_drive.h"
+#include "comm/link/link_window.h"
 #include "comm/modem/modem.h"
 #include "comm/phone/dialer.h"
 #include "comm/phone/phone_book_dialog.h"
 #include "comm/port/port_rec.h"
 #include "comm/terminal/terminal_view.h"
 #include "comm/transfer/transfer_windows.h"
+#include "core/objects/registry.h"
 #include "host/serial/serial_devices.h"
+#include "panels/tools/wired.h"
 #include "resources/app/commands.h"
 
 namespace app_main {
@@ -19,6 +23,11 @@ void CloseThePort() {
     if (comingBack) host::TheSerialDevices().HoldForRestart();
     comm::CloseModemPort(!comingBack);
     comm::ClosePortsAtExit();
+}
+
+void ConnectLink() {
+    panels::Wired<panels::LinkTool>() = &comm::TheLinkDrives();
+    panels::Wired<fileops::LinkTargetTool>() = &comm::TheLinkDrives();
 }
 
 }  // namespace
@@ -37,6 +46,7 @@ Tool CommTool() {
                  }},
                 {Cmd::PhoneBook, [] { comm::PhoneBookDialog(false); }},
                 {Cmd::ManualDial, [] { comm::PhoneBookDialog(true); }},
+                {Cmd::FileLink, comm::OpenLinkWindow},
             },
         .registerTypes =
             [] {
@@ -44,7 +54,9 @@ Tool CommTool() {
                 comm::InitPortTable();
                 comm::RegisterTerminal();
                 comm::RegisterTransfers();
+                core::RegisterType<comm::TLinkDrive>(comm::TLinkDrive::kObjType);
             },
+        .connect = ConnectLink,
         .applySettings =
             [] {
                 if (comm::TTerminalView* terminal = comm::CurrentTerminal()) terminal->TakeSettings();

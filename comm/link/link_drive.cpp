@@ -1,0 +1,300 @@
+#include "comm/link/link_drive.h"
+
+#include <algorithm>
+
+#include "app/directories.h"
+#include "comm/link/link_window.h"
+#include "core/files/paths.h"
+#include "core/text/numbers.h"
+#include "core/text/strings.h"
+#include "fileops/copy/copy_dialog.h"
+#include "panels/drives/directory_scan.h"
+#include "panels/info/info_lines.h"
+#include "panels/records/file_rec.h"
+#include "resources/app/commands.h"
+#include "resources/comm/link.h"
+#include "resources/panels/drives.h"
+#include "resources/panels/file_panel.h"
+#include "resources/tui/commands.h"
+#include "tui/program/input_box.h"
+#include "tui/program/message_box.h"
+#include "tui/program/program.h"
+#include "tui/resources/strings.h"
+
+namespace comm {
+
+using namespace tui;
+using panels::FileRecPtr;
+using panels::TFileRecList;
+
+namespace {
+
+constexpr std::string_view kLinkPrefix = "LINK:";
+constexpr std::size_t kRootLength = 3;
+
+std::string Join(std::string_view dir, std::string_view name) {
+    std::string s(dir);
+    if (s.empty() || s.back() != '\\') s += '\\';
+    return s + std::string(name);
+}
+
+std::string WithoutSeparator(std::string dir) {
+    while (dir.size() > kRootLength &&
+           (dir.back() == '\\' || dir.back() == '/' || dir.back() == ' ' || dir.back() == '.'))
+        dir.pop_back();
+    return dir;
+}
+
+std::string Formatted(std::string format, std::string_view arg) {
+    if (const auto at = format.find("%s"); at != std::string::npos) format.replace(at, 2, arg);
+    return format;
+}
+
+std::uint32_t& CachedMask() {
+    static std::uint32_t mask = 0;
+    return mask;
+}
+
+void ShowFailure(const LinkCopyResult& r) {
+    if (r.outcome == LinkOutcome::Failed && r.status != 0)
+        MessageBoxId(Text::LinkFailed, {std::to_string(r.status), r.name}, kErrorBox);
+}
+
+bool LinkReady() {
+    if (ActiveLinkSession()) return true;
+    MessageBoxId(Text::LinkNotOpen, {}, kInformationBox);
+    return false;
+}
+
+std::string TargetName(std::string_view name, std::string_view mask) {
+    if (mask.empty() || mask == fileops::kSameNames) return std::string(name);
+    return core::WildRenameTarget(name, mask);
+}
+
+}  // namespace
+
+TLinkDrive::TLinkDrive(char letter, panels::DriveOwner* panel, int mode) : TDrive(app::DriveKind::Link, panel, mode) {
+    directory = std::string(1, letter) + ":\\";
+}
+
+TLinkDrive::TLinkDrive(core::TStream& stream) : TDrive(stream) { kind = app::DriveKind::Link; }
+
+host::Status TLinkDrive::ChangeDir(std::string_view path) {
+    if (path == std::string_view("\0", 1)) return {};
+    if (path == "..") {
+        if (directory.size() <= kRootLength) return {};
+        const auto at = directory.rfind('\\');
+        directory = at < kRootLength ? directory.substr(0, kRootLength) : directory.substr(0, at);
+        return {};
+    }
+    std::string p(path);
+    if (p.starts_with(kLinkPrefix)) p.erase(0, kLinkPrefix.size());
+    if (p.size() >= 2 && p[1] == ':')
+        directory = WithoutSeparator(p.size() == 2 ? p + "\\" : p);
+    else if (IsSafePeerName(p))
+        directory = Join(directory, p);
+    else
+        return host::DosError::PathNotFound;
+    return {};
+}
+
+std::string TLinkDrive::GetDirText() const { return std::string(kLinkPrefix) + directory; }
+std::string TLinkDrive::GetDirectory() const { return std::string(kLinkPrefix) + directory; }
+
+std::string TLinkDrive::GoUpDir() {
+    if (directory.size() <= kRootLength) return {};
+    const std::string name = directory.substr(directory.rfind('\\') + 1);
+    (void)ChangeDir("..");
+    return name;
+}
+
+void TLinkDrive::GoRoot() { directory = directory.substr(0, kRootLength); }
+
+void TLinkDrive::RefreshFiles(std::string_view path) {
+    if (prev) prev->RefreshFiles(path);
+}
+
+panels::DirectoryContents TLinkDrive::ReadDirectory(panels::SortMode sortMode, panels::PanelOptions options,
+                                                    std::string_view mask) {
+    panels::DirectoryContents contents{.files = TFileRecList(sortMode)};
+    contents.files.panelOptions = options;
+    const panels::SharedPath owner = panels::SharePath(GetDirectory());
+    const std::string drive = directory.substr(0, 2);
+    if (directory.size() > kRootLength) contents.files.Append(panels::NewParentRec(owner));
+    std::optional<LinkListing> listing;
+    if (ActiveLinkSession()) {
+        LinkOperation op(GetString(Text::LinkTitle));
+        if (op.WaitForConnection()) listing = op.Client().List(directory, mask.empty() ? "*.*" : mask);
+    }
+    if (!listing) {
+        contents.freeText = Formatted(GetString(Text::LinkNoDrive), drive);
+        contents.status = host::DosError::NotReady;
+        return contents;
+    }
+    std::int64_t files = 0, bytes = 0;
+    for (const LinkListEntry& e : listing->entries) {
+        // A name that a path cannot address would stand for another file.
+        if (!IsSafePeerName(e.name)) continue;
+        const auto attr = host::FileAttrs::FromBits(e.attr);
+        contents.files.Append(panels::NewFileRecFromSearch(e.name, {}, e.size, e.time, attr, owner));
+        if (!(e.attr & 0x10)) {
+            ++files;
+            bytes += e.size;
+        }
+    }
+    contents.files.Sort();
+    contents.totalsText = panels::FormatTotalsText(contents.files.Count(), files, bytes);
+    contents.freeText = listing->freeKB == kLinkFreeUnknown
+                            ? Formatted(GetString(Text::LinkNoDrive), drive)
+                            : "~" + core::FormatLongSize(static_cast<std::int64_t>(listing->freeKB) * 1024) +
+                                  GetString(Text::BytesFreeOn) + drive;
+    return contents;
+}
+
+void TLinkDrive::FillInfoPanel(panels::TInfoLines& lines) {
+    if (!ActiveLinkSession()) return;
+    LinkOperation op(GetString(Text::LinkTitle));
+    auto info = op.Client().DriveInfo(directory);
+    if (!info) return;
+    lines = {.title = GetString(Text::LinkInfoHeading), .path = GetDirectory()};
+    lines.contents = "~" + core::FormatLongSize(info->entries) + "~ / ~" + core::FormatLongSize(info->bytes) + "~";
+    lines.freeSpace = "~" + core::FormatLongSize(static_cast<std::int64_t>(info->freeKB) * 1024) + "~";
+    lines.totalSpace = "~" + core::FormatLongSize(static_cast<std::int64_t>(info->sizeKB) * 1024) + "~";
+    lines.volumeLabel = directory.substr(0, 2) + " " + info->label;
+}
+
+void TLinkDrive::CopyFiles(const TFileRecList& given, TView* panel, bool /*move*/) {
+    TFileRecList files;
+    for (const FileRecPtr& rec : given)
+        if (rec && !rec->IsParent()) files.Append(rec);
+    if (files.Empty() || !LinkReady()) return;
+    // A move only copies: nothing is erased on the other computer.
+    if (!panel && owner) panel = &owner->PanelView();
+    const auto plan = fileops::CopyDialog({files, panel, false}, fileops::SpecialTargets::NotServed);
+    if (!plan || plan->targetDir.empty() || plan->targetDir.find(kLinkPrefix) != std::string::npos) return;
+    LinkOperation op(GetString(Text::LinkCopyFromTitle));
+    if (!op.WaitForConnection()) return;
+    for (const FileRecPtr& rec : files) {
+        const std::string remote = Join(directory, rec->longName);
+        const std::string local = Join(plan->targetDir, TargetName(rec->longName, plan->mask));
+        const LinkCopyResult r =
+            rec->IsDirectory() ? op.Client().DownloadTree(remote, local) : op.Client().Download(remote, local);
+        if (!r) {
+            ShowFailure(r);
+            break;
+        }
+        if (panel) SendCommand(panel, Cmd::FileDone, rec.get());
+    }
+    panels::RereadPanelsForPath(plan->targetDir);
+}
+
+void TLinkDrive::EraseFiles(const TFileRecList& given) {
+    TFileRecList files;
+    for (const FileRecPtr& rec : given)
+        if (rec && !rec->IsParent()) files.Append(rec);
+    if (files.Empty() || !LinkReady()) return;
+    const std::string what =
+        files.Count() == 1 ? files.At(0)->longName : std::to_string(files.Count()) + " " + GetString(Text::LinkTitle);
+    if (MessageBoxId(Text::LinkEraseQuestion, {files.Count() == 1 ? what : std::to_string(files.Count())},
+                     kConfirmationBox) != Cmd::Yes)
+        return;
+    LinkOperation op(GetString(Text::LinkEraseTitle));
+    if (!op.WaitForConnection()) return;
+    for (const FileRecPtr& rec : files) {
+        const std::string path = Join(directory, rec->longName);
+        op.Progress(Formatted(GetString(Text::LinkErasing), rec->longName), 0, 0);
+        const LinkCopyResult r = rec->IsDirectory() ? op.Client().RemoveTree(path) : op.Client().Erase(path);
+        if (r.outcome == LinkOutcome::Aborted) break;
+    }
+    panels::RereadPanelsForPath(GetDirectory());
+}
+
+void TLinkDrive::OpenFile(const panels::TFileRec& rec, CommandId command) {
+    // Only viewing works on a copy; what an editor or a program changed would stay on this computer.
+    const bool view = command == Cmd::ViewFile || command == Cmd::ViewFileAlternative ||
+                      command == Cmd::ViewFileAsText || command == Cmd::ViewFileAsHex;
+    if (!view || rec.IsDirectory() || !IsSafePeerName(rec.longName) || !LinkReady()) return;
+    const std::string local = Join(app::TempDirectory(), rec.longName);
+    LinkCopyResult r;
+    {
+        LinkOperation op(GetString(Text::LinkCopyFromTitle));
+        if (!op.WaitForConnection()) return;
+        r = op.Client().Download(Join(directory, rec.longName), local);
+    }
+    if (!r) return ShowFailure(r);
+    SendCommand(Application(), command, local);
+}
+
+std::string TLinkDrive::MakeDirectory() {
+    if (!LinkReady()) return {};
+    std::string name;
+    if (InputBox(GetString(Text::LinkMakeDirTitle), GetString(Text::LinkMakeDirLabel), name, 255) != Cmd::Ok) return {};
+    name = core::TrimCopy(name);
+    if (name.empty()) return {};
+    LinkOperation op(GetString(Text::LinkMakeDirTitle));
+    if (!op.WaitForConnection()) return {};
+    op.Client().MakeDirectory(directory, name);
+    // The request has no answer; one that the other side has served comes before any later one.
+    (void)op.Client().IsDirectory(directory);
+    return Join(GetDirectory(), name);
+}
+
+std::string LinkDrives::GetLinkDriveSet() {
+    LinkSession* session = ActiveLinkSession();
+    if (!session || !session->Packets().IsConnected()) {
+        CachedMask() = 0;
+        return {};
+    }
+    if (CachedMask() == 0) {
+        LinkOperation op(GetString(Text::LinkTitle));
+        CachedMask() = op.Client().DriveMask().value_or(0);
+    }
+    std::string letters;
+    for (char l = 'A'; l <= 'Z'; ++l)
+        if (CachedMask() & (1u << (25 - (l - 'A')))) letters += l;
+    return letters;
+}
+
+std::unique_ptr<panels::TDrive> LinkDrives::NewLinkDrive(char letter, panels::DriveOwner* panel, int mode) {
+    if (!ActiveLinkSession()) return nullptr;
+    return std::make_unique<TLinkDrive>(letter, panel, mode);
+}
+
+void LinkDrives::CopyFilesOverLink(const panels::CopyRequest& request, std::string_view dir, std::string_view mask) {
+    if (request.files.Empty() || !LinkReady()) return;
+    LinkOperation op(GetString(Text::LinkCopyToTitle));
+    if (!op.WaitForConnection()) return;
+    std::string target(dir);
+    std::string newName;
+    if (target.size() < 2 || target[1] != ':') return ShowFailure({LinkOutcome::Failed, 3, target});
+    if (mask.empty() && target.size() > kRootLength && target.back() != '\\') {
+        // A plain name: an existing directory takes the files, anything else is the new name of the one file.
+        auto isDir = op.Client().IsDirectory(target);
+        if (!isDir) return;
+        if (!*isDir) {
+            const auto at = target.rfind('\\');
+            newName = target.substr(at + 1);
+            target = target.substr(0, std::max<std::size_t>(at, kRootLength - 1) + 1);
+        }
+    }
+    for (const FileRecPtr& rec : request.files) {
+        if (!rec || rec->IsParent()) continue;
+        const std::string name = !newName.empty() ? newName : TargetName(rec->longName, mask);
+        const std::string remote = Join(target, name);
+        const LinkCopyResult r = rec->IsDirectory() ? op.Client().UploadTree(rec->FullName(), remote)
+                                                    : op.Client().Upload(rec->FullName(), remote);
+        if (!r) {
+            ShowFailure(r);
+            break;
+        }
+        if (request.panel) SendCommand(request.panel, Cmd::FileDone, rec.get());
+    }
+    panels::RereadPanelsForPath(std::string(kLinkPrefix) + WithoutSeparator(target));
+}
+
+LinkDrives& TheLinkDrives() {
+    static LinkDrives drives;
+    return drives;
+}
+
+}  // namespace comm

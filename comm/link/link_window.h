@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "comm/link/link_client.h"
+#include "comm/port/comm_timers.h"
+
+namespace tui {
+class TProgressBox;
+}
+
+namespace comm {
+
+// Opens the link window on the modem's port, or brings it forward.
+void OpenLinkWindow();
+// The session of the open link window; null while there is none.
+LinkSession* ActiveLinkSession();
+
+// The window side of a requesting operation: a progress box, the inactivity time-out of 60 seconds, the abort
+// question and the peer's errors.
+class LinkOperation final : public LinkWaiter {
+public:
+    explicit LinkOperation(std::string_view title);
+    ~LinkOperation() override;
+
+    // Offers to wait until the link is established; false when the user gave up.
+    bool WaitForConnection();
+    bool Idle() override;
+    void Active() override;
+    bool TimedOutOrAborted() override;
+    void Progress(std::string_view line, std::uint64_t done, std::uint64_t total) override;
+    void PeerError(std::uint16_t status) override;
+
+    LinkClient& Client() { return client_; }
+
+private:
+    LinkSession& session_;
+    LinkClient client_;
+    std::unique_ptr<tui::TProgressBox> box_;
+    TCommTimer inactivity_;
+    TCommTimer display_;
+    bool aborted_ = false;
+};
+
+}  // namespace comm

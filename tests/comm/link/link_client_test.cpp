@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "comm/link/link_client.h"
+#include "comm/port/comm_timers.h"
+#include "tests/support/host/faulty_drive.h"
+#include "tests/support/host/temp_drive.h"
+
+using namespace comm;
+
+namespace {
+
+struct Pipe {
+    std::deque<std::uint8_t> bytes;
+};
+
+class PipeLine final : public LinkLine {
+public:
+    PipeLine(Pipe& in, Pipe& out) : in_(in), out_(out) {}
+    std::size_t Read(std::span<std::uint8_t> into) override {
+        std::size_t n = 0;
+        for (; n < into.size() && !in_.bytes.empty(); ++n) {
+            into[n] = in_.bytes.front();
+            in_.bytes.pop_front();
+        }
+        return n;
+    }
+    std::size_t Write(std::span<const std::uint8_t> b) override {
+        const std::size_t n = std::min(b.size(), OutFree());
+        out_.bytes.insert(out_.bytes.end(), b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+        return n;
+    }
+    std::size_t OutFree() override { return 16384 - std::min<std::size_t>(16384, out_.bytes.size()); }
+
+private:
+    Pipe& in_;
+    Pipe& out_;
+};
+
+// Two copies of the program on one machine, joined by a cable; this side asks, the other serves.
+struct Linked : LinkWaiter {
+    test::TempDrive drive{'C'};
+    Pipe ab, ba;
+    PipeLine lineA{ba, ab}, lineB{ab, ba};
+    std::unique_ptr<LinkSession> a = LinkSession::Start(lineA, true);
+    std::unique_ptr<LinkSession> b = LinkSession::Start(lineB, true);
+    LinkClient client{*a, *this};
+    std::int64_t ticks = 100;
+    int passes = 0;
+    std::vector<std::uint16_t> peerErrors;
+
+    Linked() {
+        SetBiosTicksForTest(ticks);
+        while (!(a->Idle() && b->Idle()) && passes < 1000) Idle();
+    }
+    ~Linked() override { SetBiosTicksForTest(-1); }
+
+    bool Idle() override {
+        const bool up = a->Idle();
+        b->Idle();
+        SetBiosTicksForTest(++ticks);
+        ++passes;
+        return up;
+    }
+    void Active() override { passes = 0; }
+    bool TimedOutOrAborted() override {
+        if (passes < 2000) return false;
+        a->Restart();
+        return true;
+    }
+    void PeerError(std::uint16_t status) override { peerErrors.push_back(status); }
+};
+
+std::string AllBytes(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 13 + i / 256);
+    return s;
+}
+
+TEST(LinkClient, TreesWithDotFilesCopyBothWays) {
+    Linked l;
+    ASSERT_TRUE(l.a->Idle());
+    l.drive.Write("src/.hidden", "dot");
+    l.drive.Write("src/plain.txt", AllBytes(20000));
+    l.drive.Write("src/empty", "");
+    l.drive.Write("src/sub/.dir/deep.bin", AllBytes(8192));
+    l.drive.MakeDirectory("src/void");
+
+    ASSERT_TRUE(l.client.UploadTree("C:\\src", "C:\\up"));
+    ASSERT_TRUE(l.client.DownloadTree("C:\\up", "C:\\down"));
+    for (std::string root : {"up", "down"}) {
+        EXPECT_EQ(l.drive.Names(root), (std::vector<std::string>{".hidden", "empty", "plain.txt", "sub", "void"}));
+        EXPECT_EQ(l.drive.Read(root + "/.hidden"), "dot");
+        EXPECT_EQ(l.drive.Read(root + "/plain.txt"), AllBytes(20000));
+        EXPECT_EQ(l.drive.Read(root + "/empty"), "");
+        EXPECT_EQ(l.drive.Read(root + "/sub/.dir/deep.bin"), AllBytes(8192));
+    }
+    // nothing is left aside
+    EXPECT_EQ(l.drive.Names("down/sub/.dir"), (std::vector<std::string>{"deep.bin"}));
+}
+
+TEST(LinkClient, ACopyOntoItselfKeepsTheFile) {
+    Linked l;
+    l.drive.Write("same.txt", AllBytes(30000));
+    ASSERT_TRUE(l.client.Download("C:\\same.txt", "C:\\same.txt"));
+    EXPECT_EQ(l.drive.Read("same.txt"), AllBytes(30000));
+    ASSERT_TRUE(l.client.Upload("C:\\same.txt", "C:\\same.txt"));
+    EXPECT_EQ(l.drive.Read("same.txt"), AllBytes(30000));
+    EXPECT_EQ(l.drive.Names(), (std::vector<std::string>{"same.txt"}));
+}
+
+TEST(LinkClient, FailuresAreReportedAndLeaveNothingBehind) {
+    Linked l;
+    l.drive.Write("file.txt", "x");
+    // A missing source, a target below a file, a drive that is not served.
+    EXPECT_FALSE(l.client.Download("C:\\missing", "C:\\got"));
+    EXPECT_FALSE(l.client.Upload("C:\\file.txt", "C:\\file.txt\\below"));
+    EXPECT_FALSE(l.client.Upload("C:\\file.txt", "Q:\\file.txt"));
+    EXPECT_FALSE(l.client.DownloadTree("C:\\nowhere", "C:\\local"));
+    EXPECT_EQ(l.peerErrors.size(), 3u);
+    EXPECT_EQ(l.drive.Names(), (std::vector<std::string>{"file.txt"}));
+}
+
+TEST(LinkClient, AFullDiskAtEitherEndFailsTheCopyAndKeepsTheOldFile) {
+    for (bool upload : {true, false}) {
+        SCOPED_TRACE(upload);
+        Linked l;
+        l.drive.Write("source", AllBytes(20000));
+        l.drive.Write("target", "old");
+        test::FaultyDrive faults;
+        faults.FailNth(test::FileOp::Write, 1, host::DosError::DiskFull);
+        const LinkCopyResult r =
+            upload ? l.client.Upload("C:\\source", "C:\\target") : l.client.Download("C:\\source", "C:\\target");
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.status, static_cast<std::uint16_t>(host::DosError::DiskFull));
+        EXPECT_EQ(l.drive.Read("target"), "old");
+        EXPECT_EQ(l.drive.Names(), (std::vector<std::string>{"source", "target"}));
+    }
+}
+
+TEST(LinkClient, TreeRemovalRefusesRootsAndSparesWhatLinksLeadTo) {
+    Linked l;
+    l.drive.Write("keep/precious", "p");
+    l.drive.Write("tree/a/b", "1");
+    l.drive.MakeLink("tree/a/outside", "../../keep");
+    l.drive.MakeLink("tree/file-link", "../keep/precious");
+    for (const char* path : {"", "C:\\", "Q:\\tree", "C:\\keep\\precious"})
+        EXPECT_FALSE(l.client.RemoveTree(path)) << path;
+    EXPECT_TRUE(l.drive.Exists("keep/precious"));
+    ASSERT_TRUE(l.client.RemoveTree("C:\\tree"));
+    EXPECT_FALSE(l.drive.Exists("tree"));
+    EXPECT_EQ(l.drive.Read("keep/precious"), "p");
+}
+
+TEST(LinkClient, PeerNamesThatLeaveTheDirectoryAreRefused) {
+    for (const std::string& bad : std::vector<std::string>{"..", ".", "", "a\\b", "a/b", "c:x", "bell\x07"})
+        EXPECT_FALSE(IsSafePeerName(bad)) << bad;
+    for (std::string good : {".profile", "a b", "..x", "x.."}) EXPECT_TRUE(IsSafePeerName(good)) << good;
+}
+
+TEST(LinkClient, MadeDirectoriesKeepQuotedSemicolons) {
+    Linked l;
+    l.drive.MakeDirectory("base");
+    l.client.MakeDirectory("C:\\base", "\"one;two\";three");
+    ASSERT_TRUE(l.client.IsDirectory("C:\\base\\one;two").value_or(false));
+    EXPECT_EQ(l.drive.Names("base"), (std::vector<std::string>{"one;two", "three"}));
+    EXPECT_EQ(l.client.IsDirectory("C:\\base"), std::optional<bool>(true));
+}
+
+TEST(LinkClient, ListingsCutShortOrOfAFailedDriveAreIncomplete) {
+    Linked l;
+    for (int i = 0; i < 1600; ++i) l.drive.Write("many/f" + std::to_string(i), "");
+    auto many = l.client.List("C:\\many", "*.*");
+    ASSERT_TRUE(many);
+    EXPECT_LE(many->entries.size(), kLinkMaxEntries);
+    EXPECT_FALSE(many->complete);
+    EXPECT_FALSE(l.client.DownloadTree("C:\\many", "C:\\copy"));
+    auto none = l.client.List("C:\\nothing-here", "*.*");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->complete);
+    l.drive.Write("few/a", "1");
+    auto few = l.client.List("C:\\few", "*.*");
+    ASSERT_TRUE(few);
+    EXPECT_TRUE(few->complete);
+}
+
+}  // namespace
