@@ -81,6 +81,12 @@ std::int64_t TDiskFormatter::TrackOffset(int cylinder, int head) const {
 }
 
 bool TDiskFormatter::Run() {
+    const bool formatted = RunSteps();
+    callbacks_.ShowPhase(FormatPhase::None);
+    return formatted;
+}
+
+bool TDiskFormatter::RunSteps() {
     failure = FormatFailure::None;
     if (std::int64_t{cylinders_} * heads_ * sectorsPerTrack_ * kSectorBytes > host::kLargestDiskette) {
         failure = FormatFailure::TooLarge;
@@ -95,6 +101,7 @@ bool TDiskFormatter::Run() {
     }
     drive_ = std::move(*opened);
     const bool analyse = !options.Has(FormatOption::NoAnalysis);
+    if (analyse) callbacks_.ShowPhase(FormatPhase::Analyzing);
     oldBootRead_ = ReadOldBootSector();
 
     switch (mode_) {
@@ -121,12 +128,16 @@ bool TDiskFormatter::Run() {
             return false;
         }
     }
+    callbacks_.ShowPhase(FormatPhase::Initialize);
     if (mode_ != FormatMode::Quick) ChooseMedia();
     ComputeLayout();
     fat_.assign(static_cast<std::size_t>(sectorsPerFat_) * kSectorBytes, 0);
     fat_[0] = media_;
     fat_[1] = fat_[2] = 0xFF;
-    if (!FormatTracks() || !WriteSystemArea()) return false;
+    callbacks_.ShowPhase(FormatPhase::None);
+    if (!FormatTracks()) return false;
+    callbacks_.ShowPhase(FormatPhase::WritingSystemAreas);
+    if (!WriteSystemArea()) return false;
     const std::int64_t size = std::int64_t{cylinders_} * heads_ * sectorsPerTrack_ * kSectorBytes;
     if (const host::Status finished = drive_->Finish(size); !finished) {
         lastError = finished.Error();

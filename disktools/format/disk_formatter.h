@@ -49,6 +49,9 @@ struct FormatGeometry {
 inline constexpr int kMostCylinders = 84;
 inline constexpr int kMostSectorsPerTrack = 38;
 
+// What the formatter is busy with between the tracks; the caller shows it while it lasts.
+enum class FormatPhase : std::uint8_t { None, Initialize, Analyzing, WritingSystemAreas };
+
 enum class FormatMode : std::uint8_t { Fast = 0, Dos = 1, Safe = 2, Quick = 3 };
 
 enum class FormatOption : std::uint8_t {
@@ -69,6 +72,8 @@ public:
     // The diskette holds these files: true when the user would rather keep them.
     virtual bool ConfirmOverwrite(const std::vector<std::string>& files) = 0;
     virtual void NoteDosFallback() = 0;
+    // A new phase begins; `FormatPhase::None` ends the one shown.
+    virtual void ShowPhase(FormatPhase phase) = 0;
 };
 
 // Why a run failed.
@@ -128,6 +133,7 @@ public:
     std::vector<std::array<std::uint8_t, 4>> sectorIds;  // of the track being formatted
 
 private:
+    bool RunSteps();
     bool ReadOldBootSector();
     bool ExistingFormatMatches() const;
     bool OldFormatAllowsQuick() const;

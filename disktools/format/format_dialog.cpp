@@ -7,6 +7,7 @@
 #include "core/time/tick_timer.h"
 #include "disktools/format/disk_formatter.h"
 #include "disktools/format/format_status.h"
+#include "disktools/format/format_windows.h"
 #include "editor/viewer/file_viewer.h"
 #include "host/files/drives.h"
 #include "resources/app/commands.h"
@@ -27,7 +28,6 @@ using namespace tui;
 
 namespace {
 
-constexpr std::size_t kFilesShown = 8;
 constexpr int kDefaultType = 9;  // 1.44M, counted from 0
 constexpr int kSectorBytes = 512;
 constexpr std::int64_t kKilobyte = 1024;
@@ -58,6 +58,10 @@ constexpr std::string_view kNoVolumeLabel = "No volume label";
 constexpr std::string_view kSummaryFormat =
     "   Drive : %c:                System type : %s\r    Size : %-8s          Format mode : %s\r"
     "  Volume : %-15s       Options : %s";
+
+// By `FormatPhase`.
+constexpr std::array<std::string_view, 4> kPhaseTexts{"", "Initialize", "Analyzing drive...",
+                                                      "Writing system areas..."};
 
 constexpr std::string_view kWithOptimize = " with optimize";
 constexpr std::string_view kMarkFullTrack = "Mark full track";
@@ -114,7 +118,19 @@ public:
         status_->Show(status);
     }
 
-    void Close() { status_.reset(); }
+    void Close() {
+        phase_.reset();
+        status_.reset();
+    }
+
+    void ShowPhase(FormatPhase phase) override {
+        phase_.reset();
+        const std::string_view text = kPhaseTexts[static_cast<std::size_t>(phase)];
+        if (text.empty() || !Desktop()) return;
+        phase_ = MakePhaseWindow(std::string(text));
+        Desktop()->Attach(*phase_);
+        phase_->DrawView();
+    }
 
     TDiskFormatter* formatter = nullptr;
 
@@ -143,17 +159,7 @@ public:
         return stopped;
     }
 
-    bool ConfirmOverwrite(const std::vector<std::string>& files) override {
-        std::string shown;
-        for (std::size_t i = 0; i < std::min(files.size(), kFilesShown); ++i) {
-            if (!shown.empty()) shown += "  ";
-            shown += TrimCopy(files[i]);
-        }
-        if (files.size() > kFilesShown)
-            shown += ' ' + Format(Text::FormatMoreFiles, IntToStr(files.size() - kFilesShown));
-        return MessageBoxId(Text::FormatFoundFiles, {std::string(1, letter_), shown}, {BoxKind::Warning, kYesNo}) !=
-               Cmd::Yes;
-    }
+    bool ConfirmOverwrite(const std::vector<std::string>& files) override { return KeepFoundFiles(letter_, files); }
 
     void NoteDosFallback() override {
         if (status_) status_->SetSummary(Summary(settings_, letter_, geometry_, true));
@@ -164,6 +170,7 @@ private:
     char letter_;
     FormatGeometry geometry_;
     std::unique_ptr<TFormatProgressDialog> status_;
+    std::unique_ptr<TWindow> phase_;
     core::TTickTimer started_ = core::NewTimer(0);
     core::TTickTimer nextCheck_;  // the first call looks at once
 };

@@ -113,6 +113,15 @@ TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
     EXPECT_NE(check.find("status=0"), std::string::npos) << check;
     EXPECT_NE(RunShell("MTOOLS_SKIP_CHECK=1 mdir -i '" + image + "' ::", qv.sandbox.Path()).find("FRESH"),
               std::string::npos);
+    // Files on the diskette are named in a warning, and kept when the user says so.
+    qv.sandbox.Write("kept.txt", "kept");
+    RunShell("MTOOLS_SKIP_CHECK=1 mcopy -i '" + image + "' kept.txt ::", qv.sandbox.Path());
+    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
+    qv.Press("Enter").WaitFor("will be lost");
+    qv.Press("Enter").WaitFor("WARNING").WaitFor("Drive B: holds these files").WaitFor("kept      txt");
+    qv.Press("Esc").WaitForGone("WARNING");
+    EXPECT_NE(RunShell("MTOOLS_SKIP_CHECK=1 mdir -i '" + image + "' ::", qv.sandbox.Path()).find("kept"),
+              std::string::npos);
     // The next run offers the label given last.
     qv.Press("Alt+X Enter").WaitForExit();
     qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");

@@ -25,8 +25,10 @@ public:
         return keep;
     }
     void NoteDosFallback() override { fellBack = true; }
+    void ShowPhase(FormatPhase phase) override { phases.push_back(phase); }
 
     std::vector<std::string> files;
+    std::vector<FormatPhase> phases;
     bool keep = false;
     bool fellBack = false;
 };
@@ -159,6 +161,27 @@ TEST_F(Formatter, OptionsSkipTheAnalysisMarkWholeTracksAndTurnTheSectors) {
     const std::string check = Shell("fsck.fat -n disk.img; mdir -i disk.img ::");
     EXPECT_NE(check.find("18/2847 clusters"), std::string::npos) << check;
     EXPECT_EQ(check.find("data     bin"), std::string::npos) << check;
+}
+
+TEST_F(Formatter, NamesEachPhaseBetweenTheTracksAndEndsItOnEveryWayOut) {
+    using enum FormatPhase;
+    TDiskFormatter formatter(callbacks, 'A', 6, FormatMode::Dos, "");
+    ASSERT_TRUE(formatter.Run());
+    EXPECT_EQ(callbacks.phases, (std::vector{Analyzing, Initialize, None, WritingSystemAreas, None}));
+
+    // Files kept end the analysis; without it none is shown.
+    scratch.Write("data.bin", "x");
+    Shell("mcopy -i disk.img data.bin ::");
+    callbacks.keep = true;
+    callbacks.phases.clear();
+    TDiskFormatter kept(callbacks, 'A', 6, FormatMode::Dos, "");
+    EXPECT_FALSE(kept.Run());
+    EXPECT_EQ(callbacks.phases, (std::vector{Analyzing, None}));
+    callbacks.phases.clear();
+    TDiskFormatter unasked(callbacks, 'A', 6, FormatMode::Dos, "");
+    unasked.options = {FormatOption::NoAnalysis};
+    ASSERT_TRUE(unasked.Run());
+    EXPECT_EQ(callbacks.phases, (std::vector{Initialize, None, WritingSystemAreas, None}));
 }
 
 TEST_F(Formatter, RefusesWhatNoDisketteCouldBe) {
