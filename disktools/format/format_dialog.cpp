@@ -6,12 +6,15 @@
 #include "core/text/strings.h"
 #include "core/time/tick_timer.h"
 #include "disktools/format/disk_formatter.h"
+#include "disktools/format/drive_kind.h"
 #include "disktools/format/format_status.h"
 #include "disktools/format/format_windows.h"
 #include "editor/viewer/file_viewer.h"
 #include "host/files/drives.h"
 #include "resources/app/commands.h"
 #include "resources/disktools/format.h"
+#include "tui/dialogs/cluster.h"
+#include "tui/dialogs/label.h"
 #include "tui/history/history_list.h"
 #include "tui/program/all_views.h"
 #include "tui/program/desktop.h"
@@ -239,12 +242,68 @@ bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
                         {BoxKind::Information, kYesNo}) == Cmd::Yes;
 }
 
+char LetterOf(std::uint32_t driveButton) { return driveButton == 1 ? 'B' : 'A'; }
+
+// Enables the types that the drive's kind can format. Unless `keep`, and always when the type chosen is not one of
+// them, the kind's usual type is chosen; the user-defined type is kept only with `keep`.
+void FillTypeList(TRadioButtons& types, char letter, bool keep) {
+    const DriveKindInfo& kind = KindInfo(DetectDriveType(letter));
+    for (std::size_t type = 0; type < kFormatTypes.size(); ++type)
+        types.SetButtonState(static_cast<int>(type), kind.Offers(static_cast<int>(type) + 1));
+    const auto user = static_cast<std::uint32_t>(Dlg::FormatDiskData::Type::User);
+    const bool offered = types.value == user || kind.Offers(static_cast<int>(types.value) + 1);
+    if ((!keep || !offered) && kind.defaultType != 0) types.SetValue(static_cast<std::uint32_t>(kind.defaultType - 1));
+    types.DrawView();
+}
+
+// The drive buttons of the format dialog: choosing the other drive shows the types that it offers.
+class TFormatDriveButtons final : public TRadioButtons {
+public:
+    TFormatDriveButtons(const TRadioButtons& shape, TRadioButtons& types)
+        : TRadioButtons(shape.GetBounds(), shape.strings), types_(types) {
+        options = shape.options;
+        helpCtx = shape.helpCtx;
+    }
+
+    void Press(int item) override {
+        const std::uint32_t before = value;
+        TRadioButtons::Press(item);
+        if (value != before) FillTypeList(types_, LetterOf(value), false);
+    }
+    void MovedTo(int item) override {
+        const std::uint32_t before = value;
+        TRadioButtons::MovedTo(item);
+        if (value != before) FillTypeList(types_, LetterOf(value), false);
+    }
+
+private:
+    TRadioButtons& types_;
+};
+
+CommandId RunFormatDialog(Dlg::FormatDiskData& settings) {
+    using Data = Dlg::FormatDiskData;
+    auto dialog = LoadDialog(Dlg::FormatDisk);
+    if (!dialog) return Cmd::Cancel;
+    TRadioButtons& types = dialog.Find(Data::kType);
+    TRadioButtons& shape = dialog.Find(Data::kDrive);
+    TLabel& label = dialog.Find(Data::kDriveLabel);
+    // In the place of the loaded buttons, so that the controls keep their order.
+    label.link = dialog->InsertBefore(std::make_unique<TFormatDriveButtons>(shape, types), &shape);
+    dialog->Delete(&shape);
+    label.link->Select();
+    SetRecord(*dialog, settings);
+    FillTypeList(types, LetterOf(static_cast<std::uint32_t>(settings.drive)), true);
+    const CommandId answer = dialog.Exec();
+    if (answer != Cmd::Cancel) GetRecord(*dialog, settings);
+    return answer;
+}
+
 }  // namespace
 
 void FormatDisk() {
     Dlg::FormatDiskData& settings = LastSettings();
     for (;;) {
-        const CommandId answer = ExecResource(Dlg::FormatDisk, settings);
+        const CommandId answer = RunFormatDialog(settings);
         if (answer == Cmd::Ok) break;
         if (answer != Cmd::Yes) return;
         Dlg::FormatUserTypeData user = UserType();

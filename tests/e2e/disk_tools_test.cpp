@@ -104,11 +104,15 @@ TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
     TmuxSession qv{{100, 30}};
     const std::string image = qv.sandbox.Root() + "/new.img";
     qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
-                     "[Drives]\nC=" + qv.sandbox.Path() + "\nB=" + image + "\n");
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + qv.sandbox.Root() + "/old.img\nB=" + image + "\n");
+    RunShell("mkfs.fat -C old.img 360 >/dev/null", qv.sandbox.Root());
+    // The types follow the drive: a 360K diskette is in a 360K drive, and a new image in a 2.88M one.
     qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
-    qv.Press("Down Alt+L").Type("fresh").Press("Enter").WaitFor("will be lost").Press("Enter");
+    qv.WaitFor("(•)  360K");
+    qv.Press("Down").WaitFor("(•) 2.88M");
+    qv.Press("Alt+L").Type("fresh").Press("Enter").WaitFor("will be lost").Press("Enter");
     qv.WaitFor("Format another diskette?").Press("n").WaitForGone("Format another diskette?");
-    EXPECT_EQ(ReadFile(image).size(), 1474560u);
+    EXPECT_EQ(ReadFile(image).size(), 2949120u);
     const std::string check = RunShell("fsck.fat -n '" + image + "'; echo status=$?", qv.sandbox.Path());
     EXPECT_NE(check.find("status=0"), std::string::npos) << check;
     EXPECT_NE(RunShell("MTOOLS_SKIP_CHECK=1 mdir -i '" + image + "' ::", qv.sandbox.Path()).find("FRESH"),

@@ -1,4 +1,5 @@
 #include "disktools/format/disk_formatter.h"
+#include "disktools/format/drive_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,24 @@ TEST_F(Formatter, NamesEachPhaseBetweenTheTracksAndEndsItOnEveryWayOut) {
     unasked.options = {FormatOption::NoAnalysis};
     ASSERT_TRUE(unasked.Run());
     EXPECT_EQ(callbacks.phases, (std::vector{Initialize, None, WritingSystemAreas, None}));
+}
+
+TEST_F(Formatter, TheDriveKindFollowsTheSizeAndFormOfTheImage) {
+    EXPECT_EQ(DetectDriveType('A'), DriveKind::M288);  // no image yet
+    EXPECT_EQ(DetectDriveType('Q'), DriveKind::None);
+    struct Case {
+        int type;
+        DriveKind kind;
+    };
+    for (const Case c : {Case{4, DriveKind::K360}, Case{6, DriveKind::M144}, Case{9, DriveKind::M12},
+                         Case{11, DriveKind::M144}, Case{12, DriveKind::M288}}) {
+        SCOPED_TRACE(c.type);
+        TDiskFormatter formatter(callbacks, 'A', c.type, FormatMode::Dos, "");
+        formatter.options = {FormatOption::NoAnalysis};
+        ASSERT_TRUE(formatter.Run());
+        EXPECT_EQ(DetectDriveType('A'), c.kind);
+        EXPECT_TRUE(KindInfo(c.kind).Offers(c.type));
+    }
 }
 
 TEST_F(Formatter, RefusesWhatNoDisketteCouldBe) {
