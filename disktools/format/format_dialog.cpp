@@ -9,6 +9,7 @@
 #include "disktools/format/drive_kind.h"
 #include "disktools/format/format_status.h"
 #include "disktools/format/format_windows.h"
+#include "disktools/format/user_type_dialog.h"
 #include "editor/viewer/file_viewer.h"
 #include "host/files/drives.h"
 #include "resources/app/commands.h"
@@ -47,9 +48,48 @@ Dlg::FormatDiskData& LastSettings() {
     return data;
 }
 
-Dlg::FormatUserTypeData& UserType() {
-    static Dlg::FormatUserTypeData data{.cylinders = 80, .heads = 2, .sectors = 21};
-    return data;
+// Until the user-defined dialog has been run, the type is the shape of a 1.44M diskette.
+UserValues& UserType() {
+    static UserValues values{{0, 0, 0, 0, 0, 80, 2, 18, 0, 1, 0, 0, 0, 512}};
+    return values;
+}
+
+// The kinds that the user-defined dialog gave drives A: and B:; `None` keeps the one found.
+std::array<DriveKind, 2>& ChosenKinds() {
+    static std::array<DriveKind, 2> kinds{};
+    return kinds;
+}
+
+DriveKind KindOf(char letter) {
+    const DriveKind chosen = ChosenKinds()[letter == 'B' ? 1 : 0];
+    return chosen != DriveKind::None ? chosen : DetectDriveType(letter);
+}
+
+// The shape chosen in the user-defined dialog, with its cylinders cut to what the drive reaches.
+FormatGeometry UserGeometry(char letter) {
+    const UserValues& user = UserType();
+    const DriveKindInfo& kind = KindInfo(KindOf(letter));
+    int cylinders = user[UserList::Cylinders];
+    if (kind.highestCylinder > 0) cylinders = std::min(cylinders, kind.highestCylinder - user[UserList::FirstCylinder]);
+    return {cylinders, user[UserList::SectorsPerTrack], user[UserList::Heads], user[UserList::ClusterSize],
+            user[UserList::RootEntries]};
+}
+
+constexpr int kUserDefaultBytes = 512;
+
+// An image holds 512-byte sectors from cylinder 0 on: a format of another kind would leave a disk that nothing reads.
+bool UserShapeFits(char letter) {
+    const UserValues& user = UserType();
+    const std::string drive(1, letter);
+    if (user[UserList::BytesPerSector] != 0 && user[UserList::BytesPerSector] != kUserDefaultBytes) {
+        ShowError(Text::FormatSectorSize, drive, IntToStr(user[UserList::BytesPerSector]));
+        return false;
+    }
+    if (user[UserList::FirstCylinder] != 0) {
+        ShowError(Text::FormatFirstCylinder, drive);
+        return false;
+    }
+    return true;
 }
 
 bool IsUserType(const Dlg::FormatDiskData& settings) { return settings.type == Dlg::FormatDiskData::Type::User; }
@@ -188,8 +228,9 @@ void TellFailure(const TDiskFormatter& formatter, char letter) {
         case FormatFailure::TrackZeroBad: ShowError(Text::FormatTrackZeroBad, drive); break;
         case FormatFailure::QuickNotAllowed: ShowError(Text::FormatQuickRefused, drive); break;
         case FormatFailure::TooLarge: {
-            const Dlg::FormatUserTypeData& user = UserType();
-            ShowError(Text::FormatTooLarge, IntToStr(user.cylinders), IntToStr(user.heads), IntToStr(user.sectors));
+            const FormatGeometry user = UserGeometry(letter);
+            ShowError(Text::FormatTooLarge, IntToStr(user.cylinders), IntToStr(user.heads),
+                      IntToStr(user.sectorsPerTrack));
             break;
         }
         case FormatFailure::WriteFailed:
@@ -203,9 +244,9 @@ void TellFailure(const TDiskFormatter& formatter, char letter) {
 
 // True when the user wants another diskette.
 bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
-    const Dlg::FormatUserTypeData& user = UserType();
+    if (IsUserType(settings) && !UserShapeFits(letter)) return false;
     const FormatGeometry geometry =
-        IsUserType(settings) ? FormatGeometry{user.cylinders, user.sectors, user.heads, user.cluster, user.root}
+        IsUserType(settings) ? UserGeometry(letter)
                              : FormatGeometry{kFormatTypes[static_cast<std::size_t>(settings.type)].cylinders,
                                               kFormatTypes[static_cast<std::size_t>(settings.type)].sectorsPerTrack,
                                               kFormatTypes[static_cast<std::size_t>(settings.type)].heads};
@@ -247,7 +288,7 @@ char LetterOf(std::uint32_t driveButton) { return driveButton == 1 ? 'B' : 'A'; 
 // Enables the types that the drive's kind can format. Unless `keep`, and always when the type chosen is not one of
 // them, the kind's usual type is chosen; the user-defined type is kept only with `keep`.
 void FillTypeList(TRadioButtons& types, char letter, bool keep) {
-    const DriveKindInfo& kind = KindInfo(DetectDriveType(letter));
+    const DriveKindInfo& kind = KindInfo(KindOf(letter));
     for (std::size_t type = 0; type < kFormatTypes.size(); ++type)
         types.SetButtonState(static_cast<int>(type), kind.Offers(static_cast<int>(type) + 1));
     const auto user = static_cast<std::uint32_t>(Dlg::FormatDiskData::Type::User);
@@ -306,10 +347,11 @@ void FormatDisk() {
         const CommandId answer = RunFormatDialog(settings);
         if (answer == Cmd::Ok) break;
         if (answer != Cmd::Yes) return;
-        Dlg::FormatUserTypeData user = UserType();
-        if (ExecResource(Dlg::FormatUserType, user) == Cmd::Ok) {
-            UserType() = user;
+        const char letter = settings.drive == Dlg::FormatDiskData::Drive::B ? 'B' : 'A';
+        if (RunUserTypeDialog(letter, KindOf(letter), UserType())) {
             settings.type = Dlg::FormatDiskData::Type::User;
+            ChosenKinds() = {static_cast<DriveKind>(UserType()[UserList::KindA]),
+                             static_cast<DriveKind>(UserType()[UserList::KindB])};
         }
     }
     const char letter = settings.drive == Dlg::FormatDiskData::Drive::A ? 'A' : 'B';
