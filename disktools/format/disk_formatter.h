@@ -44,6 +44,12 @@ struct FormatGeometry {
     int heads = 2;
     int clusterSize = 0;
     int rootEntries = 0;
+    // The order of the sectors: the turn of the first track, the further turn for each head and each cylinder, and
+    // an interleave of 1 or 2 (0 leaves it to the drive). An optimised format chooses the head and cylinder turns.
+    int skew = 0;
+    int headSkew = 0;
+    int cylinderSkew = 0;
+    int interleave = 0;
 };
 // The limits of a user-defined format, which a 2.88M drive sets.
 inline constexpr int kMostCylinders = 84;

@@ -71,8 +71,15 @@ FormatGeometry UserGeometry(char letter) {
     const DriveKindInfo& kind = KindInfo(KindOf(letter));
     int cylinders = user[UserList::Cylinders];
     if (kind.highestCylinder > 0) cylinders = std::min(cylinders, kind.highestCylinder - user[UserList::FirstCylinder]);
-    return {cylinders, user[UserList::SectorsPerTrack], user[UserList::Heads], user[UserList::ClusterSize],
-            user[UserList::RootEntries]};
+    return {.cylinders = cylinders,
+            .sectorsPerTrack = user[UserList::SectorsPerTrack],
+            .heads = user[UserList::Heads],
+            .clusterSize = user[UserList::ClusterSize],
+            .rootEntries = user[UserList::RootEntries],
+            .skew = user[UserList::StartSkew],
+            .headSkew = user[UserList::HeadSkew],
+            .cylinderSkew = user[UserList::CylinderSkew],
+            .interleave = user[UserList::Interleave]};
 }
 
 constexpr int kUserDefaultBytes = 512;

@@ -185,6 +185,15 @@ TEST_F(Formatter, NamesEachPhaseBetweenTheTracksAndEndsItOnEveryWayOut) {
     EXPECT_EQ(callbacks.phases, (std::vector{Initialize, None, WritingSystemAreas, None}));
 }
 
+TEST_F(Formatter, AUserDefinedShapeKeepsItsSectorOrder) {
+    // Without turns for heads and cylinders, the last track is laid out as the first.
+    TDiskFormatter formatter(callbacks, 'A', FormatGeometry{.skew = 3, .interleave = 2}, FormatMode::Dos, "");
+    ASSERT_TRUE(formatter.Run());
+    EXPECT_EQ(formatter.sectorIds, SectorIds(18, 512, 3, 2, 79, 1));
+    EXPECT_NE(formatter.sectorIds, SectorIds(18, 512, 0, 1, 79, 1));
+    EXPECT_NE(Shell("fsck.fat -n disk.img").find("status=0"), std::string::npos);
+}
+
 TEST_F(Formatter, TheDriveKindFollowsTheSizeAndFormOfTheImage) {
     EXPECT_EQ(DetectDriveType('A'), DriveKind::M288);  // no image yet
     EXPECT_EQ(DetectDriveType('Q'), DriveKind::None);
