@@ -74,6 +74,7 @@ TDiskFormatter::TDiskFormatter(FormatCallbacks& callbacks, char letter, const Fo
     cylinders_ = std::clamp(geometry.cylinders, 1, kMostCylinders);
     heads_ = std::clamp(geometry.heads, 1, 2);
     sectorsPerTrack_ = std::clamp(geometry.sectorsPerTrack, 1, kMostSectorsPerTrack);
+    skew_ = std::max(geometry.skew, 0);
 }
 
 std::int64_t TDiskFormatter::TrackOffset(int cylinder, int head) const {
@@ -81,6 +82,12 @@ std::int64_t TDiskFormatter::TrackOffset(int cylinder, int head) const {
 }
 
 bool TDiskFormatter::Run() {
+    const bool formatted = RunSteps();
+    callbacks_.ShowPhase(FormatPhase::None);
+    return formatted;
+}
+
+bool TDiskFormatter::RunSteps() {
     failure = FormatFailure::None;
     if (std::int64_t{cylinders_} * heads_ * sectorsPerTrack_ * kSectorBytes > host::kLargestDiskette) {
         failure = FormatFailure::TooLarge;
@@ -95,6 +102,7 @@ bool TDiskFormatter::Run() {
     }
     drive_ = std::move(*opened);
     const bool analyse = !options.Has(FormatOption::NoAnalysis);
+    if (analyse) callbacks_.ShowPhase(FormatPhase::Analyzing);
     oldBootRead_ = ReadOldBootSector();
 
     switch (mode_) {
@@ -121,12 +129,16 @@ bool TDiskFormatter::Run() {
             return false;
         }
     }
+    callbacks_.ShowPhase(FormatPhase::Initialize);
     if (mode_ != FormatMode::Quick) ChooseMedia();
     ComputeLayout();
     fat_.assign(static_cast<std::size_t>(sectorsPerFat_) * kSectorBytes, 0);
     fat_[0] = media_;
     fat_[1] = fat_[2] = 0xFF;
-    if (!FormatTracks() || !WriteSystemArea()) return false;
+    callbacks_.ShowPhase(FormatPhase::None);
+    if (!FormatTracks()) return false;
+    callbacks_.ShowPhase(FormatPhase::WritingSystemAreas);
+    if (!WriteSystemArea()) return false;
     const std::int64_t size = std::int64_t{cylinders_} * heads_ * sectorsPerTrack_ * kSectorBytes;
     if (const host::Status finished = drive_->Finish(size); !finished) {
         lastError = finished.Error();
@@ -204,6 +216,7 @@ void TDiskFormatter::TakeExistingLayout() {
 void TDiskFormatter::ChooseMedia() {
     parameters_ = ComputeDisketteParameters(type_ == 0 ? DriveKind::M288 : DriveKindFor(type_), kSectorBytes,
                                             sectorsPerTrack_, heads_, 0, cylinders_);
+    if (geometry_.interleave > 0) parameters_.interleave = std::min(geometry_.interleave, 2);
     media_ = parameters_.media;
     if (heads_ == 1) {
         sectorsPerCluster_ = 1;
@@ -297,8 +310,8 @@ bool TDiskFormatter::FormatTracks() {
     // A fast format turns each track by four sectors; an optimised one turns each head and cylinder further on, so
     // that a drive finds the next sector coming up after a step.
     const bool optimize = options.Has(FormatOption::Optimize);
-    const int headSkew = optimize ? (sectorsPerTrack_ < kFewSectorsForSkew ? 2 : 1) : 0;
-    const int cylinderSkew = optimize ? (sectorsPerTrack_ > kManySectorsForSkew ? 2 : 1) : 0;
+    const int headSkew = optimize ? (sectorsPerTrack_ < kFewSectorsForSkew ? 2 : 1) : geometry_.headSkew;
+    const int cylinderSkew = optimize ? (sectorsPerTrack_ > kManySectorsForSkew ? 2 : 1) : geometry_.cylinderSkew;
     for (int cylinder = 0; cylinder < cylinders_; ++cylinder) {
         for (int head = 0; head < heads_; ++head) {
             tracksDone = heads_ * cylinder + head;

@@ -44,10 +44,19 @@ struct FormatGeometry {
     int heads = 2;
     int clusterSize = 0;
     int rootEntries = 0;
+    // The order of the sectors: the turn of the first track, the further turn for each head and each cylinder, and
+    // an interleave of 1 or 2 (0 leaves it to the drive). An optimised format chooses the head and cylinder turns.
+    int skew = 0;
+    int headSkew = 0;
+    int cylinderSkew = 0;
+    int interleave = 0;
 };
 // The limits of a user-defined format, which a 2.88M drive sets.
 inline constexpr int kMostCylinders = 84;
 inline constexpr int kMostSectorsPerTrack = 38;
+
+// What the formatter is busy with between the tracks; the caller shows it while it lasts.
+enum class FormatPhase : std::uint8_t { None, Initialize, Analyzing, WritingSystemAreas };
 
 enum class FormatMode : std::uint8_t { Fast = 0, Dos = 1, Safe = 2, Quick = 3 };
 
@@ -69,6 +78,8 @@ public:
     // The diskette holds these files: true when the user would rather keep them.
     virtual bool ConfirmOverwrite(const std::vector<std::string>& files) = 0;
     virtual void NoteDosFallback() = 0;
+    // A new phase begins; `FormatPhase::None` ends the one shown.
+    virtual void ShowPhase(FormatPhase phase) = 0;
 };
 
 // Why a run failed.
@@ -128,6 +139,7 @@ public:
     std::vector<std::array<std::uint8_t, 4>> sectorIds;  // of the track being formatted
 
 private:
+    bool RunSteps();
     bool ReadOldBootSector();
     bool ExistingFormatMatches() const;
     bool OldFormatAllowsQuick() const;

@@ -6,11 +6,16 @@
 #include "core/text/strings.h"
 #include "core/time/tick_timer.h"
 #include "disktools/format/disk_formatter.h"
+#include "disktools/format/drive_kind.h"
 #include "disktools/format/format_status.h"
+#include "disktools/format/format_windows.h"
+#include "disktools/format/user_type_dialog.h"
 #include "editor/viewer/file_viewer.h"
 #include "host/files/drives.h"
 #include "resources/app/commands.h"
 #include "resources/disktools/format.h"
+#include "tui/dialogs/cluster.h"
+#include "tui/dialogs/label.h"
 #include "tui/history/history_list.h"
 #include "tui/program/all_views.h"
 #include "tui/program/desktop.h"
@@ -27,7 +32,6 @@ using namespace tui;
 
 namespace {
 
-constexpr std::size_t kFilesShown = 8;
 constexpr int kDefaultType = 9;  // 1.44M, counted from 0
 constexpr int kSectorBytes = 512;
 constexpr std::int64_t kKilobyte = 1024;
@@ -44,9 +48,55 @@ Dlg::FormatDiskData& LastSettings() {
     return data;
 }
 
-Dlg::FormatUserTypeData& UserType() {
-    static Dlg::FormatUserTypeData data{.cylinders = 80, .heads = 2, .sectors = 21};
-    return data;
+// Until the user-defined dialog has been run, the type is the shape of a 1.44M diskette.
+UserValues& UserType() {
+    static UserValues values{{0, 0, 0, 0, 0, 80, 2, 18, 0, 1, 0, 0, 0, 512}};
+    return values;
+}
+
+// The kinds that the user-defined dialog gave drives A: and B:; `None` keeps the one found.
+std::array<DriveKind, 2>& ChosenKinds() {
+    static std::array<DriveKind, 2> kinds{};
+    return kinds;
+}
+
+DriveKind KindOf(char letter) {
+    const DriveKind chosen = ChosenKinds()[letter == 'B' ? 1 : 0];
+    return chosen != DriveKind::None ? chosen : DetectDriveType(letter);
+}
+
+// The shape chosen in the user-defined dialog, with its cylinders cut to what the drive reaches.
+FormatGeometry UserGeometry(char letter) {
+    const UserValues& user = UserType();
+    const DriveKindInfo& kind = KindInfo(KindOf(letter));
+    int cylinders = user[UserList::Cylinders];
+    if (kind.highestCylinder > 0) cylinders = std::min(cylinders, kind.highestCylinder - user[UserList::FirstCylinder]);
+    return {.cylinders = cylinders,
+            .sectorsPerTrack = user[UserList::SectorsPerTrack],
+            .heads = user[UserList::Heads],
+            .clusterSize = user[UserList::ClusterSize],
+            .rootEntries = user[UserList::RootEntries],
+            .skew = user[UserList::StartSkew],
+            .headSkew = user[UserList::HeadSkew],
+            .cylinderSkew = user[UserList::CylinderSkew],
+            .interleave = user[UserList::Interleave]};
+}
+
+constexpr int kUserDefaultBytes = 512;
+
+// An image holds 512-byte sectors from cylinder 0 on: a format of another kind would leave a disk that nothing reads.
+bool UserShapeFits(char letter) {
+    const UserValues& user = UserType();
+    const std::string drive(1, letter);
+    if (user[UserList::BytesPerSector] != 0 && user[UserList::BytesPerSector] != kUserDefaultBytes) {
+        ShowError(Text::FormatSectorSize, drive, IntToStr(user[UserList::BytesPerSector]));
+        return false;
+    }
+    if (user[UserList::FirstCylinder] != 0) {
+        ShowError(Text::FormatFirstCylinder, drive);
+        return false;
+    }
+    return true;
 }
 
 bool IsUserType(const Dlg::FormatDiskData& settings) { return settings.type == Dlg::FormatDiskData::Type::User; }
@@ -58,6 +108,10 @@ constexpr std::string_view kNoVolumeLabel = "No volume label";
 constexpr std::string_view kSummaryFormat =
     "   Drive : %c:                System type : %s\r    Size : %-8s          Format mode : %s\r"
     "  Volume : %-15s       Options : %s";
+
+// By `FormatPhase`.
+constexpr std::array<std::string_view, 4> kPhaseTexts{"", "Initialize", "Analyzing drive...",
+                                                      "Writing system areas..."};
 
 constexpr std::string_view kWithOptimize = " with optimize";
 constexpr std::string_view kMarkFullTrack = "Mark full track";
@@ -114,7 +168,19 @@ public:
         status_->Show(status);
     }
 
-    void Close() { status_.reset(); }
+    void Close() {
+        phase_.reset();
+        status_.reset();
+    }
+
+    void ShowPhase(FormatPhase phase) override {
+        phase_.reset();
+        const std::string_view text = kPhaseTexts[static_cast<std::size_t>(phase)];
+        if (text.empty() || !Desktop()) return;
+        phase_ = MakePhaseWindow(std::string(text));
+        Desktop()->Attach(*phase_);
+        phase_->DrawView();
+    }
 
     TDiskFormatter* formatter = nullptr;
 
@@ -143,17 +209,7 @@ public:
         return stopped;
     }
 
-    bool ConfirmOverwrite(const std::vector<std::string>& files) override {
-        std::string shown;
-        for (std::size_t i = 0; i < std::min(files.size(), kFilesShown); ++i) {
-            if (!shown.empty()) shown += "  ";
-            shown += TrimCopy(files[i]);
-        }
-        if (files.size() > kFilesShown)
-            shown += ' ' + Format(Text::FormatMoreFiles, IntToStr(files.size() - kFilesShown));
-        return MessageBoxId(Text::FormatFoundFiles, {std::string(1, letter_), shown}, {BoxKind::Warning, kYesNo}) !=
-               Cmd::Yes;
-    }
+    bool ConfirmOverwrite(const std::vector<std::string>& files) override { return KeepFoundFiles(letter_, files); }
 
     void NoteDosFallback() override {
         if (status_) status_->SetSummary(Summary(settings_, letter_, geometry_, true));
@@ -164,6 +220,7 @@ private:
     char letter_;
     FormatGeometry geometry_;
     std::unique_ptr<TFormatProgressDialog> status_;
+    std::unique_ptr<TWindow> phase_;
     core::TTickTimer started_ = core::NewTimer(0);
     core::TTickTimer nextCheck_;  // the first call looks at once
 };
@@ -178,8 +235,9 @@ void TellFailure(const TDiskFormatter& formatter, char letter) {
         case FormatFailure::TrackZeroBad: ShowError(Text::FormatTrackZeroBad, drive); break;
         case FormatFailure::QuickNotAllowed: ShowError(Text::FormatQuickRefused, drive); break;
         case FormatFailure::TooLarge: {
-            const Dlg::FormatUserTypeData& user = UserType();
-            ShowError(Text::FormatTooLarge, IntToStr(user.cylinders), IntToStr(user.heads), IntToStr(user.sectors));
+            const FormatGeometry user = UserGeometry(letter);
+            ShowError(Text::FormatTooLarge, IntToStr(user.cylinders), IntToStr(user.heads),
+                      IntToStr(user.sectorsPerTrack));
             break;
         }
         case FormatFailure::WriteFailed:
@@ -193,9 +251,9 @@ void TellFailure(const TDiskFormatter& formatter, char letter) {
 
 // True when the user wants another diskette.
 bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
-    const Dlg::FormatUserTypeData& user = UserType();
+    if (IsUserType(settings) && !UserShapeFits(letter)) return false;
     const FormatGeometry geometry =
-        IsUserType(settings) ? FormatGeometry{user.cylinders, user.sectors, user.heads, user.cluster, user.root}
+        IsUserType(settings) ? UserGeometry(letter)
                              : FormatGeometry{kFormatTypes[static_cast<std::size_t>(settings.type)].cylinders,
                                               kFormatTypes[static_cast<std::size_t>(settings.type)].sectorsPerTrack,
                                               kFormatTypes[static_cast<std::size_t>(settings.type)].heads};
@@ -232,18 +290,75 @@ bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
                         {BoxKind::Information, kYesNo}) == Cmd::Yes;
 }
 
+char LetterOf(std::uint32_t driveButton) { return driveButton == 1 ? 'B' : 'A'; }
+
+// Enables the types that the drive's kind can format. Unless `keep`, and always when the type chosen is not one of
+// them, the kind's usual type is chosen; the user-defined type is kept only with `keep`.
+void FillTypeList(TRadioButtons& types, char letter, bool keep) {
+    const DriveKindInfo& kind = KindInfo(KindOf(letter));
+    for (std::size_t type = 0; type < kFormatTypes.size(); ++type)
+        types.SetButtonState(static_cast<int>(type), kind.Offers(static_cast<int>(type) + 1));
+    const auto user = static_cast<std::uint32_t>(Dlg::FormatDiskData::Type::User);
+    const bool offered = types.value == user || kind.Offers(static_cast<int>(types.value) + 1);
+    if ((!keep || !offered) && kind.defaultType != 0) types.SetValue(static_cast<std::uint32_t>(kind.defaultType - 1));
+    types.DrawView();
+}
+
+// The drive buttons of the format dialog: choosing the other drive shows the types that it offers.
+class TFormatDriveButtons final : public TRadioButtons {
+public:
+    TFormatDriveButtons(const TRadioButtons& shape, TRadioButtons& types)
+        : TRadioButtons(shape.GetBounds(), shape.strings), types_(types) {
+        options = shape.options;
+        helpCtx = shape.helpCtx;
+    }
+
+    void Press(int item) override {
+        const std::uint32_t before = value;
+        TRadioButtons::Press(item);
+        if (value != before) FillTypeList(types_, LetterOf(value), false);
+    }
+    void MovedTo(int item) override {
+        const std::uint32_t before = value;
+        TRadioButtons::MovedTo(item);
+        if (value != before) FillTypeList(types_, LetterOf(value), false);
+    }
+
+private:
+    TRadioButtons& types_;
+};
+
+CommandId RunFormatDialog(Dlg::FormatDiskData& settings) {
+    using Data = Dlg::FormatDiskData;
+    auto dialog = LoadDialog(Dlg::FormatDisk);
+    if (!dialog) return Cmd::Cancel;
+    TRadioButtons& types = dialog.Find(Data::kType);
+    TRadioButtons& shape = dialog.Find(Data::kDrive);
+    TLabel& label = dialog.Find(Data::kDriveLabel);
+    // In the place of the loaded buttons, so that the controls keep their order.
+    label.link = dialog->InsertBefore(std::make_unique<TFormatDriveButtons>(shape, types), &shape);
+    dialog->Delete(&shape);
+    label.link->Select();
+    SetRecord(*dialog, settings);
+    FillTypeList(types, LetterOf(static_cast<std::uint32_t>(settings.drive)), true);
+    const CommandId answer = dialog.Exec();
+    if (answer != Cmd::Cancel) GetRecord(*dialog, settings);
+    return answer;
+}
+
 }  // namespace
 
 void FormatDisk() {
     Dlg::FormatDiskData& settings = LastSettings();
     for (;;) {
-        const CommandId answer = ExecResource(Dlg::FormatDisk, settings);
+        const CommandId answer = RunFormatDialog(settings);
         if (answer == Cmd::Ok) break;
         if (answer != Cmd::Yes) return;
-        Dlg::FormatUserTypeData user = UserType();
-        if (ExecResource(Dlg::FormatUserType, user) == Cmd::Ok) {
-            UserType() = user;
+        const char letter = settings.drive == Dlg::FormatDiskData::Drive::B ? 'B' : 'A';
+        if (RunUserTypeDialog(letter, KindOf(letter), UserType())) {
             settings.type = Dlg::FormatDiskData::Type::User;
+            ChosenKinds() = {static_cast<DriveKind>(UserType()[UserList::KindA]),
+                             static_cast<DriveKind>(UserType()[UserList::KindB])};
         }
     }
     const char letter = settings.drive == Dlg::FormatDiskData::Drive::A ? 'A' : 'B';

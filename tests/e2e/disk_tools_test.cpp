@@ -104,19 +104,57 @@ TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
     TmuxSession qv{{100, 30}};
     const std::string image = qv.sandbox.Root() + "/new.img";
     qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
-                     "[Drives]\nC=" + qv.sandbox.Path() + "\nB=" + image + "\n");
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + qv.sandbox.Root() + "/old.img\nB=" + image + "\n");
+    RunShell("mkfs.fat -C old.img 360 >/dev/null", qv.sandbox.Root());
+    // The types follow the drive: a 360K diskette is in a 360K drive, and a new image in a 2.88M one.
     qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
-    qv.Press("Down Alt+L").Type("fresh").Press("Enter").WaitFor("will be lost").Press("Enter");
+    qv.WaitFor("(•)  360K");
+    qv.Press("Down").WaitFor("(•) 2.88M");
+    qv.Press("Alt+L").Type("fresh").Press("Enter").WaitFor("will be lost").Press("Enter");
     qv.WaitFor("Format another diskette?").Press("n").WaitForGone("Format another diskette?");
-    EXPECT_EQ(ReadFile(image).size(), 1474560u);
+    EXPECT_EQ(ReadFile(image).size(), 2949120u);
     const std::string check = RunShell("fsck.fat -n '" + image + "'; echo status=$?", qv.sandbox.Path());
     EXPECT_NE(check.find("status=0"), std::string::npos) << check;
     EXPECT_NE(RunShell("MTOOLS_SKIP_CHECK=1 mdir -i '" + image + "' ::", qv.sandbox.Path()).find("FRESH"),
+              std::string::npos);
+    // Files on the diskette are named in a warning, and kept when the user says so.
+    qv.sandbox.Write("kept.txt", "kept");
+    RunShell("MTOOLS_SKIP_CHECK=1 mcopy -i '" + image + "' kept.txt ::", qv.sandbox.Path());
+    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
+    qv.Press("Enter").WaitFor("will be lost");
+    qv.Press("Enter").WaitFor("WARNING").WaitFor("Drive B: holds these files").WaitFor("kept      txt");
+    qv.Press("Esc").WaitForGone("WARNING");
+    EXPECT_NE(RunShell("MTOOLS_SKIP_CHECK=1 mdir -i '" + image + "' ::", qv.sandbox.Path()).find("kept"),
               std::string::npos);
     // The next run offers the label given last.
     qv.Press("Alt+X Enter").WaitForExit();
     qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
     qv.WaitFor("fresh").Press("Esc").WaitForGone("Label");
+}
+
+TEST(DiskTools, AUserDefinedFormatTakesItsListsAndRefusesSectorsThatAnImageCannotHold) {
+    TmuxSession qv{{100, 30}};
+    const std::string image = qv.sandbox.Root() + "/user.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nB=" + image + "\n");
+    // A new image is in a 2.88M drive: the lists start at 80 cylinders, 2 heads and 18 sectors, with 32 root
+    // entries and clusters of 2 sectors.
+    qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
+    qv.Press("Down Alt+P").WaitFor("User-defined format of B:").WaitFor("Sector order");
+    qv.Press("Enter").WaitFor("(•) User-defined").Press("Enter").WaitFor("will be lost").Press("Enter");
+    qv.WaitFor("Format another diskette?").Press("n").WaitForGone("Format another diskette?");
+    const std::string bytes = ReadFile(image);
+    ASSERT_EQ(bytes.size(), 1474560u);
+    EXPECT_EQ(bytes[13], 2);
+    EXPECT_EQ(bytes[17], 32);
+    const std::string check = RunShell("fsck.fat -n '" + image + "'; echo status=$?", qv.sandbox.Path());
+    EXPECT_NE(check.find("status=0"), std::string::npos) << check;
+
+    // Sectors of 1024 bytes are refused before anything is written.
+    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
+    qv.Press("Alt+P").WaitFor("Sector order").Press("Alt+Y Down Enter").WaitForGone("Sector order");
+    qv.Press("Enter").WaitFor("512-byte sectors alone").Press("Enter").WaitForGone("512-byte sectors alone");
+    EXPECT_EQ(ReadFile(image), bytes);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "disktools/format/disk_formatter.h"
+#include "disktools/format/drive_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,10 @@ public:
         return keep;
     }
     void NoteDosFallback() override { fellBack = true; }
+    void ShowPhase(FormatPhase phase) override { phases.push_back(phase); }
 
     std::vector<std::string> files;
+    std::vector<FormatPhase> phases;
     bool keep = false;
     bool fellBack = false;
 };
@@ -159,6 +162,54 @@ TEST_F(Formatter, OptionsSkipTheAnalysisMarkWholeTracksAndTurnTheSectors) {
     const std::string check = Shell("fsck.fat -n disk.img; mdir -i disk.img ::");
     EXPECT_NE(check.find("18/2847 clusters"), std::string::npos) << check;
     EXPECT_EQ(check.find("data     bin"), std::string::npos) << check;
+}
+
+TEST_F(Formatter, NamesEachPhaseBetweenTheTracksAndEndsItOnEveryWayOut) {
+    using enum FormatPhase;
+    TDiskFormatter formatter(callbacks, 'A', 6, FormatMode::Dos, "");
+    ASSERT_TRUE(formatter.Run());
+    EXPECT_EQ(callbacks.phases, (std::vector{Analyzing, Initialize, None, WritingSystemAreas, None}));
+
+    // Files kept end the analysis; without it none is shown.
+    scratch.Write("data.bin", "x");
+    Shell("mcopy -i disk.img data.bin ::");
+    callbacks.keep = true;
+    callbacks.phases.clear();
+    TDiskFormatter kept(callbacks, 'A', 6, FormatMode::Dos, "");
+    EXPECT_FALSE(kept.Run());
+    EXPECT_EQ(callbacks.phases, (std::vector{Analyzing, None}));
+    callbacks.phases.clear();
+    TDiskFormatter unasked(callbacks, 'A', 6, FormatMode::Dos, "");
+    unasked.options = {FormatOption::NoAnalysis};
+    ASSERT_TRUE(unasked.Run());
+    EXPECT_EQ(callbacks.phases, (std::vector{Initialize, None, WritingSystemAreas, None}));
+}
+
+TEST_F(Formatter, AUserDefinedShapeKeepsItsSectorOrder) {
+    // Without turns for heads and cylinders, the last track is laid out as the first.
+    TDiskFormatter formatter(callbacks, 'A', FormatGeometry{.skew = 3, .interleave = 2}, FormatMode::Dos, "");
+    ASSERT_TRUE(formatter.Run());
+    EXPECT_EQ(formatter.sectorIds, SectorIds(18, 512, 3, 2, 79, 1));
+    EXPECT_NE(formatter.sectorIds, SectorIds(18, 512, 0, 1, 79, 1));
+    EXPECT_NE(Shell("fsck.fat -n disk.img").find("status=0"), std::string::npos);
+}
+
+TEST_F(Formatter, TheDriveKindFollowsTheSizeAndFormOfTheImage) {
+    EXPECT_EQ(DetectDriveType('A'), DriveKind::M288);  // no image yet
+    EXPECT_EQ(DetectDriveType('Q'), DriveKind::None);
+    struct Case {
+        int type;
+        DriveKind kind;
+    };
+    for (const Case c : {Case{4, DriveKind::K360}, Case{6, DriveKind::M144}, Case{9, DriveKind::M12},
+                         Case{11, DriveKind::M144}, Case{12, DriveKind::M288}}) {
+        SCOPED_TRACE(c.type);
+        TDiskFormatter formatter(callbacks, 'A', c.type, FormatMode::Dos, "");
+        formatter.options = {FormatOption::NoAnalysis};
+        ASSERT_TRUE(formatter.Run());
+        EXPECT_EQ(DetectDriveType('A'), c.kind);
+        EXPECT_TRUE(KindInfo(c.kind).Offers(c.type));
+    }
 }
 
 TEST_F(Formatter, RefusesWhatNoDisketteCouldBe) {
