@@ -118,8 +118,9 @@ std::vector<MenuCase> AllMenus() {
     return cases;
 }
 
-// What a dialog or message shows where a text or a number was not filled in.
-const std::regex kPlaceholder(R"(%-?[0-9]*l*[sdiuxXc]|\?\?\?)");
+// What a dialog or message shows where a text or a number was not filled in, or where a number stands for a text:
+// a line of a dialog that holds nothing but a number.
+const std::regex kPlaceholder(R"(%-?[0-9]*l*[sdiuxXc]|\?\?\?|║ +[0-9]+ +║)");
 
 // The screen without the clock, which changes by itself.
 std::string Still(TmuxSession& qv) {
