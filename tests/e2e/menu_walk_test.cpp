@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <regex>
+#include <span>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/e2e/tmux_session.h"
 #include "tools/resc/source/caption.h"
