@@ -382,6 +382,17 @@ bool TEditor::ScrollKey(Key key) {
     return true;
 }
 
+// The status line makes commands of its keys before a view sees them; such a key ends the sequence and does its own
+// work, so that F10 or F9 after Ctrl+K is not lost.
+bool TEditor::NextKeyOfSequence(TEvent& next) {
+    do {
+        GetEvent(next);
+    } while (next.what != EventKind::KeyDown && next.what != EventKind::Command);
+    if (next.what == EventKind::KeyDown) return true;
+    PutEvent(next);
+    return false;
+}
+
 bool TEditor::HandleKey(TEvent& event) {
     // With Num Lock on, Alt and the keypad's digits type a character code, and its 6 is not the block's indent.
     if (event.keyCode == Key::AltRight && ShiftState().Has(host::Modifier::NumLock)) return false;
@@ -392,7 +403,7 @@ bool TEditor::HandleKey(TEvent& event) {
     std::optional<KeyMatch> match;
     if (BeginsSequence(table, event.keyCode)) {
         TEvent next;
-        WaitKeyDown(next);
+        if (!NextKeyOfSequence(next)) return true;
         match = MatchKey(table, event.keyCode, next.keyCode);
         if (!match) return true;  // an unknown sequence does nothing
     } else {
@@ -705,8 +716,14 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
         case Cmd::EditorPlayMacro: {
             char name = static_cast<char>(info.Number());
             if (name == 0) {
+                // A key that types nothing names no macro: Esc gives up, and the others do their own work, so
+                // that F9 after the menu's item still opens the menu.
                 TEvent next;
-                WaitKeyDown(next);
+                if (!NextKeyOfSequence(next) || next.keyCode == Key::Esc) return true;
+                if (next.CharCode() == 0) {
+                    PutEvent(next);
+                    return true;
+                }
                 name = next.CharCode();
             }
             PlayMacro(name);

@@ -83,6 +83,7 @@ public:
 private:
     bool AskToClose();
     bool HandleKey(tui::TEvent& event);
+    bool NextKeyOfSequence(tui::TEvent& next);
     bool DrawLineKey(host::Key key);
     bool ScrollKey(host::Key key);
     bool HandleCommand(tui::CommandId command, const tui::EventInfo& info);

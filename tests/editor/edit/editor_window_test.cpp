@@ -252,6 +252,22 @@ TEST_F(EditorWindowTest, AMacroOfTheFilesKindPlaysItsStepsAndSurvivesClosingItsW
     EXPECT_EQ(drive.Read("m.txt"), "it's xit's tail\n");
 }
 
+TEST_F(EditorWindowTest, AKeyThatNamesNoMacroAfterCtrlPDoesItsOwnWork) {
+    LoadEditorKeyTable();
+    drive.Write("p.txt", "play\n");
+    TEditor& editor = Open("p.txt");
+    const auto life = editor.Life();
+    terminal.Press("Ctrl+P End");
+    Play();
+    EXPECT_EQ(editor.Text().Cursor(), (core::TPoint{4, 0}));
+    terminal.Press("Ctrl+P Esc");  // gives up, and does not close the window
+    Play();
+    ASSERT_FALSE(life.expired());
+    terminal.Press("Ctrl+P F10");  // a key of the status line closes the window
+    Play();
+    EXPECT_TRUE(life.expired());
+}
+
 TEST_F(EditorWindowTest, ABracketFindsItsPartnerAcrossLinesAndNestedPairs) {
     drive.Write("b.txt", "f(a(b)c)\n(x\n\n)\n");
     TEditor& editor = Open("b.txt");
