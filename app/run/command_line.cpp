@@ -220,11 +220,13 @@ void TCommandLine::SetData(DialogData& data) {
 }
 
 // Only windows that have no use for typing give it to the command line.
-bool TCommandLine::TakesKeys() const {
+bool TCommandLine::TakesKey(Key key) const {
     if (UiSettings().Has(InterfaceOption::HideCommandLine)) return false;
     const TDesktop* desktop = Desktop();
     const TView* current = desktop ? desktop->current : nullptr;
-    return !current || dynamic_cast<const FeedsCommandLine*>(current);
+    if (!current) return true;
+    const auto* feeder = dynamic_cast<const FeedsCommandLine*>(current);
+    return feeder && feeder->LeavesToCommandLine(key);
 }
 
 void TCommandLine::Insert(std::string_view text) {
@@ -373,7 +375,7 @@ void TCommandLine::HandleEvent(TEvent& event) {
         lineChanged_ = false;
         return HandleMouse(event);
     }
-    if (event.what != EventKind::KeyDown || !TakesKeys()) return;
+    if (event.what != EventKind::KeyDown || !TakesKey(event.keyCode)) return;
 
     const std::string before = line_;
     const Key key = Canonical(event.keyCode);

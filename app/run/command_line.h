@@ -45,7 +45,7 @@ public:
     void TogglePromptDrive(DriveOnly mode);
 
 private:
-    bool TakesKeys() const;
+    bool TakesKey(host::Key key) const;
     bool HandleKey(tui::TEvent& event);
     void HandleCommand(tui::TEvent& event);
     void HandleMouse(tui::TEvent& event);

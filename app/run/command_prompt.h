@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/keys.h"
+
 namespace app {
 
 // How the prompt is drawn, which also says how a typed command runs.
@@ -38,6 +40,8 @@ CommandPrompt* ThePrompt();
 class FeedsCommandLine {
 public:
     virtual ~FeedsCommandLine() = default;
+    // A window that leaves it only some of the keys it has no use for says which.
+    virtual bool LeavesToCommandLine(host::Key /*key*/) const { return true; }
 };
 
 }  // namespace app

@@ -418,6 +418,8 @@ void TGameWindow::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
 }
 
+bool TGameWindow::LeavesToCommandLine(host::Key key) const { return host::CharOf(key) != '\0'; }
+
 void OpenGame() {
     if (TGameWindow* open = FindGame()) return open->Select();
     Application()->InsertWindow(std::make_unique<TGameWindow>());

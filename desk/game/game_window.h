@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/run/command_prompt.h"
 #include "desk/game/falling_blocks.h"
 #include "desk/game/high_scores.h"
 #include "tui/dialogs/dialog.h"
@@ -51,7 +52,9 @@ private:
     TGameBoard* board_;
 };
 
-class TGameWindow : public tui::TDialog {
+// Keys with a character that the game does not use are typed into the command line; other keys it does not use,
+// such as the arrows while the game is paused, do nothing.
+class TGameWindow : public tui::TDialog, public app::FeedsCommandLine {
 public:
     TGameWindow();
     explicit TGameWindow(core::TStream& stream);
@@ -59,6 +62,7 @@ public:
 
     void HandleEvent(tui::TEvent& event) override;
     void ReloadTexts() override;
+    bool LeavesToCommandLine(host::Key key) const override;
 
     TGameBoard* Board() const { return board_; }
 

@@ -102,7 +102,7 @@ std::string ProgramPath(TRealMemory& memory, std::uint16_t mcb, std::string_view
         if (c == '\0') break;
         path += c;
     }
-    if (name.empty() || path.find(name) == std::string::npos) return tui::GetString(Text::NotKnown);
+    if (path.find(name) == std::string::npos) return tui::GetString(Text::NotKnown);
     return path;
 }
 

@@ -1,5 +1,7 @@
 #include "desk/game/game_window.h"
 
+#include "app/history/histories.h"
+#include "app/run/command_line.h"
 #include "tests/support/app/app_test.h"
 
 namespace desk {
@@ -55,6 +57,23 @@ TEST_F(Game, PiecesFallWhileTheProgramSleepsAndKeysMoveThem) {
     EXPECT_EQ(Board().Game().Row(), paused);
     Press("Esc");
     EXPECT_FALSE(desktop.Find<TGameWindow>());
+}
+
+TEST_F(Game, LettersGoToTheCommandLineAndArrowsWhilePausedDoNothing) {
+    app::AddCommandHistory("earlier");
+    auto* line = program.Insert(std::make_unique<app::TCommandLine>(core::TRect(0, 23, 80, 24)));
+    OpenGame();
+    // The letters of the buttons stay theirs.
+    Type("cd");
+    EXPECT_EQ(line->Line(), "cd");
+
+    Press("Alt+U");
+    ASSERT_TRUE(Board().Game().stopped);
+    const int column = Board().Game().Column();
+    Type("x");
+    Press("Up Left Right Down Home End");
+    EXPECT_EQ(line->Line(), "cdx");
+    EXPECT_EQ(Board().Game().Column(), column);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/realmode/machine.h"
 
 namespace disktools {
@@ -45,6 +47,11 @@ TEST_F(MemoryMap, ProgramDetailsGiveItsPathAndCommandLine) {
     const std::string details = MemoryBlockDetails(again, program);
     EXPECT_NE(details.find("Path: C:\\USR\\LIB\\QV"), std::string::npos) << details;
     EXPECT_NE(details.find("\"/P mine.pal\""), std::string::npos) << details;
+
+    // A block without a name, as older DOS left them, cannot be checked against its path, which is shown.
+    std::ranges::fill(machine.memory.From(program * 16U + 8).first(8), 0);
+    TRealMemory unnamed;
+    EXPECT_NE(MemoryBlockDetails(unnamed, program).find("Path: C:\\USR\\LIB\\QV"), std::string::npos);
 
     RecordProgramStart("C:\\QV", std::string(200, 'x'));
     TRealMemory third;
