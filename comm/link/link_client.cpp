@@ -267,8 +267,10 @@ LinkCopyResult LinkClient::DownloadTree(std::string_view remoteDir, std::string_
     if (!panels::MakeDirPath(localDir, false)) return Fail(localDir, Code(DosError::PathNotFound));
     for (const LinkListEntry& e : listing->entries) {
         if (!IsSafePeerName(e.name)) return Fail(e.name, Code(DosError::InvalidName));
+        // A link to a directory may lead anywhere, even back up the tree: it is not followed.
+        if ((e.attr & kLinkAttrSymlink) && (e.attr & kLinkAttrDirectory)) continue;
         const std::string remote = Join(remoteDir, e.name), local = Join(localDir, e.name);
-        auto r = (e.attr & 0x10) ? DownloadTree(remote, local) : Download(remote, local);
+        auto r = (e.attr & kLinkAttrDirectory) ? DownloadTree(remote, local) : Download(remote, local);
         if (!r) return r;
     }
     return {};

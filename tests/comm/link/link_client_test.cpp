@@ -155,6 +155,24 @@ TEST(LinkClient, TreeRemovalRefusesRootsAndSparesWhatLinksLeadTo) {
     EXPECT_EQ(l.drive.Read("keep/precious"), "p");
 }
 
+TEST(LinkClient, ATreeDownloadLeavesLinksToDirectoriesAlone) {
+    Linked l;
+    l.drive.Write("keep/precious", "p");
+    l.drive.Write("tree/a/b", "1");
+    l.drive.MakeLink("tree/a/outside", "../../keep");
+    l.drive.MakeLink("tree/loop", ".");
+    auto listing = l.client.List("C:\\tree\\a", "*.*");
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->entries.size(), 2u);
+    for (const LinkListEntry& e : listing->entries) {
+        const int kinds = e.name == "outside" ? kLinkAttrSymlink | kLinkAttrDirectory : 0;
+        EXPECT_EQ(e.attr & (kLinkAttrSymlink | kLinkAttrDirectory), kinds) << e.name;
+    }
+    ASSERT_TRUE(l.client.DownloadTree("C:\\tree", "C:\\copy"));
+    EXPECT_EQ(l.drive.Names("copy"), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(l.drive.Names("copy/a"), (std::vector<std::string>{"b"}));
+}
+
 TEST(LinkClient, PeerNamesThatLeaveTheDirectoryAreRefused) {
     for (const std::string& bad : std::vector<std::string>{"..", ".", "", "a\\b", "a/b", "c:x", "bell\x07"})
         EXPECT_FALSE(IsSafePeerName(bad)) << bad;
