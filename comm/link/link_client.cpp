@@ -179,11 +179,15 @@ std::optional<LinkListEntry> LinkClient::RemoteFile(std::string_view path) {
 LinkCopyResult LinkClient::Download(std::string_view remote, std::string_view local) {
     waiter_.Progress(local, 0, 0);
     if (existing_)
-        if (auto there = core::GetFileInfo(local, host::Links::Keep); there && there->kind != host::FileKind::Directory) {
+        if (auto there = core::GetFileInfo(local, host::Links::Keep);
+            there && there->kind != host::FileKind::Directory) {
             const auto source = RemoteFile(remote);
-            const LinkExistingFile file{std::string(remote), std::string(local),
+            const LinkExistingFile file{std::string(remote),
+                                        std::string(local),
                                         source ? host::FromDosTime(source->time) : host::FileTime{},
-                                        source ? source->size : 0, there->modified, there->size};
+                                        source ? source->size : 0,
+                                        there->modified,
+                                        there->size};
             if (const LinkExisting choice = existing_(file); choice != LinkExisting::Replace)
                 return {choice == LinkExisting::Skip ? LinkOutcome::Done : LinkOutcome::Aborted, 0, std::string(local)};
         }
@@ -252,10 +256,12 @@ LinkCopyResult LinkClient::Upload(std::string_view local, std::string_view remot
                         static_cast<std::uint8_t>(info->attr.Bits())};
     if (existing_)
         if (const auto there = RemoteFile(remote)) {
-            const LinkExistingFile file{std::string(local), std::string(remote), info->modified, info->size,
-                                        host::FromDosTime(there->time), there->size};
+            const LinkExistingFile file{
+                std::string(local), std::string(remote), info->modified, info->size, host::FromDosTime(there->time),
+                there->size};
             if (const LinkExisting choice = existing_(file); choice != LinkExisting::Replace)
-                return {choice == LinkExisting::Skip ? LinkOutcome::Done : LinkOutcome::Aborted, 0, std::string(remote)};
+                return {choice == LinkExisting::Skip ? LinkOutcome::Done : LinkOutcome::Aborted, 0,
+                        std::string(remote)};
         }
     std::vector<std::uint8_t> data = block.Bytes();
     data.insert(data.end(), remote.begin(), remote.end());

@@ -179,9 +179,9 @@ TEST(LinkClient, AnExistingTargetIsReplacedOnlyWhenThePolicySaysSo) {
         bool replaced;
         LinkOutcome outcome;
     };
-    for (const Case c : {Case{LinkExisting::Replace, true, LinkOutcome::Done},
-                         Case{LinkExisting::Skip, false, LinkOutcome::Done},
-                         Case{LinkExisting::Stop, false, LinkOutcome::Aborted}}) {
+    for (const Case c :
+         {Case{LinkExisting::Replace, true, LinkOutcome::Done}, Case{LinkExisting::Skip, false, LinkOutcome::Done},
+          Case{LinkExisting::Stop, false, LinkOutcome::Aborted}}) {
         Linked l;
         l.drive.Write("new", "fresh bytes");
         l.drive.Write("old-here", "old");
