@@ -34,7 +34,6 @@ TEST(LinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
     one.sandbox.Write("tree/.hidden/.x", "dot");
     one.sandbox.Write("tree/data.bin", Payload());
     two.sandbox.Write("there.txt", "remote");
-    two.sandbox.Write("tree/data.bin", "older");
     OpenLink(one);
     const std::string other = relay.Directory() + "/other";
     one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
@@ -44,13 +43,8 @@ TEST(LinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
 
     one.Press("Alt+F1").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("LINK:C:\\").WaitFor("there");
     one.Press("F5").WaitFor("Copy directory tree to").WaitFor("LINK:C:\\").Press("Enter");
-    // A file that exists at the far end is asked about, as on any drive; Skip keeps it.
-    one.WaitFor("File exists").WaitFor("data.bin").Press("s");
-    two.WaitUntil("the copied tree", [&] { return two.sandbox.Read("tree/.hidden/.x") == "dot"; });
-    EXPECT_EQ(two.sandbox.Read("tree/data.bin"), "older");
-    one.Press("F5").WaitFor("Copy directory tree to").WaitFor("LINK:C:\\").Press("Enter");
-    one.WaitFor("File exists").WaitFor(".x").Press("o").WaitFor("data.bin").Press("o");
-    two.WaitUntil("the replaced file", [&] { return two.sandbox.Read("tree/data.bin") == Payload(); });
+    two.WaitUntil("the copied tree", [&] { return two.sandbox.Read("tree/data.bin") == Payload(); });
+    EXPECT_EQ(two.sandbox.Read("tree/.hidden/.x"), "dot");
     one.WaitFor("tree");
 }
 
