@@ -166,8 +166,31 @@ void LinkClient::MakeDirectory(std::string_view directory, std::string_view name
     }
 }
 
+std::optional<LinkListEntry> LinkClient::RemoteFile(std::string_view path) {
+    const std::string dir = Parent(path), name(path.substr(path.rfind('\\') + 1));
+    if (dir.empty() || name.empty()) return std::nullopt;
+    auto listing = List(dir, name);
+    if (!listing) return std::nullopt;
+    for (const LinkListEntry& e : listing->entries)
+        if (e.name == name && !(e.attr & kLinkAttrDirectory)) return e;
+    return std::nullopt;
+}
+
 LinkCopyResult LinkClient::Download(std::string_view remote, std::string_view local) {
     waiter_.Progress(local, 0, 0);
+    if (existing_)
+        if (auto there = core::GetFileInfo(local, host::Links::Keep);
+            there && there->kind != host::FileKind::Directory) {
+            const auto source = RemoteFile(remote);
+            const LinkExistingFile file{std::string(remote),
+                                        std::string(local),
+                                        source ? host::FromDosTime(source->time) : host::FileTime{},
+                                        source ? source->size : 0,
+                                        there->modified,
+                                        there->size};
+            if (const LinkExisting choice = existing_(file); choice != LinkExisting::Replace)
+                return {choice == LinkExisting::Skip ? LinkOutcome::Done : LinkOutcome::Aborted, 0, std::string(local)};
+        }
     auto reply = RequestAndWait(LinkMsg::OpenReadRequest, Bytes(remote));
     if (!reply) return {LinkOutcome::Aborted, 0, std::string(remote)};
     if (Is(*reply, LinkMsg::Status)) {
@@ -231,6 +254,15 @@ LinkCopyResult LinkClient::Upload(std::string_view local, std::string_view remot
     if (info->size > 0xFFFFFFFF) return Fail(local, kLinkRefused);
     LinkFileBlock block{static_cast<std::uint32_t>(info->size), host::ToDosTime(info->modified),
                         static_cast<std::uint8_t>(info->attr.Bits())};
+    if (existing_)
+        if (const auto there = RemoteFile(remote)) {
+            const LinkExistingFile file{
+                std::string(local), std::string(remote), info->modified, info->size, host::FromDosTime(there->time),
+                there->size};
+            if (const LinkExisting choice = existing_(file); choice != LinkExisting::Replace)
+                return {choice == LinkExisting::Skip ? LinkOutcome::Done : LinkOutcome::Aborted, 0,
+                        std::string(remote)};
+        }
     std::vector<std::uint8_t> data = block.Bytes();
     data.insert(data.end(), remote.begin(), remote.end());
     waiter_.Progress(local, 0, block.size);
@@ -267,8 +299,10 @@ LinkCopyResult LinkClient::DownloadTree(std::string_view remoteDir, std::string_
     if (!panels::MakeDirPath(localDir, false)) return Fail(localDir, Code(DosError::PathNotFound));
     for (const LinkListEntry& e : listing->entries) {
         if (!IsSafePeerName(e.name)) return Fail(e.name, Code(DosError::InvalidName));
+        // A link to a directory may lead anywhere, even back up the tree: it is not followed.
+        if ((e.attr & kLinkAttrSymlink) && (e.attr & kLinkAttrDirectory)) continue;
         const std::string remote = Join(remoteDir, e.name), local = Join(localDir, e.name);
-        auto r = (e.attr & 0x10) ? DownloadTree(remote, local) : Download(remote, local);
+        auto r = (e.attr & kLinkAttrDirectory) ? DownloadTree(remote, local) : Download(remote, local);
         if (!r) return r;
     }
     return {};

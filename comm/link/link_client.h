@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,20 @@ struct LinkCopyResult {
     explicit operator bool() const { return outcome == LinkOutcome::Done; }
 };
 
+// A copy's target that exists already, with the times and sizes that the overwrite question shows.
+struct LinkExistingFile {
+    std::string source;
+    std::string target;
+    host::FileTime sourceTime;
+    std::int64_t sourceSize = 0;
+    host::FileTime targetTime;
+    std::int64_t targetSize = 0;
+};
+
+// What becomes of it: Stop ends the whole copy as an abort does.
+enum class LinkExisting : std::uint8_t { Replace, Skip, Stop };
+using LinkExistingPolicy = std::function<LinkExisting(const LinkExistingFile&)>;
+
 // The requesting side of the file link: every operation sends its request, keeps serving the peer while it waits,
 // and takes the reply meant for it.
 class LinkClient {
@@ -52,6 +67,9 @@ public:
     // The directory and the typed names, each quoted, so that a name holding ";" stays one.
     void MakeDirectory(std::string_view directory, std::string_view name);
 
+    // Asked before a copy replaces a file that exists at its target; without it, targets are replaced.
+    void SetExistingPolicy(LinkExistingPolicy policy) { existing_ = std::move(policy); }
+
     // A local path and a remote one (full, with drive letter).
     LinkCopyResult Download(std::string_view remote, std::string_view local);
     LinkCopyResult Upload(std::string_view local, std::string_view remote);
@@ -66,8 +84,12 @@ private:
     // The outcome that a status reply gives; one of another kind breaks the rules and restarts the link.
     LinkCopyResult StatusResult(const std::optional<LinkMessage>& reply, std::string_view name);
 
+    // The remote file of that full path, when there is one that is not a directory.
+    std::optional<LinkListEntry> RemoteFile(std::string_view path);
+
     LinkSession& session_;
     LinkWaiter& waiter_;
+    LinkExistingPolicy existing_;
 };
 
 }  // namespace comm

@@ -8,6 +8,7 @@
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
 #include "fileops/copy/copy_dialog.h"
+#include "fileops/copy/copy_files.h"
 #include "panels/drives/directory_scan.h"
 #include "panels/info/info_lines.h"
 #include "panels/records/file_rec.h"
@@ -64,6 +65,26 @@ bool LinkReady() {
     if (ActiveLinkSession()) return true;
     MessageBoxId(Text::LinkNotOpen, {}, kInformationBox);
     return false;
+}
+
+// The copy dialog's choice for targets that exist, as a copy between drives applies it. Appending and a new name
+// are not done over the link: those files are skipped.
+LinkExistingPolicy ExistingPolicy(fileops::CopyMode mode) {
+    using fileops::CopyMode;
+    return [mode](const LinkExistingFile& f) mutable {
+        CopyMode chosen = mode;
+        if (chosen == CopyMode::Ask) {
+            using Choice = fileops::OverwriteAnswer::Choice;
+            const fileops::OverwriteAnswer answer = fileops::AskOverwriteQuestion(
+                {f.source, f.target, f.sourceTime, f.sourceSize, f.targetTime, f.targetSize});
+            if (answer.choice == Choice::Cancel) return LinkExisting::Stop;
+            chosen = answer.choice == Choice::Overwrite ? CopyMode::Overwrite : CopyMode::Skip;
+            if (answer.forAll) mode = chosen;
+        }
+        if (chosen == CopyMode::Overwrite) return LinkExisting::Replace;
+        if (chosen == CopyMode::Newer && f.sourceTime > f.targetTime) return LinkExisting::Replace;
+        return LinkExisting::Skip;
+    };
 }
 
 std::string TargetName(std::string_view name, std::string_view mask) {
@@ -174,6 +195,7 @@ void TLinkDrive::CopyFiles(const TFileRecList& given, TView* panel, bool /*move*
     if (!plan || plan->targetDir.empty() || plan->targetDir.find(kLinkPrefix) != std::string::npos) return;
     LinkOperation op(GetString(Text::LinkCopyFromTitle));
     if (!op.WaitForConnection()) return;
+    op.Client().SetExistingPolicy(ExistingPolicy(plan->mode));
     for (const FileRecPtr& rec : files) {
         const std::string remote = Join(directory, rec->longName);
         const std::string local = Join(plan->targetDir, TargetName(rec->longName, plan->mask));
@@ -260,10 +282,12 @@ std::unique_ptr<panels::TDrive> LinkDrives::NewLinkDrive(char letter, panels::Dr
     return std::make_unique<TLinkDrive>(letter, panel, mode);
 }
 
-void LinkDrives::CopyFilesOverLink(const panels::CopyRequest& request, std::string_view dir, std::string_view mask) {
+void LinkDrives::CopyFilesOverLink(const panels::CopyRequest& request, std::string_view dir, std::string_view mask,
+                                   fileops::CopyMode mode) {
     if (request.files.Empty() || !LinkReady()) return;
     LinkOperation op(GetString(Text::LinkCopyToTitle));
     if (!op.WaitForConnection()) return;
+    op.Client().SetExistingPolicy(ExistingPolicy(mode));
     std::string target(dir);
     std::string newName;
     if (target.size() < 2 || target[1] != ':') return ShowFailure({LinkOutcome::Failed, 3, target});

@@ -46,7 +46,8 @@ class LinkDrives final : public panels::LinkTool, public fileops::LinkTargetTool
 public:
     std::string GetLinkDriveSet() override;
     std::unique_ptr<panels::TDrive> NewLinkDrive(char letter, panels::DriveOwner* panel, int mode) override;
-    void CopyFilesOverLink(const panels::CopyRequest& request, std::string_view dir, std::string_view mask) override;
+    void CopyFilesOverLink(const panels::CopyRequest& request, std::string_view dir, std::string_view mask,
+                           fileops::CopyMode mode) override;
 };
 
 LinkDrives& TheLinkDrives();

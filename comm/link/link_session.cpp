@@ -176,7 +176,7 @@ std::optional<LinkListing> ParseListing(std::span<const std::uint8_t> data, bool
         e.shortName = ext.empty() ? name : name + "." + ext;
         e.name = longNames ? r.Text(r.U8()) : e.shortName;
         if (!r.Ok()) return std::nullopt;
-        if (!(e.attr & 0x10)) ++files;
+        if (!(e.attr & kLinkAttrDirectory)) ++files;
         l.entries.push_back(std::move(e));
     }
     // A failed drive reads as free space FFFFFFFFh; a listing cut short counts its last entry, not its files, and
@@ -415,7 +415,8 @@ void LinkSession::Serve(LinkMessage& request) {
                     w.Fixed(name, 8);
                     w.Fixed(ext, 3);
                     std::uint8_t attr = static_cast<std::uint8_t>(e.attr.Bits());
-                    if (isDir) attr |= 0x10;
+                    if (isDir) attr |= kLinkAttrDirectory;
+                    if (e.kind == host::FileKind::Link) attr |= kLinkAttrSymlink;
                     w.U8(attr);
                     w.U32(e.DosTime());
                     w.U32(static_cast<std::uint32_t>(std::min<std::int64_t>(e.size, kLargestListed)));
@@ -425,7 +426,8 @@ void LinkSession::Serve(LinkMessage& request) {
                         w.Text(e.name.substr(0, n));
                     }
                     ++entries;
-                    if (!isDir) ++files;
+                    // Counted as the peer counts them, by the bit it is sent.
+                    if (!(attr & kLinkAttrDirectory)) ++files;
                     if (w.bytes.size() > kLinkListingRoom) {
                         cut = true;
                         break;

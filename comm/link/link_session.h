@@ -40,6 +40,10 @@ inline constexpr std::size_t kLinkMaxEntries = 1500;
 // A listing ends before the entry that might not fit below 32767 bytes.
 inline constexpr std::size_t kLinkListingRoom = 32767 - 275;
 inline constexpr std::uint32_t kLinkFreeUnknown = 0xFFFFFFFF;
+// A listed entry's attribute bits. A symbolic link keeps the directory bit of what it leads to and carries the link
+// bit besides, a bit that no file attribute uses, so that a tree walk leaves it alone.
+inline constexpr std::uint8_t kLinkAttrDirectory = 0x10;
+inline constexpr std::uint8_t kLinkAttrSymlink = 0x40;
 // The status of a directory test on something else.
 inline constexpr std::uint16_t kLinkNotDirectory = 18;
 // The status of a file that a 32-bit size cannot carry, or a request that breaks the rules.

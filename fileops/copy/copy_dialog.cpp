@@ -87,7 +87,7 @@ CopyFlags FromBox(host::Flags<Data::Options> box) {
 }
 
 // True when another tool took the target.
-bool ServedElsewhere(const std::string& target, const panels::CopyRequest& request) {
+bool ServedElsewhere(const std::string& target, const panels::CopyRequest& request, CopyMode mode) {
     if (auto* archive = panels::Wired<ArchiveTargetTool>(); archive && archive->CopyToArchive(target, request))
         return true;
     if (auto* tape = panels::Wired<TapeTargetTool>(); tape && tape->CopyToTapeCatalog(target, request)) return true;
@@ -105,7 +105,7 @@ bool ServedElsewhere(const std::string& target, const panels::CopyRequest& reque
             dir += mask;
             mask.clear();
         }
-        link->CopyFilesOverLink(request, dir, mask);
+        link->CopyFilesOverLink(request, dir, mask, mode);
     }
     return true;
 }
@@ -153,7 +153,7 @@ std::optional<CopyPlan> CopyDialog(const panels::CopyRequest& request, SpecialTa
 
     const std::string target = TrimCopy(data.target);
     if (target.empty()) return std::nullopt;
-    if (special == SpecialTargets::Served && ServedElsewhere(target, request)) return std::nullopt;
+    if (special == SpecialTargets::Served && ServedElsewhere(target, request, mode)) return std::nullopt;
     return PlanCopyTarget(target, request.files, mode, flags);
 }
 

@@ -66,6 +66,31 @@ std::string Percent(std::int64_t done, std::int64_t total) {
 // "12-03-24 18:30" of a file's time.
 std::string ShownTime(host::FileTime time) { return FormatDateTime(host::ToLocalTime(time.seconds)); }
 
+}  // namespace
+
+OverwriteAnswer AskOverwriteQuestion(const ExistingTarget& existing) {
+    const std::string newSize = FormatSize(existing.sourceSize);
+    const std::string oldSize = FormatSize(existing.targetSize);
+    const std::size_t width = std::max(newSize.size(), oldSize.size());
+    Dlg::OverwriteData data{
+        .question = std::string(kCentred) + GetString(Text::FileNoun) + " " + ShownName(existing.target) +
+                    Format(Text::AlreadyExists, ShownTime(existing.sourceTime),
+                           std::string(width - newSize.size(), ' ') + newSize, ShownTime(existing.targetTime),
+                           std::string(width - oldSize.size(), ' ') + oldSize)};
+    const CommandId answer = ExecResource(Dlg::Overwrite, data);
+    using Choice = OverwriteAnswer::Choice;
+    const bool forAll = data.scope.Has(Dlg::OverwriteData::Scope::All);
+    switch (answer) {
+        case Cmd::Yes: return {Choice::Overwrite, forAll};
+        case Cmd::Skip: return {Choice::Skip, forAll};
+        case Cmd::Ok: return {Choice::Rename, forAll};
+        case Cmd::No: return {Choice::Append, forAll};
+        default: return {Choice::Cancel};
+    }
+}
+
+namespace {
+
 // The job as the user sees it: a progress box, and boxes for its questions.
 class CopyBox final : public CopyObserver {
 public:
@@ -104,25 +129,9 @@ public:
     }
 
     OverwriteAnswer AskOverwrite(const ExistingTarget& existing) override {
-        const std::string newSize = FormatSize(existing.sourceSize);
-        const std::string oldSize = FormatSize(existing.targetSize);
-        const std::size_t width = std::max(newSize.size(), oldSize.size());
-        Dlg::OverwriteData data{
-            .question = std::string(kCentred) + GetString(Text::FileNoun) + " " + ShownName(existing.target) +
-                        Format(Text::AlreadyExists, ShownTime(existing.sourceTime),
-                               std::string(width - newSize.size(), ' ') + newSize, ShownTime(existing.targetTime),
-                               std::string(width - oldSize.size(), ' ') + oldSize)};
-        const CommandId answer = ExecResource(Dlg::Overwrite, data);
+        const OverwriteAnswer answer = AskOverwriteQuestion(existing);
         Asked(true);
-        using Choice = OverwriteAnswer::Choice;
-        const bool forAll = data.scope.Has(Dlg::OverwriteData::Scope::All);
-        switch (answer) {
-            case Cmd::Yes: return {Choice::Overwrite, forAll};
-            case Cmd::Skip: return {Choice::Skip, forAll};
-            case Cmd::Ok: return {Choice::Rename, forAll};
-            case Cmd::No: return {Choice::Append, forAll};
-            default: return {Choice::Cancel};
-        }
+        return answer;
     }
 
     std::optional<std::string> AskNewName(std::string_view target) override {

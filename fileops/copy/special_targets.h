@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "fileops/copy/copy_plan.h"
 #include "panels/tools/copy_tool.h"
 
 // The targets of the copy dialog that other tools serve. Each is set through `panels::Wired`.
@@ -29,7 +30,9 @@ public:
     virtual ~LinkTargetTool() = default;
 
     // `dir` is what follows "LINK:". The mask has wildcards or is empty; a plain name stays at the end of `dir`.
-    virtual void CopyFilesOverLink(const panels::CopyRequest& request, std::string_view dir, std::string_view mask) = 0;
+    // `mode` is the dialog's choice for targets that exist.
+    virtual void CopyFilesOverLink(const panels::CopyRequest& request, std::string_view dir, std::string_view mask,
+                                   CopyMode mode) = 0;
 };
 
 }  // namespace fileops

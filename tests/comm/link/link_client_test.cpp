@@ -155,6 +155,62 @@ TEST(LinkClient, TreeRemovalRefusesRootsAndSparesWhatLinksLeadTo) {
     EXPECT_EQ(l.drive.Read("keep/precious"), "p");
 }
 
+TEST(LinkClient, ATreeDownloadLeavesLinksToDirectoriesAlone) {
+    Linked l;
+    l.drive.Write("keep/precious", "p");
+    l.drive.Write("tree/a/b", "1");
+    l.drive.MakeLink("tree/a/outside", "../../keep");
+    l.drive.MakeLink("tree/loop", ".");
+    auto listing = l.client.List("C:\\tree\\a", "*.*");
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->entries.size(), 2u);
+    for (const LinkListEntry& e : listing->entries) {
+        const int kinds = e.name == "outside" ? kLinkAttrSymlink | kLinkAttrDirectory : 0;
+        EXPECT_EQ(e.attr & (kLinkAttrSymlink | kLinkAttrDirectory), kinds) << e.name;
+    }
+    ASSERT_TRUE(l.client.DownloadTree("C:\\tree", "C:\\copy"));
+    EXPECT_EQ(l.drive.Names("copy"), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(l.drive.Names("copy/a"), (std::vector<std::string>{"b"}));
+}
+
+TEST(LinkClient, AnExistingTargetIsReplacedOnlyWhenThePolicySaysSo) {
+    struct Case {
+        LinkExisting choice;
+        bool replaced;
+        LinkOutcome outcome;
+    };
+    for (const Case c :
+         {Case{LinkExisting::Replace, true, LinkOutcome::Done}, Case{LinkExisting::Skip, false, LinkOutcome::Done},
+          Case{LinkExisting::Stop, false, LinkOutcome::Aborted}}) {
+        Linked l;
+        l.drive.Write("new", "fresh bytes");
+        l.drive.Write("old-here", "old");
+        l.drive.Write("old-there", "old");
+        std::vector<LinkExistingFile> asked;
+        l.client.SetExistingPolicy([&](const LinkExistingFile& f) {
+            asked.push_back(f);
+            return c.choice;
+        });
+        const std::string expected = c.replaced ? "fresh bytes" : "old";
+        EXPECT_EQ(l.client.Download("C:\\new", "C:\\old-here").outcome, c.outcome);
+        EXPECT_EQ(l.drive.Read("old-here"), expected);
+        EXPECT_EQ(l.client.Upload("C:\\new", "C:\\old-there").outcome, c.outcome);
+        EXPECT_EQ(l.drive.Read("old-there"), expected);
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0].target, "C:\\old-here");
+        EXPECT_EQ(asked[1].target, "C:\\old-there");
+        for (const LinkExistingFile& f : asked) {
+            EXPECT_EQ(f.sourceSize, 11);
+            EXPECT_EQ(f.targetSize, 3);
+        }
+        // an absent target is not asked about
+        ASSERT_TRUE(l.client.Download("C:\\new", "C:\\absent"));
+        ASSERT_TRUE(l.client.Upload("C:\\new", "C:\\absent-there"));
+        EXPECT_EQ(asked.size(), 2u);
+        EXPECT_EQ(l.drive.Read("absent-there"), "fresh bytes");
+    }
+}
+
 TEST(LinkClient, PeerNamesThatLeaveTheDirectoryAreRefused) {
     for (const std::string& bad : std::vector<std::string>{"..", ".", "", "a\\b", "a/b", "c:x", "bell\x07"})
         EXPECT_FALSE(IsSafePeerName(bad)) << bad;
