@@ -13,10 +13,12 @@ TEST(CommandLine, ATypedCommandRunsItsDirectoryHoldsAndUpBringsItBack) {
     TmuxSession qv;
     qv.sandbox.MakeDirectory("sub");
     qv.Start().WaitFor(kMenuBar).Type("cd sub\n").WaitFor("sub>");
-    qv.Type("touch made && true || touch no\n").WaitFor("sub>touch made");
+    // The command's own screen may come and go between two looks, so its effect is what is waited for.
+    qv.Type("touch made && true || touch no\n");
+    qv.WaitUntil("the command made its file", [&] { return qv.sandbox.Exists("sub/made"); }).WaitFor("║made");
     // Up moves the panel's cursor; with Shift it pages through the history.
-    qv.Press("Shift+Up").Type(" # again\n").WaitFor("touch no # again");
-    EXPECT_TRUE(qv.sandbox.Exists("sub/made"));
+    qv.Press("Shift+Up").WaitFor("sub>touch made && true || touch no").Type(" && touch again\n");
+    qv.WaitUntil("the command came back and ran again", [&] { return qv.sandbox.Exists("sub/again"); });
     EXPECT_FALSE(qv.sandbox.Exists("sub/no"));
 }
 
