@@ -53,6 +53,11 @@ void TZmodemProtocol::Fail(std::uint16_t code) {
     GotError(code);
 }
 
+void TZmodemProtocol::FailTo(std::uint16_t code, ZState next) {
+    Fail(code);
+    zState_ = next;
+}
+
 TZmodemProtocol::Poll TZmodemProtocol::PollHeader() {
     if (ByteWaiting()) {
         switch (ReceiveHeaderStep()) {
@@ -182,18 +187,14 @@ StepResult TZmodemProtocol::TransmitStep() {
                 case Poll::TimedOut:
                     CountError();
                     if (blockRetries_ > retryLimit_) {
-                        Fail(Status::NoResponse);
-                        zState_ = ZState::TxAbort;
+                        FailTo(Status::NoResponse, ZState::TxAbort);
                     } else {
                         txHeader_ = {};
                         SendHexHeader(Header::RQInit);
                         CommTimerStart(headerTimer_, responseTimeout_);
                     }
                     break;
-                case Poll::Cancelled:
-                    Fail(Status::TransferCancelled);
-                    zState_ = ZState::TxAbort;
-                    break;
+                case Poll::Cancelled: FailTo(Status::TransferCancelled, ZState::TxAbort); break;
                 case Poll::Nothing: break;
             }
             break;
@@ -237,8 +238,7 @@ StepResult TZmodemProtocol::TransmitStep() {
                     if (rxType_ == Header::Crc) {
                         std::uint32_t crc = 0;
                         if (!FileCrc(RxPosition(), crc)) {
-                            Fail(CommStatus());
-                            zState_ = ZState::TxAbort;
+                            FailTo(CommStatus(), ZState::TxAbort);
                             break;
                         }
                         SetTxPosition(crc);
@@ -257,8 +257,7 @@ StepResult TZmodemProtocol::TransmitStep() {
                         bytesRemaining_ = fileSize_ - filePos_;
                         zState_ = ZState::TxSendData;
                     } else if (rxType_ == Header::Can || rxType_ == Header::Abort) {
-                        Fail(Status::TransferCancelled);
-                        zState_ = ZState::TxAbort;
+                        FailTo(Status::TransferCancelled, ZState::TxAbort);
                     }
                     break;
                 case Poll::Damaged:
@@ -284,8 +283,7 @@ StepResult TZmodemProtocol::TransmitStep() {
             if (CommStatus() != Status::Ok) {
                 const std::uint16_t why = CommStatus();
                 Cancel();
-                Fail(why);
-                zState_ = ZState::TxAbort;
+                FailTo(why, ZState::TxAbort);
                 break;
             }
             if (receiverBufSize_ != 0) bytesSinceAck_ += readCount_;
@@ -301,8 +299,7 @@ StepResult TZmodemProtocol::TransmitStep() {
             const Poll poll = ByteWaiting() ? PollHeader() : Poll::Nothing;
             if (poll == Poll::Header) {
                 if (rxType_ == Header::Can || rxType_ == Header::Abort) {
-                    Fail(Status::TransferCancelled);
-                    zState_ = ZState::TxAbort;
+                    FailTo(Status::TransferCancelled, ZState::TxAbort);
                 } else if (rxType_ == Header::RPos) {
                     Reposition();
                 } else if (rxType_ != Header::Ack && rxType_ != Header::Skip && rxType_ != Header::RInit) {
@@ -312,8 +309,7 @@ StepResult TZmodemProtocol::TransmitStep() {
                 break;
             }
             if (poll == Poll::Cancelled) {
-                Fail(Status::TransferCancelled);
-                zState_ = ZState::TxAbort;
+                FailTo(Status::TransferCancelled, ZState::TxAbort);
                 break;
             }
             if (poll == Poll::Damaged) {
@@ -337,8 +333,7 @@ StepResult TZmodemProtocol::TransmitStep() {
                     zState_ = ZState::TxPrepareData;
                 }
             } else if (CommTimerExpired(headerTimer_)) {
-                Fail(Status::BufferFull);
-                zState_ = ZState::TxAbort;
+                FailTo(Status::BufferFull, ZState::TxAbort);
             }
             break;
         }
@@ -353,8 +348,7 @@ StepResult TZmodemProtocol::TransmitStep() {
             switch (PollHeader()) {
                 case Poll::Header:
                     if (rxType_ == Header::Can || rxType_ == Header::Abort) {
-                        Fail(Status::TransferCancelled);
-                        zState_ = ZState::TxAbort;
+                        FailTo(Status::TransferCancelled, ZState::TxAbort);
                     } else if (rxType_ == Header::Ack) {
                         zState_ = ZState::TxSendData;
                     } else if (rxType_ == Header::RPos) {
@@ -367,16 +361,12 @@ StepResult TZmodemProtocol::TransmitStep() {
                 case Poll::Damaged:
                 case Poll::TimedOut:
                     if (++totalErrors_ > kDataErrorLimit) {
-                        Fail(Status::TimedOut);
-                        zState_ = ZState::TxAbort;
+                        FailTo(Status::TimedOut, ZState::TxAbort);
                     } else {
                         zState_ = ZState::TxSendData;
                     }
                     break;
-                case Poll::Cancelled:
-                    Fail(Status::TransferCancelled);
-                    zState_ = ZState::TxAbort;
-                    break;
+                case Poll::Cancelled: FailTo(Status::TransferCancelled, ZState::TxAbort); break;
                 case Poll::Nothing: break;
             }
             break;
@@ -386,16 +376,14 @@ StepResult TZmodemProtocol::TransmitStep() {
                 CommTimerStart(headerTimer_, finWait_);
                 zState_ = ZState::TxWaitReceiver;
             } else if (CommTimerExpired(headerTimer_)) {
-                Fail(Status::TimedOut);
-                zState_ = ZState::TxAbort;
+                FailTo(Status::TimedOut, ZState::TxAbort);
             }
             break;
         case ZState::TxWaitReceiver:
             switch (const Poll poll = PollHeader()) {
                 case Poll::Header:
                     if (rxType_ == Header::Can || rxType_ == Header::Abort) {
-                        Fail(Status::TransferCancelled);
-                        zState_ = ZState::TxAbort;
+                        FailTo(Status::TransferCancelled, ZState::TxAbort);
                     } else if (rxType_ == Header::RPos) {
                         Reposition();
                     } else if (rxType_ == Header::Skip || rxType_ == Header::RInit) {
@@ -458,14 +446,12 @@ StepResult TZmodemProtocol::TransmitStep() {
 
 void TZmodemProtocol::TxHeaderTrouble(Poll poll, std::uint16_t limit, ZState retry) {
     if (poll == Poll::Cancelled) {
-        Fail(Status::TransferCancelled);
-        zState_ = ZState::TxAbort;
+        FailTo(Status::TransferCancelled, ZState::TxAbort);
         return;
     }
     CountError();
     if (blockRetries_ > limit) {
-        Fail(Status::TimedOut);
-        zState_ = ZState::TxAbort;
+        FailTo(Status::TimedOut, ZState::TxAbort);
     } else {
         zState_ = retry;
     }
@@ -603,8 +589,7 @@ void TZmodemProtocol::FinishReceivedFile(bool complete) {
         const std::uint16_t why = CommStatus();
         Event(TransferEvent::ReceiveFailed);
         Cancel();
-        Fail(why);
-        zState_ = ZState::RxAbort;
+        FailTo(why, ZState::RxAbort);
         return;
     }
     Event(complete ? TransferEvent::Received : TransferEvent::ReceiveFailed);
@@ -671,14 +656,10 @@ StepResult TZmodemProtocol::ReceiveStep() {
                     if (++blockRetries_ < retryLimit_) {
                         zState_ = ZState::RxInvite;
                     } else {
-                        Fail(Status::NoResponse);
-                        zState_ = ZState::RxEnd;
+                        FailTo(Status::NoResponse, ZState::RxEnd);
                     }
                     break;
-                case Poll::Cancelled:
-                    Fail(Status::TransferCancelled);
-                    zState_ = ZState::RxAbort;
-                    break;
+                case Poll::Cancelled: FailTo(Status::TransferCancelled, ZState::RxAbort); break;
                 case Poll::Nothing: break;
             }
             break;
@@ -690,10 +671,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
                     case FrameRead::Complete: zState_ = fileInfo ? ZState::RxOpenFile : ZState::RxSinitApply; break;
                     case FrameRead::Damaged:
                     case FrameRead::TooLong: zState_ = fileInfo ? ZState::RxInvite : ZState::RxWaitHeader; break;
-                    case FrameRead::Cancelled:
-                        Fail(Status::TransferCancelled);
-                        zState_ = ZState::RxAbort;
-                        break;
+                    case FrameRead::Cancelled: FailTo(Status::TransferCancelled, ZState::RxAbort); break;
                     default: break;
                 }
             } else if (CommTimerExpired(headerTimer_)) {
@@ -703,8 +681,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
                     CommTimerStart(headerTimer_, responseTimeout_);
                     if (!fileInfo) zState_ = ZState::RxWaitHeader;
                 } else {
-                    Fail(Status::NoResponse);
-                    zState_ = ZState::RxEnd;
+                    FailTo(Status::NoResponse, ZState::RxEnd);
                 }
             }
             break;
@@ -792,14 +769,12 @@ StepResult TZmodemProtocol::ReceiveStep() {
             } else if (rxType_ == Header::Eof) {
                 zState_ = ZState::RxEofCheck;
             } else if (rxType_ == Header::Can || rxType_ == Header::Abort) {
-                Fail(Status::TransferCancelled);
-                zState_ = ZState::RxAbort;
+                FailTo(Status::TransferCancelled, ZState::RxAbort);
             } else {
                 CountError();
                 if (blockRetries_ > kDataErrorLimit) {
                     Cancel();
-                    Fail(Status::TooManyErrors);
-                    zState_ = ZState::RxAbort;
+                    FailTo(Status::TooManyErrors, ZState::RxAbort);
                 } else {
                     if (rxType_ != Header::Nak) SendAttention();
                     zState_ = ZState::RxSendRpos;
@@ -813,8 +788,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
                 const FrameRead read = ReceiveDataStep();
                 if (read == FrameRead::Incomplete) break;
                 if (read == FrameRead::Cancelled) {
-                    Fail(Status::TransferCancelled);
-                    zState_ = ZState::RxAbort;
+                    FailTo(Status::TransferCancelled, ZState::RxAbort);
                     break;
                 }
                 if (read != FrameRead::Complete) {
@@ -823,8 +797,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
                         zState_ = ZState::RxSendRpos;
                     } else {
                         Cancel();
-                        Fail(Status::TooManyErrors);
-                        zState_ = ZState::RxAbort;
+                        FailTo(Status::TooManyErrors, ZState::RxAbort);
                     }
                     ResetDataRead();
                     break;
@@ -851,8 +824,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
                     CountError();
                     zState_ = ZState::RxSendRpos;
                 } else {
-                    Fail(Status::TimedOut);
-                    zState_ = ZState::RxAbort;
+                    FailTo(Status::TimedOut, ZState::RxAbort);
                 }
             }
             break;
@@ -912,14 +884,12 @@ StepResult TZmodemProtocol::ReceiveStep() {
 
 void TZmodemProtocol::RxHeaderTrouble(Poll poll) {
     if (poll == Poll::Cancelled) {
-        Fail(Status::TransferCancelled);
-        zState_ = ZState::RxAbort;
+        FailTo(Status::TransferCancelled, ZState::RxAbort);
         return;
     }
     CountError();
     if (blockRetries_ > retryLimit_) {
-        Fail(Status::NoResponse);
-        zState_ = ZState::RxAbort;
+        FailTo(Status::NoResponse, ZState::RxAbort);
     } else {
         zState_ = ZState::RxSendRpos;
     }

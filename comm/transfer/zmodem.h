@@ -74,6 +74,7 @@ private:
     // A receiving state that waits for a header met silence, damage or a cancel: ask for the data again, or give up.
     void RxHeaderTrouble(Poll poll);
     void Fail(std::uint16_t code);
+    void FailTo(std::uint16_t code, ZState next);  // keeps the first failure, then moves on to `next`
     void Reposition();
     void BuildFileInfo();
     void BuildFileHeader();
