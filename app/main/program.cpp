@@ -81,6 +81,8 @@ private:
         host::LoaderLink& loader = host::TheLoader();
         loader.Connect();
         if (!app::InitStartDirs()) FatalExit("QVHOST.INI cannot be read, so it is not known which drives there are.");
+        // The diskette drives of the machine are the images that QVHOST.INI maps, known only now.
+        InitSystemInfo();
         loader.RestoreDirectory();
         arguments_ = host::ParseArguments(arguments);
         DescribeInMemory();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/settings/confirmations.h"
+#include "core/system/system_info.h"
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
 #include "core/time/tick_timer.h"
@@ -15,6 +17,7 @@
 #include "resources/app/commands.h"
 #include "resources/disktools/format.h"
 #include "tui/dialogs/cluster.h"
+#include "tui/lists/list_box.h"
 #include "tui/dialogs/label.h"
 #include "tui/history/history_list.h"
 #include "tui/program/all_views.h"
@@ -32,42 +35,53 @@ using namespace tui;
 
 namespace {
 
-constexpr int kDefaultType = 9;  // 1.44M, counted from 0
 constexpr int kSectorBytes = 512;
 constexpr std::int64_t kKilobyte = 1024;
 constexpr std::size_t kLabelLength = 11;
+constexpr std::size_t kDriveCount = 2;
 
-// The settings of the dialog, kept for the program's run.
-Dlg::FormatDiskData& LastSettings() {
+using Data = Dlg::FormatDiskData;
+
+// What the format dialogs keep for the program's run.
+struct FormatSettings {
     // The label starts as the one given last, in this run or an earlier one.
-    static Dlg::FormatDiskData data{
-        .mode = Dlg::FormatDiskData::Mode::Dos,
-        .type = static_cast<Dlg::FormatDiskData::Type>(kDefaultType),
-        .label = HistoryStr(Dlg::FormatDiskData::kLabelHistory, 0).substr(0, kLabelLength),
-    };
-    return data;
+    Data dialog{.label = HistoryStr(Data::kLabelHistory, 0).substr(0, kLabelLength), .mode = Data::Mode::Dos};
+    // The type that the user-defined dialog shapes is chosen, and stands last in the type list.
+    bool userTypeActive = false;
+    // Until the user-defined dialog has been run, its lists offer the shape of a 1.44M diskette, which every image
+    // can hold.
+    UserValues user{{0, 0, 0, 0, 0, 80, 2, 18, 0, 1, 0, 0, 0, 512}};
+    // Found once for each mapping of A: and B:, and told otherwise by the user-defined dialog.
+    std::array<DriveKind, kDriveCount> floppyKind{};
+    std::array<const host::Volume*, kDriveCount> kindFoundFor{};
+};
+
+FormatSettings& Settings() {
+    static FormatSettings settings;
+    return settings;
 }
 
-// Until the user-defined dialog has been run, the type is the shape of a 1.44M diskette.
-UserValues& UserType() {
-    static UserValues values{{0, 0, 0, 0, 0, 80, 2, 18, 0, 1, 0, 0, 0, 512}};
-    return values;
+std::size_t DriveIndex(char letter) { return letter == 'B' ? 1 : 0; }
+char LetterOf(std::uint32_t driveButton) { return driveButton == 1 ? 'B' : 'A'; }
+char LetterOf(const Data& dialog) { return LetterOf(static_cast<std::uint32_t>(dialog.drive)); }
+
+// The kind of each diskette drive is found when its mapping is first seen; a user-defined kind holds until then.
+void DetectDriveKinds() {
+    FormatSettings& settings = Settings();
+    for (const char letter : {'A', 'B'}) {
+        const std::size_t index = DriveIndex(letter);
+        const host::Volume* volume = host::TheDrives().VolumeOf(letter).get();
+        if (volume == settings.kindFoundFor[index] && volume) continue;
+        settings.kindFoundFor[index] = volume;
+        settings.floppyKind[index] = DetectDriveType(letter);
+    }
 }
 
-// The kinds that the user-defined dialog gave drives A: and B:; `None` keeps the one found.
-std::array<DriveKind, 2>& ChosenKinds() {
-    static std::array<DriveKind, 2> kinds{};
-    return kinds;
-}
-
-DriveKind KindOf(char letter) {
-    const DriveKind chosen = ChosenKinds()[letter == 'B' ? 1 : 0];
-    return chosen != DriveKind::None ? chosen : DetectDriveType(letter);
-}
+DriveKind KindOf(char letter) { return Settings().floppyKind[DriveIndex(letter)]; }
 
 // The shape chosen in the user-defined dialog, with its cylinders cut to what the drive reaches.
 FormatGeometry UserGeometry(char letter) {
-    const UserValues& user = UserType();
+    const UserValues& user = Settings().user;
     const DriveKindInfo& kind = KindInfo(KindOf(letter));
     int cylinders = user[UserList::Cylinders];
     if (kind.highestCylinder > 0) cylinders = std::min(cylinders, kind.highestCylinder - user[UserList::FirstCylinder]);
@@ -86,7 +100,7 @@ constexpr int kUserDefaultBytes = 512;
 
 // An image holds 512-byte sectors from cylinder 0 on: a format of another kind would leave a disk that nothing reads.
 bool UserShapeFits(char letter) {
-    const UserValues& user = UserType();
+    const UserValues& user = Settings().user;
     const std::string drive(1, letter);
     if (user[UserList::BytesPerSector] != 0 && user[UserList::BytesPerSector] != kUserDefaultBytes) {
         ShowError(Text::FormatSectorSize, drive, IntToStr(user[UserList::BytesPerSector]));
@@ -99,7 +113,46 @@ bool UserShapeFits(char letter) {
     return true;
 }
 
-bool IsUserType(const Dlg::FormatDiskData& settings) { return settings.type == Dlg::FormatDiskData::Type::User; }
+// The chosen entry of the type list is the user-defined one, which stands last.
+bool IsUserType(const Data& dialog) {
+    return Settings().userTypeActive && !dialog.type.items.empty() &&
+           dialog.type.selection == std::ssize(dialog.type.items) - 1;
+}
+
+std::string RightAligned(int number) {
+    std::string text = IntToStr(number);
+    return text.size() < 2 ? ' ' + text : text;
+}
+
+std::int64_t UserKilobytes() {
+    const UserValues& user = Settings().user;
+    return std::int64_t{user[UserList::Cylinders]} * user[UserList::SectorsPerTrack] * user[UserList::Heads] *
+           user[UserList::BytesPerSector] / kKilobyte;
+}
+
+constexpr std::string_view kUserTypeEntry = "%5sK * User defined type *";
+
+// One line for each type that the kind of drive offers, and the user-defined type last while it is chosen.
+std::vector<std::string> BuildTypeList(DriveKind kind) {
+    const DriveKindInfo& info = KindInfo(kind);
+    std::vector<std::string> items;
+    for (int type = info.firstType; info.firstType != 0 && type <= info.lastType; ++type) {
+        const FormatType& shape = kFormatTypes[static_cast<std::size_t>(type - 1)];
+        items.push_back("  " + std::string(shape.sizeText) + "   " + RightAligned(shape.cylinders) + "  " +
+                        RightAligned(shape.sectorsPerTrack) + "  " + RightAligned(shape.heads) + " " +
+                        std::string(shape.density));
+    }
+    if (Settings().userTypeActive) items.push_back(FormatStr(kUserTypeEntry, {FormatLongSize(UserKilobytes())}));
+    return items;
+}
+
+// The standard type (1 to 12) that an entry of the type list stands for, 0 for none.
+int TypeOf(const Data& dialog, char letter) {
+    const DriveKindInfo& kind = KindInfo(KindOf(letter));
+    if (kind.firstType == 0 || IsUserType(dialog)) return 0;
+    const int type = kind.firstType + dialog.type.selection;
+    return kind.Offers(type) ? type : 0;
+}
 
 constexpr std::array<std::string_view, 4> kModeNames{"Fast", "DOS", "Safe", "Quick"};
 constexpr std::string_view kUserModeName = "User";
@@ -116,9 +169,9 @@ constexpr std::array<std::string_view, 4> kPhaseTexts{"", "Initialize", "Analyzi
 constexpr std::string_view kWithOptimize = " with optimize";
 constexpr std::string_view kMarkFullTrack = "Mark full track";
 
-using Option = Dlg::FormatDiskData::Options;
+using Option = Data::Options;
 
-FormatOptions OptionsOf(const Dlg::FormatDiskData& settings) {
+FormatOptions OptionsOf(const Data& settings) {
     FormatOptions options;
     if (settings.options.Has(Option::NoAnalysis)) options.Set(FormatOption::NoAnalysis);
     if (settings.options.Has(Option::FullTrack)) options.Set(FormatOption::MarkFullTrack);
@@ -127,7 +180,7 @@ FormatOptions OptionsOf(const Dlg::FormatDiskData& settings) {
 }
 
 // The three lines at the top of the status dialog. An optimised format says so once it is known to be a DOS one.
-std::string Summary(const Dlg::FormatDiskData& settings, char letter, const FormatGeometry& geometry, bool dos) {
+std::string Summary(const Data& settings, char letter, const FormatGeometry& geometry, bool dos) {
     const std::int64_t kilobytes =
         std::int64_t{geometry.cylinders} * geometry.heads * geometry.sectorsPerTrack * kSectorBytes / kKilobyte;
     std::string mode(IsUserType(settings) ? kUserModeName : kModeNames[static_cast<std::size_t>(settings.mode)]);
@@ -139,12 +192,12 @@ std::string Summary(const Dlg::FormatDiskData& settings, char letter, const Form
 
 class TFormatSession final : public FormatCallbacks {
 public:
-    TFormatSession(const Dlg::FormatDiskData& settings, char letter, const FormatGeometry& geometry)
+    TFormatSession(const Data& settings, char letter, const FormatGeometry& geometry)
         : settings_(settings),
           letter_(letter),
           geometry_(geometry),
           status_(std::make_unique<TFormatProgressDialog>(
-              Summary(settings, letter, geometry, settings.mode == Dlg::FormatDiskData::Mode::Dos),
+              Summary(settings, letter, geometry, settings.mode == Data::Mode::Dos),
               std::int64_t{geometry.cylinders} * geometry.heads)) {
         if (Desktop()) Desktop()->Attach(*status_);
     }
@@ -216,7 +269,7 @@ public:
     }
 
 private:
-    const Dlg::FormatDiskData& settings_;
+    const Data& settings_;
     char letter_;
     FormatGeometry geometry_;
     std::unique_ptr<TFormatProgressDialog> status_;
@@ -249,27 +302,32 @@ void TellFailure(const TDiskFormatter& formatter, char letter) {
     }
 }
 
+// The density named when the diskette is asked for; a user-defined type has none.
+std::string DensityOf(int type) {
+    return type == 0 ? std::string() : std::string(kFormatTypes[static_cast<std::size_t>(type - 1)].density) + ' ';
+}
+
 // True when the user wants another diskette.
-bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
-    if (IsUserType(settings) && !UserShapeFits(letter)) return false;
+bool FormatOne(const Data& settings, char letter) {
+    const bool user = IsUserType(settings);
+    const int type = TypeOf(settings, letter);
+    if (!user && type == 0) {
+        ShowError(Text::FormatNoDiskette, std::string(1, letter));
+        return false;
+    }
+    if (user && !UserShapeFits(letter)) return false;
+    const FormatType* standard = user ? nullptr : &kFormatTypes[static_cast<std::size_t>(type - 1)];
     const FormatGeometry geometry =
-        IsUserType(settings) ? UserGeometry(letter)
-                             : FormatGeometry{kFormatTypes[static_cast<std::size_t>(settings.type)].cylinders,
-                                              kFormatTypes[static_cast<std::size_t>(settings.type)].sectorsPerTrack,
-                                              kFormatTypes[static_cast<std::size_t>(settings.type)].heads};
-    const std::string size = FormatSize(std::int64_t{geometry.cylinders} * geometry.heads * geometry.sectorsPerTrack *
-                                        kSectorBytes / kKilobyte) +
-                             "K";
-    if (MessageBoxId(Text::FormatAskStart, {size, std::string(1, letter)}, {BoxKind::Confirmation, kYesNo}) !=
-        Cmd::Yes) {
+        user ? UserGeometry(letter)
+             : FormatGeometry{standard->cylinders, standard->sectorsPerTrack, standard->heads};
+    if (MessageBoxId(Text::FormatAskStart, {DensityOf(type), std::string(1, letter)},
+                     {BoxKind::Confirmation, kOkCancel}) != Cmd::Ok) {
         return false;
     }
     TFormatSession session(settings, letter, geometry);
     const auto mode = static_cast<FormatMode>(settings.mode);
-    TDiskFormatter formatter =
-        IsUserType(settings)
-            ? TDiskFormatter(session, letter, geometry, mode, settings.label)
-            : TDiskFormatter(session, letter, static_cast<int>(settings.type) + 1, mode, settings.label);
+    TDiskFormatter formatter = user ? TDiskFormatter(session, letter, geometry, mode, settings.label)
+                                    : TDiskFormatter(session, letter, type, mode, settings.label);
     formatter.options = OptionsOf(settings);
     session.formatter = &formatter;
     const bool formatted = formatter.Run();
@@ -290,25 +348,29 @@ bool FormatOne(const Dlg::FormatDiskData& settings, char letter) {
                         {BoxKind::Information, kYesNo}) == Cmd::Yes;
 }
 
-char LetterOf(std::uint32_t driveButton) { return driveButton == 1 ? 'B' : 'A'; }
-
-// Enables the types that the drive's kind can format. Unless `keep`, and always when the type chosen is not one of
-// them, the kind's usual type is chosen; the user-defined type is kept only with `keep`.
-void FillTypeList(TRadioButtons& types, char letter, bool keep) {
+// Gives the type list the types of the drive's kind, with the kind's usual type chosen, or the user-defined one
+// while it is.
+void FillTypeList(TListBox& types, char letter) {
     const DriveKindInfo& kind = KindInfo(KindOf(letter));
-    for (std::size_t type = 0; type < kFormatTypes.size(); ++type)
-        types.SetButtonState(static_cast<int>(type), kind.Offers(static_cast<int>(type) + 1));
-    const auto user = static_cast<std::uint32_t>(Dlg::FormatDiskData::Type::User);
-    const bool offered = types.value == user || kind.Offers(static_cast<int>(types.value) + 1);
-    if ((!keep || !offered) && kind.defaultType != 0) types.SetValue(static_cast<std::uint32_t>(kind.defaultType - 1));
+    std::vector<std::string> items = BuildTypeList(KindOf(letter));
+    int selection = kind.defaultType != 0 ? kind.defaultType - kind.firstType : 0;
+    if (Settings().userTypeActive) selection = static_cast<int>(items.size()) - 1;
+    types.NewList(std::move(items), selection);
     types.DrawView();
 }
 
-// The drive buttons of the format dialog: choosing the other drive shows the types that it offers.
+std::string DriveCaption(char letter) {
+    const DriveKind kind = KindOf(letter);
+    const std::string name = kind == DriveKind::None ? GetString(Text::FormatKeptKind) : std::string(KindInfo(kind).name);
+    return std::string{'~', letter, '~', ':', ' '} + name;
+}
+
+// The drive buttons of the format dialog, each with its kind of drive. Choosing the other drive drops the
+// user-defined type and shows the types that the drive offers.
 class TFormatDriveButtons final : public TRadioButtons {
 public:
-    TFormatDriveButtons(const TRadioButtons& shape, TRadioButtons& types)
-        : TRadioButtons(shape.GetBounds(), shape.strings), types_(types) {
+    TFormatDriveButtons(const TRadioButtons& shape, std::vector<std::string> captions, TListBox& types)
+        : TRadioButtons(shape.GetBounds(), std::move(captions)), types_(types) {
         options = shape.options;
         helpCtx = shape.helpCtx;
     }
@@ -316,53 +378,85 @@ public:
     void Press(int item) override {
         const std::uint32_t before = value;
         TRadioButtons::Press(item);
-        if (value != before) FillTypeList(types_, LetterOf(value), false);
+        if (value != before) ChangeDrive();
     }
     void MovedTo(int item) override {
         const std::uint32_t before = value;
         TRadioButtons::MovedTo(item);
-        if (value != before) FillTypeList(types_, LetterOf(value), false);
+        if (value != before) ChangeDrive();
     }
 
 private:
-    TRadioButtons& types_;
+    void ChangeDrive() {
+        Settings().userTypeActive = false;
+        FillTypeList(types_, LetterOf(value));
+    }
+
+    TListBox& types_;
 };
 
-CommandId RunFormatDialog(Dlg::FormatDiskData& settings) {
-    using Data = Dlg::FormatDiskData;
+CommandId RunFormatDialog(Data& settings) {
+    const int floppies = core::SystemInfo().floppyCount;
+    if (floppies == 0) {
+        ErrorBoxId(Text::FormatNoDrives);
+        return Cmd::Cancel;
+    }
     auto dialog = LoadDialog(Dlg::FormatDisk);
     if (!dialog) return Cmd::Cancel;
-    TRadioButtons& types = dialog.Find(Data::kType);
+    TListBox& types = dialog.Find(Data::kType);
     TRadioButtons& shape = dialog.Find(Data::kDrive);
     TLabel& label = dialog.Find(Data::kDriveLabel);
+    // With a single diskette drive, there is no B: to choose.
+    std::vector<std::string> captions{DriveCaption('A')};
+    if (floppies > 1) captions.push_back(DriveCaption('B'));
+    if (floppies == 1) settings.drive = Data::Drive::A;
     // In the place of the loaded buttons, so that the controls keep their order.
-    label.link = dialog->InsertBefore(std::make_unique<TFormatDriveButtons>(shape, types), &shape);
+    label.link = dialog->InsertBefore(std::make_unique<TFormatDriveButtons>(shape, std::move(captions), types), &shape);
     dialog->Delete(&shape);
     label.link->Select();
     SetRecord(*dialog, settings);
-    FillTypeList(types, LetterOf(static_cast<std::uint32_t>(settings.drive)), true);
+    FillTypeList(types, LetterOf(settings));
     const CommandId answer = dialog.Exec();
     if (answer != Cmd::Cancel) GetRecord(*dialog, settings);
     return answer;
 }
 
+// Takes the kinds of drive that the user-defined dialog gave, while its type is chosen; 0 keeps the kind found.
+void CollectUserKinds() {
+    FormatSettings& settings = Settings();
+    if (!settings.userTypeActive) return;
+    const std::array<int, kDriveCount> chosen{settings.user[UserList::KindA], settings.user[UserList::KindB]};
+    for (std::size_t index = 0; index < kDriveCount; ++index) {
+        if (chosen[index] != 0) settings.floppyKind[index] = static_cast<DriveKind>(chosen[index]);
+    }
+}
+
+// Under OS/2 the drive may be held by the system while it is formatted.
+void WarnUnderOs2() {
+    if (core::OsFlags().Has(core::OsFlag::Os2) && app::ConfirmOptions().Has(app::ConfirmOption::FormatUnderOs2))
+        MessageBoxId(Text::FormatUnderOs2, {}, kWarningBox);
+}
+
 }  // namespace
 
 void FormatDisk() {
-    Dlg::FormatDiskData& settings = LastSettings();
+    FormatSettings& settings = Settings();
+    DetectDriveKinds();
+    WarnUnderOs2();
+    settings.userTypeActive = false;
     for (;;) {
-        const CommandId answer = RunFormatDialog(settings);
+        const CommandId answer = RunFormatDialog(settings.dialog);
         if (answer == Cmd::Ok) break;
         if (answer != Cmd::Yes) return;
-        const char letter = settings.drive == Dlg::FormatDiskData::Drive::B ? 'B' : 'A';
-        if (RunUserTypeDialog(letter, KindOf(letter), UserType())) {
-            settings.type = Dlg::FormatDiskData::Type::User;
-            ChosenKinds() = {static_cast<DriveKind>(UserType()[UserList::KindA]),
-                             static_cast<DriveKind>(UserType()[UserList::KindB])};
+        const char letter = LetterOf(settings.dialog);
+        if (RunUserTypeDialog(letter, KindOf(letter), settings.user)) {
+            settings.userTypeActive = true;
+            MessageBoxId(Text::FormatUserChosen, {}, kWarningBox);
         }
+        CollectUserKinds();
     }
-    const char letter = settings.drive == Dlg::FormatDiskData::Drive::A ? 'A' : 'B';
-    while (FormatOne(settings, letter)) {
+    const char letter = LetterOf(settings.dialog);
+    while (FormatOne(settings.dialog, letter)) {
     }
 }
 

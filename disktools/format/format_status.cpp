@@ -51,9 +51,10 @@ TFormatProgressDialog::TFormatProgressDialog(const std::string& summary, std::in
     options.Set(kCentered);
     summary_ = InsertFramedText(*this, {3, 2, 67, 5}, "%s");
     summary_->SetParams({summary});
-    operation_ = InsertFramedText(*this, {3, 7, 40, 12}, std::string(kOperationFormat));
-    sizes_ = InsertFramedText(*this, {43, 7, 67, 12}, GetString(Text::FormatSizes));
-    times_ = InsertFramedText(*this, {3, 14, 40, 16}, GetString(Text::FormatTimes));
+    // Empty until the formatter first tells how far it is, rather than the captions of numbers not yet known.
+    operation_ = InsertFramedText(*this, {3, 7, 40, 12}, "%s");
+    sizes_ = InsertFramedText(*this, {43, 7, 67, 12}, "%s");
+    times_ = InsertFramedText(*this, {3, 14, 40, 16}, "%s");
     bar_ = Insert(std::make_unique<TBarGauge>(TRect{5, 9, 38, 10}, totalTracks));
     percent_ = Insert(std::make_unique<TPercentGauge>(TRect{15, 11, 18, 12}, totalTracks));
     Insert(std::make_unique<TStaticText>(TRect{18, 11, 29, 12}, std::string(kComplete)));
@@ -65,12 +66,15 @@ TFormatProgressDialog::TFormatProgressDialog(const std::string& summary, std::in
 void TFormatProgressDialog::SetSummary(const std::string& summary) { summary_->SetParams({summary}); }
 
 void TFormatProgressDialog::Show(const FormatStatus& status) {
-    sizes_->SetParams({Kilobytes(status.totalBytes), Kilobytes(status.systemBytes), Kilobytes(status.badBytes),
-                       Kilobytes(status.bytesSoFar - status.badBytes - status.systemBytes)});
-    operation_->SetParams({status.operation, status.cylinder, status.head});
+    sizes_->SetParams({FormatStr(GetString(Text::FormatSizes),
+                                 {Kilobytes(status.totalBytes), Kilobytes(status.systemBytes),
+                                  Kilobytes(status.badBytes),
+                                  Kilobytes(status.bytesSoFar - status.badBytes - status.systemBytes)})});
+    operation_->SetParams({FormatStr(kOperationFormat, {status.operation, status.cylinder, status.head})});
     const auto [estimatedHours, estimatedMinutes, estimatedSeconds] = ClockOf(status.estimatedTicks);
     const auto [hours, minutes, seconds] = ClockOf(status.elapsedTicks);
-    times_->SetParams({estimatedHours, estimatedMinutes, estimatedSeconds, hours, minutes, seconds});
+    times_->SetParams({FormatStr(GetString(Text::FormatTimes),
+                                 {estimatedHours, estimatedMinutes, estimatedSeconds, hours, minutes, seconds})});
     bar_->SetValue(status.tracksDone);
     percent_->SetValue(status.tracksDone);
 }

@@ -160,13 +160,14 @@ bool RunUserTypeDialog(char letter, DriveKind kind, UserValues& values) {
     dialog->Insert(std::make_unique<TButton>(TRect{44, 19, 56, 21}, GetString(Text::Help), Cmd::Help));
     first->Select();
     TDialog& shown = *dialog;
-    if (!Application() || Application()->ExecDialog(shown) != Cmd::Ok) return false;
+    const bool chosen = Application() && Application()->ExecDialog(shown) == Cmd::Ok;
+    // The lists are read back whichever way the dialog ended, so that it opens again as it was left.
     for (std::size_t index = 0; index < kUserListCount; ++index) {
         const int focused = lists[index]->focused;
         values.values[index] =
             contents[index].numbered ? NumberOf(contents[index].items[static_cast<std::size_t>(focused)]) : focused;
     }
-    return true;
+    return chosen;
 }
 
 }  // namespace disktools

@@ -35,8 +35,8 @@ struct UserValues {
     int& operator[](UserList list) { return values[static_cast<std::size_t>(list)]; }
 };
 
-// Runs the dialog of a user-defined format for drive `letter`, whose kind sets the lists' limits. On OK the values
-// take the user's choice and the answer is true.
+// Runs the dialog of a user-defined format for drive `letter`, whose kind sets the lists' limits. The values take
+// what the lists show when it ends, and the answer is true for OK.
 bool RunUserTypeDialog(char letter, DriveKind kind, UserValues& values);
 
 }  // namespace disktools

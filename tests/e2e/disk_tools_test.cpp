@@ -108,8 +108,8 @@ TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
     RunShell("mkfs.fat -C old.img 360 >/dev/null", qv.sandbox.Root());
     // The types follow the drive: a 360K diskette is in a 360K drive, and a new image in a 2.88M one.
     qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
-    qv.WaitFor("(•)  360K");
-    qv.Press("Down").WaitFor("(•) 2.88M");
+    qv.WaitFor("A: 360k  5'25").WaitFor("B: 2.88M 3'5").WaitFor("360K   40   9   2 DS/DD");
+    qv.Press("Down").WaitFor("2.88M   80  36   2 ED");
     qv.Press("Alt+L").Type("fresh").Press("Enter").WaitFor("will be lost").Press("Enter");
     qv.WaitFor("Format another diskette?").Press("n").WaitForGone("Format another diskette?");
     EXPECT_EQ(ReadFile(image).size(), 2949120u);
@@ -140,8 +140,10 @@ TEST(DiskTools, AUserDefinedFormatTakesItsListsAndRefusesSectorsThatAnImageCanno
     // A new image is in a 2.88M drive: the lists start at 80 cylinders, 2 heads and 18 sectors, with 32 root
     // entries and clusters of 2 sectors.
     qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
+    qv.WaitFor("A: Not known");
     qv.Press("Down Alt+P").WaitFor("User-defined format of B:").WaitFor("Sector order");
-    qv.Press("Enter").WaitFor("(•) User-defined").Press("Enter").WaitFor("will be lost").Press("Enter");
+    qv.Press("Enter").WaitFor("not be readable").Press("Enter");
+    qv.WaitFor("1,440K * User defined type *").Press("Enter").WaitFor("will be lost").Press("Enter");
     qv.WaitFor("Format another diskette?").Press("n").WaitForGone("Format another diskette?");
     const std::string bytes = ReadFile(image);
     ASSERT_EQ(bytes.size(), 1474560u);
@@ -150,10 +152,17 @@ TEST(DiskTools, AUserDefinedFormatTakesItsListsAndRefusesSectorsThatAnImageCanno
     const std::string check = RunShell("fsck.fat -n '" + image + "'; echo status=$?", qv.sandbox.Path());
     EXPECT_NE(check.find("status=0"), std::string::npos) << check;
 
-    // Sectors of 1024 bytes are refused before anything is written.
+    // Cancel keeps what the lists show, but not the type: the 1024-byte sectors chosen there count once it is taken.
     qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Format a diskette").Press("r").WaitFor("Label");
-    qv.Press("Alt+P").WaitFor("Sector order").Press("Alt+Y Down Enter").WaitForGone("Sector order");
-    qv.Press("Enter").WaitFor("512-byte sectors alone").Press("Enter").WaitForGone("512-byte sectors alone");
+    qv.Press("Alt+P").WaitFor("Sector order").Press("Alt+Y Down Esc").WaitForGone("Sector order").WaitFor("Label");
+    EXPECT_FALSE(qv.Shows("User defined type"));
+    qv.Press("Alt+P").WaitFor("Sector order").Press("Enter").WaitFor("not be readable").Press("Enter");
+    // Choosing the other drive drops the type.
+    qv.WaitFor("User defined type").Press("Up").WaitForGone("User defined type").Press("Down");
+    qv.Press("Alt+P").WaitFor("Sector order").Press("Enter").WaitFor("not be readable").Press("Enter");
+    // Sectors of 1024 bytes are refused before anything is written.
+    qv.WaitFor("User defined type").Press("Enter").WaitFor("512-byte sectors alone").Press("Enter");
+    qv.WaitForGone("512-byte sectors alone");
     EXPECT_EQ(ReadFile(image), bytes);
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/system/system_info.h"
 #include "disktools/format/format_dialog.h"
 #include "host/files/drives.h"
 #include "host/files/image/fat_volume.h"
@@ -16,8 +17,12 @@ class FormatStatusDialog : public test::TuiTest {
 protected:
     FormatStatusDialog() : TuiTest({100, 30}) {
         host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(Image()));
+        core::InitSystemInfo();
     }
-    ~FormatStatusDialog() override { host::TheDrives().Mount('A', nullptr); }
+    ~FormatStatusDialog() override {
+        host::TheDrives().Mount('A', nullptr);
+        core::InitSystemInfo();
+    }
     std::string Image() const { return drive.HostPath("disk.img"); }
 };
 
@@ -48,6 +53,13 @@ TEST_F(FormatStatusDialog, ShowsTheTrackTheSizesAndTheTimesUntilStopIsAnswered) 
 
 TEST_F(FormatStatusDialog, ClosingAsksForTheStopAndQuittingIsRefused) {
     auto* dialog = Open<TFormatProgressDialog>("summary", 160);
+    // Nothing but the summary before the formatter first tells how far it is.
+    terminal.Then([&] {
+        EXPECT_TRUE(terminal.Shows("summary"));
+        EXPECT_FALSE(terminal.Shows("Total"));
+        EXPECT_FALSE(terminal.Shows("Cyl"));
+    });
+    Play();
     dialog->Show({.operation = "Verify",
                   .cylinder = 12,
                   .head = 1,
