@@ -17,9 +17,9 @@
 #include "resources/app/commands.h"
 #include "resources/disktools/format.h"
 #include "tui/dialogs/cluster.h"
-#include "tui/lists/list_box.h"
 #include "tui/dialogs/label.h"
 #include "tui/history/history_list.h"
+#include "tui/lists/list_box.h"
 #include "tui/program/all_views.h"
 #include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
@@ -318,8 +318,7 @@ bool FormatOne(const Data& settings, char letter) {
     if (user && !UserShapeFits(letter)) return false;
     const FormatType* standard = user ? nullptr : &kFormatTypes[static_cast<std::size_t>(type - 1)];
     const FormatGeometry geometry =
-        user ? UserGeometry(letter)
-             : FormatGeometry{standard->cylinders, standard->sectorsPerTrack, standard->heads};
+        user ? UserGeometry(letter) : FormatGeometry{standard->cylinders, standard->sectorsPerTrack, standard->heads};
     if (MessageBoxId(Text::FormatAskStart, {DensityOf(type), std::string(1, letter)},
                      {BoxKind::Confirmation, kOkCancel}) != Cmd::Ok) {
         return false;
@@ -361,7 +360,8 @@ void FillTypeList(TListBox& types, char letter) {
 
 std::string DriveCaption(char letter) {
     const DriveKind kind = KindOf(letter);
-    const std::string name = kind == DriveKind::None ? GetString(Text::FormatKeptKind) : std::string(KindInfo(kind).name);
+    const std::string name =
+        kind == DriveKind::None ? GetString(Text::FormatKeptKind) : std::string(KindInfo(kind).name);
     return std::string{'~', letter, '~', ':', ' '} + name;
 }
 

@@ -66,10 +66,10 @@ TFormatProgressDialog::TFormatProgressDialog(const std::string& summary, std::in
 void TFormatProgressDialog::SetSummary(const std::string& summary) { summary_->SetParams({summary}); }
 
 void TFormatProgressDialog::Show(const FormatStatus& status) {
-    sizes_->SetParams({FormatStr(GetString(Text::FormatSizes),
-                                 {Kilobytes(status.totalBytes), Kilobytes(status.systemBytes),
-                                  Kilobytes(status.badBytes),
-                                  Kilobytes(status.bytesSoFar - status.badBytes - status.systemBytes)})});
+    sizes_->SetParams(
+        {FormatStr(GetString(Text::FormatSizes),
+                   {Kilobytes(status.totalBytes), Kilobytes(status.systemBytes), Kilobytes(status.badBytes),
+                    Kilobytes(status.bytesSoFar - status.badBytes - status.systemBytes)})});
     operation_->SetParams({FormatStr(kOperationFormat, {status.operation, status.cylinder, status.head})});
     const auto [estimatedHours, estimatedMinutes, estimatedSeconds] = ClockOf(status.estimatedTicks);
     const auto [hours, minutes, seconds] = ClockOf(status.elapsedTicks);
