@@ -328,8 +328,7 @@ bool TDiskFormatter::FormatTracks() {
                 if (drive_->ReadTrack(TrackOffset(cylinder, head), read)) continue;
             }
             if (!FormatAndVerifyTrack(cylinder, head)) {
-                if (failure != FormatFailure::None) return false;
-                MarkBadSectors(cylinder, head);
+                if (failure != FormatFailure::None || !MarkBadSectors(cylinder, head)) return false;
             }
             skew_ = (skew_ + headSkew) % kSkewWrap;
         }
@@ -375,21 +374,33 @@ void TDiskFormatter::MarkBad(std::int64_t sector) {
     badBytes += std::int64_t{sectorsPerCluster_} * kSectorBytes;
 }
 
-void TDiskFormatter::MarkBadSectors(int cylinder, int head) {
+bool TDiskFormatter::MarkBadSectors(int cylinder, int head) {
     std::vector<std::uint8_t> sector(kSectorBytes);
     const std::int64_t first = (std::int64_t{cylinder} * heads_ + head) * sectorsPerTrack_;
+    bool tested = false;
+    bool found = false;
     for (int s = 0; s < sectorsPerTrack_; ++s) {
         const std::int64_t absolute = first + s;
         if (absolute < firstDataSector_) continue;
-        if (!options.Has(FormatOption::MarkFullTrack) && drive_->ReadTrack(absolute * kSectorBytes, sector) &&
-            std::ranges::all_of(sector, [](std::uint8_t b) { return b == kFiller; })) {
-            continue;
+        if (!options.Has(FormatOption::MarkFullTrack)) {
+            tested = true;
+            if (drive_->ReadTrack(absolute * kSectorBytes, sector) &&
+                std::ranges::all_of(sector, [](std::uint8_t b) { return b == kFiller; })) {
+                continue;
+            }
         }
+        found = true;
         MarkBad(absolute);
         callbacks_.ShowProgress();
         // The rest of the cluster is bad with it.
         s += sectorsPerCluster_ - 1 - static_cast<int>((absolute - firstDataSector_) % sectorsPerCluster_);
     }
+    // No bad sector to mark would leave a track that fails as a whole in use.
+    if (tested && !found) {
+        failure = FormatFailure::TrackFailsAsAWhole;
+        return false;
+    }
+    return true;
 }
 
 bool TDiskFormatter::WriteSectors(std::int64_t first, std::span<const std::uint8_t> bytes) {

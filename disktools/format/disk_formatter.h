@@ -87,12 +87,13 @@ enum class FormatFailure : std::uint8_t {
     None,
     Stopped,
     WriteProtected,
-    NotADiskette,     // the letter maps no image file that a diskette could be
-    TrackZeroBad,     // cylinder 0 failed four times
-    WriteFailed,      // the system area could not be written
-    QuickNotAllowed,  // the disk holds no format that a quick format could keep
-    TooLarge,         // the shape asks for more than the largest diskette holds
-    Kept,             // the user kept the files on the disk
+    NotADiskette,        // the letter maps no image file that a diskette could be
+    TrackZeroBad,        // cylinder 0 failed four times
+    WriteFailed,         // the system area could not be written
+    QuickNotAllowed,     // the disk holds no format that a quick format could keep
+    TooLarge,            // the shape asks for more than the largest diskette holds
+    TrackFailsAsAWhole,  // a track failed, yet each of its sectors passed alone
+    Kept,                // the user kept the files on the disk
 };
 
 // Formats the diskette of drive A: or B: track by track, marks the clusters of bad sectors, and writes its boot
@@ -149,7 +150,7 @@ private:
     void ComputeLayout();
     bool FormatTracks();
     bool FormatAndVerifyTrack(int cylinder, int head);
-    void MarkBadSectors(int cylinder, int head);
+    bool MarkBadSectors(int cylinder, int head);
     bool CheckStop();
     bool WriteSystemArea();
     bool WriteSectors(std::int64_t first, std::span<const std::uint8_t> bytes);

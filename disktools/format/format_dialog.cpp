@@ -287,6 +287,10 @@ void TellFailure(const TDiskFormatter& formatter, char letter) {
         case FormatFailure::NotADiskette: ShowError(Text::FormatNoDiskette, drive); break;
         case FormatFailure::TrackZeroBad: ShowError(Text::FormatTrackZeroBad, drive); break;
         case FormatFailure::QuickNotAllowed: ShowError(Text::FormatQuickRefused, drive); break;
+        case FormatFailure::TrackFailsAsAWhole:
+            ShowError(Text::FormatTrackFails, drive, IntToStr(formatter.currentCylinder),
+                      IntToStr(formatter.currentHead));
+            break;
         case FormatFailure::TooLarge: {
             const FormatGeometry user = UserGeometry(letter);
             ShowError(Text::FormatTooLarge, IntToStr(user.cylinders), IntToStr(user.heads),

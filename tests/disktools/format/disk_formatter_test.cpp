@@ -55,6 +55,25 @@ private:
     std::set<std::int64_t> bad_;
 };
 
+// A diskette that fails every read of a whole track from a given byte on, while each sector reads alone.
+class TrackFaultDiskette final : public host::DisketteDrive {
+public:
+    TrackFaultDiskette(std::unique_ptr<host::DisketteDrive> real, std::int64_t from)
+        : real_(std::move(real)), from_(from) {}
+    host::Status WriteTrack(std::int64_t offset, std::span<const std::uint8_t> bytes) override {
+        return real_->WriteTrack(offset, bytes);
+    }
+    host::Status ReadTrack(std::int64_t offset, std::span<std::uint8_t> bytes) override {
+        if (offset >= from_ && bytes.size() > 512) return host::DosError::ReadFault;
+        return real_->ReadTrack(offset, bytes);
+    }
+    host::Status Finish(std::int64_t size) override { return real_->Finish(size); }
+
+private:
+    std::unique_ptr<host::DisketteDrive> real_;
+    std::int64_t from_;
+};
+
 class Formatter : public testing::Test {
 protected:
     Formatter() { host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(Image())); }
@@ -134,6 +153,21 @@ TEST_F(Formatter, MarksTheClustersOfBadSectorsAndQuickFormatKeepsThem) {
     const std::string after = Shell("fsck.fat -n disk.img; mdir -i disk.img ::");
     EXPECT_NE(after.find("2/2847 clusters"), std::string::npos) << after;
     EXPECT_EQ(after.find("data     bin"), std::string::npos) << after;
+}
+
+TEST_F(Formatter, StopsAtATrackThatFailsThoughEachSectorReadsAlone) {
+    host::SubstituteDiskettes([](char letter) -> host::Result<std::unique_ptr<host::DisketteDrive>> {
+        host::SubstituteDiskettes({});
+        auto real = host::OpenDiskette(letter);
+        if (!real) return real.Error();
+        // From cylinder 10 on.
+        return std::unique_ptr<host::DisketteDrive>(new TrackFaultDiskette(std::move(*real), 10 * 2 * 18 * 512));
+    });
+    TDiskFormatter formatter(callbacks, 'A', 10, FormatMode::Dos, "");
+    EXPECT_FALSE(formatter.Run());
+    EXPECT_EQ(formatter.failure, FormatFailure::TrackFailsAsAWhole);
+    EXPECT_EQ(formatter.currentCylinder, 10);
+    EXPECT_EQ(formatter.badBytes, 0);
 }
 
 TEST_F(Formatter, OptionsSkipTheAnalysisMarkWholeTracksAndTurnTheSectors) {
