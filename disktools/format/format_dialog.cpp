@@ -53,7 +53,7 @@ struct FormatSettings {
     UserValues user{{0, 0, 0, 0, 0, 80, 2, 18, 0, 1, 0, 0, 0, 512}};
     // Found once for each mapping of A: and B:, and told otherwise by the user-defined dialog.
     std::array<DriveKind, kDriveCount> floppyKind{};
-    std::array<const host::Volume*, kDriveCount> kindFoundFor{};
+    std::array<std::weak_ptr<host::Volume>, kDriveCount> kindFoundFor;
 };
 
 FormatSettings& Settings() {
@@ -70,8 +70,8 @@ void DetectDriveKinds() {
     FormatSettings& settings = Settings();
     for (const char letter : {'A', 'B'}) {
         const std::size_t index = DriveIndex(letter);
-        const host::Volume* volume = host::TheDrives().VolumeOf(letter).get();
-        if (volume == settings.kindFoundFor[index] && volume) continue;
+        const auto volume = host::TheDrives().VolumeOf(letter);
+        if (volume && volume == settings.kindFoundFor[index].lock()) continue;
         settings.kindFoundFor[index] = volume;
         settings.floppyKind[index] = DetectDriveType(letter);
     }
