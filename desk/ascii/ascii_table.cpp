@@ -31,9 +31,9 @@ constexpr int kLastCode = 255;
 constexpr int kFastColumns = 5;
 constexpr int kFastRows = 2;
 
-constexpr std::uint16_t kWindowType = 9310;
-constexpr std::uint16_t kGridType = 9311;
-constexpr std::uint16_t kStatusType = 9312;
+constexpr std::uint16_t kWindowType = 912;
+constexpr std::uint16_t kGridType = 910;
+constexpr std::uint16_t kStatusType = 911;
 
 // What ends the window, and with which answer.
 struct EndKey {

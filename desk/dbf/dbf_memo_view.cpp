@@ -66,6 +66,7 @@ void TMemoText::Draw() {
 void RunMemoDialog(std::string_view text) {
     TDialog dialog(kMemoDialogBounds, GetString(Text::DbfMemoTitle));
     dialog.options.Set(kCentered);
+    dialog.helpCtx = Help::DatabaseWindow;
     const TPoint size = dialog.size;
     auto* vertical = dialog.Insert(std::make_unique<TScrollBar>(TRect(size.x - 2, 2, size.x - 1, size.y - 4)));
     auto* memo =

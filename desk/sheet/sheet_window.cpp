@@ -6,6 +6,7 @@
 #include "core/files/name_column.h"
 #include "core/objects/registry.h"
 #include "core/streams/stream.h"
+#include "desk/sheet/cell_list.h"
 #include "desk/sheet/sheet_view.h"
 #include "resources/app/open.h"
 #include "resources/desk/sheet.h"
@@ -116,6 +117,9 @@ std::unique_ptr<TView> NewSheetWindow(const app::ViewRequest<app::SheetViewState
     return window;
 }
 
-void RegisterSheet() { RegisterType<TSheetWindow>(6333); }
+void RegisterSheet() {
+    RegisterType<TSheetWindow>(6333);
+    RegisterType<TCellList>(TCellList::kObjType);
+}
 
 }  // namespace desk

@@ -12,7 +12,7 @@ namespace panels {
 // directory's information file or of the current file's description.
 class TInfoPanel : public TCollapsibleView {
 public:
-    static constexpr std::uint16_t kObjType = 3345;
+    static constexpr std::uint16_t kObjType = 3361;
 
     explicit TInfoPanel(const core::TRect& bounds);
     explicit TInfoPanel(core::TStream& stream);

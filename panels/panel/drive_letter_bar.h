@@ -13,7 +13,7 @@ class TFilePanel;
 // brackets hide or show a half of the window. Files dropped on a letter are copied there.
 class TDriveLetterBar : public TCollapsibleView {
 public:
-    static constexpr std::uint16_t kObjType = 3352;
+    static constexpr std::uint16_t kObjType = 14354;
 
     TDriveLetterBar(const core::TRect& bounds, TFilePanel* filePanel);
     explicit TDriveLetterBar(core::TStream& stream);

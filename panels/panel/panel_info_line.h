@@ -13,7 +13,7 @@ class TFilePanel;
 // and the selection can be dragged from here.
 class TPanelInfoLine : public TCollapsibleView {
 public:
-    static constexpr std::uint16_t kObjType = 3353;
+    static constexpr std::uint16_t kObjType = 3351;
 
     TPanelInfoLine(const core::TRect& bounds, TFilePanel* filePanel);
     explicit TPanelInfoLine(core::TStream& stream);

@@ -12,7 +12,7 @@ class TFilePanel;
 // makes the entry just past the visible page current.
 class TFilePanelScrollBar : public tui::TPanelScrollBar {
 public:
-    static constexpr std::uint16_t kObjType = 3351;
+    static constexpr std::uint16_t kObjType = 3354;
 
     using TPanelScrollBar::TPanelScrollBar;
     explicit TFilePanelScrollBar(core::TStream& stream);

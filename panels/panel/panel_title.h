@@ -12,7 +12,7 @@ class TFilePanel;
 // directory.
 class TPanelTitle : public TCollapsibleView {
 public:
-    static constexpr std::uint16_t kObjType = 3354;
+    static constexpr std::uint16_t kObjType = 3352;
 
     TPanelTitle(const core::TRect& bounds, TFilePanel* filePanel);
     explicit TPanelTitle(core::TStream& stream);

@@ -34,6 +34,8 @@ void FlushTreeFiles();
 // The hidden view that keeps the cache true on `Cmd::TreeChanged`, which carries the directory that has changed.
 class TTreeCacheWatcher : public tui::TView {
 public:
+    static constexpr std::uint16_t kObjType = 3331;
+
     TTreeCacheWatcher();
     explicit TTreeCacheWatcher(core::TStream& stream) : TView(stream) {}
 

@@ -21,6 +21,7 @@
 #include "panels/tools/erase_tool.h"
 #include "panels/tree/dir_tree.h"
 #include "panels/tree/make_directories.h"
+#include "panels/tree/tree_cache.h"
 #include "resources/app/commands.h"
 #include "resources/panels/commands.h"
 #include "resources/panels/drives.h"
@@ -666,6 +667,7 @@ void RegisterTreeViews() {
     RegisterType<TDirTreeView>(TDirTreeView::kObjType);
     RegisterType<TTreeInfoLine>(TTreeInfoLine::kObjType);
     RegisterType<TTreePanel>(TTreePanel::kObjType);
+    RegisterType<TTreeCacheWatcher>(TTreeCacheWatcher::kObjType);
 }
 
 }  // namespace panels

@@ -10,7 +10,7 @@ namespace panels {
 // proportion when the window is resized.
 class TPanelDivider : public TCollapsibleView {
 public:
-    static constexpr std::uint16_t kObjType = 3341;
+    static constexpr std::uint16_t kObjType = 3353;
 
     // The split starts one column right of the divider's left edge.
     TPanelDivider(const core::TRect& bounds, int windowWidth);

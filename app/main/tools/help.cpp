@@ -4,11 +4,13 @@
 
 #include "app/desktop/whole_user_screen.h"
 #include "app/main/tool.h"
+#include "core/objects/registry.h"
 #include "core/screen/window.h"
 #include "resources/app/commands.h"
 #include "resources/app/desktop.h"
 #include "resources/tui/commands.h"
 #include "tui/help/help_file.h"
+#include "tui/help/help_topic.h"
 #include "tui/help/help_window.h"
 #include "tui/menus/menu_view.h"
 #include "tui/program/message_box.h"
@@ -67,6 +69,15 @@ void ShowHelp(TEvent& event) {
 
 }  // namespace
 
-Tool HelpTool() { return {.commands = {{Cmd::Help, ShowHelp}, {Cmd::HelpOnTopic, ShowHelp}}}; }
+Tool HelpTool() {
+    return {
+        .commands = {{Cmd::Help, ShowHelp}, {Cmd::HelpOnTopic, ShowHelp}},
+        .registerTypes =
+            [] {
+                core::RegisterType<THelpTopic>(THelpTopic::kObjType);
+                core::RegisterType<THelpIndex>(THelpIndex::kObjType);
+            },
+    };
+}
 
 }  // namespace app_main

@@ -4,8 +4,10 @@
 
 #include "core/streams/memory_stream.h"
 #include "desk/dbf/dbf_view.h"
+#include "resources/desk/database.h"
 #include "tests/desk/dbf/sample_table.h"
 #include "tests/support/app/app_test.h"
+#include "tui/program/program.h"
 
 namespace desk {
 namespace {
@@ -71,8 +73,8 @@ TEST_F(DbfWindowTest, SearchesShowMemosAndSayWhenNothingIsLeft) {
     MakeSampleTable(drive, "db3");
     ASSERT_TRUE(OpenTable());
     terminal.Press("End F6");
-    ExpectMessage("A note on Ann");
-    terminal.Press("F7").Type("car").Press("Alt+A Enter");
+    ExpectShown("A note on Ann").Then([] { EXPECT_EQ(tui::TheTopView()->GetHelpCtx(), Help::DatabaseWindow); });
+    terminal.Press("Enter F7").Type("car").Press("Alt+A Enter");
     Play();
     EXPECT_EQ(Window()->View().Place().currentRecord, 2);
     EXPECT_EQ(Window()->View().Place().currentField, 0);
