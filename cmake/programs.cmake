@@ -12,8 +12,9 @@ endfunction()
 korvalith_program(korvalith loader/main.cpp loader bin)
 korvalith_program(qv app/main/main.cpp app_main lib/korvalith)
 
+# The loader finds lib/korvalith beside its own bin/, so an installed copy may be moved as a whole.
 install(TARGETS korvalith DESTINATION bin)
-install(DIRECTORY ${PROJECT_BINARY_DIR}/lib/korvalith DESTINATION lib USE_SOURCE_PERMISSIONS)
+install(TARGETS qv DESTINATION lib/korvalith)
 
 # The adapter that the supplied ARCHIVER.INI names, which calls the archivers of this system.
 set(archive_adapter ${PROJECT_BINARY_DIR}/lib/korvalith/qvarc)
@@ -21,3 +22,4 @@ add_custom_command(OUTPUT ${archive_adapter} DEPENDS archives/adapter/qvarc VERB
                    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/archives/adapter/qvarc ${archive_adapter})
 add_custom_target(archive_adapter DEPENDS ${archive_adapter})
 add_dependencies(program archive_adapter)
+install(PROGRAMS archives/adapter/qvarc DESTINATION lib/korvalith)

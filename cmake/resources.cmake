@@ -23,6 +23,8 @@ function(korvalith_resources)
             add_custom_command(OUTPUT ${copy} DEPENDS ${file} VERBATIM
                                COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${file} ${copy})
             list(APPEND defaults ${copy})
+            get_filename_component(folder lib/korvalith/defaults/${CMAKE_MATCH_1} DIRECTORY)
+            install(FILES ${file} DESTINATION ${folder})
         elseif(file MATCHES "^(.+)\\.res$")
             list(APPEND sources ${file})
             list(APPEND products ${KORVALITH_GENERATED_DIR}/${CMAKE_MATCH_1}.h)
@@ -43,6 +45,7 @@ function(korvalith_resources)
         COMMENT "Compiling resources"
         VERBATIM)
     add_custom_target(resources DEPENDS ${stamp} ${defaults})
+    install(FILES ${language}.LNG ${language}.DLG ${language}.HLP DESTINATION lib/korvalith)
     add_dependencies(program resources)
 endfunction()
 

@@ -108,6 +108,8 @@ void GoToPath(TFilePanel& panel, std::string_view path) {
     if (dir.size() > 3 && IsSeparator(dir.back())) dir.pop_back();
 
     if (HasDrive(dir) && !KeepsPlace(panel.Kind())) static_cast<void>(SwitchToDiskDrive(panel, dir.front()));
+    // The nearest directory that exists would quietly be the one that the panel shows already.
+    if (panel.OnDisk() && GetFileInfo(dir).Error() == DosError::NameTooLong) return ShowError(Text::PathTooLong);
     const std::string target = panel.OnDisk() ? NearestExistingDir(dir) : dir;
     {
         const UpdateLock lock(&panel);

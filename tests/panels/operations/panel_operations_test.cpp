@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -115,6 +116,21 @@ TEST_F(PanelOperationsTest, AFileWhoseAttributesCannotBeSetIsNamedAndStaysSelect
     Play();
     EXPECT_EQ(drive.Mode("dir/a.c") & S_IWUSR, 0u);
     EXPECT_EQ(SelectedNamesOf(Panel().files), Names{"dangling"});
+}
+
+TEST_F(PanelOperationsTest, ADirectoryWhosePathWouldBeTooLongIsRefusedWithAMessage) {
+    std::string deep = "dir";
+    while (deep.size() < 240) deep += "/directory";
+    drive.MakeDirectory(deep + "/beyond-the-limit");
+    std::string dos = "C:\\" + deep;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    GoToPath(Panel(), dos + "\\.");
+    ASSERT_EQ(Panel().dirText, dos);
+    PutCursorOn("beyond-the-limit");
+    ExpectMessage("longer than 255 characters");
+    EnterCurrent(Panel());
+    Play();
+    EXPECT_EQ(Panel().dirText, dos);
 }
 
 TEST_F(PanelOperationsTest, ErasingTheSelectionPutsTheCursorOnTheFirstFileAfterItThatStays) {
