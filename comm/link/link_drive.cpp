@@ -82,7 +82,8 @@ LinkExistingPolicy ExistingPolicy(fileops::CopyMode mode) {
             if (answer.forAll) mode = chosen;
         }
         if (chosen == CopyMode::Overwrite) return LinkExisting::Replace;
-        if (chosen == CopyMode::Newer && f.sourceTime > f.targetTime) return LinkExisting::Replace;
+        if (chosen == CopyMode::Newer)
+            return f.sourceTime > f.targetTime ? LinkExisting::Replace : LinkExisting::SkipNotNewer;
         return LinkExisting::Skip;
     };
 }
@@ -224,7 +225,7 @@ void TLinkDrive::EraseFiles(const TFileRecList& given) {
     if (!op.WaitForConnection()) return;
     for (const FileRecPtr& rec : files) {
         const std::string path = Join(directory, rec->longName);
-        op.Progress(Formatted(GetString(Text::LinkErasing), rec->longName), 0, 0);
+        op.Stage(LinkStage::Erasing, rec->longName);
         const LinkCopyResult r = rec->IsDirectory() ? op.Client().RemoveTree(path) : op.Client().Erase(path);
         if (r.outcome == LinkOutcome::Aborted) break;
     }

@@ -24,7 +24,20 @@ void MapPort(TmuxSession& qv, const std::string& device) {
                      "[Drives]\nC=" + qv.sandbox.Path() + "\n[Ports]\nCOM2=" + device + "\n");
 }
 
-void OpenLink(TmuxSession& qv) { qv.Start().WaitFor("F10 Quit").Press("F9").Type("tnl").WaitFor("COM2 "); }
+// The window opens behind the panels and waits for the other side.
+void OpenLink(TmuxSession& qv) {
+    qv.Start().WaitFor("F10 Quit").Press("F9").Type("tnl").WaitFor("Waiting for the other computer");
+}
+
+// Both copies run the link; each has said so and shows its panels again.
+void LinkBoth(TmuxSession& one, TmuxSession& two, PtyPeer& relay) {
+    OpenLink(one);
+    const std::string other = relay.Directory() + "/other";
+    one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
+    MapPort(two, other);
+    OpenLink(two);
+    for (TmuxSession* qv : {&one, &two}) qv->WaitFor("link to the other computer is established").Press("Enter");
+}
 
 TEST(LinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
     PtyPeer relay(kRelay);
@@ -34,18 +47,29 @@ TEST(LinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
     one.sandbox.Write("tree/.hidden/.x", "dot");
     one.sandbox.Write("tree/data.bin", Payload());
     two.sandbox.Write("there.txt", "remote");
-    OpenLink(one);
-    const std::string other = relay.Directory() + "/other";
-    one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
-    MapPort(two, other);
-    OpenLink(two);
-    for (TmuxSession* qv : {&one, &two}) qv->WaitFor("/SREJ2.").Press("Ctrl+F9");
+    LinkBoth(one, two, relay);
 
     one.Press("Alt+F1").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("LINK:C:\\").WaitFor("there");
     one.Press("F5").WaitFor("Copy directory tree to").WaitFor("LINK:C:\\").Press("Enter");
     two.WaitUntil("the copied tree", [&] { return two.sandbox.Read("tree/data.bin") == Payload(); });
     EXPECT_EQ(two.sandbox.Read("tree/.hidden/.x"), "dot");
     one.WaitFor("tree");
+}
+
+TEST(LinkInTmux, TheLinkWindowComesBackWithTheDesktopAndQuittingAsks) {
+    PtyPeer relay(kRelay);
+    ASSERT_FALSE(relay.Device().empty());
+    TmuxSession one, two;
+    MapPort(one, relay.Device());
+    LinkBoth(one, two, relay);
+    two.Press("F9").Type("ws").Press("F10").WaitFor("quit").Press("Enter");
+    two.WaitFor("Interrupt the link to the other computer?").Press("Enter");
+    EXPECT_EQ(two.WaitForExit(), 0);
+    // The second line outlives the copy on it. The stored window starts the link again, and the other side takes it up.
+    two.Start().WaitFor("F10 Quit").Press("Ctrl+F9").WaitFor("COM2 ").WaitFor("/SREJ2.");
+    two.Press("Esc").WaitFor("Close the link to the other computer?").Press("Enter").WaitForGone("COM2 ");
+    two.Press("F10").WaitFor("quit").Press("Enter");
+    EXPECT_EQ(two.WaitForExit(), 0);
 }
 
 }  // namespace
