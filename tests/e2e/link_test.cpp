@@ -56,6 +56,26 @@ TEST(LinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
     one.WaitFor("tree");
 }
 
+TEST(LinkInTmux, ErasingOnTheOtherComputerAsksAboutDirectoriesAndReadOnlyFiles) {
+    PtyPeer relay(kRelay);
+    ASSERT_FALSE(relay.Device().empty());
+    TmuxSession one, two;
+    MapPort(one, relay.Device());
+    two.sandbox.Write("keep/inner/x", "x");
+    two.sandbox.Write("ro.txt", "ro");
+    std::filesystem::permissions(two.sandbox.Path() + "/ro.txt", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    LinkBoth(one, two, relay);
+    // The right panel is the active one.
+    one.Press("Alt+F2").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("LINK:C:\\").WaitFor("keep");
+    one.Press("Ins").WaitFor(" in 1 file").Press("Ins").WaitFor(" in 2 files");
+    one.Press("F8").WaitFor("Erase the selected").Press("Enter").WaitFor("erase 2 files").Press("Enter");
+    one.WaitFor("Erase the directory").WaitFor("with all it holds?").Press("Enter");
+    one.WaitFor("is read-only").Press("Right Enter").WaitForGone("keep");
+    EXPECT_FALSE(std::filesystem::exists(two.sandbox.Path() + "/keep"));
+    EXPECT_EQ(two.sandbox.Read("ro.txt"), "ro");
+}
+
 TEST(LinkInTmux, TheLinkWindowComesBackWithTheDesktopAndQuittingAsks) {
     PtyPeer relay(kRelay);
     ASSERT_FALSE(relay.Device().empty());
