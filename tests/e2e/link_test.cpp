@@ -74,6 +74,8 @@ TEST(LinkInTmux, ErasingOnTheOtherComputerAsksAboutDirectoriesAndReadOnlyFiles) 
     one.WaitFor("is read-only").Press("Right Enter").WaitForGone("keep");
     EXPECT_FALSE(std::filesystem::exists(two.sandbox.Path() + "/keep"));
     EXPECT_EQ(two.sandbox.Read("ro.txt"), "ro");
+    // Closing the link takes the panel back to this computer's drive.
+    one.Press("Ctrl+F9").WaitFor("COM2 ").Press("Esc").WaitFor("Close the link").Press("Enter").WaitForGone("LINK:");
 }
 
 TEST(LinkInTmux, TheLinkWindowComesBackWithTheDesktopAndQuittingAsks) {
