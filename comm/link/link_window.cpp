@@ -118,7 +118,7 @@ public:
 
     bool Valid(CommandId command) override {
         if (command == Cmd::Valid) return session_ != nullptr;
-        if (closeAnswer_) return true;
+        if (closeAnswer_ || !session_) return true;
         TextId question{};
         if (command == Cmd::Quit) {
             if (!session_->Packets().IsConnected()) return true;
