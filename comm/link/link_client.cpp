@@ -49,6 +49,12 @@ host::Result<core::UniqueFile> CreateAside(std::string_view dir) {
 
 }  // namespace
 
+LinkCopyResult LinkClient::Passed(LinkExisting choice, std::string_view name) {
+    if (choice == LinkExisting::Stop) return {LinkOutcome::Aborted, 0, std::string(name)};
+    waiter_.Skipped(choice == LinkExisting::SkipNotNewer ? LinkSkip::NotNewer : LinkSkip::Exists, name);
+    return {};
+}
+
 LinkCopyResult LinkClient::Fail(std::string_view name, std::uint16_t status) {
     return {LinkOutcome::Failed, status, std::string(name)};
 }
@@ -177,7 +183,7 @@ std::optional<LinkListEntry> LinkClient::RemoteFile(std::string_view path) {
 }
 
 LinkCopyResult LinkClient::Download(std::string_view remote, std::string_view local) {
-    waiter_.Progress(local, 0, 0);
+    waiter_.Stage(LinkStage::Opening, local);
     if (existing_)
         if (auto there = core::GetFileInfo(local, host::Links::Keep);
             there && there->kind != host::FileKind::Directory) {
@@ -189,7 +195,7 @@ LinkCopyResult LinkClient::Download(std::string_view remote, std::string_view lo
                                         there->modified,
                                         there->size};
             if (const LinkExisting choice = existing_(file); choice != LinkExisting::Replace)
-                return {choice == LinkExisting::Skip ? LinkOutcome::Done : LinkOutcome::Aborted, 0, std::string(local)};
+                return Passed(choice, local);
         }
     auto reply = RequestAndWait(LinkMsg::OpenReadRequest, Bytes(remote));
     if (!reply) return {LinkOutcome::Aborted, 0, std::string(remote)};
@@ -212,9 +218,10 @@ LinkCopyResult LinkClient::Download(std::string_view remote, std::string_view lo
     } else {
         error = made.Error();
     }
+    waiter_.Stage(LinkStage::Receiving, local);
     std::uint32_t done = 0;
     while (done < block->size) {
-        waiter_.Progress(local, done, block->size);
+        waiter_.Progress(done, block->size);
         auto data = WaitReply();
         if (!data) {
             if (aside) (void)core::EraseEx(aside->path, host::EraseMode::EvenReadOnly);
@@ -260,18 +267,18 @@ LinkCopyResult LinkClient::Upload(std::string_view local, std::string_view remot
                 std::string(local), std::string(remote), info->modified, info->size, host::FromDosTime(there->time),
                 there->size};
             if (const LinkExisting choice = existing_(file); choice != LinkExisting::Replace)
-                return {choice == LinkExisting::Skip ? LinkOutcome::Done : LinkOutcome::Aborted, 0,
-                        std::string(remote)};
+                return Passed(choice, local);
         }
     std::vector<std::uint8_t> data = block.Bytes();
     data.insert(data.end(), remote.begin(), remote.end());
-    waiter_.Progress(local, 0, block.size);
+    waiter_.Stage(LinkStage::Creating, local);
     if (auto opened = StatusResult(RequestAndWait(LinkMsg::OpenWriteRequest, data), remote); !opened) return opened;
     std::vector<std::uint8_t> buffer(kLinkDataBlock);
     std::uint32_t done = 0;
+    waiter_.Stage(LinkStage::Sending, local);
     waiter_.Active();
     while (done < block.size) {
-        waiter_.Progress(local, done, block.size);
+        waiter_.Progress(done, block.size);
         if (!waiter_.Idle()) return {LinkOutcome::Aborted, 0, std::string(local)};
         if (session_.CanSend(16384, 3)) {
             buffer.resize(std::min<std::size_t>(block.size - done, kLinkDataBlock));
@@ -300,7 +307,10 @@ LinkCopyResult LinkClient::DownloadTree(std::string_view remoteDir, std::string_
     for (const LinkListEntry& e : listing->entries) {
         if (!IsSafePeerName(e.name)) return Fail(e.name, Code(DosError::InvalidName));
         // A link to a directory may lead anywhere, even back up the tree: it is not followed.
-        if ((e.attr & kLinkAttrSymlink) && (e.attr & kLinkAttrDirectory)) continue;
+        if ((e.attr & kLinkAttrSymlink) && (e.attr & kLinkAttrDirectory)) {
+            waiter_.Skipped(LinkSkip::DirectoryLink, Join(remoteDir, e.name));
+            continue;
+        }
         const std::string remote = Join(remoteDir, e.name), local = Join(localDir, e.name);
         auto r = (e.attr & kLinkAttrDirectory) ? DownloadTree(remote, local) : Download(remote, local);
         if (!r) return r;
@@ -315,13 +325,14 @@ LinkCopyResult LinkClient::UploadTree(std::string_view localDir, std::string_vie
     for (host::DirEntry e : *listing) {
         if (e.name == "." || e.name == "..") continue;
         const std::string local = Join(localDir, e.name), remote = Join(remoteDir, e.name);
-        LinkCopyResult r;
-        if (e.kind == host::FileKind::Directory)
-            r = UploadTree(local, remote);
-        else if (e.kind == host::FileKind::Special)
+        if (e.kind == host::FileKind::Special) continue;
+        // As on the way down, a link to a directory is not followed; a link to a file sends the file.
+        if (e.kind == host::FileKind::Link && e.attr.Has(host::FileAttr::Directory)) {
+            waiter_.Skipped(LinkSkip::DirectoryLink, local);
             continue;
-        else
-            r = Upload(local, remote);
+        }
+        const LinkCopyResult r =
+            e.kind == host::FileKind::Directory ? UploadTree(local, remote) : Upload(local, remote);
         if (!r) return r;
     }
     return {};

@@ -11,6 +11,9 @@
 
 namespace comm {
 
+enum class LinkStage : std::uint8_t { Opening, Creating, Receiving, Sending, Erasing };
+enum class LinkSkip : std::uint8_t { Exists, NotNewer, DirectoryLink };
+
 // What a requesting operation needs of its window: the idle work of the application (which drives the link), the
 // progress, and the time-out or the user's abort.
 class LinkWaiter {
@@ -22,7 +25,11 @@ public:
     virtual void Active() = 0;
     // True when the time-out ran out or the user confirmed an abort; the link is then restarted.
     virtual bool TimedOutOrAborted() = 0;
-    virtual void Progress(std::string_view /*line*/, std::uint64_t /*done*/, std::uint64_t /*total*/) {}
+    // What is being done, and to which file; a transfer starts its clock with `Receiving` or `Sending`.
+    virtual void Stage(LinkStage /*stage*/, std::string_view /*name*/) {}
+    virtual void Progress(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
+    // Something that a copy passed over, as the user should know.
+    virtual void Skipped(LinkSkip /*why*/, std::string_view /*name*/) {}
     // An error status of the peer.
     virtual void PeerError(std::uint16_t status) = 0;
 };
@@ -48,7 +55,7 @@ struct LinkExistingFile {
 };
 
 // What becomes of it: Stop ends the whole copy as an abort does.
-enum class LinkExisting : std::uint8_t { Replace, Skip, Stop };
+enum class LinkExisting : std::uint8_t { Replace, Skip, SkipNotNewer, Stop };
 using LinkExistingPolicy = std::function<LinkExisting(const LinkExistingFile&)>;
 
 // The requesting side of the file link: every operation sends its request, keeps serving the peer while it waits,
@@ -81,6 +88,8 @@ private:
     std::optional<LinkMessage> RequestAndWait(LinkMsg type, std::span<const std::uint8_t> data, bool whileDown = false);
     std::optional<LinkMessage> WaitReply();
     LinkCopyResult Fail(std::string_view name, std::uint16_t status);
+    // A target that exists and is not replaced: passed over, or the end of the copy.
+    LinkCopyResult Passed(LinkExisting choice, std::string_view name);
     // The outcome that a status reply gives; one of another kind breaks the rules and restarts the link.
     LinkCopyResult StatusResult(const std::optional<LinkMessage>& reply, std::string_view name);
 

@@ -3,17 +3,21 @@
 #include <algorithm>
 
 #include "app/directories.h"
+#include "app/settings/confirmations.h"
 #include "comm/link/link_window.h"
 #include "core/files/paths.h"
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
 #include "fileops/copy/copy_dialog.h"
 #include "fileops/copy/copy_files.h"
+#include "fileops/erase/erase_files.h"
+#include "fileops/job/failure_text.h"
 #include "panels/drives/directory_scan.h"
 #include "panels/info/info_lines.h"
 #include "panels/records/file_rec.h"
 #include "resources/app/commands.h"
 #include "resources/comm/link.h"
+#include "resources/fileops/erase.h"
 #include "resources/panels/drives.h"
 #include "resources/panels/file_panel.h"
 #include "resources/tui/commands.h"
@@ -31,6 +35,10 @@ using panels::TFileRecList;
 namespace {
 
 constexpr std::string_view kLinkPrefix = "LINK:";
+constexpr BoxStyle kEraseQuestion{BoxKind::Confirmation, kYesNoAllCancel};
+
+// What becomes of one entry of an erase on the other computer.
+enum class EraseChoice : std::uint8_t { Erase, Pass, Stop };
 constexpr std::size_t kRootLength = 3;
 
 std::string Join(std::string_view dir, std::string_view name) {
@@ -82,7 +90,8 @@ LinkExistingPolicy ExistingPolicy(fileops::CopyMode mode) {
             if (answer.forAll) mode = chosen;
         }
         if (chosen == CopyMode::Overwrite) return LinkExisting::Replace;
-        if (chosen == CopyMode::Newer && f.sourceTime > f.targetTime) return LinkExisting::Replace;
+        if (chosen == CopyMode::Newer)
+            return f.sourceTime > f.targetTime ? LinkExisting::Replace : LinkExisting::SkipNotNewer;
         return LinkExisting::Skip;
     };
 }
@@ -214,17 +223,34 @@ void TLinkDrive::EraseFiles(const TFileRecList& given) {
     TFileRecList files;
     for (const FileRecPtr& rec : given)
         if (rec && !rec->IsParent()) files.Append(rec);
-    if (files.Empty() || !LinkReady()) return;
-    const std::string what =
-        files.Count() == 1 ? files.At(0)->longName : std::to_string(files.Count()) + " " + GetString(Text::LinkTitle);
-    if (MessageBoxId(Text::LinkEraseQuestion, {files.Count() == 1 ? what : std::to_string(files.Count())},
-                     kConfirmationBox) != Cmd::Yes)
-        return;
+    if (files.Empty() || !LinkReady() || !fileops::ConfirmErase(files)) return;
     LinkOperation op(GetString(Text::LinkEraseTitle));
     if (!op.WaitForConnection()) return;
+    bool eraseAll = false;
+    // A directory goes with all it holds, and a read-only file is asked about as the confirmations say.
+    const auto choose = [&eraseAll](const panels::TFileRec& rec) {
+        if (eraseAll) return EraseChoice::Erase;
+        const bool readOnly = rec.attr.Has(host::FileAttr::ReadOnly);
+        if (!rec.IsDirectory() && !(readOnly && app::ConfirmOptions().Has(app::ConfirmOption::EraseReadOnly)))
+            return EraseChoice::Erase;
+        const CommandId answer =
+            rec.IsDirectory()
+                ? MessageBoxId(Text::LinkEraseQuestion, {fileops::ShownName(rec.longName)}, kEraseQuestion)
+                : MessageBoxStr("%s",
+                                {std::string(fileops::kCentred) + GetString(Text::FileNoun) + " \"" +
+                                 fileops::ShownName(rec.longName) + "\"" + GetString(Text::IsReadOnlyQuestion)},
+                                kEraseQuestion);
+        if (answer == Cmd::Ok) eraseAll = true;
+        if (answer == Cmd::Ok || answer == Cmd::Yes) return EraseChoice::Erase;
+        return answer == Cmd::No ? EraseChoice::Pass : EraseChoice::Stop;
+    };
     for (const FileRecPtr& rec : files) {
+        const EraseChoice choice = choose(*rec);
+        if (choice == EraseChoice::Stop) break;
+        if (choice == EraseChoice::Pass) continue;
+        op.Active();
         const std::string path = Join(directory, rec->longName);
-        op.Progress(Formatted(GetString(Text::LinkErasing), rec->longName), 0, 0);
+        op.Stage(LinkStage::Erasing, rec->longName);
         const LinkCopyResult r = rec->IsDirectory() ? op.Client().RemoveTree(path) : op.Client().Erase(path);
         if (r.outcome == LinkOutcome::Aborted) break;
     }

@@ -1,22 +1,30 @@
 #include "comm/link/link_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "comm/modem/modem.h"
 #include "comm/port/interrupts.h"
 #include "comm/port/port.h"
+#include "core/objects/registry.h"
+#include "core/system/memory.h"
 #include "core/text/numbers.h"
 #include "host/clock.h"
 #include "resources/app/commands.h"
 #include "resources/comm/link.h"
 #include "resources/comm/transfer.h"
+#include "resources/fileops/copy.h"
+#include "resources/panels/commands.h"
 #include "resources/tui/commands.h"
 #include "tui/dialogs/dialog.h"
-#include "tui/dialogs/static_text.h"
+#include "tui/program/all_views.h"
+#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/progress/progress_box.h"
 #include "tui/resources/strings.h"
+#include "tui/text/format.h"
+#include "tui/views/draw_buffer.h"
 #include "tui/views/updates.h"
 
 namespace comm {
@@ -30,15 +38,29 @@ constexpr std::uint32_t kRedrawTicks = 5;
 constexpr std::uint32_t kInactivitySeconds = 60;
 constexpr std::uint32_t kSteadyTicks = 20;
 constexpr std::uint32_t kDisplayTicks = 6;
+constexpr std::uint32_t kQuietTicks = 50;
+constexpr std::uint64_t kTicksPerSecond = 18;
 constexpr std::size_t kStatusWidth = 36;
+constexpr int kShownNameWidth = 40;
+constexpr int kBarMargin = 6;
+constexpr TRect kWindowBounds{1, 2, 39, 9};
+constexpr TRect kProgressBounds{0, 0, 40, 9};
 
-class TLinkWindow;
-TLinkWindow* theWindow = nullptr;
+// The lines of the progress box.
+enum ProgressLine : int { StageLine = 1, BarLine = 2, BytesLine = 3 };
+
+class TLinkStatusView;
+TLinkStatusView* theView = nullptr;
 
 std::string Centred(std::string text) {
+    if (text.empty()) return text;
+    while (text.size() < kStatusWidth) text = " " + text + " ";
+    return text;
+}
+
+std::string Cut(std::string text) {
     if (text.size() > kStatusWidth) text.resize(kStatusWidth);
-    const std::size_t left = (kStatusWidth - text.size()) / 2;
-    return std::string(left, ' ') + text;
+    return text;
 }
 
 std::string Formatted(TextId id, std::string_view a, std::string_view b = {}) {
@@ -51,101 +73,171 @@ std::string Formatted(TextId id, std::string_view a, std::string_view b = {}) {
     return s;
 }
 
-// The window that keeps the link running: while it is open this computer serves the other one's requests.
-class TLinkWindow final : public TDialog {
+// The view inside the link window. It owns the link: while it exists this computer serves the other one's requests,
+// and it comes back with the desktop with the link started again.
+class TLinkStatusView final : public TView {
 public:
-    TLinkWindow(std::unique_ptr<LinkLine> line, std::unique_ptr<LinkSession> session)
-        : TDialog(TRect(1, 2, 39, 9), GetString(Text::LinkTitle)),
-          line_(std::move(line)),
-          session_(std::move(session)) {
+    static constexpr std::uint16_t kObjType = 20301;
+
+    explicit TLinkStatusView(const TRect& bounds) : TView(bounds) {
+        options.Set(Option::Selectable);
+        eventMask = {EventKind::KeyDown, EventKind::Command};
         helpCtx = Help::LinkWindow;
-        status_ = Insert(std::make_unique<TStaticText>(TRect(1, 1, 37, 6), ""));
-        updateInterval = 1;
-        RegisterUpdateView(this);
-        theWindow = this;
-        Refresh();
+        Start();
     }
-    ~TLinkWindow() override {
+
+    explicit TLinkStatusView(TStream& stream) : TView(stream) {
+        // Without a port the view stays idle, and the desktop leaves its window out.
+        if (ModemPort() || OpenModemPort() != OpenResult::Failed) Start();
+    }
+
+    ~TLinkStatusView() override {
+        if (!session_) return;
         UnregisterUpdateView(this);
         session_.reset();
-        if (theWindow == this) theWindow = nullptr;
+        line_.reset();
+        if (theView == this) theView = nullptr;
     }
 
     LinkSession& Session() { return *session_; }
 
     void PeriodicUpdate() override {
         ServicePorts();
-        const bool up = session_->Idle();
-        if (up && !wasUp_) established_ = true;
-        wasUp_ = up;
-        if (CommTimerExpired(redraw_)) Refresh();
+        session_->Idle();
+        if (CommTimerExpired(redraw_)) {
+            CommTimerStart(redraw_, kRedrawTicks);
+            DrawView();
+        }
+    }
+
+    void HandleEvent(TEvent& event) override {
+        if (event.IsCommand(Cmd::GetWindowTitle)) return event.Answer(GetString(Text::LinkTitle));
+        if (event.IsKey(Key::Esc)) event = TEvent::OfCommand(Cmd::Close);
+        TView::HandleEvent(event);
     }
 
     bool Valid(CommandId command) override {
-        if (confirmed_) return true;
-        const bool asks = (command == Cmd::Close || command == Cmd::Cancel) ||
-                          (command == Cmd::Quit && session_->Packets().IsConnected());
-        if (!asks) return TDialog::Valid(command);
-        confirmed_ = MessageBoxId(Text::LinkCloseQuestion, {}, kConfirmationBox) == Cmd::Yes;
-        return confirmed_;
+        if (command == Cmd::Valid) return session_ != nullptr;
+        if (closeAnswer_ || !session_) return true;
+        TextId question{};
+        if (command == Cmd::Quit) {
+            if (!session_->Packets().IsConnected()) return true;
+            question = Text::LinkQuitQuestion;
+        } else if (command == Cmd::Close) {
+            question = Text::LinkCloseQuestion;
+        } else {
+            return true;
+        }
+        closeAnswer_ = MessageBoxId(question, {}, kConfirmationBox) == Cmd::Yes;
+        // The panels that show the other computer's drives go back to this one's.
+        if (closeAnswer_) MessageAllViews(EventKind::Command, Cmd::LinkClosed);
+        return closeAnswer_;
     }
 
-private:
-    void Refresh() {
-        CommTimerStart(redraw_, kRedrawTicks);
-        std::string line;
+    void Draw() override {
+        std::array<std::string, 5> lines;
+        const bool up = session_ && session_->Packets().IsConnected();
         if (TPort* port = ModemPort()) {
             std::uint32_t baud = 0;
             std::uint8_t parity = 0, data = 0, stop = 0;
             port->GetLine(baud, parity, data, stop, false);
-            line = "COM" + std::to_string(port->GetComNumber() + 1) + " " + std::to_string(baud) + "/" +
-                   std::to_string(data) + std::string(1, "NOEMS"[parity % 5]) + std::to_string(stop);
+            std::string line = "COM" + std::to_string(port->GetComNumber() + 1) + " " + std::to_string(baud) + "/" +
+                               std::to_string(data) + std::string(1, "NOEMS"[std::min<int>(parity, 4)]) +
+                               std::to_string(stop);
+            if (up) {
+                line += "/SREJ2." + std::to_string(session_->Packets().BlockSize());
+                if (session_->LongNames()) line += "/LFN";
+            }
+            lines[1] = Cut(line);
         }
-        const bool up = session_->Packets().IsConnected();
-        if (up) {
-            line += "/SREJ2." + std::to_string(session_->Packets().BlockSize());
-            if (session_->LongNames()) line += "/LFN";
+        if (session_) {
+            const std::string job = session_->JobFile();
+            if (!up)
+                lines[2] = GetString(Text::LinkWaiting);
+            else if (job.empty())
+                lines[2] = GetString(Text::LinkIdleText);
+            else {
+                const TextId text = session_->JobWrites() ? Text::LinkReceiving : Text::LinkSending;
+                const int room = static_cast<int>(kStatusWidth + 2 - GetString(text).size());
+                lines[2] = Formatted(text, FitName(job.substr(job.rfind('\\') + 1), std::max(room, 8)));
+            }
+            lines[3] = Cut(Formatted(Text::LinkCounts, std::to_string(session_->Packets().ErrorCount()),
+                                     FormatLongSize(session_->Packets().BytesMoved() / 1024)));
         }
-        const std::string job = session_->JobFile();
-        const std::string name = job.substr(job.rfind('\\') + 1);
-        std::string state = !up ? GetString(Text::LinkWaiting)
-                            : job.empty()
-                                ? GetString(Text::LinkIdleText)
-                                : Formatted(session_->JobWrites() ? Text::LinkReceiving : Text::LinkSending, name);
-        std::string counts = Formatted(Text::LinkCounts, std::to_string(session_->Packets().ErrorCount()),
-                                       FormatLongSize(session_->Packets().BytesMoved() / 1024));
-        status_->SetText(Centred(line) + "\r" + Centred(state) + "\r" + Centred(counts));
+        const Attr color = GetColor(1);
+        for (int y = 0; y < size.y && y < std::ssize(lines); ++y) {
+            TDrawBuffer b;
+            b.MoveChar(0, ' ', color, size.x);
+            b.MoveStr(0, Centred(lines[static_cast<std::size_t>(y)]), color);
+            WriteLine(0, y, size.x, 1, b);
+        }
+    }
+
+private:
+    void Start() {
+        TPort* port = ModemPort();
+        if (!port) return;
+        auto line = PortLinkLine(*port);
+        auto session = LinkSession::Start(*line, true);
+        if (!session) return;
+        line_ = std::move(line);
+        session_ = std::move(session);
+        updateInterval = 1;
+        RegisterUpdateView(this);
+        CommTimerStart(redraw_, 0);
+        theView = this;
     }
 
     std::unique_ptr<LinkLine> line_;
     std::unique_ptr<LinkSession> session_;
-    TStaticText* status_ = nullptr;
     TCommTimer redraw_;
-    bool wasUp_ = false;
-    bool established_ = false;
-    bool confirmed_ = false;
+    bool closeAnswer_ = false;
+    // No screen saver and no idle program while the other computer may be asking.
+    BusyScope busy_;
 };
 
 }  // namespace
 
-void OpenLinkWindow() {
-    if (theWindow) {
-        theWindow->Select();
-        return;
-    }
-    if (!ModemPort() && OpenModemPort() == OpenResult::Failed) return;
-    TPort* port = ModemPort();
-    if (!port) return;
-    auto line = PortLinkLine(*port);
-    auto session = LinkSession::Start(*line, true);
-    if (!session) return;
-    Application()->InsertWindow(std::make_unique<TLinkWindow>(std::move(line), std::move(session)));
+std::string LinkCpsText(std::uint64_t done, std::uint64_t elapsedTicks) {
+    if (elapsedTicks <= kQuietTicks || done == 0) return {};
+    // done x 18 in two parts, which cannot overflow
+    const std::uint64_t rate =
+        done / elapsedTicks * kTicksPerSecond + done % elapsedTicks * kTicksPerSecond / elapsedTicks;
+    return "CPS: " + std::to_string(rate);
 }
 
-LinkSession* ActiveLinkSession() { return theWindow ? &theWindow->Session() : nullptr; }
+void OpenLinkWindow() {
+    if (!ModemPort() && OpenModemPort() == OpenResult::Failed) return;
+    if (!ModemPort()) return;
+    if (theView) {
+        theView->owner->Select();
+        return;
+    }
+    if (LowMemory()) return Application()->OutOfMemory();
+    auto dialog = std::make_unique<TDialog>(kWindowBounds, GetString(Text::LinkTitle));
+    dialog->helpCtx = Help::LinkWindow;
+    TRect inner = dialog->GetExtent();
+    inner.Grow(-1, -1);
+    dialog->Insert(std::make_unique<TLinkStatusView>(inner));
+    if (!theView) return;
+    // Behind the other windows: the link serves in the background while the panels keep the focus.
+    dialog->Hide();
+    TDialog* window = Desktop()->InsertBefore(std::move(dialog), Desktop()->Last());
+    window->Show();
+    bool connected = false;
+    {
+        LinkOperation wait(GetString(Text::LinkTitle));
+        connected = wait.WaitForConnection();
+    }
+    if (connected) MessageBoxId(Text::LinkEstablished, {}, kInformationBox);
+}
+
+LinkSession* ActiveLinkSession() { return theView ? &theView->Session() : nullptr; }
+
+void RegisterLinkWindow() { RegisterType<TLinkStatusView>(TLinkStatusView::kObjType); }
 
 LinkOperation::LinkOperation(std::string_view title) : session_(*ActiveLinkSession()), client_(session_, *this) {
-    box_ = std::make_unique<TProgressBox>(TRect(0, 0, 40, 9), title);
+    box_ = std::make_unique<TProgressBox>(kProgressBounds, title);
     box_->Open();
     Active();
 }
@@ -164,7 +256,7 @@ void LinkOperation::Active() { CommTimerStart(inactivity_, CommSecsToTicks(kInac
 bool LinkOperation::TimedOutOrAborted() {
     if (aborted_) return true;
     bool stop = CommTimerExpired(inactivity_);
-    if (!stop && box_->CheckCancel()) stop = MessageBoxId(Text::LinkAbortQuestion, {}, kConfirmationBox) == Cmd::Yes;
+    if (!stop && box_->CheckCancel()) stop = MessageBoxId(Text::LinkQuitQuestion, {}, kConfirmationBox) == Cmd::Yes;
     if (stop) {
         session_.Restart();
         aborted_ = true;
@@ -174,7 +266,7 @@ bool LinkOperation::TimedOutOrAborted() {
 
 bool LinkOperation::WaitForConnection() {
     if (session_.Packets().IsConnected()) return true;
-    box_->SetLine(1, GetString(Text::LinkWaitTitle));
+    box_->SetLine(StageLine, GetString(Text::LinkWaitTitle));
     TCommTimer steady;
     CommTimerStart(steady, kSteadyTicks);
     for (;;) {
@@ -186,15 +278,35 @@ bool LinkOperation::WaitForConnection() {
     }
 }
 
-void LinkOperation::Progress(std::string_view line, std::uint64_t done, std::uint64_t total) {
-    if (done != 0 && !CommTimerExpired(display_)) return;
-    CommTimerStart(display_, kDisplayTicks);
-    box_->SetLine(1, line);
-    if (total > 0) {
-        box_->SetBar(2, static_cast<std::int64_t>(done), static_cast<std::int64_t>(total));
-        box_->SetLine(3, FormatLongSize(static_cast<std::int64_t>(done)) + GetString(Text::TransferSizeOf) +
-                             FormatLongSize(static_cast<std::int64_t>(total)));
+void LinkOperation::Stage(LinkStage stage, std::string_view name) {
+    constexpr std::array kTexts{Text::LinkOpening, Text::LinkCreating, Text::LinkReceiving, Text::LinkSending,
+                                Text::LinkErasing};
+    const TextId text = kTexts[static_cast<std::size_t>(stage)];
+    const int room = kShownNameWidth - static_cast<int>(GetString(text).size()) + 2;
+    box_->SetLine(StageLine, Formatted(text, FitName(name, std::max(room, 8))));
+    box_->SetLine(BarLine, {});
+    box_->SetLine(BytesLine, {});
+    if (stage == LinkStage::Receiving || stage == LinkStage::Sending) {
+        CommTimerStart(transfer_, 0);
+        CommTimerStart(display_, 0);
+        box_->SetBottomTitle({});
     }
+}
+
+void LinkOperation::Progress(std::uint64_t done, std::uint64_t total) {
+    if (!CommTimerExpired(display_)) return;
+    CommTimerStart(display_, kDisplayTicks);
+    const auto clamp = [](std::uint64_t n) { return static_cast<std::int64_t>(std::min<std::uint64_t>(n, INT64_MAX)); };
+    box_->SetBar(BarLine, clamp(done), clamp(total), std::max(box_->size.x - kBarMargin, 1));
+    box_->SetLine(BytesLine,
+                  FormatLongSize(clamp(done)) + GetString(Text::TransferSizeOf) + FormatLongSize(clamp(total)));
+    if (std::string cps = LinkCpsText(done, CommTimerElapsed(transfer_)); !cps.empty()) box_->SetBottomTitle(cps);
+}
+
+void LinkOperation::Skipped(LinkSkip why, std::string_view name) {
+    constexpr std::array kTexts{Text::SkippedExisting, Text::SkippedNotNewer, Text::LinkSkippedDirectoryLink};
+    box_->SetLine(StageLine, FitName(name, kShownNameWidth));
+    box_->SetBottomTitle(GetString(kTexts[static_cast<std::size_t>(why)]));
 }
 
 void LinkOperation::PeerError(std::uint16_t status) {

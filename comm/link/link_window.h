@@ -18,6 +18,10 @@ namespace comm {
 void OpenLinkWindow();
 // The session of the open link window; null while there is none.
 LinkSession* ActiveLinkSession();
+void RegisterLinkWindow();
+
+// The rate shown during a transfer: none in its first 50 ticks, when it would say little.
+std::string LinkCpsText(std::uint64_t done, std::uint64_t elapsedTicks);
 
 // The window side of a requesting operation: a progress box, the inactivity time-out of 60 seconds, the abort
 // question and the peer's errors.
@@ -31,7 +35,9 @@ public:
     bool Idle() override;
     void Active() override;
     bool TimedOutOrAborted() override;
-    void Progress(std::string_view line, std::uint64_t done, std::uint64_t total) override;
+    void Stage(LinkStage stage, std::string_view name) override;
+    void Progress(std::uint64_t done, std::uint64_t total) override;
+    void Skipped(LinkSkip why, std::string_view name) override;
     void PeerError(std::uint16_t status) override;
 
     LinkClient& Client() { return client_; }
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<tui::TProgressBox> box_;
     TCommTimer inactivity_;
     TCommTimer display_;
+    TCommTimer transfer_;
     bool aborted_ = false;
 };
 

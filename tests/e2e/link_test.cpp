@@ -24,7 +24,20 @@ void MapPort(TmuxSession& qv, const std::string& device) {
                      "[Drives]\nC=" + qv.sandbox.Path() + "\n[Ports]\nCOM2=" + device + "\n");
 }
 
-void OpenLink(TmuxSession& qv) { qv.Start().WaitFor("F10 Quit").Press("F9").Type("tnl").WaitFor("COM2 "); }
+// The window opens behind the panels and waits for the other side.
+void OpenLink(TmuxSession& qv) {
+    qv.Start().WaitFor("F10 Quit").Press("F9").Type("tnl").WaitFor("Waiting for the other computer");
+}
+
+// Both copies run the link; each has said so and shows its panels again.
+void LinkBoth(TmuxSession& one, TmuxSession& two, PtyPeer& relay) {
+    OpenLink(one);
+    const std::string other = relay.Directory() + "/other";
+    one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
+    MapPort(two, other);
+    OpenLink(two);
+    for (TmuxSession* qv : {&one, &two}) qv->WaitFor("link to the other computer is established").Press("Enter");
+}
 
 TEST(LinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
     PtyPeer relay(kRelay);
@@ -34,18 +47,51 @@ TEST(LinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
     one.sandbox.Write("tree/.hidden/.x", "dot");
     one.sandbox.Write("tree/data.bin", Payload());
     two.sandbox.Write("there.txt", "remote");
-    OpenLink(one);
-    const std::string other = relay.Directory() + "/other";
-    one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
-    MapPort(two, other);
-    OpenLink(two);
-    for (TmuxSession* qv : {&one, &two}) qv->WaitFor("/SREJ2.").Press("Ctrl+F9");
+    LinkBoth(one, two, relay);
 
     one.Press("Alt+F1").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("LINK:C:\\").WaitFor("there");
     one.Press("F5").WaitFor("Copy directory tree to").WaitFor("LINK:C:\\").Press("Enter");
     two.WaitUntil("the copied tree", [&] { return two.sandbox.Read("tree/data.bin") == Payload(); });
     EXPECT_EQ(two.sandbox.Read("tree/.hidden/.x"), "dot");
     one.WaitFor("tree");
+}
+
+TEST(LinkInTmux, ErasingOnTheOtherComputerAsksAboutDirectoriesAndReadOnlyFiles) {
+    PtyPeer relay(kRelay);
+    ASSERT_FALSE(relay.Device().empty());
+    TmuxSession one, two;
+    MapPort(one, relay.Device());
+    two.sandbox.Write("keep/inner/x", "x");
+    two.sandbox.Write("ro.txt", "ro");
+    std::filesystem::permissions(two.sandbox.Path() + "/ro.txt", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    LinkBoth(one, two, relay);
+    // The right panel is the active one.
+    one.Press("Alt+F2").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("LINK:C:\\").WaitFor("keep");
+    one.Press("Ins").WaitFor(" in 1 file").Press("Ins").WaitFor(" in 2 files");
+    one.Press("F8").WaitFor("Erase the selected").Press("Enter").WaitFor("erase 2 files").Press("Enter");
+    one.WaitFor("Erase the directory").WaitFor("with all it holds?").Press("Enter");
+    one.WaitFor("is read-only").Press("Right Enter").WaitForGone("keep");
+    EXPECT_FALSE(std::filesystem::exists(two.sandbox.Path() + "/keep"));
+    EXPECT_EQ(two.sandbox.Read("ro.txt"), "ro");
+    // Closing the link takes the panel back to this computer's drive.
+    one.Press("Ctrl+F9").WaitFor("COM2 ").Press("Esc").WaitFor("Close the link").Press("Enter").WaitForGone("LINK:");
+}
+
+TEST(LinkInTmux, TheLinkWindowComesBackWithTheDesktopAndQuittingAsks) {
+    PtyPeer relay(kRelay);
+    ASSERT_FALSE(relay.Device().empty());
+    TmuxSession one, two;
+    MapPort(one, relay.Device());
+    LinkBoth(one, two, relay);
+    two.Press("F9").Type("ws").Press("F10").WaitFor("quit").Press("Enter");
+    two.WaitFor("Interrupt the link to the other computer?").Press("Enter");
+    EXPECT_EQ(two.WaitForExit(), 0);
+    // The second line outlives the copy on it. The stored window starts the link again, and the other side takes it up.
+    two.Start().WaitFor("F10 Quit").Press("Ctrl+F9").WaitFor("COM2 ").WaitFor("/SREJ2.");
+    two.Press("Esc").WaitFor("Close the link to the other computer?").Press("Enter").WaitForGone("COM2 ");
+    two.Press("F10").WaitFor("quit").Press("Enter");
+    EXPECT_EQ(two.WaitForExit(), 0);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ Tool CommTool() {
                 comm::RegisterTerminal();
                 comm::RegisterTransfers();
                 core::RegisterType<comm::TLinkDrive>(comm::TLinkDrive::kObjType);
+                comm::RegisterLinkWindow();
             },
         .connect = ConnectLink,
         .applySettings =

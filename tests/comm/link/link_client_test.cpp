@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ struct Linked : LinkWaiter {
     std::int64_t ticks = 100;
     int passes = 0;
     std::vector<std::uint16_t> peerErrors;
+    std::vector<std::pair<LinkSkip, std::string>> skipped;
 
     Linked() {
         SetBiosTicksForTest(ticks);
@@ -72,6 +74,7 @@ struct Linked : LinkWaiter {
         return true;
     }
     void PeerError(std::uint16_t status) override { peerErrors.push_back(status); }
+    void Skipped(LinkSkip why, std::string_view name) override { skipped.emplace_back(why, std::string(name)); }
 };
 
 std::string AllBytes(std::size_t n) {
@@ -155,12 +158,13 @@ TEST(LinkClient, TreeRemovalRefusesRootsAndSparesWhatLinksLeadTo) {
     EXPECT_EQ(l.drive.Read("keep/precious"), "p");
 }
 
-TEST(LinkClient, ATreeDownloadLeavesLinksToDirectoriesAlone) {
+TEST(LinkClient, ATreeCopyEitherWayPassesOverLinksToDirectoriesAndSaysSo) {
     Linked l;
     l.drive.Write("keep/precious", "p");
     l.drive.Write("tree/a/b", "1");
     l.drive.MakeLink("tree/a/outside", "../../keep");
     l.drive.MakeLink("tree/loop", ".");
+    l.drive.MakeLink("tree/file-link", "a/b");
     auto listing = l.client.List("C:\\tree\\a", "*.*");
     ASSERT_TRUE(listing);
     ASSERT_EQ(listing->entries.size(), 2u);
@@ -168,9 +172,23 @@ TEST(LinkClient, ATreeDownloadLeavesLinksToDirectoriesAlone) {
         const int kinds = e.name == "outside" ? kLinkAttrSymlink | kLinkAttrDirectory : 0;
         EXPECT_EQ(e.attr & (kLinkAttrSymlink | kLinkAttrDirectory), kinds) << e.name;
     }
+    using Skip = std::pair<LinkSkip, std::string>;
     ASSERT_TRUE(l.client.DownloadTree("C:\\tree", "C:\\copy"));
-    EXPECT_EQ(l.drive.Names("copy"), (std::vector<std::string>{"a"}));
-    EXPECT_EQ(l.drive.Names("copy/a"), (std::vector<std::string>{"b"}));
+    std::ranges::sort(l.skipped);
+    EXPECT_EQ(l.skipped, (std::vector<Skip>{{LinkSkip::DirectoryLink, "C:\\tree\\a\\outside"},
+                                            {LinkSkip::DirectoryLink, "C:\\tree\\loop"}}));
+    l.skipped.clear();
+    ASSERT_TRUE(l.client.UploadTree("C:\\tree", "C:\\sent"));
+    std::ranges::sort(l.skipped);
+    EXPECT_EQ(l.skipped, (std::vector<Skip>{{LinkSkip::DirectoryLink, "C:\\tree\\a\\outside"},
+                                            {LinkSkip::DirectoryLink, "C:\\tree\\loop"}}));
+    // a link to a file travels as the file
+    for (std::string root : {"copy", "sent"}) {
+        EXPECT_EQ(l.drive.Names(root), (std::vector<std::string>{"a", "file-link"})) << root;
+        EXPECT_EQ(l.drive.Names(root + "/a"), (std::vector<std::string>{"b"})) << root;
+        EXPECT_EQ(l.drive.Read(root + "/file-link"), "1") << root;
+    }
+    EXPECT_EQ(l.drive.Read("keep/precious"), "p");
 }
 
 TEST(LinkClient, AnExistingTargetIsReplacedOnlyWhenThePolicySaysSo) {
@@ -196,6 +214,8 @@ TEST(LinkClient, AnExistingTargetIsReplacedOnlyWhenThePolicySaysSo) {
         EXPECT_EQ(l.drive.Read("old-here"), expected);
         EXPECT_EQ(l.client.Upload("C:\\new", "C:\\old-there").outcome, c.outcome);
         EXPECT_EQ(l.drive.Read("old-there"), expected);
+        // what is passed over is shown, and nothing else
+        EXPECT_EQ(l.skipped.size(), c.choice == LinkExisting::Skip ? 2u : 0u);
         ASSERT_EQ(asked.size(), 2u);
         EXPECT_EQ(asked[0].target, "C:\\old-here");
         EXPECT_EQ(asked[1].target, "C:\\old-there");
