@@ -21,22 +21,14 @@ std::uint16_t FinishedCrc16(std::span<const std::uint8_t> bytes) {
 
 constexpr bool IsFlowChar(std::uint8_t c) { return c == Xon || c == Xoff || c == (Xon | 0x80) || c == (Xoff | 0x80); }
 
-// The bytes that an escape rule may apply to, with and without the rule for every control character; all others
-// always go out as they are.
+// The bytes that an escape rule may apply to: those always escaped, CR (after "@"), and with the rule for every
+// control character 00h-1Fh and 80h-9Fh. All others always go out as they are.
+constexpr std::array<std::uint8_t, 7> kAlwaysEscaped{0x10, 0x11, 0x13, Dle, 0x90, 0x91, 0x93};
+
 constexpr std::array<bool, 256> EscapeCandidates(bool controls) {
     std::array<bool, 256> candidates{};
-    for (unsigned c = 0; c < 256; ++c) {
-        switch (c) {
-            case 0x10:
-            case 0x11:
-            case 0x13:
-            case Dle:
-            case 0x90:
-            case 0x91:
-            case 0x93: candidates[c] = true; break;
-            default: candidates[c] = (c & 0x7F) == '\r' || (controls && (c & 0x60) == 0);
-        }
-    }
+    for (unsigned c = 0; c < 256; ++c) candidates[c] = (c & 0x7F) == '\r' || (controls && (c & 0x60) == 0);
+    for (std::uint8_t c : kAlwaysEscaped) candidates[c] = true;
     return candidates;
 }
 
@@ -71,17 +63,8 @@ std::uint32_t TZmodemFrames::RxPosition() const {
 
 bool TZmodemFrames::MustEscape(std::uint8_t c, std::uint8_t last) const {
     if (escapeControls_ && (c & 0x60) == 0) return true;
-    if (!(c & 0x11)) return false;
-    switch (c) {
-        case 0x10:
-        case 0x11:
-        case 0x13:
-        case Dle:
-        case 0x90:
-        case 0x91:
-        case 0x93: return true;
-        default: return (c & 0x7F) == '\r' && (last & 0x7F) == '@';
-    }
+    if ((c & 0x7F) == '\r') return (last & 0x7F) == '@';
+    return kEscapeCandidates[c];
 }
 
 void TZmodemFrames::Escape(std::uint8_t c, std::vector<std::uint8_t>& into) {
