@@ -1,9 +1,11 @@
+#include <chrono>
 #include <random>
 #include <stdexcept>
 #include <string>
 
 #include "bench/harness/case.h"
 #include "comm/drivers/uart_driver.h"
+#include "comm/port/interrupts.h"
 #include "comm/terminal/emulation.h"
 #include "comm/transfer/zmodem.h"
 #include "host/files/host_settings.h"
@@ -73,6 +75,13 @@ double OursAgainst(test::Sandbox& sandbox, const std::string& peerCommand, bool 
     comm::InitPortTable();
     auto port = comm::TUartPort::Open(0, 115200, 0, 8, 1, 16384, 16384, comm::PortFlag::Default);
     if (!port) throw std::runtime_error("No port");
+    // socat starts the peer only when it notices the line open, and it looks once a second: that second is socat's.
+    // Both lrzsz programs speak first, so the clock starts when the peer does, with what it said still waiting.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!port->CharReady()) {
+        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("The peer said nothing");
+        comm::WaitForPorts(10 * host::kMillisecond);
+    }
     comm::TZmodemProtocol zmodem(*port);
     double seconds = 0;
     if (send) {

@@ -170,6 +170,11 @@ protected:
     // Polls the line for one byte. What the port holds is taken in blocks.
     bool GetByte(std::uint8_t& c);
     bool ByteWaiting() { return inHead_ < inTail_ || FillInput(); }
+    // What has been taken from the port and not read yet, for a reader that takes a run at once.
+    std::span<const std::uint8_t> HeldInput() const {
+        return std::span<const std::uint8_t>(inCache_).subspan(inHead_, inTail_ - inHead_);
+    }
+    void DropHeld(std::size_t count) { inHead_ += std::min(count, inTail_ - inHead_); }
     std::size_t InputPending() const { return inTail_ - inHead_ + port_.InBufUsed(); }
     // How far the protocol has read, to tell a step that took input from one that found none.
     std::uint64_t InputTaken() const { return inFilled_ - (inTail_ - inHead_); }

@@ -19,7 +19,30 @@ std::uint16_t FinishedCrc16(std::span<const std::uint8_t> bytes) {
     return Crc16Update(0, Crc16Update(0, Crc16Of(bytes)));
 }
 
-bool IsFlowChar(std::uint8_t c) { return c == Xon || c == Xoff || c == (Xon | 0x80) || c == (Xoff | 0x80); }
+constexpr bool IsFlowChar(std::uint8_t c) { return c == Xon || c == Xoff || c == (Xon | 0x80) || c == (Xoff | 0x80); }
+
+// The bytes that an escape rule may apply to: those always escaped, CR (after "@"), and with the rule for every
+// control character 00h-1Fh and 80h-9Fh. All others always go out as they are.
+constexpr std::array<std::uint8_t, 7> kAlwaysEscaped{0x10, 0x11, 0x13, Dle, 0x90, 0x91, 0x93};
+
+constexpr std::array<bool, 256> EscapeCandidates(bool controls) {
+    std::array<bool, 256> candidates{};
+    for (unsigned c = 0; c < 256; ++c) candidates[c] = (c & 0x7F) == '\r' || (controls && (c & 0x60) == 0);
+    for (std::uint8_t c : kAlwaysEscaped) candidates[c] = true;
+    return candidates;
+}
+
+constexpr auto kEscapeCandidates = EscapeCandidates(false);
+constexpr auto kEscapeCandidatesWithControls = EscapeCandidates(true);
+
+// The bytes that a receiver must look at one by one: ZDLE and the flow characters. A run of others is plain data.
+constexpr std::array<bool, 256> NotPlain() {
+    std::array<bool, 256> special{};
+    for (unsigned c = 0; c < 256; ++c) special[c] = c == Dle || IsFlowChar(static_cast<std::uint8_t>(c));
+    return special;
+}
+
+constexpr auto kNotPlain = NotPlain();
 
 }  // namespace
 
@@ -38,28 +61,34 @@ std::uint32_t TZmodemFrames::RxPosition() const {
 
 // Sending.
 
+bool TZmodemFrames::MustEscape(std::uint8_t c, std::uint8_t last) const {
+    if (escapeControls_ && (c & 0x60) == 0) return true;
+    if ((c & 0x7F) == '\r') return (last & 0x7F) == '@';
+    return kEscapeCandidates[c];
+}
+
 void TZmodemFrames::Escape(std::uint8_t c, std::vector<std::uint8_t>& into) {
-    bool escape = false;
-    if (escapeControls_ && (c & 0x60) == 0) {
-        escape = true;
-    } else if (c & 0x11) {
-        switch (c) {
-            case 0x10:
-            case 0x11:
-            case 0x13:
-            case Dle:
-            case 0x90:
-            case 0x91:
-            case 0x93: escape = true; break;
-            default: escape = (c & 0x7F) == '\r' && (lastCharSent_ & 0x7F) == '@';
-        }
-    }
-    if (escape) {
+    if (MustEscape(c, lastCharSent_)) {
         into.push_back(Dle);
         c ^= 0x40;
     }
     into.push_back(c);
     lastCharSent_ = c;
+}
+
+std::uint8_t* TZmodemFrames::EscapeInto(std::span<const std::uint8_t> bytes, std::uint8_t* out) {
+    const auto& candidates = escapeControls_ ? kEscapeCandidatesWithControls : kEscapeCandidates;
+    std::uint8_t last = lastCharSent_;
+    for (std::uint8_t c : bytes) {
+        if (candidates[c] && MustEscape(c, last)) {
+            *out++ = Dle;
+            c ^= 0x40;
+        }
+        *out++ = c;
+        last = c;
+    }
+    lastCharSent_ = last;
+    return out;
 }
 
 void TZmodemFrames::SendEscaped(std::span<const std::uint8_t> bytes) {
@@ -106,24 +135,28 @@ void TZmodemFrames::SendBinHeader(Header type) {
 }
 
 void TZmodemFrames::EncodeSubpacket(std::span<const std::uint8_t> data, std::uint8_t frameEnd) {
-    encoded_.clear();
-    for (std::uint8_t b : data) Escape(b, encoded_);
-    encoded_.push_back(Dle);
-    encoded_.push_back(frameEnd);
+    // Every byte escaped at worst, then ZDLE, the frame end, an escaped check of four bytes and an XON.
+    encoded_.resize(2 * data.size() + 16);
+    std::uint8_t* out = EscapeInto(data, encoded_.data());
+    *out++ = Dle;
+    *out++ = frameEnd;
     lastCharSent_ = frameEnd;
     const std::uint8_t end[]{frameEnd};
     if (useCrc32_) {
         const std::uint32_t crc = ~core::UpdateCrc32(core::UpdateCrc32(core::kCrc32Start, data), end);
-        for (int i = 0; i < 4; ++i) Escape(static_cast<std::uint8_t>(crc >> (8 * i)), encoded_);
+        const std::uint8_t check[]{static_cast<std::uint8_t>(crc), static_cast<std::uint8_t>(crc >> 8),
+                                   static_cast<std::uint8_t>(crc >> 16), static_cast<std::uint8_t>(crc >> 24)};
+        out = EscapeInto(check, out);
     } else {
         const std::uint16_t crc = Crc16Update(0, Crc16Update(0, Crc16Of(end, Crc16Of(data))));
-        Escape(static_cast<std::uint8_t>(crc >> 8), encoded_);
-        Escape(static_cast<std::uint8_t>(crc), encoded_);
+        const std::uint8_t check[]{static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
+        out = EscapeInto(check, out);
     }
     if (frameEnd == CrcW) {
-        encoded_.push_back(Xon);
+        *out++ = Xon;
         lastCharSent_ = Xon;
     }
+    encoded_.resize(static_cast<std::size_t>(out - encoded_.data()));
 }
 
 void TZmodemFrames::SendSubpacket() { PutBytes(encoded_); }
@@ -269,8 +302,21 @@ FrameRead TZmodemFrames::ReceiveHeaderStep() {
     }
 }
 
+void TZmodemFrames::TakePlainRun() {
+    const std::span<const std::uint8_t> held = HeldInput();
+    const std::size_t limit = std::min(held.size(), frame_.size() - rxCount_);
+    std::size_t run = 0;
+    while (run < limit && !kNotPlain[held[run]]) ++run;
+    if (run == 0) return;
+    std::copy_n(held.begin(), run, frame_.begin() + static_cast<std::ptrdiff_t>(rxCount_));
+    rxCount_ += run;
+    canCount_ = 0;
+    DropHeld(run);
+}
+
 FrameRead TZmodemFrames::ReceiveDataStep() {
     for (;;) {
+        if (!inTrailer_ && !zdlePending_) TakePlainRun();
         std::uint8_t c = 0;
         const ZdleChar got = GetZdleChar(c);
         if (got == ZdleChar::Cancelled) {

@@ -105,7 +105,12 @@ protected:
     std::uint8_t canCount_ = 0;
 
 private:
+    bool MustEscape(std::uint8_t c, std::uint8_t last) const;
     void Escape(std::uint8_t c, std::vector<std::uint8_t>& into);
+    // Escapes `bytes` into `out`, which has room for twice as many, and gives the end.
+    std::uint8_t* EscapeInto(std::span<const std::uint8_t> bytes, std::uint8_t* out);
+    // Copies the plain data bytes that wait, up to the first that needs a look of its own, into the subpacket.
+    void TakePlainRun();
     void SendEscaped(std::span<const std::uint8_t> bytes);
     // One character of a binary header or subpacket: false when none is there yet, or it was flow control.
     enum class ZdleChar : std::uint8_t { None, Byte, FrameEnd, Cancelled };

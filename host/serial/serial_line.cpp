@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,6 +17,17 @@
 
 namespace host {
 namespace {
+
+// Long enough to spare a sender's blocks the system calls, short against a byte's time on a real line.
+constexpr std::int64_t kEmptyPause = 100;
+// Counts the waits that ended with input on some line; a line found empty before one is asked again at once.
+std::uint64_t inputWaits = 0;
+
+std::int64_t NowMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1'000;
+}
 
 struct SpeedCode {
     std::uint32_t baud;
@@ -56,8 +68,18 @@ public:
 
     std::size_t Read(std::span<std::uint8_t> into) override {
         if (hungUp_ || into.empty()) return 0;
+        // A line found empty is not asked again at once: a sender that looks for an answer between blocks, and every
+        // port primitive that services the line, would otherwise cost two system calls each. A wait that saw input
+        // ends the pause.
+        const std::int64_t now = NowMicroseconds();
+        if (emptySince_ >= 0 && now - emptySince_ < kEmptyPause && waitsSeen_ == inputWaits) return 0;
         const ssize_t got = read(descriptor_.Get(), into.data(), into.size());
-        if (got > 0) return static_cast<std::size_t>(got);
+        if (got > 0) {
+            emptySince_ = -1;
+            return static_cast<std::size_t>(got);
+        }
+        emptySince_ = now;
+        waitsSeen_ = inputWaits;
         // A raw tty with no minimum answers 0 when nothing waits, and also once it is hung up; poll tells them apart.
         if (got < 0 ? errno != EAGAIN && errno != EINTR : HangUpSignalled()) hungUp_ = true;
         return 0;
@@ -138,6 +160,8 @@ private:
     LineFormat format_;
     bool pseudo_ = false;
     bool hungUp_ = false;
+    std::int64_t emptySince_ = -1;  // when a read last found nothing, or -1 since one found something
+    std::uint64_t waitsSeen_ = 0;
 };
 
 }  // namespace
@@ -167,9 +191,13 @@ void WaitForLines(std::span<const LineWait> lines, Duration most) {
     const int timeout = static_cast<int>((most + kMillisecond - 1) / kMillisecond);
     if (poll(watch.data(), count, timeout) <= 0) return;
     for (std::size_t i = 0; i < count; ++i)
+        if (watch[i].revents & POLLIN) NoteLineInput();
+    for (std::size_t i = 0; i < count; ++i)
         if (watch[i].revents & (POLLIN | POLLOUT)) return;
     TheClock().Sleep(most - (TheClock().Monotonic() - start));
 }
+
+void NoteLineInput() { ++inputWaits; }
 
 std::string ComPortDevice(int comIndex) {
     const std::string name = "COM" + std::to_string(comIndex + 1);

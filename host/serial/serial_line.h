@@ -76,6 +76,10 @@ struct LineWait {
 // wait, so that a caller that polls it does not spin; with a clock that stands in, the wait is that clock's sleep.
 void WaitForLines(std::span<const LineWait> lines, Duration most);
 
+// Tells the lines that a wait of another kind saw input on one of their descriptors, so that the next read asks the
+// kernel even if the line was found empty a moment ago.
+void NoteLineInput();
+
 // The device of COM1 (0) to COM8 (7): the [Ports] setting of QVHOST.INI, else /dev/ttyS0 to /dev/ttyS7.
 std::string ComPortDevice(int comIndex);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/environment.h"
+#include "host/serial/serial_line.h"
 #include "host/terminal/input_decoder.h"
 #include "host/terminal/painter.h"
 #include "host/terminal/signals.h"
@@ -158,7 +159,9 @@ private:
 
         if (descriptors.front().revents & (POLLHUP | POLLERR | POLLNVAL)) DieOf(SIGHUP);
         for (const pollfd& descriptor : descriptors) {
-            if (descriptor.revents != 0) WakeSource::Disarm(descriptor.fd);
+            if (descriptor.revents == 0) continue;
+            WakeSource::Disarm(descriptor.fd);
+            if (descriptor.fd != STDIN_FILENO && (descriptor.revents & POLLIN)) NoteLineInput();
         }
     }
 

@@ -206,6 +206,9 @@ struct BatchCase {
 const BatchCase kBatchCases[]{
     {"Ymodem", "rb", "sb b*", true, [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, false); }},
     {"Zmodem", "rz", "sz b*", true, [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
+    // Every control character escaped: asked by rz in its ZRINIT, and done by sz unasked.
+    {"ZmodemEscapingControls", "rz -e", "sz -e b*", true,
+     [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
     {"Kermit", "gkermit -i -P -q -r", "gkermit -i -P -q -s b*", false,
      [](TPort& p) { return std::make_unique<TKermitProtocol>(p); }},
 };

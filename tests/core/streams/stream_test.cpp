@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/objects/registry.h"
 #include "core/objects/string_collections.h"
 #include "core/streams/crc32.h"
@@ -154,6 +156,16 @@ TEST(Crc32, GivesThePublishedCheckValueInAnyPieces) {
     EXPECT_EQ(UpdateCrc32(0, test::HexBytes("01")), 0x77073096U);
     EXPECT_EQ(UpdateCrc32(0, test::HexBytes("FF")), 0x2D02EF8DU);
     EXPECT_EQ(UpdateCrc32(0x12345678, {}), 0x12345678U);
+    // Long runs go eight bytes at a time; any cut, and any start, gives the same value as one byte at a time.
+    EXPECT_EQ(~UpdateCrc32(kCrc32Start, AsBytes("The quick brown fox jumps over the lazy dog")), 0x414FA339U);
+    std::vector<std::uint8_t> bytes(1000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    std::uint32_t byteByByte = kCrc32Start;
+    for (std::uint8_t b : bytes) byteByByte = UpdateCrc32(byteByByte, std::span(&b, 1));
+    for (std::size_t cut : {0, 3, 8, 13, 999}) {
+        const std::span<const std::uint8_t> all(bytes);
+        EXPECT_EQ(UpdateCrc32(UpdateCrc32(kCrc32Start, all.first(cut)), all.subspan(cut)), byteByByte) << cut;
+    }
 }
 
 }  // namespace
