@@ -215,11 +215,17 @@ void TSheetView::SetState(State bit, bool enable) {
 }
 
 void TSheetView::HandleEvent(TEvent& event) {
-    if (pendingKey && GetState(State::Focused)) {
+    // The key that left the input line is handled before what the user did next, which goes back into the queue,
+    // since the kept key may give the focus to the input line again. Notices sent while the focus moves do not count.
+    const bool fromUser = event.what == EventKind::KeyDown || event.what == EventKind::MouseDown;
+    if (pendingKey && fromUser && GetState(State::Focused)) {
         TEvent kept = *pendingKey;
         pendingKey.reset();
+        PutEvent(event);
+        ClearEvent(event);
         HandleKey(kept);
         if (!kept.Empty()) owner->HandleEvent(kept);
+        return;
     }
     // A click in the grid while a cell is being edited stores the cell first, as leaving it by a key does.
     if (event.what == EventKind::MouseDown && input_->GetState(State::Selected) &&
@@ -312,6 +318,8 @@ void TSheetView::HandleKey(TEvent& event) {
             anchor_ = cursor_;
             DrawView();
             return;
+        // In a cell it gives the cell back; in the grid it closes the window, which asks about unsaved changes.
+        case Key::Esc: PutCommand(Cmd::Close); break;
         default:
             if (event.CharCode() >= ' ' && !CtrlHeld() && !AltHeld()) {
                 anchor_ = cursor_;
