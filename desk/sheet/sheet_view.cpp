@@ -95,8 +95,10 @@ void TCellInputLine::AcceptAndReturn(TEvent& event) {
     const TEvent kept = event;
     ClearEvent(event);
     if (!sheet_->AcceptCellInput(GetText())) return;
-    sheet_->pendingKey = kept;
     sheet_->Select();
+    // The grid handles the key next, before anything the user did after it: an arrow moves to the next cell, and
+    // Enter gives the cell line back its focus.
+    PutEvent(kept);
 }
 
 void TSheetCorner::SetText(std::string text) {
@@ -215,18 +217,6 @@ void TSheetView::SetState(State bit, bool enable) {
 }
 
 void TSheetView::HandleEvent(TEvent& event) {
-    // The key that left the input line is handled before what the user did next, which goes back into the queue,
-    // since the kept key may give the focus to the input line again. Notices sent while the focus moves do not count.
-    const bool fromUser = event.what == EventKind::KeyDown || event.what == EventKind::MouseDown;
-    if (pendingKey && fromUser && GetState(State::Focused)) {
-        TEvent kept = *pendingKey;
-        pendingKey.reset();
-        PutEvent(event);
-        ClearEvent(event);
-        HandleKey(kept);
-        if (!kept.Empty()) owner->HandleEvent(kept);
-        return;
-    }
     // A click in the grid while a cell is being edited stores the cell first, as leaving it by a key does.
     if (event.what == EventKind::MouseDown && input_->GetState(State::Selected) &&
         !AcceptCellInput(input_->GetText())) {
