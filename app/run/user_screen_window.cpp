@@ -110,9 +110,14 @@ void TUserScreenScroller::Draw() {
 }
 
 void TUserScreenScroller::HandleEvent(TEvent& event) {
+    const bool fullWidth = owner && owner->size.x >= ScreenWidth();
+    // Esc closes the window, as it closes every window that only shows, once the command line has nothing to forget.
+    if (event.IsKey(Key::Esc) && (!fullWidth || !ThePrompt() || ThePrompt()->Line().empty())) {
+        PutCommand(Cmd::Close);
+        return ClearEvent(event);
+    }
     if (event.what == EventKind::KeyDown && CommandLine()) {
         const bool historyKey = ShiftHeld() && (event.keyCode == Key::Up || event.keyCode == Key::Down);
-        const bool fullWidth = owner && owner->size.x >= ScreenWidth();
         if (historyKey || (fullWidth && event.keyCode != Key::Up && event.keyCode != Key::Down &&
                            event.keyCode != Key::PgUp && event.keyCode != Key::PgDn)) {
             CommandLine()->HandleEvent(event);

@@ -78,6 +78,12 @@ const std::string& TCalculatorWindow::Expression() const { return input_->GetTex
 
 void TCalculatorWindow::SetExpression(std::string_view text) { input_->SetText(text); }
 
+void TCalculatorWindow::HandleEvent(TEvent& event) {
+    // Asked of the window, whichever of its controls has the focus.
+    if (event.IsCommand(Cmd::GetWindowTitle)) return event.Answer(GetString(Text::CalculatorTitle));
+    TDialog::HandleEvent(event);
+}
+
 void TCalculatorWindow::ReloadTexts() {
     ForEach([&](TView& view) {
         if (&view != frame) view.Destroy();

@@ -23,6 +23,7 @@ public:
     const std::string& Expression() const;
     void SetExpression(std::string_view text);
 
+    void HandleEvent(tui::TEvent& event) override;
     void ReloadTexts() override;
 
 private:

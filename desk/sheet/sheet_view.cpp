@@ -95,8 +95,10 @@ void TCellInputLine::AcceptAndReturn(TEvent& event) {
     const TEvent kept = event;
     ClearEvent(event);
     if (!sheet_->AcceptCellInput(GetText())) return;
-    sheet_->pendingKey = kept;
     sheet_->Select();
+    // The grid handles the key next, before anything the user did after it: an arrow moves to the next cell, and
+    // Enter gives the cell line back its focus.
+    PutEvent(kept);
 }
 
 void TSheetCorner::SetText(std::string text) {
@@ -215,12 +217,6 @@ void TSheetView::SetState(State bit, bool enable) {
 }
 
 void TSheetView::HandleEvent(TEvent& event) {
-    if (pendingKey && GetState(State::Focused)) {
-        TEvent kept = *pendingKey;
-        pendingKey.reset();
-        HandleKey(kept);
-        if (!kept.Empty()) owner->HandleEvent(kept);
-    }
     // A click in the grid while a cell is being edited stores the cell first, as leaving it by a key does.
     if (event.what == EventKind::MouseDown && input_->GetState(State::Selected) &&
         !AcceptCellInput(input_->GetText())) {
@@ -312,6 +308,8 @@ void TSheetView::HandleKey(TEvent& event) {
             anchor_ = cursor_;
             DrawView();
             return;
+        // In a cell it gives the cell back; in the grid it closes the window, which asks about unsaved changes.
+        case Key::Esc: PutCommand(Cmd::Close); break;
         default:
             if (event.CharCode() >= ' ' && !CtrlHeld() && !AltHeld()) {
                 anchor_ = cursor_;

@@ -101,9 +101,6 @@ public:
     void HandleEvent(tui::TEvent& event) override;
     void SetState(tui::State bit, bool enable) override;
 
-    // A key that the input line handed over, to be handled once the text is stored.
-    std::optional<tui::TEvent> pendingKey;
-
 private:
     void HandleKey(tui::TEvent& event);
     bool HandleCommand(tui::CommandId command);

@@ -5,6 +5,7 @@
 #include "app/run/typed_commands.h"
 #include "app/run/user_screen_window.h"
 #include "core/files/file_utils.h"
+#include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/main/main_app_test.h"
@@ -86,6 +87,30 @@ TEST_F(CommandLine, TheUserScreenWindowOpensOutlastsACommandAndCloses) {
     ASSERT_NE(program->desktop->Find<TUserScreenWindow>(), nullptr);
     Send(Cmd::UserScreenWindow);
     EXPECT_EQ(program->desktop->Find<TUserScreenWindow>(), nullptr);
+}
+
+// Hiding the only panel that shows opens the user screen over the whole desktop, with its frame off the screen, so
+// it must be left by the keys that one tries.
+TEST_F(CommandLine, TheUserScreenWindowIsLeftWithEscOrForAPanel) {
+    using panels::Side;
+    Send(Cmd::NewPanelWindow);
+    auto* panels = program->desktop->Find<panels::TPanelWindow>();
+    const auto userScreen = [&] { return program->desktop->Find<TUserScreenWindow>(); };
+    Press("Ctrl+F1 Ctrl+F2");
+    ASSERT_NE(userScreen(), nullptr);
+    terminal.Type("ls");
+    Press("Esc");
+    EXPECT_EQ(Line(), "");
+    ASSERT_NE(userScreen(), nullptr) << "Esc first forgets the typed command";
+    Press("Esc");
+    EXPECT_EQ(userScreen(), nullptr);
+
+    Press("Ctrl+F2");
+    ASSERT_NE(userScreen(), nullptr);
+    Press("Ctrl+F1");
+    EXPECT_EQ(userScreen(), nullptr);
+    EXPECT_TRUE(panels->IsShown(Side::Left));
+    EXPECT_FALSE(panels->IsShown(Side::Right));
 }
 
 TEST_F(CommandLine, HidingTheLineGivesItsRowToTheDesktop) {

@@ -39,6 +39,22 @@ TEST_F(PanelWindows, ADirectoryOfTheTreeOpensAWindowThereWithTheTreeBesideIt) {
     EXPECT_EQ(app::TheCommandLine()->Prompt(), "C:\\sub>");
 }
 
+TEST_F(PanelWindows, CloseAllClosesThePanelsTooAndTheirKeysOnTheEmptyDesktopBringThemBack) {
+    Send(Cmd::NewPanelWindow);
+    Send(Cmd::CloseAllWindows);
+    Play();
+    ASSERT_EQ(program->desktop->Find<panels::TPanelWindow>(), nullptr);
+    EXPECT_TRUE(terminal.Shows("Ctrl+F1 Panels"));
+    for (const char* key : {"Ctrl+F1", "Ctrl+F2"}) {
+        Press(key);
+        auto* window = program->desktop->Find<panels::TPanelWindow>();
+        ASSERT_NE(window, nullptr) << key;
+        EXPECT_TRUE(window->IsShown(Side::Left) && window->IsShown(Side::Right));
+        Send(Cmd::Close);
+        ASSERT_EQ(program->desktop->Find<panels::TPanelWindow>(), nullptr) << "Close closes the panels as well";
+    }
+}
+
 TEST_F(PanelWindows, ATreeBesideThePanelsLosesADirectoryThatAJobRemoved) {
     drive.MakeDirectory("doomed");
     program->Insert(std::make_unique<panels::TTreeCacheWatcher>());  // as the start inserts it

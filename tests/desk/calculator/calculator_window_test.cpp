@@ -2,6 +2,7 @@
 
 #include "core/streams/memory_stream.h"
 #include "desk/calculator/calculator_views.h"
+#include "resources/tui/commands.h"
 #include "tests/support/app/app_test.h"
 
 namespace desk {
@@ -22,6 +23,12 @@ TEST_F(Calculator, ShowsEveryBaseWhileTyping) {
     EXPECT_TRUE(terminal.Shows("Value too large"));
     Type("+sqrt-1");
     EXPECT_TRUE(terminal.Shows("Invalid argument for SQRT"));
+}
+
+TEST_F(Calculator, NamesItselfInTheWindowList) {
+    OpenCalculator();
+    Press("Tab");  // away from the expression
+    EXPECT_EQ(tui::SendCommand(Window(), Cmd::GetWindowTitle).Text(), "Calculator");
 }
 
 TEST_F(Calculator, EnterGivesTheValueInTheChosenBaseOrThePlaceOfTheMistake) {

@@ -97,6 +97,21 @@ TEST_F(SheetWindowTest, AFailedSaveKeepsTheWindowOpenAndTheChanges) {
     EXPECT_FALSE(Window());
 }
 
+TEST_F(SheetWindowTest, EscLeavesTheCellAndThenClosesTheWindowAskingAboutChanges) {
+    ASSERT_TRUE(OpenSheet("C:\\a.wkz"));
+    Type("7");
+    Press("Esc");
+    ASSERT_TRUE(Window()) << "Esc in a cell only gives the cell back";
+    EXPECT_EQ(TextOf("A1"), "");
+
+    Type("7");
+    Press("Down");
+    Press("Esc Esc");  // the second cancels the question about the changes
+    ASSERT_TRUE(Window());
+    Press("Esc N");
+    EXPECT_FALSE(Window());
+}
+
 TEST_F(SheetWindowTest, AFileThatCannotBeReadOpensNoSheetAndADamagedOneSaysSo) {
     drive.Write("short.wkz", std::string(300, '\1'));
     ExpectMessage("no spreadsheet, or it is damaged");
