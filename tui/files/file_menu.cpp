@@ -11,6 +11,7 @@
 #include "resources/tui/file_dialog.h"
 #include "tui/menus/menu.h"
 #include "tui/menus/menu_box.h"
+#include "tui/program/desktop.h"
 #include "tui/program/program.h"
 #include "tui/resources/strings.h"
 
@@ -60,9 +61,11 @@ FileMenuChoice SelectFileFromMenu(const FileMenu& request) {
     TMenu menu = BuildMenu(request, names);
     if (menu.Count() == 0) return {};
 
+    // On the desktop, a long list scrolls between the menu bar and the status line instead of covering them.
     TMenuBox box({}, menu);
     box.options.Set(kCentered);
-    const CommandId choice = Application()->ExecView(box);
+    TGroup* const owner = Desktop() ? static_cast<TGroup*>(Desktop()) : Application();
+    const CommandId choice = owner->ExecView(box);
     if (choice == Cmd::PickNoFile) return {Kind::None};
     if (choice == Cmd::PickOtherFile) return {Kind::Other};
     const int index = choice - Cmd::PickFirstFile;

@@ -133,5 +133,17 @@ TEST_F(TuiTest, TheFileMenuGivesRealNamesAndKeepsItsExtrasApart) {
     }
 }
 
+TEST_F(TuiTest, ALongFileMenuLeavesTheMenuBarAndTheStatusLineFree) {
+    for (int i = 10; i < 50; ++i) drive.Write("pal/p" + std::to_string(i) + ".pal", "x");
+    std::string top, bottom;
+    terminal.WaitFor("P10.Pal").Then([&] {
+        top = terminal.Row(0);
+        bottom = terminal.Row(24);
+    });
+    terminal.Press("Esc");
+    SelectFileFromMenu({.directory = "C:\\pal\\", .masks = "*.pal"});
+    for (const std::string& row : {top, bottom}) EXPECT_EQ(row.find("\u2500"), std::string::npos) << row;
+}
+
 }  // namespace
 }  // namespace test
