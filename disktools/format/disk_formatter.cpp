@@ -176,9 +176,15 @@ bool TDiskFormatter::OldFormatAllowsQuick() const {
     }
     if (heads < 1 || heads > 2 || perTrack == 0 || total / perTrack / heads >= 85) return false;
     const int spc = oldBoot_[kSectorsPerCluster];
-    return oldBoot_[kFatCopies] == kFatCopyCount && spc > 0 && spc < 9 &&
-           GetLittleEndian<std::uint16_t>(oldBoot_, kRootEntries) <= 1024 &&
-           GetLittleEndian<std::uint16_t>(oldBoot_, kSectorsPerFat) > 0;
+    const int rootEntries = GetLittleEndian<std::uint16_t>(oldBoot_, kRootEntries);
+    const int sectorsPerFat = GetLittleEndian<std::uint16_t>(oldBoot_, kSectorsPerFat);
+    if (oldBoot_[kFatCopies] != kFatCopyCount || spc == 0 || spc >= 9 || rootEntries > 1024 || sectorsPerFat == 0) {
+        return false;
+    }
+    // The table that is kept is a FAT12 one: small clusters can make a diskette FAT16, which it would spoil.
+    const int system = GetLittleEndian<std::uint16_t>(oldBoot_, kReservedSectors) + kFatCopyCount * sectorsPerFat +
+                       CeilDiv(rootEntries * kEntryBytes, kSectorBytes);
+    return total > system && (total - system) / spc <= kMostFat12Clusters;
 }
 
 std::vector<std::string> TDiskFormatter::OldFiles() {

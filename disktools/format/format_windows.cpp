@@ -37,6 +37,7 @@ std::unique_ptr<TWindow> MakePhaseWindow(const std::string& text) {
 bool KeepFoundFiles(char letter, const std::vector<std::string>& files) {
     auto dialog = std::make_unique<TDialog>(kWarningBounds, std::string(kWarningTitle));
     dialog->options.Set(kCentered);
+    dialog->helpCtx = Help::Formatting;
     dialog->Insert(std::make_unique<TStaticText>(TRect{1, 2, 40, 4}, kCentred + GetString(Text::FormatFoundFilesOn) +
                                                                          letter + GetString(Text::FormatFoundFiles)));
     auto* bar = dialog->Insert(std::make_unique<TScrollBar>(TRect{30, 5, 31, 10}));

@@ -72,8 +72,8 @@ void AskAndExtractImages(const panels::TFileRecList& images) {
     if (images.Empty()) return;
     std::string target;
     SendCommand(Application(), Cmd::GetOtherDiskDirectory, &target);
-    if (InputBox(GetString(Text::ExtractImagesTitle), GetString(Text::ExtractImagesTo), target, kMaxTarget) ==
-        Cmd::Cancel) {
+    if (InputBox(GetString(Text::ExtractImagesTitle), GetString(Text::ExtractImagesTo), target, kMaxTarget, 0,
+                 Help::ExtractingDiskImages) == Cmd::Cancel) {
         return;
     }
     ExtractImagesTo(images, target);

@@ -58,11 +58,11 @@ void InsertButtons(TDialog& dialog) {
 }
 
 CommandId Ask(int width, std::string_view title, std::string_view label, std::string& text, int limit,
-              HistoryId history) {
+              HistoryId history, HelpId help = kNoHelp) {
     if (!Desktop()) return Cmd::Cancel;
     TDialog dialog({0, 0, std::min(width, Desktop()->size.x), kHeight}, std::string(title));
     dialog.options.Set(kCentered);
-    dialog.helpCtx = Help::InputBox;
+    dialog.helpCtx = help != kNoHelp ? help : Help::InputBox;
     TInputLine* line = InsertLine(dialog, label, limit, history);
     InsertButtons(dialog);
     line->Select();
@@ -75,8 +75,9 @@ CommandId Ask(int width, std::string_view title, std::string_view label, std::st
 
 }  // namespace
 
-CommandId InputBox(std::string_view title, std::string_view label, std::string& text, int limit, HistoryId history) {
-    return Ask(kUsualWidth, title, label, text, limit, history);
+CommandId InputBox(std::string_view title, std::string_view label, std::string& text, int limit, HistoryId history,
+                   HelpId help) {
+    return Ask(kUsualWidth, title, label, text, limit, history, help);
 }
 
 CommandId InputBoxWide(std::string_view title, std::string_view label, std::string& text, int limit,

@@ -155,6 +155,16 @@ TEST_F(Formatter, MarksTheClustersOfBadSectorsAndQuickFormatKeepsThem) {
     EXPECT_EQ(after.find("data     bin"), std::string::npos) << after;
 }
 
+TEST_F(Formatter, QuickFormatLeavesAFat16DisketteAlone) {
+    // Small clusters make a 2.88M diskette FAT16, whose table the formatter cannot keep.
+    Shell("mkfs.fat -F 16 -s 1 -r 224 -C disk.img 2880");
+    const std::string before = scratch.Read("disk.img");
+    TDiskFormatter quick(callbacks, 'A', 12, FormatMode::Quick, "");
+    EXPECT_FALSE(quick.Run());
+    EXPECT_EQ(quick.failure, FormatFailure::QuickNotAllowed);
+    EXPECT_TRUE(scratch.Read("disk.img") == before);
+}
+
 TEST_F(Formatter, StopsAtATrackThatFailsThoughEachSectorReadsAlone) {
     host::SubstituteDiskettes([](char letter) -> host::Result<std::unique_ptr<host::DisketteDrive>> {
         host::SubstituteDiskettes({});

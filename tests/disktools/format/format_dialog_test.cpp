@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/system/system_info.h"
+#include "disktools/format/format_windows.h"
 #include "host/files/drives.h"
 #include "host/files/image/fat_volume.h"
+#include "resources/disktools/format.h"
 #include "tests/support/tui/tui_test.h"
 
 namespace disktools {
@@ -49,6 +51,11 @@ TEST_F(FormatDialog, OffersTheMappedDiskettesWithTheirKindsAndRefusesWithoutAny)
             .Press("Esc");
         FormatDisk();
     }
+}
+
+TEST_F(FormatDialog, TheWarningAboutFoundFilesHelpsWithFormatting) {
+    terminal.Then([&] { EXPECT_EQ(tui::TheTopView()->GetHelpCtx(), Help::Formatting); }).Press("Esc");
+    EXPECT_TRUE(KeepFoundFiles('A', {"SRC", "readme.txt"}));
 }
 
 }  // namespace

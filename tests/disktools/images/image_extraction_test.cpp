@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "panels/records/file_rec.h"
+#include "resources/disktools/images.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/tui/tui_test.h"
 
@@ -39,9 +40,10 @@ TEST_F(ExtractingImages, AsksForTheTargetAndStopsAtTheImageThatFails) {
     EXPECT_EQ(drive.Names("out/new"), std::vector<std::string>{"ONE.TXT"});
 }
 
-TEST_F(ExtractingImages, DoesNothingWhenCancelled) {
+TEST_F(ExtractingImages, DoesNothingWhenCancelledAndHelpsWithExtracting) {
     MakeImage("first.img", "ONE.TXT");
-    terminal.Press("Esc");
+    // F1 tells what extracting does, not only how a line of text is typed.
+    terminal.Then([&] { EXPECT_EQ(tui::TheTopView()->GetHelpCtx(), Help::ExtractingDiskImages); }).Press("Esc");
     AskAndExtractImages(Images({"C:\\first.img"}));
     EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(drive.Names(), (std::vector<std::string>{"first.img", "src"}));
