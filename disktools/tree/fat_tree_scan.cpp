@@ -1,6 +1,8 @@
 #include "disktools/tree/fat_tree_scan.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,12 +10,13 @@
 #include "core/streams/bytes.h"
 #include "core/text/letter_case.h"
 #include "host/files/image/fat_names.h"
+#include "panels/tree/tree_builder.h"
 
 namespace disktools {
 
 using core::GetLittleEndian;
-using panels::TDirTreeItem;
 using panels::TDirTreeItems;
+using panels::TFoundDir;
 
 namespace {
 
@@ -23,15 +26,8 @@ constexpr std::uint8_t kLabelAttr = 0x08;
 constexpr std::uint8_t kDirectoryAttr = 0x10;
 constexpr std::uint8_t kLastSlot = 0x40;
 constexpr std::uint8_t kSlotNumber = 0x1F;
-constexpr int kDeepestScanned = 39;
 // Where the 13 units of a long-name slot lie.
 constexpr std::array<std::size_t, 13> kUnitOffsets{1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
-
-struct Node {
-    TDirTreeItem item;
-    std::vector<std::size_t> children;
-    bool readable = true;
-};
 
 // The long name that the slots before an entry spell, while they are whole and belong to it.
 class LongNameSlots {
@@ -87,15 +83,12 @@ std::vector<std::uint32_t> DirectoryClusters(core::TFatDisk& disk, std::uint32_t
     return clusters;
 }
 
-void ReadOne(core::TFatDisk& disk, std::vector<Node>& nodes, std::size_t at, std::vector<bool>& visited) {
-    Node& node = nodes[at];
-    node.item.size = 0;
-    if (!node.readable || node.item.level > kDeepestScanned) return;
-    std::vector<Node> found;
+std::vector<TFoundDir> ReadDirectory(core::TFatDisk& disk, TFoundDir& dir, std::vector<bool>& visited) {
+    std::vector<TFoundDir> found;
     std::vector<std::uint8_t> buffer(std::max(disk.DirBytes(true), disk.DirBytes(false)));
     LongNameSlots slots;
     bool ended = false;
-    for (const std::uint32_t piece : DirectoryClusters(disk, node.item.cluster)) {
+    for (const std::uint32_t piece : DirectoryClusters(disk, dir.item.cluster)) {
         core::FatAccess().diskErrorFlag = false;
         disk.ReadCluster(buffer, piece);
         if (core::FatAccess().diskErrorFlag) break;
@@ -120,14 +113,13 @@ void ReadOne(core::TFatDisk& disk, std::vector<Node>& nodes, std::size_t at, std
             const std::optional<std::string> longName = slots.NameFor(raw);
             if ((attr & kLabelAttr) || entry[0] == '.') continue;
             if (!(attr & kDirectoryAttr)) {
-                node.item.size += GetLittleEndian<std::uint32_t>(entry, 28);
-                ++node.item.fileCount;
+                dir.item.size += GetLittleEndian<std::uint32_t>(entry, 28);
+                ++dir.item.fileCount;
                 continue;
             }
-            Node& child = found.emplace_back();
+            TFoundDir& child = found.emplace_back();
             child.item.shortName = host::fat::ShortNameText(raw);
             child.item.longName = longName.value_or(host::fat::ShortNameText(raw, entry[12]));
-            child.item.level = node.item.level + 1;
             const std::uint32_t cluster = GetLittleEndian<std::uint16_t>(entry, 26);
             child.item.cluster = static_cast<std::uint16_t>(cluster);
             child.item.dosTime = std::uint32_t{GetLittleEndian<std::uint16_t>(entry, 24)} << 16 |
@@ -138,28 +130,7 @@ void ReadOne(core::TFatDisk& disk, std::vector<Node>& nodes, std::size_t at, std
         }
         if (ended) break;
     }
-    std::ranges::sort(found, [](const Node& left, const Node& right) {
-        const int order = core::CompareNames(left.item.longName, right.item.longName);
-        return order != 0 ? order < 0 : left.item.longName < right.item.longName;
-    });
-    for (Node& child : found) {
-        nodes[at].children.push_back(nodes.size());
-        nodes.push_back(std::move(child));
-    }
-}
-
-std::unique_ptr<TDirTreeItems> Flatten(std::vector<Node>& nodes) {
-    auto tree = std::make_unique<TDirTreeItems>();
-    tree->Items().reserve(nodes.size());
-    for (std::vector<std::size_t> pending{0}; !pending.empty();) {
-        Node& node = nodes[pending.back()];
-        pending.pop_back();
-        tree->Items().push_back(std::move(node.item));
-        pending.insert(pending.end(), node.children.rbegin(), node.children.rend());
-    }
-    tree->Renumber();
-    tree->SumTotals();
-    return tree;
+    return found;
 }
 
 }  // namespace
@@ -170,17 +141,11 @@ bool TFatTreeScanner::ScanFatTree(char letter, const std::function<bool()>& stop
     if (letter < 'A' || letter > 'Z' || !core::IsLocalFatDrive(letter)) return false;
     auto disk = core::TFatDisk::Init(letter - 'A' + 1, true);
     if (!disk) return false;
-    std::vector<Node> nodes(1);
-    nodes.front().item.shortName = nodes.front().item.longName = std::string{letter, ':', '\\'};
+    TFoundDir root;
+    root.item.shortName = root.item.longName = std::string{letter, ':', '\\'};
     std::vector<bool> visited(std::size_t{disk->MaxCluster()} + 1, false);
-    for (std::size_t at = 0; at < nodes.size(); ++at) {
-        if (stop && stop()) {
-            tree.reset();
-            return true;
-        }
-        ReadOne(*disk, nodes, at, visited);
-    }
-    tree = Flatten(nodes);
+    tree = panels::BuildDirTree(
+        std::move(root), [&](TFoundDir& dir) { return ReadDirectory(*disk, dir, visited); }, stop);
     return true;
 }
 
