@@ -96,6 +96,7 @@ class CopyBox final : public CopyObserver {
 public:
     explicit CopyBox(const panels::CopyRequest& request)
         : request_(request), box_(kBoxBounds, GetString(request.move ? Text::MoveTitle : Text::CopyTitle)) {
+        box_.barsFromRight = request.reflect;
         box_.OpenAfter(1);
     }
 
