@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "bench/harness/case.h"
@@ -16,6 +18,17 @@ bool ShowsClock(const Program& qv) {
     return top.find(':') != top.rfind(':');
 }
 
+// The column, from 1, at which a title begins on the menu bar.
+int MenuTitleColumn(const Program& qv, std::string_view title) {
+    const std::string text = qv.Text();
+    const std::string top = text.substr(0, text.find('\n'));
+    const std::size_t at = top.find(title);
+    if (at == std::string::npos) throw std::runtime_error("The menu bar has no " + std::string(title));
+    // Every character of the row counts once, whatever its length in UTF-8.
+    return 1 +
+           static_cast<int>(std::ranges::count_if(top.substr(0, at), [](char byte) { return (byte & 0xC0) != 0x80; }));
+}
+
 // The processor time that the program takes while the wall clock runs for that long.
 Figures CpuWhileWatching(Program& qv) {
     const double before = qv.CpuSeconds();
@@ -32,7 +45,8 @@ Figures IdleWithClock(test::Sandbox& sandbox) {
 // The button goes down on a title of the menu bar and stays down, so that the menu follows the pointer meanwhile.
 Figures HeldMouseButton(test::Sandbox& sandbox) {
     Program qv(sandbox);
-    qv.WaitFor(kReady).Type("\x1b[<0;6;1M").WaitFor("Calculator");
+    qv.WaitFor(kReady);
+    qv.Type("\x1b[<0;" + std::to_string(MenuTitleColumn(qv, "Tools") + 1) + ";1M").WaitFor("Calculator");
     return CpuWhileWatching(qv);
 }
 

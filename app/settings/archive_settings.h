@@ -15,6 +15,7 @@ enum class PackOption : std::uint8_t {
     SelfExtracting = 0x20,
     Recurse = 0x40,
 };
+using PackOptions = host::Flags<PackOption>;
 
 inline constexpr std::uint16_t kZipArchiverId = 22;
 inline constexpr std::uint8_t kBestCompression = 5;
@@ -22,7 +23,7 @@ inline constexpr std::uint8_t kBestCompression = 5;
 // The last choices made in the pack and extract dialogs. A stored id may name no archiver.
 struct ArchiveSettings {
     std::uint16_t defaultArchiverId = kZipArchiverId;
-    host::Flags<PackOption> packOptions{PackOption::StorePaths, PackOption::Recurse};
+    PackOptions packOptions{PackOption::StorePaths, PackOption::Recurse};
     std::uint8_t compressionLevel = kBestCompression;
     bool extractWithPaths = true;
 };

@@ -20,27 +20,20 @@ using namespace core;
 using namespace panels;
 using namespace tui;
 
-constexpr int kDateLength = 8;
 constexpr int kPackedLength = 10;
 constexpr int kRatioLength = 3;
 constexpr int kLineEnd = 255;
 
-bool Uses24Hours() { return CountrySettings().timeFormat == TimeFormat::Hours24; }
-
-struct Column {
-    DisplayFlag flag;
-    int length;  // without its separator
-    TextId heading;
-};
+using Column = InfoColumn;
 
 // In the order in which they stand.
 std::array<Column, 5> Columns() {
-    const bool hours24 = Uses24Hours();
-    return {{{DisplayFlag::Size, hours24 ? 10 : 9, Text::SizeHeading},
+    const auto [size, date, time] = InfoColumns();
+    return {{size,
              {DisplayFlag::PackedSize, kPackedLength, Text::PackedHeading},
              {DisplayFlag::Ratio, kRatioLength, Text::RatioHeading},
-             {DisplayFlag::Date, kDateLength, Text::DateHeading},
-             {DisplayFlag::Time, hours24 ? 5 : 6, Text::TimeHeading}}};
+             date,
+             time}};
 }
 
 // A directory without a size shows a label in place of its numbers.
@@ -62,19 +55,7 @@ std::string ColumnText(const Column& column, const TFileRec& rec) {
                          (static_cast<double>(rec.altSize) * 100.0 / static_cast<double>(rec.size)) + 0.5)));
         default: break;
     }
-    const std::string dateAndTime = FormatDateTime(rec.time.Clamped());
-    return dateAndTime.substr(column.flag == DisplayFlag::Date ? 0 : kDateLength + 1, column.length);
-}
-
-// Headings are written for the widest form: one that is too wide loses its first blank, and a narrow one gains one.
-std::string FittedHeading(const Column& column) {
-    const std::string heading = GetString(column.heading);
-    const int missing = column.length + 1 - CStrLen(heading);
-    return missing >= 0 ? FillStr(missing, ' ') + heading : heading.substr(1);
-}
-
-std::string NameHeading(int visibleWidth, int columnWidth) {
-    return PadRight(CenterStr(GetString(Text::NameHeading), std::min(visibleWidth, columnWidth)), columnWidth);
+    return DateOrTimeText(column, rec);
 }
 
 }  // namespace
@@ -122,14 +103,6 @@ void TArcDrive::DrawSeparators(TDrawBuffer& line, Cell separator) const {
     }
 }
 
-std::string TArcDrive::GetColumnHeader() const {
-    std::string info;
-    for (const Column& column : Columns()) {
-        if (displayFlags.Has(column.flag)) info += FittedHeading(column);
-    }
-    if (IsFullWidth()) return info + NameHeading(panelWidth - CStrLen(info), nameWidth);
-    if (!displayFlags.Has(DisplayFlag::LongName)) return GetString(Text::ShortNameHeading) + info;
-    return NameHeading(panelWidth, nameWidth) + GetString(Text::HeadingSeparator) + info;
-}
+std::string TArcDrive::GetColumnHeader() const { return HeaderOver(Columns()); }
 
 }  // namespace archives

@@ -163,7 +163,7 @@ std::optional<PackChoice> AskPackChoice(std::string_view proposal, bool move, st
         break;
     }
     settings.defaultArchiverId = static_cast<std::uint16_t>(data.archiver);
-    settings.packOptions = host::Flags<app::PackOption>::FromBits(data.options.Without(Data::Options::Move).Bits());
+    settings.packOptions = PackOptions::FromBits(data.options.Without(Data::Options::Move).Bits());
     settings.compressionLevel = static_cast<std::uint8_t>(data.level);
     SendCommand(Application(), Cmd::SettingsChanged);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/settings/archive_settings.h"
 #include "archives/archiver.h"
 #include "host/flags.h"
 #include "host/process/job.h"
@@ -38,16 +39,8 @@ std::optional<host::JobStep> UnpackStep(const TArchiver& archiver, std::string_v
 std::optional<host::JobStep> EraseStep(const TArchiver& archiver, std::string_view archive,
                                        std::vector<std::string> storedNames);
 
-enum class PackOption : std::uint8_t {
-    StorePaths = 0x01,
-    Move = 0x02,
-    Force = 0x04,
-    Solid = 0x08,
-    RecoveryRecord = 0x10,
-    SelfExtracting = 0x20,
-    Recurse = 0x40,
-};
-using PackOptions = host::Flags<PackOption>;
+using app::PackOption;
+using app::PackOptions;
 
 struct PackRequest {
     std::string archive;    // a DOS path

@@ -48,6 +48,7 @@ public:
     }
 
     Result<host::FileInfo> Info() override { return file_->Info(); }
+    std::optional<std::int64_t> SizeWhenOpened() const override { return file_->SizeWhenOpened(); }
     Status SetMetadata(const host::FileInfo& original) override { return file_->SetMetadata(original); }
     Status SetModified(host::FileTime time) override { return file_->SetModified(time); }
     Status Lock() override { return file_->Lock(); }

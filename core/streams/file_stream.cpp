@@ -20,18 +20,25 @@ OpenMode OpenModeFor(StreamMode mode) {
     }
 }
 
+host::Result<std::int64_t> SizeOf(host::File& file) {
+    if (const std::optional<std::int64_t> size = file.SizeWhenOpened()) return *size;
+    const host::Result<FileInfo> info = file.Info();
+    if (!info) return info.Error();
+    return info->size;
+}
+
 }  // namespace
 
 TDosStream::TDosStream(std::string_view path, StreamMode mode) : path_(path), mode_(mode) {
     host::Result<FilePtr> file = OpenFile(path, OpenModeFor(mode));
-    const host::Result<FileInfo> info = file ? (*file)->Info() : file.Error();
-    if (!info) {
-        Fail(StreamStatus::InitError, info.Error());
+    const host::Result<std::int64_t> size = file ? SizeOf(**file) : file.Error();
+    if (!size) {
+        Fail(StreamStatus::InitError, size.Error());
         return;
     }
     file_ = std::move(*file);
-    if (mode == StreamMode::ReadPacked) packed_ = TPackedFile::Open(*file_, info->size);
-    SetSize(packed_ ? packed_->Size() : info->size);
+    if (mode == StreamMode::ReadPacked) packed_ = TPackedFile::Open(*file_, *size);
+    SetSize(packed_ ? packed_->Size() : *size);
 }
 
 TDosStream::TDosStream(host::Result<UniqueFile> created) : mode_(StreamMode::Create) {

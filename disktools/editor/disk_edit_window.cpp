@@ -5,11 +5,13 @@
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/paths.h"
+#include "core/streams/bytes.h"
 #include "core/streams/file_stream.h"
 #include "core/text/letter_case.h"
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
 #include "host/files/drives.h"
+#include "host/files/image/fat_image.h"
 #include "panels/drives/drive_menu.h"
 #include "panels/tree/choose_directory.h"
 #include "resources/app/commands.h"
@@ -75,8 +77,10 @@ std::optional<std::uint32_t> FileCluster(TDiskStream& stream, std::string_view s
     if (!stream.Ok()) return std::nullopt;
     for (std::size_t at = 0; at + kDirEntryBytes <= entries.size(); at += kDirEntryBytes) {
         if (entries[at] == 0) break;
-        const std::string name(reinterpret_cast<const char*>(&entries[at]), 11);
-        if (name == wanted && !(entries[at + 11] & 0x08)) return entries[at + 26] | entries[at + 27] << 8;
+        const std::span<const std::uint8_t> entry(&entries[at], kDirEntryBytes);
+        const std::string name(reinterpret_cast<const char*>(entry.data()), std::tuple_size_v<host::fat::ShortName>);
+        if (name == wanted && !host::FileAttrs::FromBits(entry[host::fat::kEntryAttr]).Has(host::FileAttr::VolumeId))
+            return GetLittleEndian<std::uint16_t>(entry, host::fat::kEntryCluster);
     }
     return std::nullopt;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/streams/bytes.h"
 #include "core/text/numbers.h"
 #include "editor/viewer/file_viewer.h"
+#include "host/files/image/fat_image.h"
 #include "resources/app/commands.h"
 #include "resources/disktools/disk_editor.h"
 #include "resources/editor/common.h"
@@ -658,8 +660,8 @@ void TDiskEditor::OpenEntry() {
     if (!ByteAt(cursor_ + kDirEntryBytes - 1)) return;
     const std::span<std::uint8_t, kDirEntryBytes> entry = EntryAtCursor();
     if (entry[0] <= ' ' || static_cast<char>(entry[0]) == kErased) return;
-    const std::uint32_t cluster = entry[26] | entry[27] << 8;
-    const std::uint8_t attr = entry[11];
+    const std::uint32_t cluster = core::GetLittleEndian<std::uint16_t>(entry, host::fat::kEntryCluster);
+    const std::uint8_t attr = entry[host::fat::kEntryAttr];
     const core::TFatDisk& disk = stream_->Disk();
     const bool inDisk = cluster >= 2 && cluster <= disk.MaxCluster();
     if ((attr & kLongNameMask) == kDirectoryBit && (cluster == 0 || inDisk)) {

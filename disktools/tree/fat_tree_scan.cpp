@@ -1,78 +1,23 @@
 #include "disktools/tree/fat_tree_scan.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/files/fat_disk.h"
 #include "core/streams/bytes.h"
 #include "core/text/letter_case.h"
-#include "host/files/image/fat_names.h"
+#include "host/files/image/fat_image.h"
+#include "panels/tree/tree_builder.h"
 
 namespace disktools {
 
 using core::GetLittleEndian;
-using panels::TDirTreeItem;
 using panels::TDirTreeItems;
+using panels::TFoundDir;
 
 namespace {
-
-constexpr std::size_t kEntryBytes = 32;
-constexpr std::uint8_t kLongNameAttr = 0x0F;
-constexpr std::uint8_t kLabelAttr = 0x08;
-constexpr std::uint8_t kDirectoryAttr = 0x10;
-constexpr std::uint8_t kLastSlot = 0x40;
-constexpr std::uint8_t kSlotNumber = 0x1F;
-constexpr int kDeepestScanned = 39;
-// Where the 13 units of a long-name slot lie.
-constexpr std::array<std::size_t, 13> kUnitOffsets{1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
-
-struct Node {
-    TDirTreeItem item;
-    std::vector<std::size_t> children;
-    bool readable = true;
-};
-
-// The long name that the slots before an entry spell, while they are whole and belong to it.
-class LongNameSlots {
-public:
-    void Take(std::span<const std::uint8_t> slot) {
-        const int number = slot[0] & kSlotNumber;
-        if (slot[0] & kLastSlot) {
-            units_.assign(static_cast<std::size_t>(number) * kUnitOffsets.size(), 0xFFFF);
-            expected_ = number;
-            checksum_ = slot[13];
-        }
-        if (number == 0 || number != expected_ || slot[13] != checksum_) return Reset();
-        for (std::size_t i = 0; i < kUnitOffsets.size(); ++i) {
-            units_[static_cast<std::size_t>(number - 1) * kUnitOffsets.size() + i] =
-                GetLittleEndian<std::uint16_t>(slot, kUnitOffsets[i]);
-        }
-        --expected_;
-    }
-
-    std::optional<std::string> NameFor(const host::fat::ShortName& shortName) {
-        const bool whole = !units_.empty() && expected_ == 0 && checksum_ == host::fat::Checksum(shortName);
-        std::u16string name;
-        for (const char16_t unit : units_) {
-            if (unit == 0 || unit == 0xFFFF) break;
-            name.push_back(unit);
-        }
-        Reset();
-        if (!whole || name.empty()) return std::nullopt;
-        return host::fat::LongNameText(name);
-    }
-
-    void Reset() {
-        units_.clear();
-        expected_ = -1;
-    }
-
-private:
-    std::u16string units_;
-    int expected_ = -1;
-    std::uint8_t checksum_ = 0;
-};
 
 // The clusters of a directory; the root is one piece, cluster 0.
 std::vector<std::uint32_t> DirectoryClusters(core::TFatDisk& disk, std::uint32_t first) {
@@ -87,79 +32,50 @@ std::vector<std::uint32_t> DirectoryClusters(core::TFatDisk& disk, std::uint32_t
     return clusters;
 }
 
-void ReadOne(core::TFatDisk& disk, std::vector<Node>& nodes, std::size_t at, std::vector<bool>& visited) {
-    Node& node = nodes[at];
-    node.item.size = 0;
-    if (!node.readable || node.item.level > kDeepestScanned) return;
-    std::vector<Node> found;
+// Whether a piece of a directory holds its end mark, after which no more of it is read.
+bool HoldsEnd(std::span<const std::uint8_t> piece) {
+    for (std::size_t at = 0; at + host::fat::kEntrySize <= piece.size(); at += host::fat::kEntrySize) {
+        if (piece[at] == host::fat::kEndOfDirectory) return true;
+    }
+    return false;
+}
+
+// The slots of a directory, as far as its clusters could be read.
+std::vector<std::uint8_t> DirectoryBytes(core::TFatDisk& disk, std::uint32_t first) {
+    std::vector<std::uint8_t> bytes;
     std::vector<std::uint8_t> buffer(std::max(disk.DirBytes(true), disk.DirBytes(false)));
-    LongNameSlots slots;
-    bool ended = false;
-    for (const std::uint32_t piece : DirectoryClusters(disk, node.item.cluster)) {
+    for (const std::uint32_t piece : DirectoryClusters(disk, first)) {
         core::FatAccess().diskErrorFlag = false;
         disk.ReadCluster(buffer, piece);
         if (core::FatAccess().diskErrorFlag) break;
-        const std::size_t bytes = piece == 0 ? disk.DirBytes(false) : disk.DirBytes(true);
-        for (std::size_t offset = 0; offset + kEntryBytes <= bytes; offset += kEntryBytes) {
-            const std::span<const std::uint8_t> entry(&buffer[offset], kEntryBytes);
-            if (entry[0] == 0) {
-                ended = true;
-                break;
-            }
-            const std::uint8_t attr = entry[11];
-            if (entry[0] == host::fat::kErasedMark) {
-                slots.Reset();
-                continue;
-            }
-            if (attr == kLongNameAttr) {
-                slots.Take(entry);
-                continue;
-            }
-            host::fat::ShortName raw{};
-            std::copy_n(entry.begin(), raw.size(), raw.begin());
-            const std::optional<std::string> longName = slots.NameFor(raw);
-            if ((attr & kLabelAttr) || entry[0] == '.') continue;
-            if (!(attr & kDirectoryAttr)) {
-                node.item.size += GetLittleEndian<std::uint32_t>(entry, 28);
-                ++node.item.fileCount;
-                continue;
-            }
-            Node& child = found.emplace_back();
-            child.item.shortName = host::fat::ShortNameText(raw);
-            child.item.longName = longName.value_or(host::fat::ShortNameText(raw, entry[12]));
-            child.item.level = node.item.level + 1;
-            const std::uint32_t cluster = GetLittleEndian<std::uint16_t>(entry, 26);
-            child.item.cluster = static_cast<std::uint16_t>(cluster);
-            child.item.dosTime = std::uint32_t{GetLittleEndian<std::uint16_t>(entry, 24)} << 16 |
-                                 GetLittleEndian<std::uint16_t>(entry, 22);
-            // A directory that points off the disk, at the root, or at one already read, is not read again.
-            child.readable = cluster >= 2 && cluster <= disk.MaxCluster() && !visited[cluster];
-            if (child.readable) visited[cluster] = true;
-        }
-        if (ended) break;
+        const std::size_t size = piece == 0 ? disk.DirBytes(false) : disk.DirBytes(true);
+        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size));
+        if (HoldsEnd(std::span(bytes).last(size))) break;
     }
-    std::ranges::sort(found, [](const Node& left, const Node& right) {
-        const int order = core::CompareNames(left.item.longName, right.item.longName);
-        return order != 0 ? order < 0 : left.item.longName < right.item.longName;
-    });
-    for (Node& child : found) {
-        nodes[at].children.push_back(nodes.size());
-        nodes.push_back(std::move(child));
-    }
+    return bytes;
 }
 
-std::unique_ptr<TDirTreeItems> Flatten(std::vector<Node>& nodes) {
-    auto tree = std::make_unique<TDirTreeItems>();
-    tree->Items().reserve(nodes.size());
-    for (std::vector<std::size_t> pending{0}; !pending.empty();) {
-        Node& node = nodes[pending.back()];
-        pending.pop_back();
-        tree->Items().push_back(std::move(node.item));
-        pending.insert(pending.end(), node.children.rbegin(), node.children.rend());
+std::vector<TFoundDir> ReadDirectory(core::TFatDisk& disk, TFoundDir& dir, std::vector<bool>& visited) {
+    std::vector<TFoundDir> found;
+    for (const host::fat::Node& node : host::fat::DecodeDirectory(DirectoryBytes(disk, dir.item.cluster))) {
+        if (!node.IsDirectory()) {
+            dir.item.size += node.Size();
+            ++dir.item.fileCount;
+            continue;
+        }
+        TFoundDir& child = found.emplace_back();
+        child.item.shortName = node.shortName;
+        child.item.longName = node.name;
+        const std::uint32_t cluster = node.Cluster();
+        child.item.cluster = static_cast<std::uint16_t>(cluster);
+        child.item.dosTime = std::uint32_t{GetLittleEndian<std::uint16_t>(node.entry, host::fat::kEntryWriteDate)}
+                                 << 16 |
+                             GetLittleEndian<std::uint16_t>(node.entry, host::fat::kEntryWriteTime);
+        // A directory that points off the disk, at the root, or at one already read, is not read again.
+        child.readable = cluster >= 2 && cluster <= disk.MaxCluster() && !visited[cluster];
+        if (child.readable) visited[cluster] = true;
     }
-    tree->Renumber();
-    tree->SumTotals();
-    return tree;
+    return found;
 }
 
 }  // namespace
@@ -170,17 +86,11 @@ bool TFatTreeScanner::ScanFatTree(char letter, const std::function<bool()>& stop
     if (letter < 'A' || letter > 'Z' || !core::IsLocalFatDrive(letter)) return false;
     auto disk = core::TFatDisk::Init(letter - 'A' + 1, true);
     if (!disk) return false;
-    std::vector<Node> nodes(1);
-    nodes.front().item.shortName = nodes.front().item.longName = std::string{letter, ':', '\\'};
+    TFoundDir root;
+    root.item.shortName = root.item.longName = std::string{letter, ':', '\\'};
     std::vector<bool> visited(std::size_t{disk->MaxCluster()} + 1, false);
-    for (std::size_t at = 0; at < nodes.size(); ++at) {
-        if (stop && stop()) {
-            tree.reset();
-            return true;
-        }
-        ReadOne(*disk, nodes, at, visited);
-    }
-    tree = Flatten(nodes);
+    tree = panels::BuildDirTree(
+        std::move(root), [&](TFoundDir& dir) { return ReadDirectory(*disk, dir, visited); }, stop);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/directories.h"
 #include "app/open/open_file.h"
+#include "app/settings/editor_settings.h"
 #include "core/text/letter_case.h"
 #include "editor/edit/editor_tools.h"
 #include "editor/edit/editor_view.h"
@@ -197,7 +198,10 @@ void TEditor::MatchKeywordPair() {
         // The words of the text in the direction of the search, starting beside the word at the cursor.
         std::vector<std::pair<TPoint, std::string>> words;
         int depth = 1;
+        // FastSearchDeep lines on, the user is asked once whether a partner that far is worth the wait.
+        std::int32_t budget = app::GetEditorSettings().fastSearchDeep;
         for (std::int32_t y = at.y; y >= 0 && y < text_.LineCount(); y += forward ? 1 : -1) {
+            if (y != at.y && budget != 0 && --budget == 0 && !Confirm(Text::KeywordFarAway)) return;
             const std::string text = text_.GetLine(y);
             words.clear();
             for (std::size_t x = 0; x < text.size();) {

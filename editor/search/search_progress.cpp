@@ -38,14 +38,12 @@ SearchResult SearchStreamWithProgress(TStream& stream, const SearchRequest& requ
     });
 }
 
-SearchResult SearchStreamInJob(TStream& stream, const SearchRequest& request, TProgressBox& cancelBox) {
-    return SearchStream(stream, request, [&](std::int64_t) {
-        if (!cancelBox.CheckCancel()) return SearchVerdict::GoOn;
-        const CommandId answer = ExecResource(Dlg::StopSearch);
-        SetAppTitle(cancelBox.BoxTitle());
-        if (answer == Cmd::Yes) return SearchVerdict::Cancel;
-        return answer == Cmd::No ? SearchVerdict::Stop : SearchVerdict::GoOn;
-    });
+SearchVerdict PollSearchInJob(TProgressBox& cancelBox) {
+    if (!cancelBox.CheckCancel()) return SearchVerdict::GoOn;
+    const CommandId answer = ExecResource(Dlg::StopSearch);
+    SetAppTitle(cancelBox.BoxTitle());
+    if (answer == Cmd::Yes) return SearchVerdict::Cancel;
+    return answer == Cmd::No ? SearchVerdict::Stop : SearchVerdict::GoOn;
 }
 
 }  // namespace editor

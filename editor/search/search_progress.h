@@ -14,8 +14,9 @@ namespace editor {
 // With a progress box of its own, which shows only when the search takes a moment. Esc cancels.
 SearchResult SearchStreamWithProgress(core::TStream& stream, const SearchRequest& request);
 
-// As one step of a longer job. Esc or the button of the job's box asks whether to cancel the job or skip this stream.
-SearchResult SearchStreamInJob(core::TStream& stream, const SearchRequest& request, tui::TProgressBox& cancelBox);
+// For a search that is one step of a longer job: Esc or the button of the job's box asks whether to cancel the job,
+// to pass over this stream, or to go on.
+SearchVerdict PollSearchInJob(tui::TProgressBox& cancelBox);
 
 // The title of a progress box during a search for this text.
 std::string SearchHeading(std::string_view text);

@@ -96,6 +96,7 @@ class CopyBox final : public CopyObserver {
 public:
     explicit CopyBox(const panels::CopyRequest& request)
         : request_(request), box_(kBoxBounds, GetString(request.move ? Text::MoveTitle : Text::CopyTitle)) {
+        box_.barsFromRight = request.reflect;
         box_.OpenAfter(1);
     }
 
@@ -259,6 +260,7 @@ void CopyFileCollection(const panels::CopyRequest& request) {
     const host::Flags<app::SystemFlag> system = app::GetSystemSettings().flags;
     plan->flags.Set(CopyFlag::SyncTargets, system.Has(app::SystemFlag::FlushDisks));
     plan->flags.Set(CopyFlag::ClearCdReadOnly, system.Has(app::SystemFlag::ClearCdReadOnly));
+    plan->stepLimit = std::int64_t{app::GetFileOpSettings().copyLimit} * kKilo;
     if (plan->flags.Has(CopyFlag::Descriptions)) panels::AttachDescriptions(request.files);
 
     // The target directory and the levels above it that are missing, asking first if the confirmations say so.

@@ -482,10 +482,11 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
 TCopyJob::Step TCopyJob::Transfer(const std::string& source, host::File& input, const FileInfo& info,
                                   host::File& output, std::int64_t start, const std::string& shownTarget) {
     std::int64_t position = 0;
+    const std::int64_t piece = plan_.stepLimit > 0 ? std::min(plan_.stepLimit, kPiece) : kPiece;
     observer_.ShowCopyProgress({source, shownTarget, 0, info.size, done_, total_});
     for (;;) {
         if (Poll()) return Step::Stop;
-        const host::CopyStep step = output.CopyFrom(input, position, start + position, kPiece);
+        const host::CopyStep step = output.CopyFrom(input, position, start + position, piece);
         if (step.readError != DosError::None) return Fail(Kind::NotReadToEnd, source, step.readError);
         if (step.writeError != DosError::None) return Fail(Kind::CannotWrite, shownTarget, step.writeError);
         if (step.copied == 0) break;

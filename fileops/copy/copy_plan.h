@@ -37,6 +37,8 @@ struct CopyPlan {
     CopyMode mode = CopyMode::Ask;
     CopyFlags flags;
     TargetKind kind = TargetKind::Directory;
+    // The most bytes that one step moves before the job looks at the keyboard again; 0 leaves it to the job.
+    std::int64_t stepLimit = 0;
 };
 
 }  // namespace fileops

@@ -10,6 +10,7 @@
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
+#include "editor/search/search_progress.h"
 #include "editor/text/text_search.h"
 #include "editor/viewer/file_viewer.h"
 #include "fileops/find/find_job.h"
@@ -87,6 +88,7 @@ public:
     }
 
     bool PollFindCancel() override { return box_.CheckCancel() && Confirm(Text::StopSearch); }
+    editor::SearchVerdict PollTextSearch() override { return editor::PollSearchInJob(box_); }
 
     void ShowSearching(std::string_view path, std::int64_t count, bool files) override {
         if (!TimerExpired(nextDraw_)) return;

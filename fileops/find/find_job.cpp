@@ -66,7 +66,7 @@ bool TFindJob::Contains(const std::string& path) {
                                         .wholeWords = query_.options.Has(FindOption::WholeWords),
                                         .allCodePages = query_.options.Has(FindOption::AllCodePages)};
     const editor::SearchResult result = SearchStream(stream, request, [this](std::int64_t) {
-        return Poll() ? editor::SearchVerdict::Cancel : editor::SearchVerdict::GoOn;
+        return cancelled_ ? editor::SearchVerdict::Cancel : observer_.PollTextSearch();
     });
     if (result.cancelled) cancelled_ = true;
     return result.position.has_value();

@@ -7,6 +7,7 @@
 
 #include "app/settings/file_op_settings.h"
 #include "core/files/masks.h"
+#include "editor/search/stream_search.h"
 #include "fileops/find/find_settings.h"
 #include "panels/records/file_rec_list.h"
 
@@ -26,6 +27,11 @@ class FindObserver {
 public:
     // True stops the search; the observer asks first if it must. It is called for each entry.
     virtual bool PollFindCancel() = 0;
+    // Called while the contents of a file are searched for the text: whether to go on, to pass over the file, or to
+    // end the whole search.
+    virtual editor::SearchVerdict PollTextSearch() {
+        return PollFindCancel() ? editor::SearchVerdict::Cancel : editor::SearchVerdict::GoOn;
+    }
     // What is being searched, and how many directories, or with a text how many files, so far.
     virtual void ShowSearching(std::string_view path, std::int64_t count, bool files) = 0;
     virtual void Found(const panels::FileRecPtr& rec) = 0;

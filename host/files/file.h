@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ public:
 
     // As the file is now. An open file has no name, so `Hidden` may be missing.
     virtual Result<FileInfo> Info() = 0;
+    // The size that opening it found, where the open looked; it spares a stream one more question to the host.
+    virtual std::optional<std::int64_t> SizeWhenOpened() const { return std::nullopt; }
     // Gives the file the original's mode bits, times and, where allowed, owner. It comes after the last write.
     virtual Status SetMetadata(const FileInfo& original) = 0;
     virtual Status SetModified(FileTime time) = 0;

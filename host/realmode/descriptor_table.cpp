@@ -18,7 +18,7 @@ std::size_t IndexOf(Selector selector) { return static_cast<std::size_t>(selecto
 
 }  // namespace
 
-std::optional<Selector> DescriptorTable::Allocate(Descriptor descriptor) {
+std::optional<Selector> DescriptorTable::Allocate(SegmentDescriptor descriptor) {
     if (descriptor.limit > kLargestByteLimit && (descriptor.limit & kPageMask) != kPageMask) return std::nullopt;
 
     const std::size_t index = std::find(entries_.begin(), entries_.end(), std::nullopt) - entries_.begin();
@@ -32,7 +32,7 @@ void DescriptorTable::Free(Selector selector) {
     if (Find(selector)) entries_[IndexOf(selector)].reset();
 }
 
-std::optional<Descriptor> DescriptorTable::Find(Selector selector) const {
+std::optional<SegmentDescriptor> DescriptorTable::Find(Selector selector) const {
     return IndexOf(selector) < entries_.size() ? entries_[IndexOf(selector)] : std::nullopt;
 }
 

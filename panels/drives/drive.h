@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +55,17 @@ struct DirectoryContents {
     // Why the directory could not be read. The list then holds only "..", and the panel tells the user.
     host::Status status;
 };
+
+// A column after the name: the flag that shows it, its width without its separator, and its heading.
+struct InfoColumn {
+    DisplayFlag flag;
+    int length;
+    tui::TextId heading;
+};
+// The size, date and time columns, in that order, as wide as the country's clock makes them.
+std::array<InfoColumn, 3> InfoColumns();
+// The date or the time of a record, for its column.
+std::string DateOrTimeText(const InfoColumn& column, const TFileRec& rec);
 
 // The source of a panel's entries, and what carries out its operations. This type is the disk drive; lists, archives,
 // tape catalogues and the link derive from it.
@@ -163,6 +176,8 @@ protected:
                           tui::Cell separator) const;
     // The header of those columns alone.
     std::string GetNameAndInfoHeader() const;
+    // The header over the name and those of the columns that the display flags show.
+    std::string HeaderOver(std::span<const InfoColumn> columns) const;
     // A header with the heading of a column that fills the rest of the line.
     static std::string WithLastHeading(std::string header, std::string_view heading);
 };

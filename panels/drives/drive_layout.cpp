@@ -36,18 +36,6 @@ bool Uses24Hours() { return CountrySettings().timeFormat == TimeFormat::Hours24;
 int SizeLength() { return Uses24Hours() ? 10 : 9; }
 int TimeLength() { return Uses24Hours() ? 5 : 6; }
 
-struct InfoColumn {
-    DisplayFlag flag;
-    int length;
-    TextId heading;
-};
-
-std::array<InfoColumn, 3> InfoColumns() {
-    return {{{DisplayFlag::Size, SizeLength(), Text::SizeHeading},
-             {DisplayFlag::Date, kDateLength, Text::DateHeading},
-             {DisplayFlag::Time, TimeLength(), Text::TimeHeading}}};
-}
-
 const app::ViewModeTable& ViewModesOf(DriveKind kind) {
     const app::ViewModeSettings& tables = app::GetViewModes();
     switch (kind) {
@@ -89,8 +77,7 @@ std::string SizeText(const TFileRec& rec, bool evenOfDirectory) {
 
 std::string ColumnText(const InfoColumn& column, const TFileRec& rec) {
     if (column.flag == DisplayFlag::Size) return SizeText(rec, false);
-    const std::string dateAndTime = FormatDateTime(rec.time.Clamped());
-    return dateAndTime.substr(column.flag == DisplayFlag::Date ? 0 : kDateLength + 1, column.length);
+    return DateOrTimeText(column, rec);
 }
 
 // Headings are written for the 24-hour clock: one that is too wide loses its first blank, and a narrow one gains one.
@@ -201,9 +188,22 @@ void TDrive::DrawSeparators(TDrawBuffer& line, Cell separator) const {
     }
 }
 
-std::string TDrive::GetNameAndInfoHeader() const {
+std::array<InfoColumn, 3> InfoColumns() {
+    return {{{DisplayFlag::Size, SizeLength(), Text::SizeHeading},
+             {DisplayFlag::Date, kDateLength, Text::DateHeading},
+             {DisplayFlag::Time, TimeLength(), Text::TimeHeading}}};
+}
+
+std::string DateOrTimeText(const InfoColumn& column, const TFileRec& rec) {
+    const std::string dateAndTime = FormatDateTime(rec.time.Clamped());
+    return dateAndTime.substr(column.flag == DisplayFlag::Date ? 0 : kDateLength + 1, column.length);
+}
+
+std::string TDrive::GetNameAndInfoHeader() const { return HeaderOver(InfoColumns()); }
+
+std::string TDrive::HeaderOver(std::span<const InfoColumn> columns) const {
     std::string info;
-    for (const InfoColumn& column : InfoColumns()) {
+    for (const InfoColumn& column : columns) {
         if (displayFlags.Has(column.flag)) info += FittedHeading(column);
     }
     if (IsFullWidth()) return info + NameHeading(panelWidth - CStrLen(info), nameWidth);

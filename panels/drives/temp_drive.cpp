@@ -11,18 +11,9 @@
 #include "tui/resources/strings.h"
 
 namespace panels {
-namespace {
 
 using namespace core;
 using namespace tui;
-
-std::unordered_set<FileKey> KeysOf(const TFileRecList& files) {
-    std::unordered_set<FileKey> keys(static_cast<std::size_t>(files.Count()));
-    for (const FileRecPtr& rec : files) keys.emplace(*rec);
-    return keys;
-}
-
-}  // namespace
 
 TTempDrive::TTempDrive(int mode) : TListDrive(DriveKind::Temp, kTempDriveName, mode) {
     for (const FileRecPtr& rec : TempList()) rec->selected = false;

@@ -15,12 +15,6 @@ namespace {
 using namespace core;
 using namespace tui;
 
-std::unordered_set<FileKey> KeysOf(const TFileRecList& files) {
-    std::unordered_set<FileKey> keys(static_cast<std::size_t>(files.Count()));
-    for (const FileRecPtr& rec : files) keys.emplace(*rec);
-    return keys;
-}
-
 std::string InArchive(std::string_view archive, std::string_view dir) {
     return std::string(archive) + ':' + std::string(dir.empty() ? "\\" : dir);
 }

@@ -169,12 +169,6 @@ bool GoToDirectory(TFilePanel& panel, std::string_view path) {
     return true;
 }
 
-void EnterDirectory(TFilePanel& panel, std::string_view path) {
-    if (path.empty()) return;
-    if (panel.Kind() == DriveKind::Archive) static_cast<void>(SwitchToDiskDrive(panel, path.front()));
-    GoToPath(panel, MakePath(path, "."));
-}
-
 static bool DriveGoUp(TFilePanel& panel) {
     if (!panel.Drive().HandlesUpDir()) return false;
     panel.hScroll = 0;

@@ -19,8 +19,6 @@ void FocusName(TFilePanel& panel, std::string_view name);
 void GoToPath(TFilePanel& panel, std::string_view path);
 // Enters a disk directory. False, with nothing changed, when it cannot be read.
 bool GoToDirectory(TFilePanel& panel, std::string_view path);
-// The same for a directory that the user chose, from whatever drive the panel shows.
-void EnterDirectory(TFilePanel& panel, std::string_view path);
 void GoUp(TFilePanel& panel);
 void GoRoot(TFilePanel& panel);
 // Enters the current directory or archive; in a list, goes to the file's own directory.

@@ -91,6 +91,12 @@ void RefreshFileRecs(TFileRecList& list) {
     list.Sort();
 }
 
+std::unordered_set<FileKey> KeysOf(const TFileRecList& files) {
+    std::unordered_set<FileKey> keys(static_cast<std::size_t>(files.Count()));
+    for (const FileRecPtr& rec : files) keys.emplace(*rec);
+    return keys;
+}
+
 FileKey::FileKey(const TFileRec& rec) : FileKey(rec.Directory(), rec.longName) {}
 
 FileKey::FileKey(std::string_view inDirectory, std::string_view fileName) : directory(inDirectory), name(fileName) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/settings/panel_settings.h"
@@ -87,3 +88,10 @@ template <>
 struct std::hash<panels::FileKey> {
     std::size_t operator()(const panels::FileKey& key) const noexcept;
 };
+
+namespace panels {
+
+// The keys of the records, which point into them.
+std::unordered_set<FileKey> KeysOf(const TFileRecList& files);
+
+}  // namespace panels

@@ -113,7 +113,7 @@ void TProgressBox::SetLine(int index, std::string_view text) {
 }
 
 void TProgressBox::SetBar(int index, std::int64_t done, std::int64_t total, int width) {
-    SetLine(index, MakeProgressBar(total, done, std::min(width, MaxWidth() - kBorders)));
+    SetLine(index, MakeProgressBar(total, done, std::min(width, MaxWidth() - kBorders), barsFromRight));
 }
 
 void TProgressBox::ClearLines() {

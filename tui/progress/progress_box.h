@@ -62,6 +62,8 @@ public:
 
     // Without this the box swallows `Cmd::Quit` and `Cmd::Close`.
     bool allowClose = false;
+    // Bars fill from the right, for work that moves from right to left on the screen.
+    bool barsFromRight = false;
 
 private:
     class Face;

@@ -88,6 +88,35 @@ void WriteLongNameSlot(std::span<std::uint8_t> slot, std::u16string_view units, 
 
 }  // namespace
 
+std::vector<Node> DecodeDirectory(std::span<const std::uint8_t> bytes) {
+    std::vector<Node> nodes;
+    LongNameSlots longName;
+    for (std::size_t index = 0; index < bytes.size() / kEntrySize; ++index) {
+        const auto slot = bytes.subspan(index * kEntrySize, kEntrySize);
+        if (slot[0] == kEndOfDirectory) break;
+        if (slot[0] == kErasedMark) {
+            longName.valid = false;
+            continue;
+        }
+        if (slot[kEntryAttr] == kLongNameAttr) {
+            longName.Take(slot, index);
+            continue;
+        }
+        const ShortName shortName = ShortNameAt(slot);
+        const bool belongs = longName.Belongs(shortName);
+        longName.valid = false;
+        if (slot[kEntryAttr] & static_cast<std::uint8_t>(FileAttr::VolumeId) || IsDotEntry(slot)) continue;
+
+        Node node{
+            .shortName = ShortNameText(shortName), .firstSlot = belongs ? longName.firstSlot : index, .slot = index};
+        std::copy_n(slot.begin(), kEntrySize, node.entry.begin());
+        auto text = belongs ? LongNameText(longName.Name()) : std::nullopt;
+        node.name = text ? *std::move(text) : ShortNameText(shortName, slot[kEntryCase]);
+        nodes.push_back(std::move(node));
+    }
+    return nodes;
+}
+
 std::uint32_t Node::Cluster() const { return Get16(entry, kEntryCluster); }
 std::uint32_t Node::Size() const { return Get32(entry, kEntryFileSize); }
 
@@ -156,7 +185,7 @@ Result<Directory*> FatImage::ReadDirectory(std::uint32_t cluster) {
     kept.byName.clear();
     kept.byShortName.clear();
     kept.taken.clear();
-    for (const Node& node : Decode(directory)) Index(kept, node);
+    for (const Node& node : DecodeDirectory(directory.bytes)) Index(kept, node);
     kept.firstFree = 0;
     while (kept.firstFree < directory.Slots() && !IsFree(directory.Slot(kept.firstFree))) ++kept.firstFree;
     kept.stale = false;
@@ -193,35 +222,6 @@ void FatImage::Invalidate(std::uint32_t cluster) { directories_[cluster].stale =
 std::vector<Node> FatImage::Nodes(const Directory& directory) const {
     std::vector<Node> nodes;
     for (const auto& [slot, node] : KeptOf(directory).nodes) nodes.push_back(node);
-    return nodes;
-}
-
-std::vector<Node> FatImage::Decode(const Directory& directory) const {
-    std::vector<Node> nodes;
-    LongNameSlots longName;
-    for (std::size_t index = 0; index < directory.Slots(); ++index) {
-        const auto slot = directory.Slot(index);
-        if (slot[0] == kEndOfDirectory) break;
-        if (slot[0] == kErasedMark) {
-            longName.valid = false;
-            continue;
-        }
-        if (slot[kEntryAttr] == kLongNameAttr) {
-            longName.Take(slot, index);
-            continue;
-        }
-        const ShortName shortName = ShortNameAt(slot);
-        const bool belongs = longName.Belongs(shortName);
-        longName.valid = false;
-        if (slot[kEntryAttr] & static_cast<std::uint8_t>(FileAttr::VolumeId) || IsDotEntry(slot)) continue;
-
-        Node node{
-            .shortName = ShortNameText(shortName), .firstSlot = belongs ? longName.firstSlot : index, .slot = index};
-        std::copy_n(slot.begin(), kEntrySize, node.entry.begin());
-        auto text = belongs ? LongNameText(longName.Name()) : std::nullopt;
-        node.name = text ? *std::move(text) : ShortNameText(shortName, slot[kEntryCase]);
-        nodes.push_back(std::move(node));
-    }
     return nodes;
 }
 

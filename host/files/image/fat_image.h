@@ -66,6 +66,10 @@ struct Directory {
     std::span<const std::uint8_t> Slot(std::size_t slot) const { return {&bytes[slot * kEntrySize], kEntrySize}; }
 };
 
+// The files and directories that a directory's slots hold, in their order, without the label and the dot entries.
+// It ends at the first slot that was never used.
+std::vector<Node> DecodeDirectory(std::span<const std::uint8_t> bytes);
+
 // An entry as a path names it.
 struct Place {
     Directory* parent = nullptr;  // the root's own for the root; kept by the image
@@ -153,7 +157,6 @@ private:
 
     Status Load();
     Kept& KeptOf(const Directory& directory) const;
-    std::vector<Node> Decode(const Directory& directory) const;
     void Index(Kept& kept, const Node& node);
     void Unindex(Kept& kept, const Node& node);
     std::uint64_t DeviceNumber() const;

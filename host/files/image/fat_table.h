@@ -17,7 +17,6 @@ class FatTable {
 public:
     Status Load(const ImageDevice& device, const FatLayout& layout);
     Status Flush(ImageDevice& device);
-    bool IsDirty() const { return dirty_; }
 
     std::uint32_t Get(std::uint32_t cluster) const;
     void Set(std::uint32_t cluster, std::uint32_t value);

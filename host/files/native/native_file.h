@@ -20,6 +20,7 @@ public:
     Status Truncate(std::int64_t size) override;
     CopyStep CopyFrom(File& source, std::int64_t from, std::int64_t to, std::int64_t limit) override;
     Result<FileInfo> Info() override;
+    std::optional<std::int64_t> SizeWhenOpened() const override { return sizeAtOpen_; }
     Status SetMetadata(const FileInfo& original) override;
     Status SetModified(FileTime time) override;
     Status Lock() override;

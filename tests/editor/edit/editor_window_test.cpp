@@ -367,6 +367,20 @@ TEST_F(EditorWindowTest, AKeywordFindsItsPartnerAndScrollKeysMarkToTheEnds) {
     EXPECT_EQ(editor.Text().block, (core::TRect({0, 2}, {0, 5})));
 }
 
+TEST_F(EditorWindowTest, APartnerFartherThanTheSettingSaysIsSoughtOnlyWhenTheUserSaysSo) {
+    drive.Write("far.pas", "begin\n\n\n\nend.\n");
+    TEditor& editor = Open("far.pas");
+    app::GetEditorSettings().fastSearchDeep = 2;
+    const std::pair<const char*, core::TPoint> cases[] = {{"N", {0, 0}}, {"Y", {0, 4}}};
+    for (const auto& [answer, to] : cases) {
+        editor.Text().SetCursor({0, 0});
+        terminal.Then([&] { EXPECT_TRUE(terminal.Shows("far away")); }).Press(answer);
+        SendCommand(&editor, Cmd::EditorMatchPair);
+        EXPECT_EQ(editor.Text().Cursor(), to) << answer;
+    }
+    app::GetEditorSettings().fastSearchDeep = 0;
+}
+
 TEST_F(EditorWindowTest, TheCommandsThatAnEditorDisabledComeBackWhenItCloses) {
     drive.Write("c.txt", "c\n");
     TEditor& editor = Open("c.txt");

@@ -77,6 +77,16 @@ TEST_F(CopyJob, ASparseFileStaysSparse) {
               "5368709123\nend sparse\n");
 }
 
+TEST_F(CopyJob, CopyLimitBoundsEachStepOfAFile) {
+    drive.Write("ten", std::string(10240, 'x'));
+    drive.MakeDirectory("dst");
+    CopyPlan plan = PlanTo("C:\\dst\\");
+    plan.stepLimit = 4096;
+    EXPECT_EQ(Run(plan, Entries({"C:\\ten"})), TCopyJob::Outcome::Done);
+    EXPECT_EQ(user.fileProgress, (std::vector<std::int64_t>{0, 4096, 8192, 10240}));
+    EXPECT_EQ(Shell("cmp ten dst/ten && echo same"), "same\n");
+}
+
 TEST_F(CopyJob, AFileOntoItselfByAnotherNameChangesNothing) {
     // D: lies inside C:, so that its files can be reached by both letters.
     test::TempDrive other('D', drive.HostPath());

@@ -19,8 +19,15 @@ using app::FindOption;
 
 class Collector final : public FindObserver {
 public:
-    Names found;  // relative to C:\, with "/"
+    Names found;                                     // relative to C:\, with "/"
+    std::vector<editor::SearchVerdict> textAnswers;  // one for each file searched, then GoOn
     bool PollFindCancel() override { return false; }
+    editor::SearchVerdict PollTextSearch() override {
+        if (textAnswers.empty()) return editor::SearchVerdict::GoOn;
+        const editor::SearchVerdict answer = textAnswers.front();
+        textAnswers.erase(textAnswers.begin());
+        return answer;
+    }
     void ShowSearching(std::string_view, std::int64_t, bool) override {}
     void Found(const panels::FileRecPtr& rec) override {
         std::string path = rec->FullName().substr(3);
@@ -50,8 +57,9 @@ protected:
         drive.MakeLink("t/sub/link", "../../outside");
     }
 
-    Names Find(FindQuery query) {
+    Names Find(FindQuery query, std::vector<editor::SearchVerdict> textAnswers = {}) {
         Collector collector;
+        collector.textAnswers = std::move(textAnswers);
         TFindJob job(std::move(query), collector);
         job.Search("C:\\t");
         std::sort(collector.found.begin(), collector.found.end());
@@ -80,6 +88,15 @@ TEST_F(FindJob, TextAgreesWithGrep) {
                     .options = {FindOption::Subdirectories, FindOption::CaseSensitive},
                     .showHidden = true}),
               Lines(Shell("grep -rlF Needle t")));
+}
+
+TEST_F(FindJob, EscDuringATextSearchPassesOverTheFileOrEndsTheWholeSearch) {
+    using editor::SearchVerdict;
+    const FindQuery query{.mask = "*.txt", .text = "needle", .showHidden = true};
+    const Names all = Find(query);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(Find(query, {SearchVerdict::Stop}).size(), 1u);
+    EXPECT_EQ(Find(query, {SearchVerdict::Cancel}), Names{});
 }
 
 TEST_F(FindJob, LimitsHoldBeyond2GiBAndPast2038) {

@@ -26,10 +26,11 @@ public:
     std::size_t overwriteQuestions = 0;
     std::vector<std::string> unreadableSources;
     std::vector<fileops::CopyFailure> failures;
-    std::vector<std::string> done;  // the long names
+    std::vector<std::string> done;           // the long names
+    std::vector<std::int64_t> fileProgress;  // how much of the file each report counts as done
 
     bool PollCopyCancel() override { return cancelAtPoll && polls++ == *cancelAtPoll; }
-    void ShowCopyProgress(const fileops::CopyProgress&) override {}
+    void ShowCopyProgress(const fileops::CopyProgress& progress) override { fileProgress.push_back(progress.fileDone); }
     void ShowCopyStatus(fileops::CopyStatus) override {}
     fileops::OverwriteAnswer AskOverwrite(const fileops::ExistingTarget&) override {
         if (overwriteQuestions++ < firstOverwrites.size()) return firstOverwrites[overwriteQuestions - 1];

@@ -74,6 +74,16 @@ TEST_F(ProgressTest, WidensAroundItsMiddleAsFarAsTheDesktopAllows) {
     EXPECT_EQ(terminal.Find("Stop")->x, 48);
 }
 
+TEST_F(ProgressTest, BarsFillFromTheRightForWorkThatMovesLeft) {
+    box.Open();
+    for (const bool fromRight : {false, true}) {
+        box.barsFromRight = fromRight;
+        box.SetBar(1, 1, 4, 8);
+        Play();
+        EXPECT_TRUE(terminal.Shows(fromRight ? "▒▒▒▒▒▒██" : "██▒▒▒▒▒▒")) << terminal.Text();
+    }
+}
+
 TEST_F(DialogTest, GaugesShowAnyRatio) {
     constexpr std::int64_t kHuge = std::int64_t{1} << 62;
     Add<TPercentGauge>({2, 2, 6, 3}, 0);
