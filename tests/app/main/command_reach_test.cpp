@@ -5,6 +5,9 @@
 #include "app/main/tool.h"
 #include "resources/app/commands.h"
 #include "resources/fileops/print.h"
+#include "resources/panels/file_panel.h"
+#include "resources/panels/info_panel.h"
+#include "resources/panels/tree_views.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tui/menus/menu.h"
@@ -75,6 +78,24 @@ TEST_F(CommandReach, EveryCommandThatAToolAnswersIsReachedByAMenuOrAKey) {
             }
             if (!any) ADD_FAILURE() << Number(row.first) << ".." << Number(row.last);
         }
+    }
+}
+
+// The first status-line definition whose range holds the context is the one that the status line uses.
+CommandId CommandOfKey(HelpId context, host::Key key) {
+    for (const TStatusDef& definition : Application()->statusLine->defs) {
+        if (Number(context) < Number(definition.min) || Number(context) > Number(definition.max)) continue;
+        for (const TStatusItem& item : definition.items) {
+            if (item.keyCode == key) return item.command;
+        }
+        return kNoCommand;
+    }
+    return kNoCommand;
+}
+
+TEST_F(CommandReach, EveryHalfOfThePanelWindowOpensTheUserMenuOnTheKeyThatTheMenuShows) {
+    for (const HelpId half : {Help::FilePanel, Help::TreePanel, Help::InfoPanel}) {
+        EXPECT_EQ(CommandOfKey(half, host::Key::F2), Cmd::LocalUserMenu) << Number(half);
     }
 }
 
