@@ -1,6 +1,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "app/main/tool.h"
 #include "resources/app/commands.h"
@@ -93,9 +94,14 @@ CommandId CommandOfKey(HelpId context, host::Key key) {
     return kNoCommand;
 }
 
-TEST_F(CommandReach, EveryHalfOfThePanelWindowOpensTheUserMenuOnTheKeyThatTheMenuShows) {
+// The menus show these keys for commands that the application answers, whichever half has the focus.
+TEST_F(CommandReach, EveryHalfOfThePanelWindowTakesTheKeysThatTheMenusShowForTheApplication) {
+    constexpr std::pair<host::Key, CommandId> kShownKeys[] = {
+        {host::Key::F2, Cmd::LocalUserMenu}, {host::Key::AltF7, Cmd::FindFiles}, {host::Key::AltQ, Cmd::QuickDirsMenu}};
     for (const HelpId half : {Help::FilePanel, Help::TreePanel, Help::InfoPanel}) {
-        EXPECT_EQ(CommandOfKey(half, host::Key::F2), Cmd::LocalUserMenu) << Number(half);
+        for (const auto& [key, command] : kShownKeys) {
+            EXPECT_EQ(CommandOfKey(half, key), command) << Number(half) << " " << Number(command);
+        }
     }
 }
 
