@@ -532,6 +532,10 @@ void TDirTreeView::HandleEvent(TEvent& event) {
         case Cmd::CopyFiles:
         case Cmd::MoveFiles: CopyFocused(event.command == Cmd::MoveFiles); break;
         case Cmd::ToggleTree: GoToPath(path); break;
+        case Cmd::DirectoryHistory:
+            // A visited directory is one of the file panel's, which the tree then follows.
+            if (TFilePanel* panel = ActivePanel(); collapsible_ && panel) SendCommand(panel, Cmd::DirectoryHistory);
+            break;
         case Cmd::TreeChanged: {
             const std::string changed = event.info.Text();
             if (!changed.empty() && UpCase(changed.front()) == letter_) {

@@ -1,10 +1,14 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "app/main/tool.h"
 #include "resources/app/commands.h"
 #include "resources/fileops/print.h"
+#include "resources/panels/file_panel.h"
+#include "resources/panels/info_panel.h"
+#include "resources/panels/tree_views.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tui/menus/menu.h"
@@ -74,6 +78,29 @@ TEST_F(CommandReach, EveryCommandThatAToolAnswersIsReachedByAMenuOrAKey) {
                 any = reached.contains(CommandId(number));
             }
             if (!any) ADD_FAILURE() << Number(row.first) << ".." << Number(row.last);
+        }
+    }
+}
+
+// The first status-line definition whose range holds the context is the one that the status line uses.
+CommandId CommandOfKey(HelpId context, host::Key key) {
+    for (const TStatusDef& definition : Application()->statusLine->defs) {
+        if (Number(context) < Number(definition.min) || Number(context) > Number(definition.max)) continue;
+        for (const TStatusItem& item : definition.items) {
+            if (item.keyCode == key) return item.command;
+        }
+        return kNoCommand;
+    }
+    return kNoCommand;
+}
+
+// The menus show these keys for commands that the application answers, whichever half has the focus.
+TEST_F(CommandReach, EveryHalfOfThePanelWindowTakesTheKeysThatTheMenusShowForTheApplication) {
+    constexpr std::pair<host::Key, CommandId> kShownKeys[] = {
+        {host::Key::F2, Cmd::LocalUserMenu}, {host::Key::AltF7, Cmd::FindFiles}, {host::Key::AltQ, Cmd::QuickDirsMenu}};
+    for (const HelpId half : {Help::FilePanel, Help::TreePanel, Help::InfoPanel}) {
+        for (const auto& [key, command] : kShownKeys) {
+            EXPECT_EQ(CommandOfKey(half, key), command) << Number(half) << " " << Number(command);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/history/histories.h"
 #include "app/run/hand_over.h"
 #include "app/settings/interface_settings.h"
 #include "app/settings/system_settings.h"
@@ -238,6 +239,19 @@ TEST_F(PanelWindowTest, TheTreeTakesThePassiveHalfAndTheOtherPanelFollowsIt) {
     EXPECT_EQ(window->Panel(Side::Right).dirText, "C:\\dir\\sub\\deeper");
     Press("Ctrl+T");
     EXPECT_EQ(window->Mode(Side::Left), HalfMode::Files);
+    MakerOf(HalfMode::Tree) = nullptr;
+}
+
+TEST_F(PanelWindowTest, AVisitedDirectoryChosenInTheTreeGoesToTheOtherPanel) {
+    MakerOf(HalfMode::Tree) = MakeTreePanel;
+    RegisterTreeViews();
+    Press("Ctrl+T Tab");
+    ASSERT_EQ(window->Mode(window->ActiveSide()), HalfMode::Tree);
+    app::GetHistories().dirs = {{"C:\\dir\\"}, {"C:\\dir\\sub\\"}};  // the first is where the panel stands
+    terminal.Press("Enter");
+    SendCommand(window, Cmd::DirectoryHistory);
+    Play();
+    EXPECT_EQ(window->Panel(Side::Right).dirText, "C:\\dir\\sub");
     MakerOf(HalfMode::Tree) = nullptr;
 }
 
