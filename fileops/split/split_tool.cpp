@@ -68,6 +68,14 @@ public:
         return Asked(MessageBoxId(Text::ReplaceFile, {ShownName(path)}, kConfirmationBox) == Cmd::Yes);
     }
 
+    OldVolume AskEraseOldVolume(std::string_view path) override {
+        const CommandId answer =
+            MessageBoxId(Text::EraseOldVolume, {ShownName(path)}, {BoxKind::Confirmation, kYesNoCancel});
+        Asked(true);
+        if (answer == Cmd::Yes) return OldVolume::Erase;
+        return answer == Cmd::Cancel ? OldVolume::Stop : OldVolume::Keep;
+    }
+
     bool AskNextDisk(int volume) override {
         if (TimerExpired(promptTimer_)) PlayDoneSoundAfter(sinceQuestion_, 0);
         const std::string number = volume < 10 ? "0" + std::to_string(volume) : std::to_string(volume);
