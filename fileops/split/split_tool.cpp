@@ -187,6 +187,7 @@ bool Split(const std::string& source, std::int64_t size) {
     }
 
     const std::string target = WithoutExtension(TargetName(data.target, source, true));
+    BusyScope busy;
     SplitBox shown(false, source, target);
     const bool done = SplitFile({.source = source,
                                  .target = target,
@@ -208,6 +209,7 @@ bool Join(std::string first, const VolumeHeader& header) {
         if (!header.extension.empty()) target += "." + header.extension;
     }
     if (IsSameFile(target, first)) return false;
+    BusyScope busy;
     SplitBox shown(true, first, target);
     const bool done = JoinVolumes(
         {.firstVolume = first, .target = target, .verify = data.options.Has(Dlg::JoinData::Options::Verify)}, shown);
