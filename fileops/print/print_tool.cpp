@@ -38,6 +38,7 @@ namespace {
 using app::PrinterDevice;
 
 constexpr int kFileNameLength = 80;
+constexpr HistoryId kPrintFileHistory = 133;
 constexpr int kQueueGrowth = 10;
 // Steps of the spooler on one idle pass: enough to keep a printer busy, few enough for the keys to be heard.
 constexpr int kStepsPerPass = 16;
@@ -88,8 +89,8 @@ std::unique_ptr<DeviceTarget> OpenPrintDevice(std::string& deviceName) {
     if (index < kDeviceNames.size() && !kDeviceNames[index].empty()) {
         name = kDeviceNames[index];
     } else {
-        if (InputBox(GetString(Text::PrintToFileTitle), GetString(Text::FileNameLabel), name, kFileNameLength) !=
-                Cmd::Ok ||
+        if (InputBox(GetString(Text::PrintToFileTitle), GetString(Text::FileNameLabel), name, kFileNameLength,
+                     kPrintFileHistory) != Cmd::Ok ||
             TrimCopy(name).empty())
             return nullptr;
         name = ExpandPath(TrimCopy(name));

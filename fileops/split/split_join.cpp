@@ -102,6 +102,38 @@ private:
         return !volume || volume->freeBytes >= needed;
     }
 
+    // When the disk may be too small for this volume, an old volume of the same name on it is offered for erasing;
+    // false stops the split. The volumes that this split wrote are not old.
+    bool MakeRoomOfOldVolumes(const std::string& name) {
+        if (plan_.dataPerVolume > 0 && HasRoomForVolume()) return true;
+        const std::string dir = GetDirPart(name);
+        const std::string base = SplitPath(plan_.target).name;
+        const auto listing = ListDirectory(dir, host::ListDetail::Names);
+        if (!listing) return true;
+        std::string old;
+        for (const host::DirEntry entry : *listing) {
+            if (entry.kind != host::FileKind::Regular) continue;
+            const std::string_view entryName = entry.name;
+            const std::size_t dot = entryName.rfind('.');
+            if (dot == std::string_view::npos || entryName.substr(0, dot) != base ||
+                !VolumeNumberOf(entryName.substr(dot)))
+                continue;
+            std::string path = dir + std::string(entryName);
+            if (std::ranges::find(madeVolumes_, path) != madeVolumes_.end()) continue;
+            old = std::move(path);
+            break;
+        }
+        if (old.empty()) return true;
+        switch (observer_.AskEraseOldVolume(old)) {
+            case SplitObserver::OldVolume::Stop: return false;
+            case SplitObserver::OldVolume::Keep: return true;
+            case SplitObserver::OldVolume::Erase: break;
+        }
+        if (const host::Status erased = EraseEx(old, host::EraseMode::EvenReadOnly); !erased)
+            return Fail(Kind::CannotMakeVolume, old, erased.Error());
+        return true;
+    }
+
     // One volume: none when the split stops, else whether the disk filled up before the volume did.
     std::optional<bool> WriteVolume(int number) {
         const std::string name = VolumeName(plan_.target, number);
@@ -113,8 +145,10 @@ private:
             Fail(Kind::CannotMakeVolume, name, DosError::FileExists);
             return std::nullopt;
         }
+        if (!MakeRoomOfOldVolumes(name)) return std::nullopt;
         auto volume = CreateAsked(name, observer_, Kind::CannotMakeVolume);
         if (!volume) return std::nullopt;
+        madeVolumes_.push_back(name);
         File& out = **volume;
 
         bool diskFull = false;
@@ -170,6 +204,7 @@ private:
     host::FileTime time_;
     std::int64_t total_ = 0;
     std::int64_t done_ = 0;
+    std::vector<std::string> madeVolumes_;
 };
 
 class Joiner {

@@ -49,6 +49,9 @@ public:
     virtual void ShowSplitProgress(std::string_view volume, std::int64_t read, std::int64_t written,
                                    std::int64_t total) = 0;
     virtual bool AskReplace(std::string_view path) = 0;
+    enum class OldVolume : std::uint8_t { Erase, Keep, Stop };
+    // A volume of an earlier split of that name lies where a new one must find room.
+    virtual OldVolume AskEraseOldVolume(std::string_view path) = 0;
     // A full disk: true when another one is in place for this volume.
     virtual bool AskNextDisk(int volume) = 0;
     // Where the volume is, when it is not where the one before was; none stops the join.

@@ -68,6 +68,14 @@ public:
         return Asked(MessageBoxId(Text::ReplaceFile, {ShownName(path)}, kConfirmationBox) == Cmd::Yes);
     }
 
+    OldVolume AskEraseOldVolume(std::string_view path) override {
+        const CommandId answer =
+            MessageBoxId(Text::EraseOldVolume, {ShownName(path)}, {BoxKind::Confirmation, kYesNoCancel});
+        Asked(true);
+        if (answer == Cmd::Yes) return OldVolume::Erase;
+        return answer == Cmd::Cancel ? OldVolume::Stop : OldVolume::Keep;
+    }
+
     bool AskNextDisk(int volume) override {
         if (TimerExpired(promptTimer_)) PlayDoneSoundAfter(sinceQuestion_, 0);
         const std::string number = volume < 10 ? "0" + std::to_string(volume) : std::to_string(volume);
@@ -179,6 +187,7 @@ bool Split(const std::string& source, std::int64_t size) {
     }
 
     const std::string target = WithoutExtension(TargetName(data.target, source, true));
+    BusyScope busy;
     SplitBox shown(false, source, target);
     const bool done = SplitFile({.source = source,
                                  .target = target,
@@ -200,6 +209,7 @@ bool Join(std::string first, const VolumeHeader& header) {
         if (!header.extension.empty()) target += "." + header.extension;
     }
     if (IsSameFile(target, first)) return false;
+    BusyScope busy;
     SplitBox shown(true, first, target);
     const bool done = JoinVolumes(
         {.firstVolume = first, .target = target, .verify = data.options.Has(Dlg::JoinData::Options::Verify)}, shown);

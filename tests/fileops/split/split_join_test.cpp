@@ -13,12 +13,15 @@ namespace {
 
 using Names = std::vector<std::string>;
 using Kind = SplitFailure::Kind;
+using OldVolume = SplitObserver::OldVolume;
 
 class ScriptedSplitUser final : public SplitObserver {
 public:
     bool replace = false;
     std::vector<std::string> directories;  // answers to where the next volume is
     Names replaceQuestions;
+    OldVolume oldVolume = OldVolume::Keep;
+    Names oldVolumeQuestions;
     std::vector<SplitFailure> failures;
 
     bool PollSplitCancel() override { return false; }
@@ -26,6 +29,10 @@ public:
     bool AskReplace(std::string_view path) override {
         replaceQuestions.emplace_back(path);
         return replace;
+    }
+    OldVolume AskEraseOldVolume(std::string_view path) override {
+        oldVolumeQuestions.emplace_back(path);
+        return oldVolume;
     }
     bool AskNextDisk(int) override { return false; }
     std::optional<std::string> AskVolumeDirectory(int, std::string_view) override {
@@ -80,6 +87,28 @@ TEST_F(SplitJoin, AnOldVolumeIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(user.replaceQuestions, Names{"C:\\a.d01"});
     ASSERT_TRUE(JoinVolumes({.firstVolume = "C:\\a.d01", .target = "C:\\b.txt"}, user));
     EXPECT_EQ(drive.Read("b.txt"), "first file");
+}
+
+TEST_F(SplitJoin, AnOldVolumeWhereAWholeDiskIsFilledMayBeErasedFirst) {
+    struct Case {
+        OldVolume answer;
+        bool done;
+        Names left;
+    };
+    const std::vector<Case> cases{{OldVolume::Erase, true, {"a.d01", "a.txt", "ab.d02"}},
+                                  {OldVolume::Keep, true, {"a.d01", "a.d07", "a.txt", "ab.d02"}},
+                                  {OldVolume::Stop, false, {"a.d07", "a.txt", "ab.d02"}}};
+    for (const Case& c : cases) {
+        Shell("rm -f a.d* ab.d*");
+        drive.Write("a.txt", "data");
+        drive.Write("a.d07", "old");
+        drive.Write("ab.d02", "other");
+        user.oldVolume = c.answer;
+        user.oldVolumeQuestions.clear();
+        EXPECT_EQ(SplitFile({.source = "C:\\a.txt", .target = "C:\\a"}, user), c.done);
+        EXPECT_EQ(user.oldVolumeQuestions, Names{"C:\\a.d07"});
+        EXPECT_EQ(drive.Names(""), c.left);
+    }
 }
 
 TEST_F(SplitJoin, SplitsThatCannotBeJoinedAgainAreRefused) {
