@@ -12,6 +12,11 @@ endfunction()
 korvalith_program(korvalith loader/main.cpp loader bin)
 korvalith_program(qv app/main/main.cpp app_main lib/korvalith)
 
+# A build that nobody installs lets tests record commands instead of running them (KORVALITH_RECORD_COMMANDS).
+if(KORVALITH_SANITIZE)
+    target_compile_definitions(loader PRIVATE KORVALITH_COMMAND_RECORDER)
+endif()
+
 install(TARGETS korvalith DESTINATION bin)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/lib/korvalith DESTINATION lib USE_SOURCE_PERMISSIONS)
 
