@@ -28,6 +28,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/e2e/child_process.h"
 #include "tests/support/e2e/key_bytes.h"
@@ -349,9 +350,8 @@ public:
     // Whether the program still answers: a change of size must be drawn anew.
     bool Answers() {
         if (!terminal_.AwaitQuiet(kAnswerTime)) return true;  // Busy drawing is an answer too.
-        probeWidth_ = probeWidth_ == 80 ? 81 : 80;
-        terminal_.Resize(probeWidth_, height_);
-        width_ = probeWidth_;
+        width_ = width_ == 80 ? 81 : 80;
+        terminal_.Resize(width_, height_);
         if (terminal_.AwaitOutput(10s)) return true;
         // Something that waits for a key, like the pause after a command, draws nothing on a resize.
         terminal_.Send(KeyBytes("Right"), kAnswerTime);
@@ -386,6 +386,21 @@ public:
         return std::nullopt;
     }
 
+    // Where the loader and the program are, for a program that stopped answering.
+    std::string Stacks() const {
+        if (!program_) return {};
+        std::string text;
+        std::vector<pid_t> processes{program_->Id()};
+        for (std::size_t i = 0; i < processes.size(); ++i) {
+            const std::vector<pid_t> children = ChildrenOf(processes[i]);
+            processes.insert(processes.end(), children.begin(), children.end());
+            const std::string id = std::to_string(processes[i]);
+            text += RunCommand({"gdb", "-batch", "-p", id, "-ex", "thread apply all bt 40"}, world_.sandbox.environment)
+                        .output;
+        }
+        return text;
+    }
+
     std::uint64_t Received() const { return terminal_.received; }
     int starts = 0;
 
@@ -393,7 +408,7 @@ private:
     World& world_;
     Pty terminal_;
     std::unique_ptr<ChildProcess> program_;
-    int width_ = 80, height_ = 25, probeWidth_ = 80;
+    int width_ = 80, height_ = 25;
 };
 
 TEST(RandomKeys, FindNoCrashHangOrLeak) {
@@ -418,7 +433,7 @@ TEST(RandomKeys, FindNoCrashHangOrLeak) {
         const RandomInput::Event next = input.Next();
         trail.push_back(std::to_string(event) + ": " + next.description);
         if (trail.size() > 60) trail.pop_front();
-        ASSERT_TRUE(run.Send(next)) << "The program takes no input\n" << context();
+        ASSERT_TRUE(run.Send(next)) << "The program takes no input\n" << context() << run.Stacks();
         run.DrainPorts();
         if (event % kProbeEvery != 0) continue;
 
@@ -428,12 +443,12 @@ TEST(RandomKeys, FindNoCrashHangOrLeak) {
             trail.push_back("(the program ended; started again)");
             run.Start();
         }
-        ASSERT_TRUE(run.Answers()) << "The program does not answer\n" << context();
+        ASSERT_TRUE(run.Answers()) << "The program does not answer\n" << context() << run.Stacks();
         ASSERT_EQ(world.Reports(), "") << context();
     }
     run.Settle();
     const auto ended = run.Quit();
-    ASSERT_TRUE(ended) << "The program does not quit\n" << context();
+    ASSERT_TRUE(ended) << "The program does not quit\n" << context() << run.Stacks();
     EXPECT_EQ(*ended, 0) << context();
     EXPECT_EQ(world.Reports(), "") << context();
     std::ifstream commands(world.sandbox.Root() + "/commands");
