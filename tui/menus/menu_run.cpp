@@ -234,7 +234,9 @@ CommandId MenuRun::Choose(const TEvent& event) {
 CommandId MenuRun::OpenSubMenu(TMenu& subMenu, const TEvent& event) {
     if (!view_.owner) return kNoCommand;
     autoOpen_ = view_.IsBar();
-    if (event.Is(kMouseEvents)) view_.PutEvent(event);
+    // The box sees the mouse that opened it from this menu. A release elsewhere was this menu's to handle: passed on,
+    // it would close the box again at once, and the two would hand it back and forth for ever.
+    if (event.Is(kMouseEvents) && view_.MouseInView(event.where)) view_.PutEvent(event);
 
     const TRect title = view_.GetItemRect(view_.current);
     const TPoint corner = view_.origin + TPoint{title.a.x - (view_.IsBar() ? 1 : 0), title.b.y};

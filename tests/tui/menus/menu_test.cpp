@@ -89,6 +89,9 @@ TEST_F(Menus, TheMouseChoosesByClicksOrByDragging) {
     EXPECT_EQ(Outcome(), kSave);
     terminal.ClickOn("File").Click(60, 15);
     EXPECT_EQ(Outcome(), kNoCommand);
+    // A click on a line of a box that the keys opened closes it; the bar opens it again and waits.
+    terminal.Press("Alt+F").Click(5, 4).Press("Enter");
+    EXPECT_EQ(Outcome(), kOpen);
 }
 
 TEST_F(Menus, ABoxShowsKeysLinesAndSubmenusAndSurvivesAResize) {
