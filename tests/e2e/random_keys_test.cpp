@@ -204,6 +204,13 @@ public:
     };
 
     Event Next() {
+        Event event = Any();
+        // What quits comes seldom, so that the run goes deep rather than starting again and again.
+        while ((event.description == "F10" || event.description == "Alt+x") && Below(10) != 0) event = Any();
+        return event;
+    }
+
+    Event Any() {
         const int kind = Below(100);
         if (kind < 30) return Key(Pick(kMovingKeys));
         if (kind < 40) return Key(Modified(Pick(kFunctionKeys)));
