@@ -119,6 +119,18 @@ TEST_F(Menus, ALongBoxScrolls) {
     EXPECT_EQ(menu.defaultItem, 12);
 }
 
+TEST_F(Menus, ASubmenuThatOpensOverTheClickStaysClosedUntilAskedAgain) {
+    desktop.GrowTo(80, 12);
+    TMenu deep;
+    deep.NewItem("~D~eep", kDeep);
+    TMenu menu = Numbered(4);
+    menu.NewSubMenu("~M~ore", kNoHelp, std::move(deep));
+    TMenuBox box({10, 4, 10, 4}, menu);
+    // The last line has no room below it, so the submenu's frame lies on the item that was clicked.
+    terminal.Click(14, 10).Press("Enter Enter");
+    EXPECT_EQ(desktop.ExecView(box), kDeep);
+}
+
 TEST_F(Menus, AHeldKeyStopsAtTheEndAndAFreshPressGoesRound) {
     TMenu menu = Numbered(5);
     TMenuBox box({}, menu);
