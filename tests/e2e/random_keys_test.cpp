@@ -380,11 +380,13 @@ public:
         for (Pty& line : world_.lines) line.Drain();
     }
 
-    // Leaves whatever is open and quits with Alt+X; the exit code.
+    // Leaves whatever is open and quits with Alt+X, answering the questions that come; the exit code.
     std::optional<int> Quit() {
         for (int attempt = 0; attempt < 30; ++attempt) {
             if (const auto ended = Ended()) return ended;
-            for (const char* keys : {"Esc", "Esc", "Esc", "Alt+X", "Enter"}) {
+            // After the question to quit may come one whether to keep a changed text: no, or at times yes.
+            const char* keep = attempt % 3 == 2 ? "Enter" : "n";
+            for (const char* keys : {"Esc", "Esc", "Esc", "Alt+X", "Enter", keep, keep}) {
                 terminal_.Send(KeyBytes(keys), 5s);
                 terminal_.AwaitQuiet(3s);
                 if (const auto ended = Ended()) return ended;
