@@ -177,9 +177,11 @@ struct World {
              "KORVALITH_RECORD_COMMANDS=" + sandbox.Root() + "/commands"});
     }
 
-    // What the sanitizers wrote, empty while they are silent.
+    // What the sanitizers and the program's own error report wrote, empty while they are silent.
     std::string Reports() const {
-        std::string text;
+        std::ifstream error(sandbox.StartDirectory() + "/QV.ERR");
+        std::string text(std::istreambuf_iterator<char>(error), {});
+        if (!text.empty()) text = "QV.ERR:\n" + text;
         for (const auto& entry : fs::directory_iterator(sandbox.Root() + "/sanitizer")) {
             std::ifstream file(entry.path());
             text += entry.path().filename().string() + ":\n" +
