@@ -13,6 +13,12 @@ korvalith_program(korvalith loader/main.cpp loader bin)
 korvalith_program(qv app/main/main.cpp app_main lib/korvalith)
 
 # The loader finds lib/korvalith beside its own bin/, so an installed copy may be moved as a whole.
+
+# A build that nobody installs lets tests record commands instead of running them (KORVALITH_RECORD_COMMANDS).
+if(KORVALITH_SANITIZE)
+    target_compile_definitions(loader PRIVATE KORVALITH_COMMAND_RECORDER)
+endif()
+
 install(TARGETS korvalith DESTINATION bin)
 install(TARGETS qv DESTINATION lib/korvalith)
 

@@ -77,9 +77,30 @@ std::string DirectoryOf(pid_t process) {
     return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }
 
+#ifdef KORVALITH_COMMAND_RECORDER
+// Only the sanitizer build has this: there a test can let every command be written to a file instead of run, so that
+// random keys never reach a real program.
+bool Recorded(const Launch& launch) {
+    const char* record = std::getenv("KORVALITH_RECORD_COMMANDS");
+    if (!record || *record != '/') return false;
+    std::string line = launch.directory;
+    for (const std::string& argument : launch.arguments) (line += '\t') += argument;
+    line += '\n';
+    const int file = open(record, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (file >= 0) {
+        (void)!write(file, line.data(), line.size());
+        close(file);
+    }
+    return true;
+}
+#else
+bool Recorded(const Launch&) { return false; }
+#endif
+
 }  // namespace
 
 Ending Relay::Run(const Launch& launch) {
+    if (Recorded(launch)) return {};
     Ending ending{.exitCode = kCannotRun};
     if (!OpenTerminal()) {
         ComplainWithReason("cannot open a terminal for the command");

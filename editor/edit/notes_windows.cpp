@@ -69,9 +69,17 @@ void RunOverModalView(TEditorWindow& window) {
     }
 }
 
+// Whether the modal view is the window's own, such as its menu: the window is in front already.
+bool RunsInside(const TView* view, const TEditorWindow& window) {
+    while (view && view != &window) view = view->owner;
+    return view != nullptr;
+}
+
 void Show(TEditorWindow* window) {
     if (!window) return;
-    MustRunModally() ? RunOverModalView(*window) : window->Select();
+    if (!MustRunModally()) return window->Select();
+    // Run over its own menu, the window would take the events that the menu waits for, and neither could close.
+    if (!RunsInside(TheTopView(), *window)) RunOverModalView(*window);
 }
 
 // A new window runs modally over the modal view and is gone afterwards; else it joins the desktop.

@@ -25,7 +25,10 @@ MenuRun* innermost = nullptr;
 bool MenuActive() { return innermost != nullptr; }
 
 MenuRun::MenuRun(TMenuView& view)
-    : view_(view), outer_(std::exchange(innermost, this)), root_(view.parentMenu && outer_ ? outer_->root_ : *this) {}
+    : view_(view),
+      outer_(std::exchange(innermost, this)),
+      root_(view.parentMenu && outer_ ? outer_->root_ : *this),
+      openedBy_(view.parentMenu && outer_ && std::exchange(outer_->passedOn_, false)) {}
 
 MenuRun::~MenuRun() { innermost = outer_; }
 
@@ -39,7 +42,11 @@ CommandId MenuRun::Run() {
         if (event.Empty()) continue;
 
         const int before = view_.current;
+        const bool opening = std::exchange(openedBy_, false);
         action = Handle(event);
+        // A box that opened over the point of the click, and leaves on that click, keeps it: handed back, it would
+        // open the box again, and the two would pass it to and fro for ever.
+        if (action == Action::Leave && opening) view_.ClearEvent(event);
         if (view_.current != before) view_.DrawView();
 
         const TMenuItem* item = view_.CurrentItem();
@@ -234,7 +241,12 @@ CommandId MenuRun::Choose(const TEvent& event) {
 CommandId MenuRun::OpenSubMenu(TMenu& subMenu, const TEvent& event) {
     if (!view_.owner) return kNoCommand;
     autoOpen_ = view_.IsBar();
-    if (event.Is(kMouseEvents)) view_.PutEvent(event);
+    // The box sees the mouse that opened it from this menu. A release elsewhere was this menu's to handle: passed on,
+    // it would close the box again at once, and the two would hand it back and forth for ever.
+    if (event.Is(kMouseEvents) && view_.MouseInView(event.where)) {
+        view_.PutEvent(event);
+        passedOn_ = true;
+    }
 
     const TRect title = view_.GetItemRect(view_.current);
     const TPoint corner = view_.origin + TPoint{title.a.x - (view_.IsBar() ? 1 : 0), title.b.y};

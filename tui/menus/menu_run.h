@@ -47,6 +47,8 @@ private:
     bool scrolled_ = false;      // the last mouse event was on the frame
     bool altTapSeen_ = false;
     bool menuCommandSeen_ = false;
+    bool passedOn_ = false;  // the mouse event that opens a submenu goes on to it
+    bool openedBy_ = false;  // the first event is the one that opened this submenu
 };
 
 }  // namespace tui

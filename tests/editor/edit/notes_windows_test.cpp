@@ -86,5 +86,19 @@ TEST_F(NotesWindowTest, ANotesPadOnTheDesktopRunsOverADialogAndGoesBackThere) {
     EXPECT_NE(home.Read("start/Jotterix.QV").find("second note"), std::string::npos);
 }
 
+TEST_F(NotesWindowTest, OpenedFromItsOwnMenuTheNotesPadLeavesTheMenuOpen) {
+    OpenJotterixWindow();
+    auto* window = desktop.Find<TEditorWindow>();
+    ASSERT_NE(window, nullptr);
+    terminal.Press("F9 Down").Then([&] {
+        ASSERT_TRUE(terminal.Shows("Save as"));
+        OpenJotterixWindow();
+        EXPECT_EQ(window->owner, &desktop);
+    });
+    terminal.Press("Esc").Then([&] { EXPECT_FALSE(terminal.Shows("Save as")); });
+    Play();
+    EXPECT_EQ(desktop.current, window);
+}
+
 }  // namespace
 }  // namespace editor

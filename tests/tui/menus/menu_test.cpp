@@ -89,6 +89,9 @@ TEST_F(Menus, TheMouseChoosesByClicksOrByDragging) {
     EXPECT_EQ(Outcome(), kSave);
     terminal.ClickOn("File").Click(60, 15);
     EXPECT_EQ(Outcome(), kNoCommand);
+    // A click on a line of a box that the keys opened closes it; the bar opens it again and waits.
+    terminal.Press("Alt+F").Click(5, 4).Press("Enter");
+    EXPECT_EQ(Outcome(), kOpen);
 }
 
 TEST_F(Menus, ABoxShowsKeysLinesAndSubmenusAndSurvivesAResize) {
@@ -114,6 +117,18 @@ TEST_F(Menus, ALongBoxScrolls) {
     terminal.Click(72, 12).Press("Enter");
     EXPECT_EQ(desktop.ExecView(box), kFirstNumbered + 13);
     EXPECT_EQ(menu.defaultItem, 12);
+}
+
+TEST_F(Menus, ASubmenuThatOpensOverTheClickStaysClosedUntilAskedAgain) {
+    desktop.GrowTo(80, 12);
+    TMenu deep;
+    deep.NewItem("~D~eep", kDeep);
+    TMenu menu = Numbered(4);
+    menu.NewSubMenu("~M~ore", kNoHelp, std::move(deep));
+    TMenuBox box({10, 4, 10, 4}, menu);
+    // The last line has no room below it, so the submenu's frame lies on the item that was clicked.
+    terminal.Click(14, 10).Press("Enter Enter");
+    EXPECT_EQ(desktop.ExecView(box), kDeep);
 }
 
 TEST_F(Menus, AHeldKeyStopsAtTheEndAndAFreshPressGoesRound) {
