@@ -182,7 +182,7 @@ void FindFiles() {
         }
     }
 
-    auto drive = std::make_unique<panels::TListDrive>(GetString(Text::FoundTitle) + " " + query.mask,
+    auto drive = std::make_unique<panels::TListDrive>(GetString(Text::FoundTitle) + query.mask,
                                                       panels::TFileRecList(panels::SortMode::Group), 0);
     drive->findMask = query.mask;
     drive->findText = query.text;

@@ -111,7 +111,8 @@ std::string TListDrive::DescribeSearch() const {
 
 std::string TListDrive::GetDirText() const {
     if (!listFile.empty()) return GetString(Text::ListFileTitle) + listFile;
-    if (kind == DriveKind::Temp || directory.starts_with(GetString(Text::BranchTitle))) return directory;
+    // A branch stored before its title gained the blank still reads as a branch.
+    if (kind == DriveKind::Temp || directory.starts_with(TrimRightCopy(GetString(Text::BranchTitle)))) return directory;
     return GetString(Text::FoundTitle) + DescribeSearch();
 }
 

@@ -1,6 +1,7 @@
 #include "panels/tree/tree_cache.h"
 
 #include <array>
+#include <functional>
 #include <map>
 
 #include "app/directories.h"
@@ -81,15 +82,42 @@ bool WriteTreeFile(char letter, const TDirTreeItems& tree) {
     return stream.Close();
 }
 
-std::unique_ptr<TDirTreeItems> ScanWithProgress(char letter) {
+// Runs a scan under the message window, which Esc stops.
+template <class Scan>
+std::unique_ptr<TDirTreeItems> WithProgress(const Scan& scan) {
     const auto window = NewMessageWindow(GetString(Text::ReadingTree));
     TTickTimer escTest = NewTimer(kTicksBetweenEscTests);
-    return ScanDirTree(letter, [&] {
+    return scan([&] {
         UpdateMessageWindow(window.get());
         if (!TimerExpired(escTest)) return false;
         escTest = NewTimer(kTicksBetweenEscTests);
         return EscPressed();
     });
+}
+
+std::unique_ptr<TDirTreeItems> ScanWithProgress(char letter) {
+    return WithProgress([&](const std::function<bool()>& stop) { return ScanDirTree(letter, stop); });
+}
+
+// A tree that was scanned is read again only below the directory that changed; a tree from the tree file, or a
+// change at the root, has the whole drive built again.
+DirTreePtr RebuildAfterChange(char letter, const CachedTree& before, std::string_view changed) {
+    if (before.scanned && !LowMemory()) {
+        Cache().building = true;
+        bool stopped = false;
+        std::unique_ptr<TDirTreeItems> mended = WithProgress([&](const std::function<bool()>& stop) {
+            return RescanBranch(*before.tree, changed, [&] { return stopped = stop(); });
+        });
+        Cache().building = false;
+        if (stopped) return nullptr;
+        if (mended) {
+            if (KeepsTreeFile(letter)) static_cast<void>(WriteTreeFile(letter, *mended));
+            CachedTree& cached = Cache().trees[*SlotOf(letter)];
+            cached = {std::move(mended), true};
+            return cached.tree;
+        }
+    }
+    return BuildDirTree(letter, before.scanned);
 }
 
 // Makes the change in a tree file's tree. Sizes are not counted again.
@@ -204,12 +232,11 @@ void TTreeCacheWatcher::HandleEvent(TEvent& event) {
     CachedTree& cached = Cache().trees[*slot];
     if (!cached.tree) return;
 
-    const bool wasScanned = cached.scanned;
-    cached = {};
+    const CachedTree before = std::exchange(cached, {});
     const std::string letter{UpCase(path.front())};
     if (!MessageAllViews(EventKind::Command, Cmd::DriveInUse, letter)) return;
     // The views that showed the old tree take the new one, also those that heard of the change before this did.
-    if (BuildDirTree(letter.front(), wasScanned) && Application()) {
+    if (RebuildAfterChange(letter.front(), before, path) && Application()) {
         Broadcast(Application(), Cmd::TreeRescanned, static_cast<int>(letter.front()));
     }
 }

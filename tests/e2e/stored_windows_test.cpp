@@ -203,9 +203,9 @@ TEST_F(StoredWindows, EveryKindComesBackFromACommandInItsPlaceWithItsContents) {
         {"Panels: C:\\,C:\\", [&] { qv.Press("F9 m n Ctrl+L").WaitFor("Information"); }},
         {"Panels: C:\\,C:\\", [&] { qv.Press("F9 m n Home Down Ctrl+Q").WaitFor("hello viewer"); }},
         {"Panels: C:\\,TAR:d.tar", [&] { qv.Press("F9 m n Home Down Down Down Down Enter").WaitFor("inner   .txt"); }},
-        {",Found:*.txt",
-         [&] { qv.Press("F9 m n Alt+F7").WaitFor("File masks").Type("*.txt\n").WaitFor("Found:*.txt"); }},
-        {"Panels: TEMP:,Found:*.txt", [&] { qv.Press("Alt+F1").WaitFor("TEMP:").Type("*").WaitFor("═ TEMP: ═"); }},
+        {",Found: *.txt",
+         [&] { qv.Press("F9 m n Alt+F7").WaitFor("File masks").Type("*.txt\n").WaitFor("Found: *.txt"); }},
+        {"Panels: TEMP:,Found: *.txt", [&] { qv.Press("Alt+F1").WaitFor("TEMP:").Type("*").WaitFor("═ TEMP: ═"); }},
     };
     for (const Opening& opening : openings) {
         SCOPED_TRACE(opening.title);

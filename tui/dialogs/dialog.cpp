@@ -68,10 +68,18 @@ void TDialog::HandleEvent(TEvent& event) {
         PutCommand(Cmd::Cancel);
     } else if (modal && event.what == EventKind::Command && std::ranges::count(kEndCommands, event.command) > 0) {
         EndModal(event.command);
+    } else if (!modal && ClosesOnCancel(event)) {
+        // Esc closes a dialog that stays open beside the work (the print manager), as it ends a modal one.
+        Close();
     } else {
         return;
     }
     ClearEvent(event);
+}
+
+bool TDialog::ClosesOnCancel(const TEvent& event) const {
+    const bool addressed = event.info.Empty() || event.info.View() == this;
+    return event.IsCommand(Cmd::Cancel) && addressed && flags.Has(WindowFlag::Close);
 }
 
 bool TDialog::Valid(CommandId command) { return command == Cmd::Cancel || TWindow::Valid(command); }

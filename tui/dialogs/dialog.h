@@ -15,6 +15,9 @@ public:
     Palette GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     bool Valid(CommandId command) override;
+
+private:
+    bool ClosesOnCancel(const TEvent& event) const;
 };
 
 // The colours of an ordinary dialog, for other views that hold controls.

@@ -80,11 +80,19 @@ TEST_F(ListDriveTest, AListShowsItsParentFirstAndFiltersOnlyFiles) {
 TEST_F(ListDriveTest, AFoundListTellsItsMaskAndText) {
     TListDrive list("Found", Found(), 1);
     list.panelWidth = 60;
-    EXPECT_EQ(list.GetDirText(), "Found:*.*");
+    EXPECT_EQ(list.GetDirText(), "Found: *.*");
     list.findMask = "*.txt";
-    EXPECT_EQ(list.GetDirText(), "Found:*.txt");
+    EXPECT_EQ(list.GetDirText(), "Found: *.txt");
     list.findText = "needle";
-    EXPECT_EQ(list.GetDirText(), "Found:*.txt|needle");
+    EXPECT_EQ(list.GetDirText(), "Found: *.txt|needle");
+}
+
+TEST_F(ListDriveTest, ABranchKeepsItsTitleAlsoWhenStoredWithoutTheBlank) {
+    for (const std::string title : {"Branch: C:\\work", "Branch:C:\\work"}) {
+        TListDrive list(title, Found(), 1);
+        list.panelWidth = 60;
+        EXPECT_EQ(list.GetDirText(), title);
+    }
 }
 
 TEST_F(ListDriveTest, GoingUpOrToTheRootGivesThePanelItsDiskDriveBack) {
@@ -141,7 +149,7 @@ TEST_F(ListDriveTest, AListFileNamesFilesByNamesMasksAndQuotes) {
     Names names = NamesOf(list->Files());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (Names{"a.txt", "b.c", "c.txt"}));
-    EXPECT_EQ(list->GetDirText(), "List:C:\\list.txt");
+    EXPECT_EQ(list->GetDirText(), "List: C:\\list.txt");
 }
 
 TEST_F(ListDriveTest, AListLivesOnInTheDesktopFile) {

@@ -1,5 +1,7 @@
 #include "panels/tree/tree_cache.h"
 
+#include <filesystem>
+
 #include "core/files/drive_settings.h"
 #include "core/streams/memory_stream.h"
 #include "panels/tree/dir_tree.h"
@@ -201,6 +203,37 @@ TEST_F(TreeTest, AChangedDriveLosesItsTreeWhichIsBuiltAgainOnlyWhenAViewNeedsIt)
     tui::SendCommand(watcher, Cmd::TreeChanged, "c:\\");
     drive.MakeDirectory("a/latest");
     EXPECT_GT(FindTreePath(*GetDirTree('C', false), "C:\\a\\latest"), 0);  // built anew when asked
+}
+
+TEST_F(TreeTest, AChangeReadsAgainOnlyTheBranchThatHoldsIt) {
+    auto* watcher = program.Insert(std::make_unique<TTreeCacheWatcher>());
+    ASSERT_TRUE(GetDirTree('C', true));
+    auto* view = program.Insert(std::make_unique<test::ProbeView>());
+    view->onEvent = [&](tui::TEvent& event) {
+        if (event.IsCommand(Cmd::DriveInUse)) event.Answer(view);
+    };
+    drive.MakeDirectory("c/unheard");  // outside the branch, so not read again
+
+    drive.MakeDirectory("a/b/new");
+    drive.Write("a/b/more", "12345");
+    tui::SendCommand(watcher, Cmd::TreeChanged, "C:\\a\\b");
+    DirTreePtr tree = GetDirTree('C', false);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(Paths(*tree),
+              (std::vector<std::string>{"C:\\", "C:\\a", "C:\\a\\.hidden", "C:\\a\\b", "C:\\a\\b\\new", "C:\\c"}));
+    EXPECT_EQ((*tree)[0].size, 20 + 5);
+    EXPECT_EQ((*tree)[0].fileCount, 6);
+    EXPECT_EQ((*tree)[1].size, 21);
+    EXPECT_TRUE((*tree)[3].hasSubdirectories);
+
+    std::filesystem::remove_all(drive.HostPath("a/b"));
+    tui::SendCommand(watcher, Cmd::TreeChanged, "C:\\a\\b");  // gone, so its parent is read again
+    tree = GetDirTree('C', false);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(Paths(*tree), (std::vector<std::string>{"C:\\", "C:\\a", "C:\\a\\.hidden", "C:\\c"}));
+    EXPECT_EQ((*tree)[0].size, 6 + 4);
+    EXPECT_EQ((*tree)[0].fileCount, 4);
+    EXPECT_FALSE((*tree)[2].hasNextSibling);
 }
 
 TEST_F(TreeTest, AListOfNamesIsSplitAtSemicolonsOutsideQuotes) {

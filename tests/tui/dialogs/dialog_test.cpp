@@ -49,6 +49,13 @@ TEST_F(ButtonTest, KeysEndTheDialogWithTheRightAnswer) {
     }
 }
 
+TEST_F(TuiTest, EscClosesADialogLeftOpenBesideTheWork) {
+    auto* dialog = Open<TDialog>(TRect(0, 0, 30, 8), "Queue");
+    const auto life = dialog->Life();
+    Press("Esc");
+    EXPECT_TRUE(life.expired());
+}
+
 TEST_F(ButtonTest, TheMousePressesOnlyWhatItIsReleasedOn) {
     terminal.Mouse(18, 6, MouseButton::Left).Mouse(18, 10, MouseButton::Left).Mouse(18, 10, {});
     terminal.Click(18, 7).Click(30, 10, MouseButton::Right);
