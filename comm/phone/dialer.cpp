@@ -4,7 +4,6 @@
 #include <charconv>
 #include <vector>
 
-#include "app/run/hand_over.h"
 #include "app/settings/terminal_settings.h"
 #include "comm/modem/modem.h"
 #include "comm/modem/modem_settings.h"
@@ -12,6 +11,7 @@
 #include "comm/port/port.h"
 #include "comm/terminal/port_watch.h"
 #include "comm/terminal/terminal_view.h"
+#include "core/objects/registry.h"
 #include "core/time/tick_timer.h"
 #include "host/clock.h"
 #include "host/terminal/terminal.h"
@@ -76,18 +76,26 @@ class TDialerDialog;
 TDialerDialog* activeDialer = nullptr;
 
 // Dials the numbers of its list one after the other until a modem connects. It runs from the idle loop.
-class TDialerDialog : public TDialog, public app::ClosedBeforeCommands {
+// It is stored with the desktop, so that a command run meanwhile does not end the dialling.
+class TDialerDialog : public TDialog {
 public:
+    static constexpr std::uint16_t kObjType = 7331;
+
     TDialerDialog();
+    explicit TDialerDialog(TStream& stream);
     ~TDialerDialog() override;
+    void Store(TStream& stream) const override;
 
     bool Usable() const { return portOpened_; }
     void DialNumber(const std::string& name, const std::string& number);
     void HandleEvent(TEvent& event) override;
     void PeriodicUpdate() override;
-    bool Valid(CommandId command) override { return TDialog::Valid(command) && portOpened_; }
+    // Without its port a dialler is not made; one that was stored and finds its port gone can still close.
+    bool Valid(CommandId command) override { return TDialog::Valid(command) && (portOpened_ || command != Cmd::Valid); }
 
 private:
+    void BuildControls();
+    void StartRunning();
     void ShowList();
     void SetStatus(std::string first, std::string second);
     void DialFirst();
@@ -120,6 +128,61 @@ TDialerDialog::TDialerDialog() : TDialog(TRect(0, 1, 54, 12), GetString(Text::Di
     helpCtx = Help::Dialler;
     if (OpenModemPort() == OpenResult::Failed || !ModemPort()) return;
     portOpened_ = true;
+    BuildControls();
+    list_->Select();
+    StartRunning();
+    ModemResponse().clear();
+}
+
+// The stored form: the dialog without its controls, the numbers still to dial (a 32-bit count, then the name,
+// number and two notes of each), the name and number being dialled, and whether dialling is paused.
+TDialerDialog::TDialerDialog(TStream& stream) : TDialog(stream) {
+    BuildControls();
+    const auto count = stream.Read<std::uint32_t>();
+    std::vector<TPhoneEntry> entries;
+    for (std::uint32_t i = 0; i < count && stream.Ok(); ++i) {
+        TPhoneEntry entry;
+        entry.name = stream.ReadStr();
+        entry.number = stream.ReadStr();
+        entry.note1 = stream.ReadStr();
+        entry.note2 = stream.ReadStr();
+        entries.push_back(std::move(entry));
+    }
+    currentName_ = stream.ReadStr();
+    currentNumber_ = stream.ReadStr();
+    idle_ = stream.Read<bool>();
+    if (!stream.Ok()) return;
+    list_->NewList(std::move(entries));
+    if (idle_) {
+        pauseButton_->Hide();
+        continueButton_->Show();
+    }
+    list_->Select();
+    // Online until the carrier is seen gone: then the next number is dialled, as after a dropped call.
+    online_ = true;
+    portOpened_ = OpenModemPort() != OpenResult::Failed && ModemPort();
+    StartRunning();
+}
+
+void TDialerDialog::Store(TStream& stream) const {
+    TDialog bare(GetBounds(), title);
+    bare.number = number;
+    bare.helpCtx = helpCtx;
+    bare.Store(stream);
+    const std::vector<TPhoneEntry>& entries = list_->Items();
+    stream.Write<std::uint32_t>(static_cast<std::uint32_t>(entries.size()));
+    for (const TPhoneEntry& entry : entries) {
+        stream.WriteStr(entry.name);
+        stream.WriteStr(entry.number);
+        stream.WriteStr(entry.note1);
+        stream.WriteStr(entry.note2);
+    }
+    stream.WriteStr(currentName_);
+    stream.WriteStr(currentNumber_);
+    stream.Write(idle_);
+}
+
+void TDialerDialog::BuildControls() {
     auto* bar = Insert(std::make_unique<TScrollBar>(TRect(34, 2, 35, 7)));
     list_ = Insert(std::make_unique<TListBoxOf<TPhoneEntry>>(TRect(2, 2, 34, 7), 1, bar, [](const TPhoneEntry& entry) {
         return Padded(entry.name, kNameColumns) + " " + Padded(entry.number, kNumberColumns);
@@ -135,9 +198,10 @@ TDialerDialog::TDialerDialog() : TDialog(TRect(0, 1, 54, 12), GetString(Text::Di
     continueButton_ = Insert(
         std::make_unique<TButton>(TRect(36, 8, 52, 10), GetString(Text::ContinueDialling), Cmd::ContinueDialling));
     continueButton_->Hide();
-    list_->Select();
+}
+
+void TDialerDialog::StartRunning() {
     activeDialer = this;
-    ModemResponse().clear();
     RegisterTopUpdateView(this);
 }
 
@@ -393,5 +457,7 @@ void Dial(const std::string& name, const std::string& number) {
 void CloseDialer() {
     if (activeDialer) activeDialer->Close();
 }
+
+void RegisterDialer() { RegisterType<TDialerDialog>(TDialerDialog::kObjType); }
 
 }  // namespace comm

@@ -8,5 +8,6 @@ namespace comm {
 void Dial(const std::string& name, const std::string& number);
 // Closes the dialler, as after a hang-up.
 void CloseDialer();
+void RegisterDialer();
 
 }  // namespace comm

@@ -104,6 +104,8 @@ private:
     WithTypeAhead<TListBoxOf<std::string>>* list_ = nullptr;
     TLabel* label_ = nullptr;
     TStaticText* info_ = nullptr;
+    TButton* openButton_ = nullptr;
+    TButton* backButton_ = nullptr;
 };
 
 TPhoneBookDialog::TPhoneBookDialog()
@@ -128,10 +130,15 @@ TPhoneBookDialog::TPhoneBookDialog()
     }};
     int y = 2;
     for (const auto& [caption, command] : kButtons) {
-        Insert(std::make_unique<TButton>(TRect(kListRight + 3, y, kDialogWidth - 2, y + 2), GetString(caption), command,
-                                         command == Cmd::Ok ? ButtonFlags{ButtonFlag::Default} : ButtonFlags{}));
+        auto* button = Insert(
+            std::make_unique<TButton>(TRect(kListRight + 3, y, kDialogWidth - 2, y + 2), GetString(caption), command,
+                                      command == Cmd::Ok ? ButtonFlags{ButtonFlag::Default} : ButtonFlags{}));
+        if (command == Cmd::Ok) openButton_ = button;
         y += 2;
     }
+    // Inside a group, Enter dials, and the place of Open is taken by the way back to the groups.
+    backButton_ = Insert(std::make_unique<TButton>(openButton_->GetBounds(), GetString(Text::PhoneBookBack), Cmd::No));
+    backButton_->Hide();
     const BookLoad load = LoadPhoneBook(groups_);
     if (load == BookLoad::Unreadable) {
         ShowError(Text::UnreadablePhoneBook, "QV.PHN");
@@ -152,7 +159,14 @@ void TPhoneBookDialog::Show(int focus) {
     }
     const int count = static_cast<int>(lines.size());
     list_->NewList(std::move(lines), std::clamp(focus, 0, std::max(count - 1, 0)));
-    label_->SetText(GetString(InGroup() || view_ ? Text::EntriesLabel : Text::GroupsLabel));
+    const bool entries = InGroup() || view_;
+    label_->SetText(GetString(entries ? Text::EntriesLabel : Text::GroupsLabel));
+    if (backButton_->GetState(State::Visible) != entries) {
+        // A button that appears or goes takes the focus with it; it stays on the list.
+        backButton_->SetState(State::Visible, entries);
+        openButton_->SetState(State::Visible, !entries);
+        list_->Select();
+    }
     ShowInfo();
 }
 
@@ -393,7 +407,7 @@ void TPhoneBookDialog::HandleEvent(TEvent& event) {
         DialFocused();
         return ClearEvent(event);
     }
-    if (event.IsKey(Key::CtrlPgUp) && (InGroup() || view_)) {
+    if ((event.IsKey(Key::CtrlPgUp) || event.IsCommand(Cmd::No)) && (InGroup() || view_)) {
         Leave();
         return ClearEvent(event);
     }

@@ -53,6 +53,7 @@ Tool CommTool() {
                 comm::InitUartDriver();
                 comm::InitPortTable();
                 comm::RegisterTerminal();
+                comm::RegisterDialer();
                 comm::RegisterTransfers();
                 core::RegisterType<comm::TLinkDrive>(comm::TLinkDrive::kObjType);
                 comm::RegisterLinkWindow();

@@ -15,9 +15,9 @@ namespace app_main {
 namespace {
 
 // Every type that a stored desktop, configuration or listing may hold, with its number in the stream.
-// Whether a type is written to streams. A rebuilt one is made again by its owner when that is loaded, a passing one
-// is closed before the desktop can be stored, and an absent one has no class of its own here.
-enum class Kept { Stored, Rebuilt, Passing, Absent };
+// Whether a type is written to streams. A rebuilt one is made again by its owner when that is loaded, and an absent
+// one has no class of its own here.
+enum class Kept { Stored, Rebuilt, Absent };
 
 // Every type that a stored desktop, configuration or listing may name, with its number in the stream. A type that is
 // registered under a class of another name gives that name too; a class template's name is not compared.
@@ -135,8 +135,8 @@ constexpr std::array kStoredTypes{
     StoredType{6372, "TGameBoard", Kept::Rebuilt},      // made again by the game window
     StoredType{6373, "TGameScorePane", Kept::Rebuilt},  // made again by the game window
     StoredType{6652, "TTerminalStatusLine"},
-    StoredType{7330, "TPhoneEntry", Kept::Rebuilt},    // kept in the phone book file
-    StoredType{7331, "TDialerDialog", Kept::Passing},  // closed before every command
+    StoredType{7330, "TPhoneEntry", Kept::Rebuilt},  // kept in the phone book file
+    StoredType{7331, "TDialerDialog"},
     StoredType{7339, "TArcFileList"},
     StoredType{7356, "TUserScreenView"},
     StoredType{8330, "TPhoneGroup", Kept::Rebuilt},  // kept in the phone book file

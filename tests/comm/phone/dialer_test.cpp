@@ -7,6 +7,7 @@
 #include "comm/modem/modem_settings.h"
 #include "comm/port/port_rec.h"
 #include "comm/terminal/terminal_view.h"
+#include "core/streams/memory_stream.h"
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_devices.h"
 #include "host/serial/serial_services.h"
@@ -34,6 +35,7 @@ protected:
         ForgetModemSetup();
         host::TheSerialDevices().Adopt(1, std::make_unique<test::ScriptedLine>(line));
         RegisterTerminal();
+        RegisterDialer();
     }
     ~Dialler() override {
         CloseDialer();
@@ -84,6 +86,32 @@ TEST_F(Dialler, AConnectionOfTheLastNumberOpensTheTerminalAndClosesTheDialler) {
     EXPECT_EQ(sent.Count(Cmd::Terminal), 1);
     EXPECT_FALSE(terminal.Shows("Dialler"));
     EXPECT_FALSE(terminal.Shows("Connected"));
+}
+
+TEST_F(Dialler, ComesBackWithItsNumbersAfterACommandAndDialsOnWhenTheLineIsFree) {
+    Dial("Office", "555-0100");
+    Dial("Home", "555-0199");
+    Play();
+    Press("Alt+P");  // pause: the stored dialler stays paused
+    core::TMemoryStream stream;
+    stream.Put(desktop.current);
+    CloseDialer();
+    Play();
+    ASSERT_FALSE(terminal.Shows("Office"));
+
+    stream.Seek(0);
+    program.InsertWindow(stream.Get<tui::TView>());
+    Play();
+    EXPECT_TRUE(terminal.Shows("Home"));
+    EXPECT_TRUE(terminal.Shows("Office"));
+    const std::string dialledBefore = line.written;
+    Wait(40);
+    EXPECT_EQ(line.written, dialledBefore);  // still paused
+
+    // Dial() reaches the restored dialler, which puts the number first and dials it.
+    Press("Alt+C");
+    Wait(40);
+    EXPECT_EQ(Occurrences(line.written, "ATDP555-0199\r"), 2);
 }
 
 }  // namespace

@@ -83,5 +83,26 @@ TEST_F(PhoneBookDialogTest, LeavingALetterOrASearchComesBackToTheListItCameFrom)
     PhoneBookDialog(false);
 }
 
+TEST_F(PhoneBookDialogTest, InsideAGroupOpenGivesWayToTheWayBack) {
+    std::vector<TPhoneGroup> book{
+        {.name = "Friends", .entries = std::vector<TPhoneEntry>{UpEntry(), {.name = "Anna", .number = "222"}}},
+    };
+    ASSERT_TRUE(SavePhoneBook(book));
+    ExpectShown("Friends").Then([&] {
+        EXPECT_TRUE(terminal.Shows("Open"));
+        EXPECT_FALSE(terminal.Shows("Back"));
+    });
+    terminal.Press("Enter");
+    ExpectShown("Anna").Then([&] {
+        EXPECT_TRUE(terminal.Shows("Back"));
+        EXPECT_FALSE(terminal.Shows("Open"));
+    });
+    // The way back leaves the group and keeps the dialog open; Enter then opens the group again.
+    terminal.Press("Down Alt+K");
+    ExpectShown("Groups").Then([&] { EXPECT_FALSE(terminal.Shows("Anna")); }).Press("Enter");
+    ExpectShown("Anna").Press("Esc");
+    PhoneBookDialog(false);
+}
+
 }  // namespace
 }  // namespace comm
