@@ -3,7 +3,9 @@
 #include <set>
 #include <sstream>
 
+#include "archives/archive_reading.h"
 #include "archives/archive_search.h"
+#include "core/time/dates.h"
 #include "tests/support/archives/listed_entries.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
@@ -86,6 +88,23 @@ TEST_F(OutsideArchivers, ArchivesListAsTheirOwnArchiversListThem) {
                                                                      : size;
             EXPECT_EQ(size, expected) << name;
         }
+    }
+}
+
+// ARJ and LHA made on this system keep Unix seconds where DOS archivers keep a DOS date and time.
+TEST_F(OutsideArchivers, EntriesCarryTheirFilesModificationTime) {
+    constexpr std::int64_t kStamp = 981173106;  // 3 February 2001, 04:05:06 UTC
+    test::RunShell("touch -d @981173106 a.txt", drive.HostPath("src"));
+    for (const Judge& judge : kJudges) {
+        if (judge.pack.find("a.txt") == std::string_view::npos) continue;
+        SCOPED_TRACE(judge.archive);
+        test::RunShell(judge.pack, drive.HostPath("src"));
+        std::optional<core::PackedTime> stamp;
+        ReadArchive("C:\\" + std::string(judge.archive), [&](const ArcEntry& entry) {
+            if (entry.name == "a.txt") stamp = entry.dateTime;
+            return true;
+        });
+        EXPECT_EQ(stamp, core::UnixToPackedTime(kStamp));
     }
 }
 
