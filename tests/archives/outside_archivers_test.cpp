@@ -8,6 +8,7 @@
 #include "core/time/dates.h"
 #include "tests/support/archives/listed_entries.h"
 #include "tests/support/host/outside_program.h"
+#include "tests/support/host/scoped_time_zone.h"
 #include "tests/support/host/temp_drive.h"
 
 namespace archives {
@@ -91,12 +92,14 @@ TEST_F(OutsideArchivers, ArchivesListAsTheirOwnArchiversListThem) {
     }
 }
 
-// ARJ and LHA made on this system keep Unix seconds where DOS archivers keep a DOS date and time.
-TEST_F(OutsideArchivers, EntriesCarryTheirFilesModificationTime) {
-    constexpr std::int64_t kStamp = 981173106;  // 3 February 2001, 04:05:06 UTC
-    test::RunShell("touch -d @981173106 a.txt", drive.HostPath("src"));
+// Some formats keep Unix seconds and others a local DOS date and time: each entry shows the time that its file shows
+// on the disk, also away from UTC.
+TEST_F(OutsideArchivers, EntriesCarryTheirFilesLocalModificationTime) {
+    const test::ScopedTimeZone zone("XST-3");
+    test::RunShell("touch -d @981173106 a.txt", drive.HostPath("src"));  // 3 February 2001, 04:05:06 UTC
     for (const Judge& judge : kJudges) {
-        if (judge.pack.find("a.txt") == std::string_view::npos) continue;
+        // gcab writes the time in UTC where the format keeps local time.
+        if (judge.pack.find("a.txt") == std::string_view::npos || judge.sign == "CAB:") continue;
         SCOPED_TRACE(judge.archive);
         test::RunShell(judge.pack, drive.HostPath("src"));
         std::optional<core::PackedTime> stamp;
@@ -104,7 +107,7 @@ TEST_F(OutsideArchivers, EntriesCarryTheirFilesModificationTime) {
             if (entry.name == "a.txt") stamp = entry.dateTime;
             return true;
         });
-        EXPECT_EQ(stamp, core::UnixToPackedTime(kStamp));
+        EXPECT_EQ(stamp, core::PackTime({2001, 2, 3, 7, 5, 6}));
     }
 }
 
