@@ -61,6 +61,24 @@ TEST_F(ArchiveAdapter, EntryThatLeadsOutIsNeverWrittenThere) {
     EXPECT_FALSE(drive.Exists("out/src"));
 }
 
+// Viewing an entry unpacks it without its path and opens it where it should then lie.
+TEST_F(ArchiveAdapter, ExtractWithoutPathsPutsTheEntryInTheTarget) {
+    drive.Write("src/sub/in.txt", "inside\n");
+    const struct {
+        std::string_view format, pack;
+    } kFormats[] = {{"zip", "zip -q ../a.zip sub/in.txt"},
+                    {"tar", "tar cf ../a.tar sub/in.txt"},
+                    {"lha", "lha a ../a.lha sub/in.txt > /dev/null"}};
+    for (const auto& [format, pack] : kFormats) {
+        SCOPED_TRACE(format);
+        test::RunShell(std::string(pack), drive.HostPath("src"));
+        drive.MakeDirectory("out");
+        Run(std::string(format) + " extract ../a." + std::string(format), "sub/in.txt\n", "out");
+        EXPECT_EQ(drive.Names("out"), std::vector<std::string>{"in.txt"});
+        test::RunShell("rm -r out", drive.HostPath());
+    }
+}
+
 TEST_F(ArchiveAdapter, GzipUnpacksBesideAndKeepsItsInput) {
     test::RunShell("gzip -k x1.txt", drive.HostPath("src"));
     drive.MakeDirectory("out");
