@@ -64,16 +64,17 @@ TEST_F(ArchiveAdapter, EntryThatLeadsOutIsNeverWrittenThere) {
 // Viewing an entry unpacks it without its path and opens it where it should then lie.
 TEST_F(ArchiveAdapter, ExtractWithoutPathsPutsTheEntryInTheTarget) {
     drive.Write("src/sub/in.txt", "inside\n");
+    // The name as the archive's reader gives it: LHA keeps "\" between the parts.
     const struct {
-        std::string_view format, pack;
-    } kFormats[] = {{"zip", "zip -q ../a.zip sub/in.txt"},
-                    {"tar", "tar cf ../a.tar sub/in.txt"},
-                    {"lha", "lha a ../a.lha sub/in.txt > /dev/null"}};
-    for (const auto& [format, pack] : kFormats) {
+        std::string_view format, pack, name;
+    } kFormats[] = {{"zip", "zip -q ../a.zip sub/in.txt", "sub/in.txt"},
+                    {"tar", "tar cf ../a.tar sub/in.txt", "sub/in.txt"},
+                    {"lha", "lha a ../a.lha sub/in.txt > /dev/null", "sub\\in.txt"}};
+    for (const auto& [format, pack, name] : kFormats) {
         SCOPED_TRACE(format);
         test::RunShell(std::string(pack), drive.HostPath("src"));
         drive.MakeDirectory("out");
-        Run(std::string(format) + " extract ../a." + std::string(format), "sub/in.txt\n", "out");
+        Run(std::string(format) + " extract ../a." + std::string(format), std::string(name) + "\n", "out");
         EXPECT_EQ(drive.Names("out"), std::vector<std::string>{"in.txt"});
         test::RunShell("rm -r out", drive.HostPath());
     }
