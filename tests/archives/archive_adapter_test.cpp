@@ -80,6 +80,24 @@ TEST_F(ArchiveAdapter, ExtractWithoutPathsPutsTheEntryInTheTarget) {
     }
 }
 
+TEST_F(ArchiveAdapter, ArcPacksUnpacksAndErasesAndNeverOverwritesUnasked) {
+    const std::string password(20, 'p');
+    Run("arc add --password=" + password + " ../a.arc", "x1.txt\n-d\n");
+    Run("arc delete ../a.arc", "-d\n");
+    drive.MakeDirectory("out");
+    drive.Write("out/-d", "mine");
+    Run("arc extract --password=" + password + " ../a.arc", "x1.txt\n", "out");
+    EXPECT_EQ(drive.Read("out/x1.txt"), "x1.txt");
+    drive.Write("out/x1.txt", "changed");
+    const std::string said =
+        test::RunShell(adapter + " arc extract ../a.arc @../list 2>&1 || true", drive.HostPath("out"));
+    EXPECT_NE(said.find("exists already"), std::string::npos) << said;
+    EXPECT_EQ(drive.Read("out/x1.txt"), "changed");
+    Run("arc extract --force --password=" + password + " ../a.arc", "x1.txt\n", "out");
+    EXPECT_EQ(drive.Read("out/x1.txt"), "x1.txt");
+    EXPECT_EQ(drive.Read("out/-d"), "mine");
+}
+
 TEST_F(ArchiveAdapter, GzipUnpacksBesideAndKeepsItsInput) {
     test::RunShell("gzip -k x1.txt", drive.HostPath("src"));
     drive.MakeDirectory("out");
