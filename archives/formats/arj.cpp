@@ -1,8 +1,12 @@
 #include "archives/detection.h"
 #include "archives/formats/format.h"
+#include "core/time/dates.h"
 
 // ARJ: a main header and one header for each entry, each beginning with the mark 60h EAh and the size of its basic
-// header. A size of 0 ends the archive.
+// header. A size of 0 ends the archive. The fixed part of a basic header: its length, the archiver's version and the
+// least version that unpacks it, the host system, flags, method, file type, a reserved byte, the time (DOS date and
+// time, or Unix seconds from a Unix host), the packed and original sizes, CRC-32, the name's position, access mode and
+// host data.
 
 namespace archives {
 namespace {
@@ -12,6 +16,7 @@ constexpr std::int64_t kFixedHeaderLength = 30;
 constexpr std::uint8_t kGarbled = 0x01, kOldSecured = 0x02, kSecured = 0x40;
 constexpr std::uint8_t kExtendedFilePosition = 0x08;
 constexpr std::uint8_t kDirectoryType = 3;
+constexpr std::uint8_t kUnixHost = 2;  // keeps its entries' times as Unix seconds
 
 constexpr ArchiverDefaults kDefaults{
     .texts = {.packer = "ARJ",
@@ -68,7 +73,8 @@ ArcStatus ReadArjEntry(ArcScan& scan) {
     const std::uint8_t flags = core::GetLittleEndian<std::uint8_t>(fixed, 4);
     ArcEntry& entry = scan.entry;
     entry = {};
-    entry.dateTime = core::GetLittleEndian<std::uint32_t>(fixed, 8);
+    const std::uint32_t stamp = core::GetLittleEndian<std::uint32_t>(fixed, 8);
+    entry.dateTime = core::GetLittleEndian<std::uint8_t>(fixed, 3) == kUnixHost ? core::UnixToPackedTime(stamp) : stamp;
     entry.packedSize = core::GetLittleEndian<std::uint32_t>(fixed, 12);
     entry.size = core::GetLittleEndian<std::uint32_t>(fixed, 16);
     entry.attr.Set(ArcAttr::Encrypted, (flags & (kGarbled | kOldSecured | kSecured)) != 0);

@@ -82,7 +82,7 @@ TDayTime AddToDayTime(const TDayTime& moment, std::int64_t days, std::int64_t se
     return {moment.day + days + carried, static_cast<std::int32_t>(total - carried * kSecondsPerDay)};
 }
 
-PackedTime UnixToPackedTime(std::int64_t unixSeconds) { return PackTime(UnixToDateTime(unixSeconds)); }
+PackedTime UnixToPackedTime(std::int64_t unixSeconds) { return PackTime(host::ToLocalTime(unixSeconds)); }
 
 HourMinuteSecond SecondsToHMS(std::int64_t seconds) {
     if (seconds < 0) return {};

@@ -14,8 +14,9 @@ using PackedTime = std::uint32_t;
 PackedTime PackTime(const host::CalendarTime& time);
 host::CalendarTime UnpackTime(PackedTime packed);
 
-// For the Unix times of archives. They are taken as they stand, in no time zone, and their seconds are made even.
+// A Unix time as it stands, in no time zone, with its seconds made even.
 host::CalendarTime UnixToDateTime(std::int64_t unixSeconds);
+// The Unix time of an archive entry as local time, as the files on the disk show theirs.
 PackedTime UnixToPackedTime(std::int64_t unixSeconds);
 
 // A moment as a day counted from 1 January 1900, which is day 0, and the seconds of that day.

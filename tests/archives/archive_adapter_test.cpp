@@ -61,6 +61,43 @@ TEST_F(ArchiveAdapter, EntryThatLeadsOutIsNeverWrittenThere) {
     EXPECT_FALSE(drive.Exists("out/src"));
 }
 
+// Viewing an entry unpacks it without its path and opens it where it should then lie.
+TEST_F(ArchiveAdapter, ExtractWithoutPathsPutsTheEntryInTheTarget) {
+    drive.Write("src/sub/in.txt", "inside\n");
+    // The name as the archive's reader gives it: LHA keeps "\" between the parts.
+    const struct {
+        std::string_view format, pack, name;
+    } kFormats[] = {{"zip", "zip -q ../a.zip sub/in.txt", "sub/in.txt"},
+                    {"tar", "tar cf ../a.tar sub/in.txt", "sub/in.txt"},
+                    {"lha", "lha a ../a.lha sub/in.txt > /dev/null", "sub\\in.txt"}};
+    for (const auto& [format, pack, name] : kFormats) {
+        SCOPED_TRACE(format);
+        test::RunShell(std::string(pack), drive.HostPath("src"));
+        drive.MakeDirectory("out");
+        Run(std::string(format) + " extract ../a." + std::string(format), std::string(name) + "\n", "out");
+        EXPECT_EQ(drive.Names("out"), std::vector<std::string>{"in.txt"});
+        test::RunShell("rm -r out", drive.HostPath());
+    }
+}
+
+TEST_F(ArchiveAdapter, ArcPacksUnpacksAndErasesAndNeverOverwritesUnasked) {
+    const std::string password(20, 'p');
+    Run("arc add --password=" + password + " ../a.arc", "x1.txt\n-d\n");
+    Run("arc delete ../a.arc", "-d\n");
+    drive.MakeDirectory("out");
+    drive.Write("out/-d", "mine");
+    Run("arc extract --password=" + password + " ../a.arc", "x1.txt\n", "out");
+    EXPECT_EQ(drive.Read("out/x1.txt"), "x1.txt");
+    drive.Write("out/x1.txt", "changed");
+    const std::string said =
+        test::RunShell(adapter + " arc extract ../a.arc @../list 2>&1 || true", drive.HostPath("out"));
+    EXPECT_NE(said.find("exists already"), std::string::npos) << said;
+    EXPECT_EQ(drive.Read("out/x1.txt"), "changed");
+    Run("arc extract --force --password=" + password + " ../a.arc", "x1.txt\n", "out");
+    EXPECT_EQ(drive.Read("out/x1.txt"), "x1.txt");
+    EXPECT_EQ(drive.Read("out/-d"), "mine");
+}
+
 TEST_F(ArchiveAdapter, GzipUnpacksBesideAndKeepsItsInput) {
     test::RunShell("gzip -k x1.txt", drive.HostPath("src"));
     drive.MakeDirectory("out");

@@ -46,6 +46,7 @@ TEST_F(ArchiverSettings, SuppliedFileCallsTheArchiversOfThisSystem) {
     const auto arj = NewArchiverById(static_cast<std::uint8_t>(ArchiverId::Arj), ini);
     EXPECT_EQ(arj->texts.packer, "arj");
     EXPECT_EQ(arj->texts.extract, "e -p1 -hf4 -v -jycv");
+    EXPECT_EQ(NewArchiverById(static_cast<std::uint8_t>(ArchiverId::Arc), ini)->texts.unpacker, "qvarc arc");
     EXPECT_EQ(NewArchiverById(static_cast<std::uint8_t>(ArchiverId::Rar), ini)->texts.packer, "RAR32");
 }
 

@@ -3,9 +3,12 @@
 #include <set>
 #include <sstream>
 
+#include "archives/archive_reading.h"
 #include "archives/archive_search.h"
+#include "core/time/dates.h"
 #include "tests/support/archives/listed_entries.h"
 #include "tests/support/host/outside_program.h"
+#include "tests/support/host/scoped_time_zone.h"
 #include "tests/support/host/temp_drive.h"
 
 namespace archives {
@@ -86,6 +89,25 @@ TEST_F(OutsideArchivers, ArchivesListAsTheirOwnArchiversListThem) {
                                                                      : size;
             EXPECT_EQ(size, expected) << name;
         }
+    }
+}
+
+// Some formats keep Unix seconds and others a local DOS date and time: each entry shows the time that its file shows
+// on the disk, also away from UTC.
+TEST_F(OutsideArchivers, EntriesCarryTheirFilesLocalModificationTime) {
+    const test::ScopedTimeZone zone("XST-3");
+    test::RunShell("touch -d @981173106 a.txt", drive.HostPath("src"));  // 3 February 2001, 04:05:06 UTC
+    for (const Judge& judge : kJudges) {
+        // gcab writes the time in UTC where the format keeps local time.
+        if (judge.pack.find("a.txt") == std::string_view::npos || judge.sign == "CAB:") continue;
+        SCOPED_TRACE(judge.archive);
+        test::RunShell(judge.pack, drive.HostPath("src"));
+        std::optional<core::PackedTime> stamp;
+        ReadArchive("C:\\" + std::string(judge.archive), [&](const ArcEntry& entry) {
+            if (entry.name == "a.txt") stamp = entry.dateTime;
+            return true;
+        });
+        EXPECT_EQ(stamp, core::PackTime({2001, 2, 3, 7, 5, 6}));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/time/dates.h"
 #include "core/time/tick_timer.h"
 #include "tests/support/core/scoped_country.h"
+#include "tests/support/host/scoped_time_zone.h"
 #include "tests/support/host/scripted_clock.h"
 
 namespace core {
@@ -32,9 +33,10 @@ TEST(Dates, UnixTimesKeepYearsThatThePackedFormCannot) {
     EXPECT_EQ(UnixToDateTime(-1), (CalendarTime{1969, 12, 31, 23, 59, 58}));
     EXPECT_EQ(UnixToDateTime(4'107'542'400), (CalendarTime{2100, 3, 1}));
 
+    const test::ScopedTimeZone zone("XST-3");  // entries' times are shown in local time, as files' are
     EXPECT_EQ(UnixToPackedTime(0), 0x00210000U);
     EXPECT_EQ(UnixToPackedTime(INT64_MAX), 0xFF9FBF7DU);
-    EXPECT_EQ(UnpackTime(UnixToPackedTime(920'642'829)), (CalendarTime{1999, 3, 5, 14, 7, 8}));
+    EXPECT_EQ(UnpackTime(UnixToPackedTime(920'642'829)), (CalendarTime{1999, 3, 5, 17, 7, 8}));
 }
 
 TEST(Dates, DayNumbersCountFromTheFirstOf1900AndKnowTheCenturies) {
