@@ -153,7 +153,7 @@ panels::DirectoryContents TLinkDrive::ReadDirectory(panels::SortMode sortMode, p
     if (directory.size() > kRootLength) contents.files.Append(panels::NewParentRec(owner));
     std::optional<LinkListing> listing;
     if (ActiveLinkSession()) {
-        LinkOperation op(GetString(Text::LinkTitle));
+        LinkOperation op(GetString(Text::LinkTitle), LinkOperation::Shown::Quiet);
         if (op.WaitForConnection()) listing = op.Client().List(directory, mask.empty() ? "*.*" : mask);
     }
     if (!listing) {
@@ -183,7 +183,7 @@ panels::DirectoryContents TLinkDrive::ReadDirectory(panels::SortMode sortMode, p
 
 void TLinkDrive::FillInfoPanel(panels::TInfoLines& lines) {
     if (!ActiveLinkSession()) return;
-    LinkOperation op(GetString(Text::LinkTitle));
+    LinkOperation op(GetString(Text::LinkTitle), LinkOperation::Shown::Quiet);
     auto info = op.Client().DriveInfo(directory);
     if (!info) return;
     lines = {.title = GetString(Text::LinkInfoHeading), .path = GetDirectory()};
@@ -279,7 +279,7 @@ std::string TLinkDrive::MakeDirectory() {
     if (InputBox(GetString(Text::LinkMakeDirTitle), GetString(Text::LinkMakeDirLabel), name, 255) != Cmd::Ok) return {};
     name = core::TrimCopy(name);
     if (name.empty()) return {};
-    LinkOperation op(GetString(Text::LinkMakeDirTitle));
+    LinkOperation op(GetString(Text::LinkMakeDirTitle), LinkOperation::Shown::Quiet);
     if (!op.WaitForConnection()) return {};
     op.Client().MakeDirectory(directory, name);
     // The request has no answer; one that the other side has served comes before any later one.
@@ -294,7 +294,7 @@ std::string LinkDrives::GetLinkDriveSet() {
         return {};
     }
     if (CachedMask() == 0) {
-        LinkOperation op(GetString(Text::LinkTitle));
+        LinkOperation op(GetString(Text::LinkTitle), LinkOperation::Shown::Quiet);
         CachedMask() = op.Client().DriveMask().value_or(0);
     }
     std::string letters;

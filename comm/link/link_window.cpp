@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "comm/modem/modem.h"
 #include "comm/port/interrupts.h"
@@ -51,6 +52,28 @@ enum ProgressLine : int { StageLine = 1, BarLine = 2, BytesLine = 3 };
 
 class TLinkStatusView;
 TLinkStatusView* theView = nullptr;
+
+// Whether an Esc waits, looked for once a tick. Every other event stays, in its order, for what follows.
+bool EscWaiting(TCommTimer& next) {
+    if (!CommTimerExpired(next) || !Application()) return false;
+    CommTimerStart(next, 1);
+    bool esc = false;
+    std::vector<TEvent> kept;
+    for (;;) {
+        TEvent event;
+        Application()->PollEvent(event);
+        if (event.Empty()) break;
+        // A key that the status line made a command goes back as the key, to be bound again where it lands.
+        if (event.what == EventKind::Command && event.keyCode != Key::None && event.command != Cmd::Resize)
+            event = TEvent::OfKey(event.keyCode);
+        if (!esc && event.IsKey(Key::Esc))
+            esc = true;
+        else
+            kept.push_back(std::move(event));
+    }
+    for (const TEvent& event : kept) Application()->PutEvent(event);
+    return esc;
+}
 
 std::string Centred(std::string text) {
     if (text.empty()) return text;
@@ -236,10 +259,19 @@ LinkSession* ActiveLinkSession() { return theView ? &theView->Session() : nullpt
 
 void RegisterLinkWindow() { RegisterType<TLinkStatusView>(TLinkStatusView::kObjType); }
 
-LinkOperation::LinkOperation(std::string_view title) : session_(*ActiveLinkSession()), client_(session_, *this) {
-    box_ = std::make_unique<TProgressBox>(kProgressBounds, title);
-    box_->Open();
+LinkOperation::LinkOperation(std::string_view title, Shown shown)
+    : session_(*ActiveLinkSession()), client_(session_, *this), title_(title) {
+    if (shown == Shown::Box) Box();
+    CommTimerStart(nextEscCheck_, 0);
     Active();
+}
+
+TProgressBox& LinkOperation::Box() {
+    if (!box_) {
+        box_ = std::make_unique<TProgressBox>(kProgressBounds, title_);
+        box_->Open();
+    }
+    return *box_;
 }
 
 LinkOperation::~LinkOperation() = default;
@@ -256,7 +288,8 @@ void LinkOperation::Active() { CommTimerStart(inactivity_, CommSecsToTicks(kInac
 bool LinkOperation::TimedOutOrAborted() {
     if (aborted_) return true;
     bool stop = CommTimerExpired(inactivity_);
-    if (!stop && box_->CheckCancel()) stop = MessageBoxId(Text::LinkQuitQuestion, {}, kConfirmationBox) == Cmd::Yes;
+    if (!stop && (box_ ? box_->CheckCancel() : EscWaiting(nextEscCheck_)))
+        stop = MessageBoxId(Text::LinkQuitQuestion, {}, kConfirmationBox) == Cmd::Yes;
     if (stop) {
         session_.Restart();
         aborted_ = true;
@@ -266,7 +299,7 @@ bool LinkOperation::TimedOutOrAborted() {
 
 bool LinkOperation::WaitForConnection() {
     if (session_.Packets().IsConnected()) return true;
-    box_->SetLine(StageLine, GetString(Text::LinkWaitTitle));
+    Box().SetLine(StageLine, GetString(Text::LinkWaitTitle));
     TCommTimer steady;
     CommTimerStart(steady, kSteadyTicks);
     for (;;) {
@@ -274,7 +307,7 @@ bool LinkOperation::WaitForConnection() {
             CommTimerStart(steady, kSteadyTicks);
         else if (CommTimerExpired(steady))
             return true;
-        if (box_->CheckCancel()) return false;
+        if (Box().CheckCancel()) return false;
     }
 }
 
@@ -283,7 +316,7 @@ void LinkOperation::Stage(LinkStage stage, std::string_view name) {
                                 Text::LinkErasing};
     const TextId text = kTexts[static_cast<std::size_t>(stage)];
     const int room = kShownNameWidth - static_cast<int>(GetString(text).size()) + 2;
-    box_->SetLine(StageLine, Formatted(text, FitName(name, std::max(room, 8))));
+    Box().SetLine(StageLine, Formatted(text, FitName(name, std::max(room, 8))));
     box_->SetLine(BarLine, {});
     box_->SetLine(BytesLine, {});
     if (stage == LinkStage::Receiving || stage == LinkStage::Sending) {
@@ -297,15 +330,16 @@ void LinkOperation::Progress(std::uint64_t done, std::uint64_t total) {
     if (!CommTimerExpired(display_)) return;
     CommTimerStart(display_, kDisplayTicks);
     const auto clamp = [](std::uint64_t n) { return static_cast<std::int64_t>(std::min<std::uint64_t>(n, INT64_MAX)); };
-    box_->SetBar(BarLine, clamp(done), clamp(total), std::max(box_->size.x - kBarMargin, 1));
-    box_->SetLine(BytesLine,
-                  FormatLongSize(clamp(done)) + GetString(Text::TransferSizeOf) + FormatLongSize(clamp(total)));
-    if (std::string cps = LinkCpsText(done, CommTimerElapsed(transfer_)); !cps.empty()) box_->SetBottomTitle(cps);
+    TProgressBox& box = Box();
+    box.SetBar(BarLine, clamp(done), clamp(total), std::max(box.size.x - kBarMargin, 1));
+    box.SetLine(BytesLine,
+                FormatLongSize(clamp(done)) + GetString(Text::TransferSizeOf) + FormatLongSize(clamp(total)));
+    if (std::string cps = LinkCpsText(done, CommTimerElapsed(transfer_)); !cps.empty()) box.SetBottomTitle(cps);
 }
 
 void LinkOperation::Skipped(LinkSkip why, std::string_view name) {
     constexpr std::array kTexts{Text::SkippedExisting, Text::SkippedNotNewer, Text::LinkSkippedDirectoryLink};
-    box_->SetLine(StageLine, FitName(name, kShownNameWidth));
+    Box().SetLine(StageLine, FitName(name, kShownNameWidth));
     box_->SetBottomTitle(GetString(kTexts[static_cast<std::size_t>(why)]));
 }
 

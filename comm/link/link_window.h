@@ -27,7 +27,11 @@ std::string LinkCpsText(std::uint64_t done, std::uint64_t elapsedTicks);
 // question and the peer's errors.
 class LinkOperation final : public LinkWaiter {
 public:
-    explicit LinkOperation(std::string_view title);
+    // A short request (a listing, the drive information) shows no box: it looks only for an Esc, and keys typed
+    // meanwhile are kept for what follows. The box still comes when the link must first be waited for.
+    enum class Shown : std::uint8_t { Box, Quiet };
+
+    explicit LinkOperation(std::string_view title, Shown shown = Shown::Box);
     ~LinkOperation() override;
 
     // Offers to wait until the link is established; false when the user gave up.
@@ -43,9 +47,13 @@ public:
     LinkClient& Client() { return client_; }
 
 private:
+    tui::TProgressBox& Box();
+
     LinkSession& session_;
     LinkClient client_;
+    std::string title_;
     std::unique_ptr<tui::TProgressBox> box_;
+    TCommTimer nextEscCheck_;
     TCommTimer inactivity_;
     TCommTimer display_;
     TCommTimer transfer_;

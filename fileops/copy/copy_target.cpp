@@ -56,18 +56,20 @@ std::optional<CopyPlan> PlanCopyTarget(std::string_view typed, const panels::TFi
         return plan;
     }
 
+    // What comes before the name; GetDirPart would give a bare name whole.
+    const std::string name = GetFileName(target);
+    std::string dir = target.substr(0, target.size() - name.size());
     std::string expanded = ExpandPath(target);
-    if (!HasWildcards(GetFileName(target))) {
+    if (!HasWildcards(name)) {
         const bool isRoot = expanded.size() == 3 && expanded.ends_with(":\\");
-        const bool ownName = only && GetDirPart(target).empty() && target == only->longName;
+        const bool ownName = only && dir.empty() && target == only->longName;
         if (isRoot || IsSeparator(target.back()) || (!ownName && IsDirectory(expanded))) {
             plan.targetDir = WithSeparator(expanded);
             return plan;
         }
     }
 
-    std::string dir = GetDirPart(target);
-    plan.mask = GetFileName(target);
+    plan.mask = name;
     if (dir.empty()) plan.flags.Set(CopyFlag::NoTargetDir);
     if (dir == "\\") dir = GetRootPath(GetActiveDir());
     plan.targetDir = WithSeparator(ExpandPath(dir.empty() ? GetActiveDir() : dir));

@@ -81,13 +81,14 @@ bool SwitchToDiskDrive(TFilePanel& panel, char letter) {
 }
 
 void GoToPath(TFilePanel& panel, std::string_view path) {
+    // The other computer's path has its own drive colon after the prefix.
+    if (path.starts_with(kLinkPrefix)) path.remove_prefix(kLinkPrefix.size());
     std::string container(path);
     std::string inner;
     if (const std::size_t colon = InnerColon(path); colon != std::string_view::npos) {
         container = std::string(path.substr(0, colon));
         inner = std::string(path.substr(colon + 1));
     }
-    if (container.starts_with(kLinkPrefix)) container.erase(0, kLinkPrefix.size());
     // Within the archive that the panel shows, only the inner directory changes.
     if (!inner.empty() && panel.Kind() == DriveKind::Archive &&
         GetContainerPath(panel.Drive().GetDirectory()) == container) {

@@ -78,6 +78,19 @@ TEST(LinkInTmux, ErasingOnTheOtherComputerAsksAboutDirectoriesAndReadOnlyFiles) 
     one.Press("Ctrl+F9").WaitFor("COM2 ").Press("Esc").WaitFor("Close the link").Press("Enter").WaitForGone("LINK:");
 }
 
+TEST(LinkInTmux, KeysTypedWhileTheOtherComputerListsADirectoryAreKept) {
+    PtyPeer relay(kRelay);
+    ASSERT_FALSE(relay.Device().empty());
+    TmuxSession one, two;
+    MapPort(one, relay.Device());
+    // A listing long enough to take more than a moment over the line. The right panel is the active one.
+    for (int i = 0; i < 1000; ++i) two.sandbox.Write("many/file" + std::to_string(1000 + i), "");
+    LinkBoth(one, two, relay);
+    one.Press("Alt+F2").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("many").Press("Enter");
+    one.WaitFor("LINK:C:\\many").WaitFor("file1000");
+    one.Press("Ctrl+R Home Down Ins").WaitFor(" in 1 file");
+}
+
 TEST(LinkInTmux, TheLinkWindowComesBackWithTheDesktopAndQuittingAsks) {
     PtyPeer relay(kRelay);
     ASSERT_FALSE(relay.Device().empty());

@@ -58,6 +58,15 @@ TEST(CopyTarget, TypedTextBecomesADirectoryAMaskOrADevice) {
         EXPECT_EQ(plan->targetDir, dir) << typed;
         EXPECT_EQ(plan->mask, "*.*") << typed;
     }
+    // A bare name is a new name in the current directory, whether or not it is the entry's own (as it is when both
+    // panels show one directory, or a file comes from another computer).
+    for (const std::string_view typed : {"b.txt", "a.txt"}) {
+        const auto plan = PlanCopyTarget(typed, Entries({"C:\\src\\a.txt"}), CopyMode::Ask, {});
+        ASSERT_TRUE(plan) << typed;
+        EXPECT_EQ(plan->targetDir, "C:\\dst\\") << typed;
+        EXPECT_EQ(plan->mask, typed);
+        EXPECT_TRUE(plan->flags.Has(CopyFlag::NoTargetDir)) << typed;
+    }
     EXPECT_FALSE(PlanCopyTarget("  ", Entries({"C:\\src\\a.txt"}), CopyMode::Ask, {}));
     const auto device = PlanCopyTarget("COM1", Entries({"C:\\src\\a.txt"}), CopyMode::Ask, CopyFlag::Move);
     EXPECT_FALSE(device->flags.Has(CopyFlag::Move));  // what goes to a port is never erased

@@ -133,6 +133,33 @@ TEST_F(PanelOperationsTest, ADirectoryWhosePathWouldBeTooLongIsRefusedWithAMessa
     EXPECT_EQ(Panel().dirText, dos);
 }
 
+// Stands for the other computer's drive: every directory holds one directory "sub".
+class RemoteDrive : public TDrive {
+public:
+    explicit RemoteDrive(DriveOwner* panel) : TDrive(DriveKind::Link, panel, 0) { directory = "C:\\"; }
+    host::Status ChangeDir(std::string_view path) override {
+        directory = path;
+        return {};
+    }
+    std::string GetDirText() const override { return "LINK:" + directory; }
+    std::string GetDirectory() const override { return GetDirText(); }
+    DirectoryContents ReadDirectory(SortMode sortMode, PanelOptions options, std::string_view) override {
+        DirectoryContents contents{.files = TFileRecList(sortMode)};
+        contents.files.panelOptions = options;
+        contents.files.Append(
+            NewFileRecFromSearch("sub", {}, 0, 0, host::FileAttr::Directory, SharePath(GetDirText())));
+        return contents;
+    }
+};
+
+TEST_F(PanelOperationsTest, EnterOnADirectoryOfTheOtherComputerEntersIt) {
+    InstallDrive(Panel(), std::make_unique<RemoteDrive>(&Panel()));
+    PutCursorOn("sub");
+    EnterCurrent(Panel());
+    Play();
+    EXPECT_EQ(Panel().dirText, "LINK:C:\\sub");
+}
+
 TEST_F(PanelOperationsTest, ErasingTheSelectionPutsTheCursorOnTheFirstFileAfterItThatStays) {
     DiskEraser eraser(drive);
     Wired<EraseTool>() = &eraser;
