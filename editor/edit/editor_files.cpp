@@ -179,7 +179,7 @@ void TEditor::ForgetFileName() {
 bool TEditor::LoadFile(const std::string& path) {
     if (role_ == EditorRole::Clipboard) {
         TLineList lines;
-        for (const std::string& line : ClipboardLines()) lines.Append({line, false});
+        for (std::string& line : ClipboardStreamToLines()) lines.Append({std::move(line), false});
         text_.SetLines(std::move(lines));
         text_.lineEndStyle = LineEndStyle::Undecided;
         AfterLoad({});
@@ -278,7 +278,7 @@ bool TEditor::SaveFile() {
         ClipLines lines;
         for (std::int32_t index = 0; index < text_.LineCount(); ++index) lines.push_back(text_.GetLine(index));
         ClipboardLines() = lines;
-        CopyLinesToClipboard(lines);
+        ReplaceClipboardStream(lines);
         // A paste reads the outside clipboard first, which would otherwise give back the text before the changes.
         if (app::GetSystemSettings().flags.Has(app::SystemFlag::OutsideClipboard)) CopyClipboardToWindows();
         text_.MarkSaved();

@@ -491,6 +491,7 @@ TEST_F(EditorWindowTest, CtrlUJumpsToTheEdgeOfTheWordOrOfTheSeparatorsAtTheCurso
 TEST_F(EditorWindowTest, TheClipboardWindowsChangesAreWhatTheNextPasteGivesWithTheOutsideClipboardOn) {
     app::GetSystemSettings().flags.Set(app::SystemFlag::OutsideClipboard);
     core::ClipboardLines() = {"before"};
+    core::CopyLinesToClipboard(core::ClipboardLines());
     core::CopyClipboardToWindows();
     auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::Clipboard, {});
     ASSERT_TRUE(window);
@@ -501,6 +502,24 @@ TEST_F(EditorWindowTest, TheClipboardWindowsChangesAreWhatTheNextPasteGivesWithT
     core::PasteFromWindows(true);
     EXPECT_EQ(core::ClipboardLines(), (core::ClipLines{"before and after"}));
     app::GetSystemSettings().flags.Clear(app::SystemFlag::OutsideClipboard);
+}
+
+TEST_F(EditorWindowTest, TheClipboardWindowEditsTheRecordOfClipsAndSavesItAsTheOnlyOne) {
+    core::TheClipboard() = {};
+    core::CopyLinesToClipboard({"old", ""});
+    core::CopyLinesToClipboard({"", "new"});
+    core::ClipboardLines() = {"", "new"};
+    auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::Clipboard, {});
+    ASSERT_TRUE(window);
+    TEditor& clipboard = *window->Editor();
+    ASSERT_EQ(clipboard.Text().LineCount(), 4);
+    EXPECT_EQ(clipboard.Text().GetLine(0), "old");
+    EXPECT_EQ(clipboard.Text().GetLine(3), "new");
+    clipboard.Text().SetCursor({0, 1});
+    clipboard.Text().TypeText("x");
+    ASSERT_TRUE(clipboard.SaveFile());
+    EXPECT_EQ(core::ClipboardStreamToLines(), (core::ClipLines{"old", "x", "", "new"}));
+    EXPECT_EQ(core::ClipboardStream(), std::string("\3old\1x\0\3new\0", 12));
 }
 
 TEST_F(EditorWindowTest, AMacroMovesTheCursorAndSetsTheInsertModeByName) {
