@@ -478,11 +478,14 @@ TEditor::TEditor(TStream& stream) : TView(stream) {
     state.delta = stream.ReadPoint();
     state.cursor = stream.ReadPoint();
     state.insertMode = stream.Read<bool>();
+    const auto drawingMode = stream.Read<std::int16_t>();
     state.block = stream.ReadRect();
     state.blockVisible = stream.Read<bool>();
-    if (state.codePage < 1 || state.codePage > 3 || storedLineEnd_ > static_cast<std::uint8_t>(LineEndStyle::LfCr)) {
+    if (state.codePage < 1 || state.codePage > 3 || storedLineEnd_ > static_cast<std::uint8_t>(LineEndStyle::LfCr) ||
+        drawingMode < 0 || drawingMode > static_cast<std::int16_t>(LineDrawMode::Double)) {
         stream.Reject();
     }
+    drawing_.mode = static_cast<LineDrawMode>(drawingMode);
     text_.rules = EditingRules::FromSettings(app::GetEditorSettings());
 }
 
@@ -505,6 +508,7 @@ void TEditor::Store(TStream& stream) const {
     stream.WritePoint(state.delta);
     stream.WritePoint(state.cursor);
     stream.Write(state.insertMode);
+    stream.Write<std::int16_t>(static_cast<std::int16_t>(drawing_.mode));
     stream.WriteRect(state.block);
     stream.Write(state.blockVisible);
 }

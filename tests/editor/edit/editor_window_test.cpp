@@ -329,6 +329,8 @@ TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) 
     editor.Text().SetCursor({1, 2});
     editor.Text().marks[2] = {0, 1};
     editor.Text().lineEndStyle = LineEndStyle::CrLf;
+    SendCommand(&editor, Cmd::EditorLineDrawing);
+    SendCommand(&editor, Cmd::EditorLineDrawing);
     core::TMemoryStream stream;
     stream.Put(editor.owner);
     drive.Write("s.txt", "one\ntwo\nthree\nfour\n");
@@ -347,6 +349,7 @@ TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) 
     EXPECT_EQ(loaded.Text().Cursor(), (core::TPoint{1, 2}));
     EXPECT_EQ(loaded.Text().marks[2], (core::TPoint{0, 1}));
     EXPECT_EQ(loaded.Text().lineEndStyle, LineEndStyle::CrLf);
+    EXPECT_EQ(loaded.DrawingMode(), LineDrawMode::Double);
     EXPECT_EQ(loaded.FileName(), "C:\\s.txt");
 }
 
