@@ -69,11 +69,12 @@ void TUserScreenView::Store(TStream& stream) const {
     }
 }
 
-void ShowUserScreenWindow(bool check) {
-    tui::Desktop()->Insert(std::make_unique<TUserScreenView>(check));
+TUserScreenView* ShowUserScreenWindow(bool check) {
+    TUserScreenView* view = tui::Desktop()->Insert(std::make_unique<TUserScreenView>(check));
     ScreenImage present = host::TheTerminal().video;
     present.cursor = {};
     Screen().startupScreen = std::move(present);
+    return view;
 }
 
 }  // namespace app

@@ -27,7 +27,8 @@ private:
     bool loaded_ = false;
 };
 
-// Keeps the user screen over the next command, and meanwhile shows the present screen in its place.
-void ShowUserScreenWindow(bool check);
+// Keeps the user screen over the next command, and meanwhile shows the present screen in its place. The view that
+// keeps it is handed back.
+TUserScreenView* ShowUserScreenWindow(bool check);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/directories.h"
 #include "app/run/pending_open.h"
 #include "app/run/run_command.h"
+#include "app/run/user_screen_view.h"
 #include "archives/archive_reading.h"
 #include "archives/drive/arc_drive.h"
 #include "archives/drive/archive_operations.h"
@@ -11,6 +12,7 @@
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/paths.h"
+#include "core/screen/screen.h"
 #include "panels/drives/archived_entries.h"
 #include "panels/panel/file_panel.h"
 #include "panels/panel/panel_messages.h"
@@ -18,6 +20,7 @@
 #include "resources/archives/archive_drive.h"
 #include "resources/panels/commands.h"
 #include "tui/program/all_views.h"
+#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 
 namespace archives {
@@ -78,7 +81,15 @@ std::unique_ptr<TDrive> OpenInner(std::string_view archive, std::string_view inn
 std::unique_ptr<TDrive> ListExternally(ExternalLister lister) {
     if (TFilePanel* panel = ActivePanel()) panel->awaitingDrive = true;
     app::SetPendingOpen(app::PendingAction::ReadListing, std::string_view(lister.restartAction).substr(1));
+    // The lister's output is of no interest: the user screen keeps what the last command left.
+    std::optional<ScreenImage> userScreen = Screen().startupScreen;
+    const tui::ViewRef<app::TUserScreenView> keeper = userScreen ? app::ShowUserScreenWindow(false) : nullptr;
     app::RunJob(lister.job);
+    // Still here: the lister was not run.
+    if (keeper) {
+        tui::Desktop()->Delete(keeper);
+        Screen().startupScreen = std::move(userScreen);
+    }
     app::SetPendingErase({});
     if (TFilePanel* panel = ActivePanel()) panel->awaitingDrive = false;
     return nullptr;

@@ -81,10 +81,21 @@ void CopyLinesToClipboard(const ClipLines& lines) {
 }
 
 ClipLines ClipboardStreamToLines() {
-    ClipLines lines = ParseStream(ClipboardStream());
-    std::erase(lines, std::string());
-    std::reverse(lines.begin(), lines.end());
+    const Clipboard& clipboard = TheClipboard();
+    ClipLines lines = ParseStream(clipboard.stream);
+    // A stream loaded from a larger limit gives no more than fits this one.
+    std::int64_t size = 0;
+    const auto beyond = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        size += 1 + std::ssize(line);
+        return size > clipboard.maxClipboardSize && &line != &lines.front();
+    });
+    lines.erase(beyond, lines.end());
     return lines;
+}
+
+void ReplaceClipboardStream(const ClipLines& lines) {
+    ClipboardStream().clear();
+    CopyLinesToClipboard(lines);
 }
 
 bool CollectionToWinClipboard(const ClipLines& lines) {

@@ -179,7 +179,7 @@ void TEditor::ForgetFileName() {
 bool TEditor::LoadFile(const std::string& path) {
     if (role_ == EditorRole::Clipboard) {
         TLineList lines;
-        for (const std::string& line : ClipboardLines()) lines.Append({line, false});
+        for (std::string& line : ClipboardStreamToLines()) lines.Append({std::move(line), false});
         text_.SetLines(std::move(lines));
         text_.lineEndStyle = LineEndStyle::Undecided;
         AfterLoad({});
@@ -278,7 +278,7 @@ bool TEditor::SaveFile() {
         ClipLines lines;
         for (std::int32_t index = 0; index < text_.LineCount(); ++index) lines.push_back(text_.GetLine(index));
         ClipboardLines() = lines;
-        CopyLinesToClipboard(lines);
+        ReplaceClipboardStream(lines);
         // A paste reads the outside clipboard first, which would otherwise give back the text before the changes.
         if (app::GetSystemSettings().flags.Has(app::SystemFlag::OutsideClipboard)) CopyClipboardToWindows();
         text_.MarkSaved();
@@ -478,11 +478,14 @@ TEditor::TEditor(TStream& stream) : TView(stream) {
     state.delta = stream.ReadPoint();
     state.cursor = stream.ReadPoint();
     state.insertMode = stream.Read<bool>();
+    const auto drawingMode = stream.Read<std::int16_t>();
     state.block = stream.ReadRect();
     state.blockVisible = stream.Read<bool>();
-    if (state.codePage < 1 || state.codePage > 3 || storedLineEnd_ > static_cast<std::uint8_t>(LineEndStyle::LfCr)) {
+    if (state.codePage < 1 || state.codePage > 3 || storedLineEnd_ > static_cast<std::uint8_t>(LineEndStyle::LfCr) ||
+        drawingMode < 0 || drawingMode > static_cast<std::int16_t>(LineDrawMode::Double)) {
         stream.Reject();
     }
+    drawing_.mode = static_cast<LineDrawMode>(drawingMode);
     text_.rules = EditingRules::FromSettings(app::GetEditorSettings());
 }
 
@@ -505,6 +508,7 @@ void TEditor::Store(TStream& stream) const {
     stream.WritePoint(state.delta);
     stream.WritePoint(state.cursor);
     stream.Write(state.insertMode);
+    stream.Write<std::int16_t>(static_cast<std::int16_t>(drawing_.mode));
     stream.WriteRect(state.block);
     stream.Write(state.blockVisible);
 }

@@ -6,6 +6,7 @@
 #include "app/settings/file_op_settings.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
+#include "core/files/name_column.h"
 #include "core/text/strings.h"
 #include "core/time/tick_timer.h"
 #include "fileops/job/failure_text.h"
@@ -26,6 +27,7 @@
 #include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
+#include "tui/views/draw_buffer.h"
 #include "tui/views/view.h"
 #include "tui/views/view_ref.h"
 
@@ -114,8 +116,8 @@ void OpenManager(Spooler& state) {
     auto dialog = LoadDialog(Dlg::PrintManager);
     TProgram* program = Application();
     if (dialog && program) {
-        // The progress line takes the place of the dialog file's label, and carries the queue through a restart.
-        TLabel& label = dialog.Find(Dlg::PrintManagerData::kProgress);
+        // The progress lines take the place of the dialog file's text, and carry the queue through a restart.
+        TStaticText& label = dialog.Find(Dlg::PrintManagerData::kProgress);
         dialog->InsertBefore(std::make_unique<TPrintProgress>(label.GetBounds()), &label);
         dialog->Delete(&label);
         // Behind the other windows, so that work goes on where it was while the files print.
@@ -126,13 +128,35 @@ void OpenManager(Spooler& state) {
     state.windowOpen = true;  // without a window, the next pass stops printing
 }
 
-std::string ProgressText(const Spooler& state) {
+constexpr char kSentMark = '\xDB';
+constexpr char kUnsentMark = '\xB1';
+constexpr int kPercentColumns = 6;  // a blank, the percentage and "%" beside the bar
+
+// The first line: what is being printed, or why nothing is.
+std::string ProgressText(const Spooler& state, int width) {
     if (!state.spooler) return GetString(Text::PrintQueueEmpty);
     const TPrintSpooler& spooler = *state.spooler;
     if (spooler.Paused() || spooler.Queue().empty()) return GetString(Text::PrintQueueEmpty);
-    std::string progress = GetString(Text::PrintingNow) + ShownName(spooler.Queue().front());
-    if (spooler.Size() > 0) progress += "  " + std::to_string((spooler.Sent() + 1) * 100 / (spooler.Size() + 1)) + "%";
-    return progress;
+    const std::string heading = GetString(Text::PrintingNow);
+    const int room = std::max(1, width - static_cast<int>(heading.size()));
+    return heading + FormatNameColumnAlt(spooler.Queue().front(), room);
+}
+
+// The second line, while a file that is not empty is printed: a bar of what has been sent, and the percentage.
+std::string ProgressBar(const Spooler& state, int width) {
+    if (!state.spooler) return {};
+    const TPrintSpooler& spooler = *state.spooler;
+    if (spooler.Paused() || spooler.Queue().empty() || spooler.Size() <= 0) return {};
+    const int bar = std::max(0, width - kPercentColumns);
+    const auto sent = static_cast<int>(std::min(spooler.Sent(), spooler.Size()) * bar / spooler.Size());
+    const std::string percent = std::to_string((spooler.Sent() + 1) * 100 / (spooler.Size() + 1));
+    return std::string(static_cast<std::size_t>(sent), kSentMark) +
+           std::string(static_cast<std::size_t>(bar - sent), kUnsentMark) + ' ' +
+           std::string(percent.size() < 2 ? 1 : 0, ' ') + percent + '%';
+}
+
+std::string ProgressLines(const Spooler& state, int width) {
+    return ProgressText(state, width) + '\n' + ProgressBar(state, width);
 }
 
 void ShowQueue(Spooler& state) {
@@ -146,10 +170,12 @@ void ShowQueue(Spooler& state) {
             list->NewList(std::move(names), std::min(list->focused, static_cast<int>(state.shownQueue.size())));
         }
     }
-    std::string progress = ProgressText(state);
+    auto* line = FindControl(window, kProgressLine);
+    if (!line) return;
+    std::string progress = ProgressLines(state, line->size.x);
     if (progress == state.shownProgress) return;
     state.shownProgress = std::move(progress);
-    if (auto* line = FindControl(window, kProgressLine)) line->DrawView();
+    line->DrawView();
 }
 
 }  // namespace
@@ -194,7 +220,17 @@ void TPrintProgress::Store(TStream& stream) const {
     stream.Write<std::int64_t>(state.spooler ? state.spooler->Delivered() : 0);
 }
 
-std::string TPrintProgress::GetText() const { return ProgressText(TheSpooler()); }
+std::string TPrintProgress::GetText() const { return ProgressText(TheSpooler(), size.x); }
+
+void TPrintProgress::Draw() {
+    const Attr color = GetColor(1);
+    const std::string lines[] = {ProgressText(TheSpooler(), size.x), ProgressBar(TheSpooler(), size.x)};
+    for (int y = 0; y < size.y; ++y) {
+        TDrawBuffer row(color);
+        if (y < std::ssize(lines)) row.MoveStr(0, lines[y], color);
+        WriteLine(y, row);
+    }
+}
 
 void TPrintProgress::HandleEvent(TEvent& event) {
     TStaticText::HandleEvent(event);

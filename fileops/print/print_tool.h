@@ -18,8 +18,9 @@ public:
     using TCollection::TCollection;
 };
 
-// The line under the print queue that tells what is being printed. It carries the queue, the device and the place in
-// the file being printed through the desktop file, so that printing goes on after a restart where it stopped.
+// The two lines under the print queue that tell what is being printed and how far it has gone. It carries the queue,
+// the device and the place in the file being printed through the desktop file, so that printing goes on after a restart
+// where it stopped.
 class TPrintProgress : public tui::TStaticText {
 public:
     static constexpr std::uint16_t kObjType = 5358;
@@ -29,6 +30,7 @@ public:
     void Store(core::TStream& stream) const override;
 
     std::string GetText() const override;
+    void Draw() override;
     // Answers the window list for the print manager, whose dialog would not.
     void HandleEvent(tui::TEvent& event) override;
     void Awaken() override;

@@ -21,6 +21,7 @@ using Kind = SplitFailure::Kind;
 constexpr std::int64_t kPiece = std::int64_t{1} << 20;
 constexpr std::size_t kComparePiece = std::size_t{1} << 16;
 constexpr int kScratchTries = 100;
+constexpr std::int64_t kLeastFreeForVolume = 512;  // below this, not even a volume's start is written
 
 bool Same(File& first, std::int64_t firstAt, File& second, std::int64_t secondAt, std::int64_t length) {
     std::vector<std::uint8_t> a(kComparePiece), b(kComparePiece);
@@ -102,6 +103,11 @@ private:
         return !volume || volume->freeBytes >= needed;
     }
 
+    static bool HasLeastRoom(const std::string& name) {
+        const auto volume = GetVolumeInfo(GetDirPart(name));
+        return !volume || volume->freeBytes >= kLeastFreeForVolume;
+    }
+
     // When the disk may be too small for this volume, an old volume of the same name on it is offered for erasing;
     // false stops the split. The volumes that this split wrote are not old.
     bool MakeRoomOfOldVolumes(const std::string& name) {
@@ -146,6 +152,9 @@ private:
             return std::nullopt;
         }
         if (!MakeRoomOfOldVolumes(name)) return std::nullopt;
+        while (!HasLeastRoom(name)) {
+            if (!observer_.AskForRoom()) return std::nullopt;
+        }
         auto volume = CreateAsked(name, observer_, Kind::CannotMakeVolume);
         if (!volume) return std::nullopt;
         madeVolumes_.push_back(name);

@@ -54,6 +54,8 @@ public:
     virtual OldVolume AskEraseOldVolume(std::string_view path) = 0;
     // A full disk: true when another one is in place for this volume.
     virtual bool AskNextDisk(int volume) = 0;
+    // Too little room for even a volume's start: true when room has been made, or another disk put in.
+    virtual bool AskForRoom() = 0;
     // Where the volume is, when it is not where the one before was; none stops the join.
     virtual std::optional<std::string> AskVolumeDirectory(int volume, std::string_view dir) = 0;
     virtual void Report(const SplitFailure& failure) = 0;

@@ -83,6 +83,10 @@ public:
                                    {BoxKind::Information, kOkCancel}) == Cmd::Ok);
     }
 
+    bool AskForRoom() override {
+        return Asked(MessageBoxId(Text::DiskAlmostFull, {}, {BoxKind::Warning, kOkCancel}) == Cmd::Ok);
+    }
+
     std::optional<std::string> AskVolumeDirectory(int volume, std::string_view dir) override {
         Dlg::VolumeDirectoryData data{.volume = std::to_string(volume), .directory = std::string(dir)};
         const CommandId answer = ExecResource(Dlg::VolumeDirectory, data);

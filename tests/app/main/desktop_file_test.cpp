@@ -10,6 +10,8 @@
 #include "host/process/loader_link.h"
 #include "panels/drives/temp_list.h"
 #include "panels/records/file_rec.h"
+#include "panels/tools/archive_tool.h"
+#include "panels/tools/wired.h"
 #include "resources/app/commands.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/main/main_app_test.h"
@@ -138,6 +140,17 @@ TEST_F(DesktopFile, TheUserScreenOutlastsAListersOutput) {
     Restart();
     EXPECT_EQ(Screen().startupScreen->cells.back().ch, 'x');
     EXPECT_EQ(Desktop()->Find<app::TUserScreenView>(), nullptr);
+}
+
+TEST_F(DesktopFile, AnArchiveListedByItsArchiverLeavesTheUserScreenAsItWas) {
+    drive.Write("a.uc2", std::string("UC2\x1A", 4) + std::string(60, '\0'));
+    Screen().startupScreen.emplace().Reset(host::kLargestScreen);
+    Screen().startupScreen->cells.back().ch = 'x';
+    EXPECT_EQ(panels::Wired<panels::ArchiveTool>()->OpenContainer("C:\\a.uc2", 0), nullptr);
+    ASSERT_EQ(handOvers.size(), 1u);
+    Screen().startupScreen->cells.back().ch = 'y';  // what the lister wrote
+    Restart();
+    EXPECT_EQ(Screen().startupScreen->cells.back().ch, 'x');
 }
 
 TEST_F(DesktopFile, ATemporaryListBeyondItsRecordsLengthComesBackWithTheWindowsBehindIt) {

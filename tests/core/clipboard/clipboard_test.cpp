@@ -18,15 +18,26 @@ protected:
 
 TEST_F(Clips, AnEmptyLineDoesNotEndTheStream) {
     CopyLinesToClipboard({"a", ""});
-    CopyLinesToClipboard({"xy"});
-    EXPECT_EQ(ClipboardStream(), "\1a\0\2xy\0"s);
-    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"xy", "a"}));
+    CopyLinesToClipboard({"xy", ""});
+    EXPECT_EQ(ClipboardStream(), "\1a\0\2xy\0\0"s);
+    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"a", "", "xy", ""}));
+    ReplaceClipboardStream({"", "b"});
+    EXPECT_EQ(ClipboardStream(), "\0\1b\0"s);
+    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"", "b"}));
+}
+
+TEST_F(Clips, AStreamFromALargerLimitIsReadOnlyAsFarAsTheLimit) {
+    ClipboardStream() = "\3one\3two\3six\0"s;
+    TheClipboard().maxClipboardSize = 8;
+    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"one", "two"}));
+    TheClipboard().maxClipboardSize = 1;
+    EXPECT_EQ(ClipboardStreamToLines(), ClipLines{"one"});
 }
 
 TEST_F(Clips, TrimmingDropsTheOldestLinesAndNeverTheNewest) {
     TheClipboard().maxClipboardSize = 9;
     for (const char* line : {"one", "two", "six"}) CopyLinesToClipboard({line});
-    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"six", "two"}));
+    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"two", "six"}));
     CopyLinesToClipboard({"longer than the limit"});
     EXPECT_EQ(ClipboardStreamToLines(), ClipLines{"longer than the limit"});
 }
@@ -34,7 +45,7 @@ TEST_F(Clips, TrimmingDropsTheOldestLinesAndNeverTheNewest) {
 TEST_F(Clips, ADamagedStreamKeepsItsWholeLines) {
     ClipboardStream() = "\1a\77cut";
     CopyLinesToClipboard({std::string(256, 'x')});
-    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"x", std::string(255, 'x'), "a"}));
+    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"a", std::string(255, 'x'), "x"}));
 }
 
 TEST_F(Clips, OutsideTextIsBrokenIntoLines) {
@@ -60,7 +71,7 @@ TEST_F(Clips, PastingTheSameTextTwiceRecordsItOnce) {
     terminal.SetClipboard("a\nb");
     PasteFromWindows(true);
     PasteFromWindows(true);
-    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"b", "a"}));
+    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"a", "b"}));
 }
 
 TEST_F(Clips, OurOwnCopyComesBackUnbroken) {

@@ -329,6 +329,8 @@ TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) 
     editor.Text().SetCursor({1, 2});
     editor.Text().marks[2] = {0, 1};
     editor.Text().lineEndStyle = LineEndStyle::CrLf;
+    SendCommand(&editor, Cmd::EditorLineDrawing);
+    SendCommand(&editor, Cmd::EditorLineDrawing);
     core::TMemoryStream stream;
     stream.Put(editor.owner);
     drive.Write("s.txt", "one\ntwo\nthree\nfour\n");
@@ -347,6 +349,7 @@ TEST_F(EditorWindowTest, AStoredWindowComesBackWithItsTextReadAgainAndItsPlace) 
     EXPECT_EQ(loaded.Text().Cursor(), (core::TPoint{1, 2}));
     EXPECT_EQ(loaded.Text().marks[2], (core::TPoint{0, 1}));
     EXPECT_EQ(loaded.Text().lineEndStyle, LineEndStyle::CrLf);
+    EXPECT_EQ(loaded.DrawingMode(), LineDrawMode::Double);
     EXPECT_EQ(loaded.FileName(), "C:\\s.txt");
 }
 
@@ -491,6 +494,7 @@ TEST_F(EditorWindowTest, CtrlUJumpsToTheEdgeOfTheWordOrOfTheSeparatorsAtTheCurso
 TEST_F(EditorWindowTest, TheClipboardWindowsChangesAreWhatTheNextPasteGivesWithTheOutsideClipboardOn) {
     app::GetSystemSettings().flags.Set(app::SystemFlag::OutsideClipboard);
     core::ClipboardLines() = {"before"};
+    core::CopyLinesToClipboard(core::ClipboardLines());
     core::CopyClipboardToWindows();
     auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::Clipboard, {});
     ASSERT_TRUE(window);
@@ -501,6 +505,24 @@ TEST_F(EditorWindowTest, TheClipboardWindowsChangesAreWhatTheNextPasteGivesWithT
     core::PasteFromWindows(true);
     EXPECT_EQ(core::ClipboardLines(), (core::ClipLines{"before and after"}));
     app::GetSystemSettings().flags.Clear(app::SystemFlag::OutsideClipboard);
+}
+
+TEST_F(EditorWindowTest, TheClipboardWindowEditsTheRecordOfClipsAndSavesItAsTheOnlyOne) {
+    core::TheClipboard() = {};
+    core::CopyLinesToClipboard({"old", ""});
+    core::CopyLinesToClipboard({"", "new"});
+    core::ClipboardLines() = {"", "new"};
+    auto window = TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::Clipboard, {});
+    ASSERT_TRUE(window);
+    TEditor& clipboard = *window->Editor();
+    ASSERT_EQ(clipboard.Text().LineCount(), 4);
+    EXPECT_EQ(clipboard.Text().GetLine(0), "old");
+    EXPECT_EQ(clipboard.Text().GetLine(3), "new");
+    clipboard.Text().SetCursor({0, 1});
+    clipboard.Text().TypeText("x");
+    ASSERT_TRUE(clipboard.SaveFile());
+    EXPECT_EQ(core::ClipboardStreamToLines(), (core::ClipLines{"old", "x", "", "new"}));
+    EXPECT_EQ(core::ClipboardStream(), std::string("\3old\1x\0\3new\0", 12));
 }
 
 TEST_F(EditorWindowTest, AMacroMovesTheCursorAndSetsTheInsertModeByName) {

@@ -24,5 +24,19 @@ TEST_F(PrintToolTest, TheFilePrintedToIsOfferedAgainNextTime) {
     EXPECT_EQ(tui::HistoryStr(kPrintFileHistory, 0), "out.prn");
 }
 
+TEST_F(PrintToolTest, TheManagerShowsABarOfWhatHasBeenSentUnderTheName) {
+    drive.Write("long.txt", std::string(4000, 'x'));
+    app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
+    const app::PrinterSetupRecord kept = setup;
+    setup.device = app::PrinterDevice::Nul;
+    PrintFile("C:\\long.txt");
+    PrintIdle();
+    setup = kept;
+    Play();
+    EXPECT_TRUE(terminal.Shows("Printing C:\\long.txt"));
+    EXPECT_TRUE(terminal.Shows("\u2588\u2592"));
+    EXPECT_TRUE(terminal.Shows("%"));
+}
+
 }  // namespace
 }  // namespace fileops

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/files/files.h"
 #include "fileops/split/volume_header.h"
 #include "tests/support/host/faulty_drive.h"
@@ -23,6 +25,8 @@ public:
     OldVolume oldVolume = OldVolume::Keep;
     Names oldVolumeQuestions;
     std::vector<SplitFailure> failures;
+    std::function<bool()> makeRoom;
+    int roomQuestions = 0;
 
     bool PollSplitCancel() override { return false; }
     void ShowSplitProgress(std::string_view, std::int64_t, std::int64_t, std::int64_t) override {}
@@ -35,6 +39,10 @@ public:
         return oldVolume;
     }
     bool AskNextDisk(int) override { return false; }
+    bool AskForRoom() override {
+        ++roomQuestions;
+        return makeRoom && makeRoom();
+    }
     std::optional<std::string> AskVolumeDirectory(int, std::string_view) override {
         if (directories.empty()) return std::nullopt;
         std::string dir = directories.front();
@@ -109,6 +117,30 @@ TEST_F(SplitJoin, AnOldVolumeWhereAWholeDiskIsFilledMayBeErasedFirst) {
         EXPECT_EQ(user.oldVolumeQuestions, Names{"C:\\a.d07"});
         EXPECT_EQ(drive.Names(""), c.left);
     }
+}
+
+TEST_F(SplitJoin, ADiskWithoutRoomForAVolumesStartIsAskedForUntilThereIsRoom) {
+    drive.Write("a.txt", "data");
+    test::FaultyDrive faults;
+    struct Case {
+        std::int64_t free;
+        bool madeRoom;
+        int questions;
+        bool done;
+    };
+    for (const Case c : {Case{512, false, 0, true}, Case{511, false, 1, false}, Case{0, true, 2, true}}) {
+        Shell("rm -f a.d*");
+        faults.SetFreeSpace(c.free);
+        user.roomQuestions = 0;
+        user.makeRoom = [&, asked = 0]() mutable {
+            if (++asked == 2) faults.SetFreeSpace(512);
+            return c.madeRoom;
+        };
+        EXPECT_EQ(SplitFile({.source = "C:\\a.txt", .target = "C:\\a"}, user), c.done) << c.free;
+        EXPECT_EQ(user.roomQuestions, c.questions) << c.free;
+        EXPECT_EQ(drive.Exists("a.d01"), c.done) << c.free;
+    }
+    EXPECT_TRUE(user.failures.empty());
 }
 
 TEST_F(SplitJoin, SplitsThatCannotBeJoinedAgainAreRefused) {
