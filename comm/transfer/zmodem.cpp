@@ -18,6 +18,10 @@ constexpr std::uint16_t kDataErrorLimit = 20;
 constexpr std::uint16_t kEofStatusInterval = 18;
 constexpr std::uint8_t kReceiverCapabilities = CanFullDuplex | CanOverlapIo | CanBreak | CanCrc32;
 constexpr std::uint16_t kInviteDelay = 9;
+// Inside a file a streaming sender never falls silent, and one that waits for our answer to a subpacket or a header
+// gives up after about a minute. So a receiver that heard nothing for this long asks again for the data, well before
+// a sender whose last subpacket or header the line lost stops waiting for that answer.
+constexpr std::uint16_t kFileSilence = 182;
 constexpr std::size_t kLongBlock = 8192;
 constexpr std::size_t kBlock = 1024;
 constexpr std::size_t kSmallestBlock = 256;
@@ -742,7 +746,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
         case ZState::RxSendRpos:
             FlushInput();
             ResetHeaderHunt();
-            CommTimerStart(headerTimer_, responseTimeout_);
+            CommTimerStart(headerTimer_, kFileSilence);
             SetTxPosition(static_cast<std::uint32_t>(filePos_));
             SendHexHeader(Header::RPos);
             bytesRemaining_ = std::max<std::int64_t>(0, fileSize_ - filePos_);
@@ -755,14 +759,19 @@ StepResult TZmodemProtocol::ReceiveStep() {
             break;
         case ZState::RxWaitData:
         case ZState::RxWaitEof: {
+            // What the sender streamed before it saw our ZRPOS is not silence, however long it takes to pass.
+            const std::uint64_t taken = InputTaken();
             const Poll poll = PollHeader();
-            if (poll == Poll::Nothing) break;
+            if (poll == Poll::Nothing || (poll == Poll::TimedOut && InputTaken() != taken)) {
+                if (InputTaken() != taken) CommTimerStart(headerTimer_, kFileSilence);
+                break;
+            }
             if (poll != Poll::Header) {
                 RxHeaderTrouble(poll);
             } else if (rxType_ == Header::Data && rxPos_ == filePos_ && zState_ == ZState::RxWaitData) {
                 blockRetries_ = 0;
                 ResetDataRead();
-                CommTimerStart(headerTimer_, responseTimeout_);
+                CommTimerStart(headerTimer_, kFileSilence);
                 zState_ = ZState::RxData;
             } else if (rxType_ == Header::File && zState_ == ZState::RxWaitData) {
                 zState_ = ZState::RxSendRpos;
@@ -784,7 +793,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
         }
         case ZState::RxData:
             if (ByteWaiting()) {
-                CommTimerStart(headerTimer_, responseTimeout_);
+                CommTimerStart(headerTimer_, kFileSilence);
                 const FrameRead read = ReceiveDataStep();
                 if (read == FrameRead::Incomplete) break;
                 if (read == FrameRead::Cancelled) {

@@ -351,16 +351,41 @@ while True:
     os.write(1, bytes(out))
 )";
 
+// Damages one byte after the start, so that the sender must go back, and then loses the end (ZDLE and ZCRCW) of
+// the next three subpackets after which the sender falls silent to wait for an answer. A ZRPOS of ours that is still
+// on its way may answer the first; after that only a receiver that asks again moves the transfer on.
+constexpr std::string_view kFrameEndLosingRelay = R"(import os, select
+seen = lost = 0
+while True:
+    chunk = os.read(0, 4096)
+    if not chunk:
+        break
+    out = bytearray()
+    for b in chunk:
+        seen += 1
+        out.append(b ^ 0x55 if seen == 3000 else b)
+    end = out.rfind(b'\x18k')
+    if seen > 3000 and lost < 3 and end >= 0 and not select.select([0], [], [], 0.5)[0]:
+        lost += 1
+        del out[end:end + 2]
+    os.write(1, bytes(out))
+)";
+
 struct DamagedCase {
     const char* name;
     const char* peer;
     bool weSend;
     std::function<std::unique_ptr<TProtocol>(TPort&)> make;
+    std::string_view relay = kDamagingRelay;
 };
 
 const DamagedCase kDamagedCases[]{
     {"ZmodemFromSz", "sz payload.bin | python3 relay.py", false,
      [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
+    // sz waits 30 s for an answer here, so a receiver that waits for a lost frame end as long as that fails every
+    // time rather than now and then.
+    {"ZmodemFromSzLosingAFrameEnd", "sz -t 300 payload.bin | python3 relay.py", false,
+     [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }, kFrameEndLosingRelay},
     {"ZmodemToRz", "python3 relay.py | (mkdir in && cd in && rz)", true,
      [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
     {"YmodemFromSb", "sb payload.bin | python3 relay.py", false,
@@ -377,7 +402,7 @@ TEST_P(DamagedLineTest, FilesArriveWholeThroughALineThatDamagesAndDropsBytes) {
     test::TempDrive drive;
     drive.MakeDirectory("in");
     auto peer = Peer(c.peer);
-    HostWrite(peer->Directory() + "/relay.py", std::string(kDamagingRelay));
+    HostWrite(peer->Directory() + "/relay.py", std::string(c.relay));
     HostWrite(peer->Directory() + "/payload.bin", Payload(kSize));
     drive.Write("payload.bin", Payload(kSize));
     Go(*peer);
