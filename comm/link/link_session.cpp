@@ -17,7 +17,6 @@ constexpr std::uint32_t kMaxQueued = 40960;
 constexpr std::uint16_t kMaxData = 4096;
 constexpr std::uint16_t kBlockSize = 2048;
 constexpr std::size_t kEntrySize = 20;
-constexpr std::size_t kListingHeader = 10;
 constexpr std::size_t kDriveInfoSize = 27;
 constexpr std::uint32_t kLargestListed = 0x7FFFFFFF;
 
@@ -182,7 +181,7 @@ std::optional<LinkListing> ParseListing(std::span<const std::uint8_t> data, bool
     // A failed drive reads as free space FFFFFFFFh; a listing cut short counts its last entry, not its files, and
     // stops at the entry or byte limit.
     const bool cut =
-        l.entries.size() >= kLinkMaxEntries || data.size() > kLinkListingRoom + kListingHeader || l.count != files;
+        l.entries.size() >= kLinkMaxEntries || data.size() > kLinkListingRoom || l.count != files;
     l.complete = l.freeKB != kLinkFreeUnknown && !cut;
     return l;
 }
