@@ -400,7 +400,7 @@ void LinkSession::Serve(LinkMessage& request) {
             w.U32(info && listing ? KB(info->freeBytes) : kLinkFreeUnknown);
             w.U16(0);
             std::size_t files = 0, entries = 0;
-            bool cut = false;
+            bool cut = false, leftOut = false;
             if (listing) {
                 for (host::DirEntry e : *listing) {
                     if (e.name == "." || e.name == "..") continue;
@@ -409,6 +409,11 @@ void LinkSession::Serve(LinkMessage& request) {
                     if (entries == kLinkMaxEntries) {
                         cut = true;
                         break;
+                    }
+                    // A long name travels behind a length byte; a cut one would name another file.
+                    if (link_->LongNames() && e.name.size() > kLinkMaxPath) {
+                        leftOut = true;
+                        continue;
                     }
                     auto [name, ext] = ShortFields(e);
                     w.Fixed(name, 8);
@@ -420,9 +425,8 @@ void LinkSession::Serve(LinkMessage& request) {
                     w.U32(e.DosTime());
                     w.U32(static_cast<std::uint32_t>(std::min<std::int64_t>(e.size, kLargestListed)));
                     if (link_->LongNames()) {
-                        const std::size_t n = std::min<std::size_t>(e.name.size(), 255);
-                        w.U8(static_cast<std::uint8_t>(n));
-                        w.Text(e.name.substr(0, n));
+                        w.U8(static_cast<std::uint8_t>(e.name.size()));
+                        w.Text(e.name);
                     }
                     ++entries;
                     // Counted as the peer counts them, by the bit it is sent.
@@ -433,7 +437,8 @@ void LinkSession::Serve(LinkMessage& request) {
                     }
                 }
             }
-            const std::size_t count = cut ? entries - 1 : files;
+            // A count that is not the number of files tells the other side that the listing is not whole.
+            const std::size_t count = cut ? entries - 1 : files + (leftOut ? 1 : 0);
             w.bytes[8] = static_cast<std::uint8_t>(count);
             w.bytes[9] = static_cast<std::uint8_t>(count >> 8);
             Send(LinkMsg::Listing, w.bytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,19 @@ TEST(LinkClient, ListingsCutShortOrOfAFailedDriveAreIncomplete) {
     auto few = l.client.List("C:\\few", "*.*");
     ASSERT_TRUE(few);
     EXPECT_TRUE(few->complete);
+}
+
+TEST(LinkClient, ANameTooLongForTheListingIsLeftOutAndTheListingIsNotWhole) {
+    Linked l;
+    l.drive.Write("odd/plain", "1");
+    // Each control byte of the host name takes three characters here: 300 in all.
+    std::ofstream(l.drive.HostPath("odd") + "/" + std::string(100, '\x01')) << "2";
+    auto odd = l.client.List("C:\\odd", "*.*");
+    ASSERT_TRUE(odd);
+    ASSERT_EQ(odd->entries.size(), 1u);
+    EXPECT_EQ(odd->entries[0].name, "plain");
+    EXPECT_FALSE(odd->complete);
+    EXPECT_FALSE(l.client.DownloadTree("C:\\odd", "C:\\copy"));
 }
 
 TEST(LinkClient, AListingCutAtTheByteLimitIsIncompleteWhateverItsCount) {
