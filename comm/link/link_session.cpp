@@ -180,8 +180,7 @@ std::optional<LinkListing> ParseListing(std::span<const std::uint8_t> data, bool
     }
     // A failed drive reads as free space FFFFFFFFh; a listing cut short counts its last entry, not its files, and
     // stops at the entry or byte limit.
-    const bool cut =
-        l.entries.size() >= kLinkMaxEntries || data.size() > kLinkListingRoom || l.count != files;
+    const bool cut = l.entries.size() >= kLinkMaxEntries || data.size() > kLinkListingRoom || l.count != files;
     l.complete = l.freeKB != kLinkFreeUnknown && !cut;
     return l;
 }

@@ -43,9 +43,9 @@ TEST(Transfers, F1DuringATransferExplainsTransfers) {
     PtyPeer peer("exec cat >/dev/null");
     ASSERT_FALSE(peer.Device().empty());
     qv.sandbox.Write("work/mine.bin", "x");
-    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
-                     "[Drives]\nC=" + qv.sandbox.Path() + "\n[Ports]\nCOM1=" + peer.Device() + "\nCOM2=" +
-                         peer.Device() + "\n");
+    qv.sandbox.Write(
+        qv.sandbox.StartDirectory() + "/QVHOST.INI",
+        "[Drives]\nC=" + qv.sandbox.Path() + "\n[Ports]\nCOM1=" + peer.Device() + "\nCOM2=" + peer.Device() + "\n");
     qv.Start({}, qv.sandbox.Path("work")).WaitFor("mine    .bin");
     qv.Press("F9 t n t").WaitFor("F7 Receive");
     qv.Press("F8").WaitFor("File to send").Type("mine.bin\n").WaitFor("Xmodem-1K blocks").Press("Enter");
