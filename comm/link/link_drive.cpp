@@ -152,11 +152,13 @@ panels::DirectoryContents TLinkDrive::ReadDirectory(panels::SortMode sortMode, p
     const std::string drive = directory.substr(0, 2);
     if (directory.size() > kRootLength) contents.files.Append(panels::NewParentRec(owner));
     std::optional<LinkListing> listing;
+    incomplete = false;
     if (ActiveLinkSession()) {
         LinkOperation op(GetString(Text::LinkTitle), LinkOperation::Shown::Quiet);
         if (op.WaitForConnection()) listing = op.Client().List(directory, mask.empty() ? "*.*" : mask);
     }
-    if (!listing) {
+    // A drive or directory that the other computer cannot read answers with free space FFFFFFFFh and no entries.
+    if (!listing || listing->freeKB == kLinkFreeUnknown) {
         contents.freeText = Formatted(GetString(Text::LinkNoDrive), drive);
         contents.status = host::DosError::NotReady;
         return contents;
@@ -167,17 +169,20 @@ panels::DirectoryContents TLinkDrive::ReadDirectory(panels::SortMode sortMode, p
         if (!IsSafePeerName(e.name)) continue;
         const auto attr = host::FileAttrs::FromBits(e.attr);
         contents.files.Append(panels::NewFileRecFromSearch(e.name, {}, e.size, e.time, attr, owner));
-        if (!(e.attr & 0x10)) {
+        if (!(e.attr & kLinkAttrDirectory)) {
             ++files;
             bytes += e.size;
         }
     }
     contents.files.Sort();
     contents.totalsText = panels::FormatTotalsText(contents.files.Count(), files, bytes);
-    contents.freeText = listing->freeKB == kLinkFreeUnknown
-                            ? Formatted(GetString(Text::LinkNoDrive), drive)
-                            : "~" + core::FormatLongSize(static_cast<std::int64_t>(listing->freeKB) * 1024) +
-                                  GetString(Text::BytesFreeOn) + drive;
+    // The other computer sends no more than one message holds. The row that names its drive says so in place of the
+    // free space, so a panel never passes for the whole directory.
+    incomplete = !listing->complete;
+    contents.freeText = incomplete ? Formatted(GetString(Text::LinkListingCut),
+                                               core::FormatLongSize(static_cast<std::int64_t>(listing->entries.size())))
+                                   : "~" + core::FormatLongSize(static_cast<std::int64_t>(listing->freeKB) * 1024) +
+                                         GetString(Text::BytesFreeOn) + drive;
     return contents;
 }
 

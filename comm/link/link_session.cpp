@@ -17,7 +17,6 @@ constexpr std::uint32_t kMaxQueued = 40960;
 constexpr std::uint16_t kMaxData = 4096;
 constexpr std::uint16_t kBlockSize = 2048;
 constexpr std::size_t kEntrySize = 20;
-constexpr std::size_t kListingHeader = 10;
 constexpr std::size_t kDriveInfoSize = 27;
 constexpr std::uint32_t kLargestListed = 0x7FFFFFFF;
 
@@ -181,8 +180,7 @@ std::optional<LinkListing> ParseListing(std::span<const std::uint8_t> data, bool
     }
     // A failed drive reads as free space FFFFFFFFh; a listing cut short counts its last entry, not its files, and
     // stops at the entry or byte limit.
-    const bool cut =
-        l.entries.size() >= kLinkMaxEntries || data.size() > kLinkListingRoom + kListingHeader || l.count != files;
+    const bool cut = l.entries.size() >= kLinkMaxEntries || data.size() > kLinkListingRoom || l.count != files;
     l.complete = l.freeKB != kLinkFreeUnknown && !cut;
     return l;
 }
@@ -401,7 +399,7 @@ void LinkSession::Serve(LinkMessage& request) {
             w.U32(info && listing ? KB(info->freeBytes) : kLinkFreeUnknown);
             w.U16(0);
             std::size_t files = 0, entries = 0;
-            bool cut = false;
+            bool cut = false, leftOut = false;
             if (listing) {
                 for (host::DirEntry e : *listing) {
                     if (e.name == "." || e.name == "..") continue;
@@ -410,6 +408,11 @@ void LinkSession::Serve(LinkMessage& request) {
                     if (entries == kLinkMaxEntries) {
                         cut = true;
                         break;
+                    }
+                    // A long name travels behind a length byte; a cut one would name another file.
+                    if (link_->LongNames() && e.name.size() > kLinkMaxPath) {
+                        leftOut = true;
+                        continue;
                     }
                     auto [name, ext] = ShortFields(e);
                     w.Fixed(name, 8);
@@ -421,9 +424,8 @@ void LinkSession::Serve(LinkMessage& request) {
                     w.U32(e.DosTime());
                     w.U32(static_cast<std::uint32_t>(std::min<std::int64_t>(e.size, kLargestListed)));
                     if (link_->LongNames()) {
-                        const std::size_t n = std::min<std::size_t>(e.name.size(), 255);
-                        w.U8(static_cast<std::uint8_t>(n));
-                        w.Text(e.name.substr(0, n));
+                        w.U8(static_cast<std::uint8_t>(e.name.size()));
+                        w.Text(e.name);
                     }
                     ++entries;
                     // Counted as the peer counts them, by the bit it is sent.
@@ -434,7 +436,8 @@ void LinkSession::Serve(LinkMessage& request) {
                     }
                 }
             }
-            const std::size_t count = cut ? entries - 1 : files;
+            // A count that is not the number of files tells the other side that the listing is not whole.
+            const std::size_t count = cut ? entries - 1 : files + (leftOut ? 1 : 0);
             w.bytes[8] = static_cast<std::uint8_t>(count);
             w.bytes[9] = static_cast<std::uint8_t>(count >> 8);
             Send(LinkMsg::Listing, w.bytes);

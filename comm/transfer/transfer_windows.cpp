@@ -87,6 +87,9 @@ void TTransferWindows::OpenStatus(bool receiving) {
     status_->helpCtx = Help::Transfers;
     status_->SetLine(FileLine, GetString(Text::TransferEscToStop));
     status_->Open();
+    // Selected, so that F1 meanwhile explains the transfer and not the terminal behind it.
+    status_->options.Set(Option::Selectable);
+    status_->Focus();
 }
 
 void TTransferWindows::ShowStatus(const TransferStatusText& text) {

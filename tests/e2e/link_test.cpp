@@ -91,6 +91,18 @@ TEST(LinkInTmux, KeysTypedWhileTheOtherComputerListsADirectoryAreKept) {
     one.Press("Ctrl+R Home Down Ins").WaitFor(" in 1 file");
 }
 
+TEST(LinkInTmux, ADirectoryTooBigForOneListingSaysItIsCutShort) {
+    PtyPeer relay(kRelay);
+    ASSERT_FALSE(relay.Device().empty());
+    TmuxSession one, two;
+    MapPort(one, relay.Device());
+    // Entries of 29 bytes fill one listing message at the 1,121st.
+    for (int i = 0; i < 1600; ++i) two.sandbox.Write("huge/file" + std::to_string(1000 + i), "");
+    LinkBoth(one, two, relay);
+    one.Press("Alt+F2").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("huge").Press("Enter");
+    one.WaitFor("LINK:C:\\huge").WaitFor("Only the first 1,121 entries came");
+}
+
 TEST(LinkInTmux, TheLinkWindowComesBackWithTheDesktopAndQuittingAsks) {
     PtyPeer relay(kRelay);
     ASSERT_FALSE(relay.Device().empty());

@@ -38,5 +38,22 @@ TEST(Transfers, TheTerminalReceivesAZmodemSendUnaskedAndSendsTheChosenFile) {
     EXPECT_FALSE(qv.Shows("failed"));
 }
 
+TEST(Transfers, F1DuringATransferExplainsTransfers) {
+    TmuxSession qv;
+    PtyPeer peer("exec cat >/dev/null");
+    ASSERT_FALSE(peer.Device().empty());
+    qv.sandbox.Write("work/mine.bin", "x");
+    qv.sandbox.Write(
+        qv.sandbox.StartDirectory() + "/QVHOST.INI",
+        "[Drives]\nC=" + qv.sandbox.Path() + "\n[Ports]\nCOM1=" + peer.Device() + "\nCOM2=" + peer.Device() + "\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("mine    .bin");
+    qv.Press("F9 t n t").WaitFor("F7 Receive");
+    qv.Press("F8").WaitFor("File to send").Type("mine.bin\n").WaitFor("Xmodem-1K blocks").Press("Enter");
+    qv.WaitFor("Protocol").Press("F1").WaitFor("Sending and receiving files");
+    // The transfer has the keys until it ends: the first Esc stops it, the second closes the help.
+    qv.Press("Esc Esc").WaitForGone("Sending and receiving files");
+    EXPECT_FALSE(qv.Shows("failed"));
+}
+
 }  // namespace
 }  // namespace test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,49 @@ TEST(LinkClient, ListingsCutShortOrOfAFailedDriveAreIncomplete) {
     auto few = l.client.List("C:\\few", "*.*");
     ASSERT_TRUE(few);
     EXPECT_TRUE(few->complete);
+}
+
+TEST(LinkClient, ANameTooLongForTheListingIsLeftOutAndTheListingIsNotWhole) {
+    Linked l;
+    l.drive.Write("odd/plain", "1");
+    // Each control byte of the host name takes three characters here: 300 in all.
+    std::ofstream(l.drive.HostPath("odd") + "/" + std::string(100, '\x01')) << "2";
+    auto odd = l.client.List("C:\\odd", "*.*");
+    ASSERT_TRUE(odd);
+    ASSERT_EQ(odd->entries.size(), 1u);
+    EXPECT_EQ(odd->entries[0].name, "plain");
+    EXPECT_FALSE(odd->complete);
+    EXPECT_FALSE(l.client.DownloadTree("C:\\odd", "C:\\copy"));
+}
+
+TEST(LinkClient, AListingCutAtTheByteLimitIsIncompleteWhateverItsCount) {
+    // Long names fill the message before the entry limit. With one directory among the entries, the count field
+    // (the index of the last entry) equals the number of files, so only the length tells.
+    Linked l;
+    l.drive.MakeDirectory("wide/sub");
+    for (int i = 0; i < 300; ++i) l.drive.Write("wide/" + std::string(200, 'n') + std::to_string(1000 + i), "");
+    auto wide = l.client.List("C:\\wide", "*.*");
+    ASSERT_TRUE(wide);
+    EXPECT_LT(wide->entries.size(), 300u);
+    EXPECT_FALSE(wide->complete);
+
+    // A listing that the other computer ended a few bytes past its limit, as it does.
+    constexpr std::size_t kEntries = 130, kFixed = 21, kHeader = 10;
+    const std::size_t names = kLinkListingRoom + 5 - kHeader - kEntries * kFixed;
+    std::vector<std::uint8_t> data{0, 0, 0, 0, 1, 0, 0, 0, kEntries - 1, 0};
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        const std::size_t length = names / kEntries + (i < names % kEntries ? 1 : 0);
+        data.insert(data.end(), 11, 'X');
+        data.push_back(i == 0 ? kLinkAttrDirectory : 0);
+        data.insert(data.end(), 8, 0);
+        data.push_back(static_cast<std::uint8_t>(length));
+        data.insert(data.end(), length, 'y');
+    }
+    ASSERT_EQ(data.size(), kLinkListingRoom + 5);
+    auto cut = ParseListing(data, true);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->count, cut->entries.size() - 1);
+    EXPECT_FALSE(cut->complete);
 }
 
 }  // namespace
