@@ -183,8 +183,8 @@ TEST_F(YmodemReceiveTest, AnExistingNameIsKeptAndTheNewFileStoredAsideOrRefused)
 TEST_F(YmodemReceiveTest, XmodemTakesAStrayEotBeforeABlockForNoiseAndNotForTheEnd) {
     // The start of block 2 arrives damaged into an EOT; after block 2 comes again, the sender falls silent for a
     // while. That silence asks for the next block; the file ends only with the sender's own EOTs.
-    const std::vector<std::string> pieces{Block(1, "one"), kEot, Block(2, "two"), "", Block(3, "three"),
-                                          kEot,            kEot, ""};
+    const std::vector<std::string> pieces{
+        Block(1, "one"), kEot, Block(2, "two"), "", Block(3, "three"), kEot, kEot, ""};
     EXPECT_EQ(Receive(pieces, [](TPort& p) { return std::make_unique<TXmodemProtocol>(p, false, false); }), Status::Ok);
     const std::string got = drive_.Read("in/x.bin");
     ASSERT_EQ(got.size(), 3u * 128);
