@@ -180,6 +180,14 @@ TEST_F(YmodemReceiveTest, AnExistingNameIsKeptAndTheNewFileStoredAsideOrRefused)
     EXPECT_EQ(drive_.Names("in").size(), 2u);
 }
 
+TEST_F(YmodemReceiveTest, YmodemGAnswersBlock0OnlyWithTheGThatStartsTheData) {
+    // Each piece answers one byte of ours: "G", "G" for the data, ACK of EOT, "G" for the next block 0, its ACK.
+    const std::vector<std::string> pieces{Block0("g.txt", "5"), Block(1, "hello") + kEot, "", Block0("", ""), ""};
+    EXPECT_EQ(Receive(pieces, [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, true); }), Status::Ok);
+    EXPECT_EQ(drive_.Read("in/g.txt"), "hello");
+    EXPECT_EQ(line_.written.substr(0, 2), "GG");
+}
+
 TEST_F(YmodemReceiveTest, XmodemTakesAStrayEotBeforeABlockForNoiseAndNotForTheEnd) {
     // The start of block 2 arrives damaged into an EOT; after block 2 comes again, the sender falls silent for a
     // while. That silence asks for the next block; the file ends only with the sender's own EOTs.
