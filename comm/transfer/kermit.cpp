@@ -152,6 +152,10 @@ TKermitProtocol::PacketRead TKermitProtocol::ReadPacket() {
         if (!inPacket_) continue;
         raw_.push_back(c);
         if (raw_.size() < 3) continue;
+        // A Send-Init always carries the single-character check, also when it comes again after the other
+        // check was agreed.
+        const std::uint8_t chkt = negotiated_ && raw_[2] != 'S' ? chkt_ : static_cast<std::uint8_t>('1');
+        const std::size_t checkLength = chkt == '3' ? 3 : chkt == '2' ? 2 : 1;
         const unsigned len = UnChar(raw_[0]);
         std::size_t total;
         std::size_t dataStart;
@@ -171,15 +175,14 @@ TKermitProtocol::PacketRead TKermitProtocol::ReadPacket() {
             total = 1 + len;
             dataStart = 3;
         }
-        if (total < dataStart + CheckLength() || total - dataStart - CheckLength() > kMaxData) {
+        if (total < dataStart + checkLength || total - dataStart - checkLength > kMaxData) {
             inPacket_ = false;
             return PacketRead::Bad;
         }
         if (raw_.size() < total) continue;
         inPacket_ = false;
-        const std::size_t dataEnd = total - CheckLength();
-        const std::vector<std::uint8_t> check =
-            CheckOf(std::span(raw_).first(dataEnd), negotiated_ ? chkt_ : static_cast<std::uint8_t>('1'));
+        const std::size_t dataEnd = total - checkLength;
+        const std::vector<std::uint8_t> check = CheckOf(std::span(raw_).first(dataEnd), chkt);
         if (!std::equal(check.begin(), check.end(), raw_.begin() + static_cast<std::ptrdiff_t>(dataEnd))) {
             GotError(Status::BlockCheckError + Status::Reported);
             return PacketRead::Bad;

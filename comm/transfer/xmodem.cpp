@@ -551,6 +551,9 @@ StepResult TXmodemProtocol::ReceiveStep() {
                         PutByte(Nak);
                     }
                 } else if (start == Soh || start == Stx) {
+                    // EOTs and CANs count only in an unbroken run: a stray one before a block is line noise, and
+                    // a later silence must not take it for the end of the file.
+                    eotCount_ = canCount_ = 0;
                     blockSize_ = start == Soh ? 128 : 1024;
                     CommTimerStart(xTimer_, charTimeout_);
                     recvCount_ = 0;

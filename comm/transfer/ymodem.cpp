@@ -420,7 +420,13 @@ StepResult TYmodemProtocol::ReceiveStep() {
                 yState_ = YState::RxEnd;
                 break;
             }
-            PutByte(Ack);
+            // In G mode a file's block 0 goes unanswered: the "G" for its data follows at once, and a sender that
+            // finds two answers waiting drops both. The empty block 0 that ends the batch is acknowledged.
+            if (file) {
+                SendResponse(Ack);
+            } else {
+                PutByte(Ack);
+            }
             yState_ = file ? YState::RxFileStart : YState::RxEnd;
             break;
         }

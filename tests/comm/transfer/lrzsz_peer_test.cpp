@@ -392,6 +392,9 @@ const DamagedCase kDamagedCases[]{
      [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, false); }},
     {"KermitFromGkermit", "gkermit -i -P -q -s payload.bin 2>/dev/null | python3 relay.py", false,
      [](TPort& p) { return std::make_unique<TKermitProtocol>(p); }},
+    // Damaged packets of ours are asked for again under their own numbers.
+    {"KermitToGkermit", "python3 relay.py | (mkdir in && cd in && gkermit -i -P -q -r 2>/dev/null)", true,
+     [](TPort& p) { return std::make_unique<TKermitProtocol>(p); }},
 };
 
 class DamagedLineTest : public LrzszPeerTest, public testing::WithParamInterface<DamagedCase> {};

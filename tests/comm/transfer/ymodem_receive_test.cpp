@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "comm/drivers/uart_driver.h"
 #include "comm/port/interrupts.h"
+#include "comm/transfer/kermit.h"
 #include "comm/transfer/received_name.h"
 #include "comm/transfer/ymodem.h"
 #include "host/files/host_settings.h"
@@ -20,7 +23,7 @@ using namespace comm;
 namespace {
 
 // A sender played from a list: every byte that the receiver writes (its handshake, ACK or NAK) releases the next
-// piece, as a sender answers each reply.
+// piece, as a sender answers each reply; with `releaseOn`, only that byte does (the end of a packet).
 class ReplyingLine final : public host::SerialLine {
 public:
     struct State {
@@ -28,6 +31,7 @@ public:
         std::deque<std::uint8_t> incoming;
         std::string written;
         host::LineFormat format;
+        std::optional<std::uint8_t> releaseOn;
     };
     explicit ReplyingLine(State& state) : state_(state) {}
 
@@ -42,7 +46,7 @@ public:
     std::size_t Write(std::span<const std::uint8_t> bytes) override {
         for (std::uint8_t b : bytes) {
             state_.written.push_back(static_cast<char>(b));
-            if (state_.pieces.empty()) continue;
+            if (state_.pieces.empty() || (state_.releaseOn && b != *state_.releaseOn)) continue;
             state_.incoming.insert(state_.incoming.end(), state_.pieces.front().begin(), state_.pieces.front().end());
             state_.pieces.pop_front();
         }
@@ -105,15 +109,18 @@ protected:
         host::TheHostSettings() = saved_;
     }
 
-    // Receives what the pieces send into C:\in, and gives the status.
-    std::uint16_t Receive(std::vector<std::string> pieces) {
+    // Receives what the pieces send into C:\in, with Ymodem unless another protocol is made, and gives the status.
+    std::uint16_t Receive(std::vector<std::string> pieces,
+                          const std::function<std::unique_ptr<TProtocol>(TPort&)>& make = {}) {
         line_.pieces.assign(pieces.begin(), pieces.end());
         host::TheSerialDevices().Adopt(0, std::make_unique<ReplyingLine>(line_));
         port_ = TUartPort::Open(0, 19200, 0, 8, 1, 8192, 8192, PortFlag::Default);
         EXPECT_TRUE(port_);
-        TYmodemProtocol ymodem(*port_, true, false);
-        ymodem.SetDestDir("C:\\in");
-        ymodem.Receive();
+        std::unique_ptr<TProtocol> protocol =
+            make ? make(*port_) : std::make_unique<TYmodemProtocol>(*port_, true, false);
+        protocol->SetDestDir("C:\\in");
+        protocol->SetFileName("x.bin");
+        protocol->Receive();
         return CommStatus();
     }
 
@@ -171,6 +178,67 @@ TEST_F(YmodemReceiveTest, AnExistingNameIsKeptAndTheNewFileStoredAsideOrRefused)
     EXPECT_EQ(drive_.Read("in/r.txt"), "mine");
     EXPECT_EQ(drive_.Read("in/$.txt"), "hello");
     EXPECT_EQ(drive_.Names("in").size(), 2u);
+}
+
+TEST_F(YmodemReceiveTest, YmodemGAnswersBlock0OnlyWithTheGThatStartsTheData) {
+    // Each piece answers one byte of ours: "G", "G" for the data, ACK of EOT, "G" for the next block 0, its ACK.
+    const std::vector<std::string> pieces{Block0("g.txt", "5"), Block(1, "hello") + kEot, "", Block0("", ""), ""};
+    EXPECT_EQ(Receive(pieces, [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, true); }), Status::Ok);
+    EXPECT_EQ(drive_.Read("in/g.txt"), "hello");
+    EXPECT_EQ(line_.written.substr(0, 2), "GG");
+}
+
+TEST_F(YmodemReceiveTest, XmodemTakesAStrayEotBeforeABlockForNoiseAndNotForTheEnd) {
+    // The start of block 2 arrives damaged into an EOT; after block 2 comes again, the sender falls silent for a
+    // while. That silence asks for the next block; the file ends only with the sender's own EOTs.
+    const std::vector<std::string> pieces{
+        Block(1, "one"), kEot, Block(2, "two"), "", Block(3, "three"), kEot, kEot, ""};
+    EXPECT_EQ(Receive(pieces, [](TPort& p) { return std::make_unique<TXmodemProtocol>(p, false, false); }), Status::Ok);
+    const std::string got = drive_.Read("in/x.bin");
+    ASSERT_EQ(got.size(), 3u * 128);
+    EXPECT_EQ(got.substr(256, 5), "three");
+}
+
+// A Kermit packet with the block check of `chkt`, ended by a carriage return.
+std::string KermitPacket(char type, unsigned seq, std::string_view data, char chkt) {
+    const std::size_t checkLength = chkt == '3' ? 3 : 1;
+    std::string body;
+    body.push_back(static_cast<char>(32 + 2 + data.size() + checkLength));
+    body.push_back(static_cast<char>(32 + seq));
+    body.push_back(type);
+    body += data;
+    if (chkt == '3') {
+        std::uint16_t crc = 0;
+        for (char c : body) crc = KermitCrcUpdate(static_cast<std::uint8_t>(c), crc);
+        body += {static_cast<char>(32 + ((crc >> 12) & 0x0F)), static_cast<char>(32 + ((crc >> 6) & 0x3F)),
+                 static_cast<char>(32 + (crc & 0x3F))};
+    } else {
+        unsigned sum = 0;
+        for (char c : body) sum += static_cast<std::uint8_t>(c);
+        sum &= 0xFF;
+        body.push_back(static_cast<char>(32 + ((sum + (sum >> 6)) & 0x3F)));
+    }
+    return "\x01" + body + "\r";
+}
+
+TEST_F(YmodemReceiveTest, KermitAnswersASendInitAgainWithItsParametersAfterAskingForCrcs) {
+    // The sender asks for CRCs; our answer is lost, so the same Send-Init comes again, with the single-character
+    // check that a Send-Init always carries. A NAK of the next packet would pass for that answer, without our
+    // parameters, and the two ends would check their packets apart.
+    const std::string init = KermitPacket('S', 0, "~% @-#Y3~", '1');
+    line_.releaseOn = '\r';
+    line_.incoming.assign(init.begin(), init.end());
+    const std::vector<std::string> pieces{init,
+                                          KermitPacket('F', 1, "k.txt", '3'),
+                                          KermitPacket('D', 2, "hello", '3'),
+                                          KermitPacket('Z', 3, "", '3'),
+                                          KermitPacket('B', 4, "", '3'),
+                                          ""};
+    EXPECT_EQ(Receive(pieces, [](TPort& p) { return std::make_unique<TKermitProtocol>(p); }), Status::Ok);
+    EXPECT_EQ(drive_.Read("in/k.txt"), "hello");
+    const std::size_t second = line_.written.find('\x01', line_.written.find('\r'));
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(line_.written.substr(second + 2, 2), " Y") << line_.written;  // an ACK of packet 0
 }
 
 TEST(ReceivedNameTest, KeepsTheLastComponentAndRefusesWhatLeadsElsewhere) {
