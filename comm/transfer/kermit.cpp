@@ -78,6 +78,12 @@ void TKermitProtocol::SendPacket(std::uint8_t type, std::uint8_t seq, std::span<
     PutBytes(out);
 }
 
+void TKermitProtocol::SendAndWait(std::uint8_t type, std::span<const std::uint8_t> data, KState wait) {
+    SendPacket(type, seq_, data);
+    CommTimerStart(packetTimer_, responseTimeout_);
+    state_ = wait;
+}
+
 void TKermitProtocol::SendAck(std::uint8_t seq, std::span<const std::uint8_t> data) { SendPacket('Y', seq, data); }
 
 void TKermitProtocol::SendNak(std::uint8_t seq) { SendPacket('N', seq, {}); }
@@ -363,9 +369,7 @@ StepResult TKermitProtocol::TransmitStep() {
         case KState::TxSendInit:
             FlushInput();
             seq_ = 0;
-            SendPacket('S', seq_, InitField());
-            CommTimerStart(packetTimer_, responseTimeout_);
-            state_ = KState::TxWaitInit;
+            SendAndWait('S', InitField(), KState::TxWaitInit);
             break;
         case KState::TxWaitInit:
             await(KState::TxSendInit, [&] {
@@ -407,11 +411,7 @@ StepResult TKermitProtocol::TransmitStep() {
             state_ = KState::TxSendFile;
             break;
         }
-        case KState::TxSendFile:
-            SendPacket('F', seq_, encoded_);
-            CommTimerStart(packetTimer_, responseTimeout_);
-            state_ = KState::TxWaitFile;
-            break;
+        case KState::TxSendFile: SendAndWait('F', encoded_, KState::TxWaitFile); break;
         case KState::TxWaitFile: await(KState::TxSendFile, [&] { state_ = KState::TxEncode; }); break;
         case KState::TxEncode:
             seq_ = Next(seq_);
@@ -423,9 +423,7 @@ StepResult TKermitProtocol::TransmitStep() {
             break;
         case KState::TxSendData:
             if (port_.OutBufFree() <= encoded_.size() + 20) break;
-            SendPacket('D', seq_, encoded_);
-            CommTimerStart(packetTimer_, responseTimeout_);
-            state_ = KState::TxWaitData;
+            SendAndWait('D', encoded_, KState::TxWaitData);
             break;
         case KState::TxWaitData:
             await(KState::TxSendData, [&] {
@@ -437,11 +435,7 @@ StepResult TKermitProtocol::TransmitStep() {
                 }
             });
             break;
-        case KState::TxSendEof:
-            SendPacket('Z', seq_, {});
-            CommTimerStart(packetTimer_, responseTimeout_);
-            state_ = KState::TxWaitEof;
-            break;
+        case KState::TxSendEof: SendAndWait('Z', {}, KState::TxWaitEof); break;
         case KState::TxWaitEof:
             await(KState::TxSendEof, [&] {
                 FinishReading();
@@ -450,11 +444,7 @@ StepResult TKermitProtocol::TransmitStep() {
                 state_ = KState::TxNextFile;
             });
             break;
-        case KState::TxSendBreak:
-            SendPacket('B', seq_, {});
-            CommTimerStart(packetTimer_, responseTimeout_);
-            state_ = KState::TxWaitBreak;
-            break;
+        case KState::TxSendBreak: SendAndWait('B', {}, KState::TxWaitBreak); break;
         case KState::TxWaitBreak: await(KState::TxSendBreak, [&] { state_ = KState::Done; }); break;
         default: break;
     }

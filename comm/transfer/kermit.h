@@ -72,6 +72,8 @@ private:
 
     std::size_t CheckLength() const;
     void SendPacket(std::uint8_t type, std::uint8_t seq, std::span<const std::uint8_t> data);
+    // Sends a packet of the transfer in hand and waits for its answer in `wait`.
+    void SendAndWait(std::uint8_t type, std::span<const std::uint8_t> data, KState wait);
     void SendAck(std::uint8_t seq, std::span<const std::uint8_t> data = {});
     void SendNak(std::uint8_t seq);
     void SendError(std::string_view text);

@@ -8,6 +8,7 @@
 
 #include "comm/link/link_client.h"
 #include "comm/port/comm_timers.h"
+#include "tests/support/comm/wire_line.h"
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -15,38 +16,11 @@ using namespace comm;
 
 namespace {
 
-struct Pipe {
-    std::deque<std::uint8_t> bytes;
-};
-
-class PipeLine final : public LinkLine {
-public:
-    PipeLine(Pipe& in, Pipe& out) : in_(in), out_(out) {}
-    std::size_t Read(std::span<std::uint8_t> into) override {
-        std::size_t n = 0;
-        for (; n < into.size() && !in_.bytes.empty(); ++n) {
-            into[n] = in_.bytes.front();
-            in_.bytes.pop_front();
-        }
-        return n;
-    }
-    std::size_t Write(std::span<const std::uint8_t> b) override {
-        const std::size_t n = std::min(b.size(), OutFree());
-        out_.bytes.insert(out_.bytes.end(), b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
-        return n;
-    }
-    std::size_t OutFree() override { return 16384 - std::min<std::size_t>(16384, out_.bytes.size()); }
-
-private:
-    Pipe& in_;
-    Pipe& out_;
-};
-
 // Two copies of the program on one machine, joined by a cable; this side asks, the other serves.
 struct Linked : LinkWaiter {
     test::TempDrive drive{'C'};
-    Pipe ab, ba;
-    PipeLine lineA{ba, ab}, lineB{ab, ba};
+    test::Wire ab, ba;
+    test::WireLine lineA{ba, ab}, lineB{ab, ba};
     std::unique_ptr<LinkSession> a = LinkSession::Start(lineA, true);
     std::unique_ptr<LinkSession> b = LinkSession::Start(lineB, true);
     LinkClient client{*a, *this};

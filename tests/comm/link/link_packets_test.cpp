@@ -8,42 +8,14 @@
 #include "comm/link/link_packets.h"
 #include "comm/port/comm_timers.h"
 #include "core/streams/crc32.h"
+#include "tests/support/comm/wire_line.h"
 
 using namespace comm;
 
 namespace {
 
-// One direction of a cable, with a hook that may drop or damage whole writes (each write is one frame or its rest).
-struct Wire {
-    std::deque<std::uint8_t> bytes;
-    std::function<bool(std::vector<std::uint8_t>&)> tamper;  // false drops the write
-    std::size_t capacity = 16384;
-};
-
-class WireLine final : public LinkLine {
-public:
-    WireLine(Wire& in, Wire& out) : in_(in), out_(out) {}
-    std::size_t Read(std::span<std::uint8_t> into) override {
-        std::size_t n = 0;
-        for (; n < into.size() && !in_.bytes.empty(); ++n) {
-            into[n] = in_.bytes.front();
-            in_.bytes.pop_front();
-        }
-        return n;
-    }
-    std::size_t Write(std::span<const std::uint8_t> bytes) override {
-        std::vector<std::uint8_t> v(bytes.begin(), bytes.end());
-        const std::size_t n = v.size();
-        if (out_.tamper && !out_.tamper(v)) return n;
-        out_.bytes.insert(out_.bytes.end(), v.begin(), v.end());
-        return n;
-    }
-    std::size_t OutFree() override { return out_.capacity - std::min(out_.capacity, out_.bytes.size()); }
-
-private:
-    Wire& in_;
-    Wire& out_;
-};
+using test::Wire;
+using test::WireLine;
 
 struct Pair {
     Wire ab, ba;

@@ -20,6 +20,7 @@
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_devices.h"
 #include "host/serial/serial_services.h"
+#include "tests/support/comm/serial_port_test.h"
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/pty_peer.h"
 #include "tests/support/host/temp_drive.h"
@@ -54,24 +55,9 @@ void SetHostTime(const std::string& path, std::time_t when) {
     utime(path.c_str(), &times);
 }
 
-class LrzszPeerTest : public testing::Test {
+class LrzszPeerTest : public test::SerialPortTest {
 protected:
-    void SetUp() override {
-        saved_ = host::TheHostSettings();
-        for (int com = 1; com <= host::kComPorts; ++com)
-            host::TheHostSettings().ports["COM" + std::to_string(com)] = "/nonexistent/korvalith-com";
-        host::ResetIoPorts();
-        host::ResetSerialServices();
-        InitUartDriver();
-        InitPortTable();
-    }
-    void TearDown() override {
-        port_.reset();
-        ClosePortsAtExit();
-        host::ResetIoPorts();
-        host::ResetSerialServices();
-        host::TheHostSettings() = saved_;
-    }
+    LrzszPeerTest() : SerialPortTest(true) {}
 
     // Starts the peer and opens COM1 on its line. The script waits until `Go` so that the test can lay its files.
     std::unique_ptr<test::PtyPeer> Peer(const std::string& script) {
@@ -112,9 +98,6 @@ protected:
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-
-    host::HostSettings saved_;
-    std::unique_ptr<TPort> port_;
 };
 
 struct XmodemCase {

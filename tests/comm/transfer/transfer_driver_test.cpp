@@ -8,6 +8,7 @@
 #include "host/files/host_settings.h"
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_services.h"
+#include "tests/support/comm/serial_port_test.h"
 #include "tests/support/host/pty_peer.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -71,22 +72,8 @@ public:
     std::vector<std::string> results;
 };
 
-class TransferDriverTest : public testing::Test {
+class TransferDriverTest : public test::SerialPortTest {
 protected:
-    void SetUp() override {
-        saved_ = host::TheHostSettings();
-        host::ResetIoPorts();
-        host::ResetSerialServices();
-        InitUartDriver();
-        InitPortTable();
-    }
-    void TearDown() override {
-        port_.reset();
-        ClosePortsAtExit();
-        host::ResetIoPorts();
-        host::ResetSerialServices();
-        host::TheHostSettings() = saved_;
-    }
     TPort& Open(const test::PtyPeer& peer) {
         host::TheHostSettings().ports["COM1"] = peer.Device();
         port_ = TUartPort::Open(0, 115200, 0, 8, 1, 16384, 16384, PortFlag::Default);
@@ -94,8 +81,6 @@ protected:
         return *port_;
     }
 
-    host::HostSettings saved_;
-    std::unique_ptr<TPort> port_;
     ScriptedUi ui_;
     TTransferDriver driver_{ui_, [] { return TransferSettings{.downloadDir = "C:\\in"}; }};
 };

@@ -16,6 +16,7 @@
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_devices.h"
 #include "host/serial/serial_services.h"
+#include "tests/support/comm/serial_port_test.h"
 #include "tests/support/host/temp_drive.h"
 
 using namespace comm;
@@ -89,24 +90,13 @@ std::string Block0(std::string_view name, std::string_view rest) {
 
 const std::string kEot = "\x04";
 
-class YmodemReceiveTest : public testing::Test {
+class YmodemReceiveTest : public test::SerialPortTest {
 protected:
+    YmodemReceiveTest() : SerialPortTest(true) {}
+
     void SetUp() override {
-        saved_ = host::TheHostSettings();
-        for (int com = 1; com <= host::kComPorts; ++com)
-            host::TheHostSettings().ports["COM" + std::to_string(com)] = "/nonexistent/korvalith-com";
-        host::ResetIoPorts();
-        host::ResetSerialServices();
-        InitUartDriver();
-        InitPortTable();
+        SerialPortTest::SetUp();
         drive_.MakeDirectory("in");
-    }
-    void TearDown() override {
-        port_.reset();
-        ClosePortsAtExit();
-        host::ResetIoPorts();
-        host::ResetSerialServices();
-        host::TheHostSettings() = saved_;
     }
 
     // Receives what the pieces send into C:\in, with Ymodem unless another protocol is made, and gives the status.
@@ -124,10 +114,8 @@ protected:
         return CommStatus();
     }
 
-    host::HostSettings saved_;
     test::TempDrive drive_;
     ReplyingLine::State line_;
-    std::unique_ptr<TPort> port_;
 };
 
 // Each piece answers one byte of ours: "C", ACK of block 0, "C", ACK of each block, ACK of EOT, "C" for the next
