@@ -27,6 +27,9 @@
 
 using namespace comm;
 
+// Names each case of a table by its own `name`.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
 namespace {
 
 // Every byte value, in an order that no simple pattern hides a fault in.
@@ -248,8 +251,7 @@ TEST_P(BatchTest, ReceivesABatchWithExactBytesAndTimes) {
     EXPECT_EQ(drive.Names("in").size(), std::size(kSizes));  // nothing left aside
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, BatchTest, testing::ValuesIn(kBatchCases),
-                         [](const testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Peers, BatchTest, testing::ValuesIn(kBatchCases), CaseName);
 
 }  // namespace
 
@@ -409,8 +411,7 @@ TEST_P(DamagedLineTest, FilesArriveWholeThroughALineThatDamagesAndDropsBytes) {
     EXPECT_GT(protocol->GetTotalErrors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, DamagedLineTest, testing::ValuesIn(kDamagedCases),
-                         [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Peers, DamagedLineTest, testing::ValuesIn(kDamagedCases), CaseName);
 
 }  // namespace
 
@@ -480,8 +481,7 @@ TEST_P(SelfTest, SendsToItselfWithExactBytes) {
     EXPECT_EQ(got.size() - kSize, c.padded ? 1024 - kSize % 1024 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Protocols, SelfTest, testing::ValuesIn(kSelfCases),
-                         [](const testing::TestParamInfo<SelfCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Protocols, SelfTest, testing::ValuesIn(kSelfCases), CaseName);
 
 }  // namespace
 
@@ -518,8 +518,7 @@ TEST_P(FullDiskTest, AFullDiskEndsTheDownloadWithItsErrorAndNoFileTakesTheName) 
     EXPECT_FALSE(drive.Exists("in/payload.bin"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Protocols, FullDiskTest, testing::ValuesIn(kFullDiskCases),
-                         [](const testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Protocols, FullDiskTest, testing::ValuesIn(kFullDiskCases), CaseName);
 
 TEST_F(LrzszPeerTest, AnUnreadableFileEndsTheUploadWithItsErrorAndAFileOf4GbIsRefused) {
     test::TempDrive drive;
