@@ -36,6 +36,7 @@ public:
         after_ = std::move(after);
     }
     void SetDevice(std::unique_ptr<DeviceTarget> device) { device_ = std::move(device); }
+    bool HasDevice() const { return device_ != nullptr; }
 
     void Enqueue(std::string path) { queue_.push_back(std::move(path)); }
     // Takes a file out of the queue; the one being printed ends with a form feed.

@@ -106,9 +106,13 @@ std::unique_ptr<DeviceTarget> OpenPrintDevice(std::string& deviceName) {
     return device;
 }
 
-// The print manager window, on the desktop behind the other windows while there is anything to print.
-void OpenManager(Spooler& state) {
-    if (state.window) return;
+// The print manager window. Printing opens it on the desktop behind the other windows, so that work goes on where it
+// was while the files print; asked for, it comes in front.
+void OpenManager(Spooler& state, bool inFront) {
+    if (state.window) {
+        if (inFront) state.window->Select();
+        return;
+    }
     // Opening the window passes through an idle pass, which must not take the window for closed.
     state.windowOpen = false;
     state.shownQueue.clear();
@@ -120,10 +124,12 @@ void OpenManager(Spooler& state) {
         TStaticText& label = dialog.Find(Dlg::PrintManagerData::kProgress);
         dialog->InsertBefore(std::make_unique<TPrintProgress>(label.GetBounds()), &label);
         dialog->Delete(&label);
-        // Behind the other windows, so that work goes on where it was while the files print.
         TDesktop* desktop = Desktop();
-        if (auto window = program->ValidView(dialog.Release()); window && desktop)
+        if (inFront) {
+            state.window = program->InsertWindow(dialog.Release());
+        } else if (auto window = program->ValidView(dialog.Release()); window && desktop) {
             state.window = desktop->InsertBefore(std::move(window), desktop->background);
+        }
     }
     state.windowOpen = true;  // without a window, the next pass stops printing
 }
@@ -199,7 +205,8 @@ TPrintProgress::TPrintProgress(TStream& stream) : TStaticText(stream) {
                           delivered);
     state.spooler->SetPaused(paused);
     state.deviceName = std::move(deviceName);
-    state.reopenDevice = true;
+    // A manager that was opened before anything was printed has no device yet; the first file opens it.
+    state.reopenDevice = !state.deviceName.empty();
     state.window = nullptr;
     state.windowOpen = false;
 }
@@ -278,19 +285,42 @@ void PausePrinting() {
     ShowQueue(state);
 }
 
-void PrintFile(std::string_view path) {
+bool PrintFile(std::string_view path) {
     Spooler& state = TheSpooler();
-    if (!state.spooler) {
+    if (!state.spooler || (!state.spooler->HasDevice() && !state.reopenDevice)) {
         auto device = OpenPrintDevice(state.deviceName);
-        if (!device) return;
-        state.spooler = std::make_unique<TPrintSpooler>(std::move(device), state.messages);
+        if (!device) return false;
+        if (state.spooler) {
+            state.spooler->SetDevice(std::move(device));
+        } else {
+            state.spooler = std::make_unique<TPrintSpooler>(std::move(device), state.messages);
+        }
         state.reopenDevice = false;
     }
     const app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
     state.spooler->SetTexts(setup.initString, setup.resetString);
     state.spooler->SetPaused(false);
     state.spooler->Enqueue(GetLongName(ExpandPath(path)));
-    OpenManager(state);
+    OpenManager(state, false);
+    ShowQueue(state);
+    return true;
+}
+
+void OpenPrintManager() {
+    Spooler& state = TheSpooler();
+    if (!state.spooler) {
+        // Nothing to print yet: an empty queue, paused so that it stays open. The printer opens with the first file.
+        state.spooler = std::make_unique<TPrintSpooler>(nullptr, state.messages);
+        state.spooler->SetPaused(true);
+        state.deviceName.clear();
+        state.reopenDevice = false;
+    }
+    OpenManager(state, true);
+    if (!state.window && state.spooler->Queue().empty()) {
+        state.spooler.reset();
+        state.windowOpen = false;
+        return;
+    }
     ShowQueue(state);
 }
 
@@ -344,7 +374,9 @@ void PrinterSetup() {
     app::MarkConfigChanged();
     if (TView* program = Application()) SendCommand(program, Cmd::SettingsChanged);
     Spooler& state = TheSpooler();
-    if ((otherDevice || state.reopenDevice) && state.spooler) {
+    // A manager without a device yet opens the new one with its first file.
+    const bool hasDevice = state.spooler && (state.spooler->HasDevice() || state.reopenDevice);
+    if ((otherDevice || state.reopenDevice) && hasDevice) {
         if (auto device = OpenPrintDevice(state.deviceName)) {
             state.spooler->SetDevice(std::move(device));
             state.reopenDevice = false;
@@ -363,8 +395,7 @@ void TPrintTool::PrintSelectedFiles(const panels::TFileRecList& files, TView& pa
     if (MessageBoxStr("%s%s?", {GetString(Text::PrintQuestion), subject}, kConfirmationBox) != Cmd::Yes) return;
     for (const panels::FileRecPtr& rec : printed) {
         Message(&panel, EventKind::Command, Cmd::FileDone, rec.get());
-        PrintFile(rec->FullName());
-        if (!TheSpooler().spooler) return;  // the printer did not open
+        if (!PrintFile(rec->FullName())) return;  // the printer did not open
     }
 }
 

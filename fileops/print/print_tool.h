@@ -41,8 +41,10 @@ private:
     bool spare_ = false;
 };
 
-// Puts a file into the print queue, opening the printer when it is not open yet.
-void PrintFile(std::string_view path);
+// Puts a file into the print queue, opening the printer when it is not open yet; false when it does not open.
+bool PrintFile(std::string_view path);
+// Brings the print manager to the front, opening it with an empty queue when nothing is being printed.
+void OpenPrintManager();
 void PrinterSetup();
 // The idle work: one piece to the printer.
 void PrintIdle();

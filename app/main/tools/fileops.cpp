@@ -47,6 +47,7 @@ Tool FileOpsTool() {
         .commands = {{Cmd::FindFiles, fileops::FindFiles},
                      {Cmd::FindAdvancedOptions, fileops::FindAdvancedOptions},
                      {Cmd::PrinterSetup, fileops::PrinterSetup},
+                     {Cmd::OpenPrintManager, fileops::OpenPrintManager},
                      {Cmd::PrintFile, [](tui::TEvent& event) { fileops::PrintFile(event.info.Text()); }},
                      {Cmd::PrintRemove, fileops::RemoveFromPrintQueue},
                      {Cmd::PrintPause, fileops::PausePrinting}},

@@ -38,5 +38,26 @@ TEST_F(PrintToolTest, TheManagerShowsABarOfWhatHasBeenSentUnderTheName) {
     EXPECT_TRUE(terminal.Shows("%"));
 }
 
+TEST_F(PrintToolTest, TheManagerOpensEmptyAndItsFirstFileOpensThePrinter) {
+    drive.Write("a.txt", "text\n");
+    app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
+    const app::PrinterSetupRecord kept = setup;
+    setup.device = app::PrinterDevice::File;
+    OpenPrintManager();
+    PrintIdle();
+    Play();
+    EXPECT_TRUE(terminal.Shows("Printing"));
+    EXPECT_TRUE(terminal.Shows("Paused, or nothing to print"));
+    EXPECT_FALSE(terminal.Shows("Print to a file"));  // nothing asked before there is something to print
+
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Print to a file")); }).Type("out.prn").Press("Enter");
+    EXPECT_TRUE(PrintFile("C:\\a.txt"));
+    for (int pass = 0; pass < 4; ++pass) PrintIdle();
+    Play();
+    setup = kept;
+    EXPECT_EQ(drive.Read("out.prn"), "text\n\f");
+    EXPECT_FALSE(terminal.Shows("Paused, or nothing to print"));  // done, and closed
+}
+
 }  // namespace
 }  // namespace fileops
