@@ -25,7 +25,6 @@ using namespace core;
 using namespace tui;
 
 constexpr int kProgramNotFound = 127;
-constexpr int kShownWidth = 68;
 
 void Refuse(TextId reason) {
     CancelRun();
@@ -96,10 +95,10 @@ bool LastJobFailed() { return !host::TheLoader().welcome.outcome.failedProgram.e
 void ReportFailedJob() {
     if (!LastJobFailed()) return;
     const host::messages::Outcome& outcome = host::TheLoader().welcome.outcome;
-    const std::string program = FitName(host::TextFromUtf8(outcome.failedProgram), kShownWidth / 2);
-    const std::string lastLine = FitName(outcome.lastLine, kShownWidth);
-    if (outcome.exitCode == kProgramNotFound) return ShowError(Text::ProgramMissing, lastLine);
-    ShowError(Text::JobFailed, program, outcome.exitCode, lastLine);
+    // Whole, however long: the box wraps them, and lets them scroll when they are taller than the screen.
+    const std::string program = host::TextFromUtf8(outcome.failedProgram);
+    if (outcome.exitCode == kProgramNotFound) return ShowError(Text::ProgramMissing, outcome.lastLine);
+    ShowError(Text::JobFailed, program, outcome.exitCode, outcome.lastLine);
 }
 
 bool RunProgramFile(std::string_view path) {

@@ -42,6 +42,8 @@ void ScreenModel::Resize(host::ScreenSize size) {
     if (shift < 0) lines_.erase(lines_.begin(), lines_.begin() - shift);
     lines_.resize(static_cast<std::size_t>(size.height));
     for (Line& line : lines_) line.resize(static_cast<std::size_t>(size.width));
+    // Another width breaks the lines elsewhere: what was wrapped is no longer known.
+    wrapped_.assign(static_cast<std::size_t>(size.height), false);
 
     size_ = size;
     SetScrollRegion(0, size.height - 1);
@@ -61,11 +63,19 @@ host::ScreenImage ScreenModel::Snapshot() {
 }
 
 std::string ScreenModel::LastLine() const {
-    for (int y = cursor_.y; y >= 0; --y) {
+    const auto rowText = [this](int y) {
         std::string text;
         for (const host::Cell cell : lines_[static_cast<std::size_t>(y)]) text += cell.ch;
+        return text;
+    };
+    for (int y = cursor_.y; y >= 0; --y) {
+        std::string text = rowText(y);
+        if (text.find_first_not_of(' ') == std::string::npos) continue;
+        // A line longer than the screen is wide goes on on the rows below its start.
+        for (int above = y; above > 0 && wrapped_[static_cast<std::size_t>(above)]; --above)
+            text.insert(0, rowText(above - 1));
         const std::size_t first = text.find_first_not_of(' ');
-        if (first != std::string::npos) return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+        return text.substr(first, text.find_last_not_of(' ') + 1 - first);
     }
     return {};
 }
@@ -168,6 +178,9 @@ void ScreenModel::Put(char glyph) {
     if (cursor_.x == size_.width) {
         cursor_.x = 0;
         LineFeed();
+        wrapped_[static_cast<std::size_t>(cursor_.y)] = true;
+    } else if (cursor_.x == 0) {
+        wrapped_[static_cast<std::size_t>(cursor_.y)] = false;
     }
     LineAt(cursor_.y)[static_cast<std::size_t>(cursor_.x++)] = {glyph, pen_.Attribute()};
     ++glyphsPrinted_;
@@ -188,6 +201,8 @@ void ScreenModel::ScrollUp(int top, int count) {
     if (top < regionTop_ || top >= end) return;
     count = std::min(count, end - top);
     std::rotate(lines_.begin() + top, lines_.begin() + top + count, lines_.begin() + end);
+    std::rotate(wrapped_.begin() + top, wrapped_.begin() + top + count, wrapped_.begin() + end);
+    wrapped_[static_cast<std::size_t>(top)] = false;  // the start of its line has gone
     for (int y = end - count; y < end; ++y) EraseCells(y, 0, size_.width);
 }
 
@@ -196,6 +211,8 @@ void ScreenModel::ScrollDown(int top, int count) {
     if (top < regionTop_ || top >= end) return;
     count = std::min(count, end - top);
     std::rotate(lines_.begin() + top, lines_.begin() + end - count, lines_.begin() + end);
+    std::rotate(wrapped_.begin() + top, wrapped_.begin() + end - count, wrapped_.begin() + end);
+    if (top + count < end) wrapped_[static_cast<std::size_t>(top + count)] = false;
     for (int y = top; y < top + count; ++y) EraseCells(y, 0, size_.width);
 }
 
@@ -214,6 +231,7 @@ void ScreenModel::EraseInScreen(int part) {
 void ScreenModel::EraseCells(int y, int from, int to) {
     Line& line = LineAt(y);
     std::fill(line.begin() + from, line.begin() + std::min(to, size_.width), host::Cell{});
+    if (from == 0) wrapped_[static_cast<std::size_t>(y)] = false;
 }
 
 void ScreenModel::InsertCells(int count) {

@@ -28,7 +28,8 @@ public:
     bool OnAlternateScreen() const { return alternate_; }
     bool AtStartOfLine() const { return cursor_.x == 0; }
     std::uint64_t GlyphsPrinted() const { return glyphsPrinted_; }
-    // The nearest line at or above the cursor that is not blank, in cp866 and without the blanks around it.
+    // The nearest line at or above the cursor that is not blank, with the rows that it was wrapped onto, in cp866 and
+    // without the blanks around it.
     std::string LastLine() const;
 
 private:
@@ -61,6 +62,7 @@ private:
     Pen pen_;
     host::ScreenSize size_;
     std::vector<Line> lines_;
+    std::vector<bool> wrapped_;  // by row: its line began on the row above and went on here
     host::Cursor cursor_;  // One past the last column after a character was put there.
     host::Cursor savedCursor_;
     int regionTop_ = 0;

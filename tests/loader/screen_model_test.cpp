@@ -67,6 +67,24 @@ TEST(ScreenModel, KeepsTheLatestOutputOverAResize) {
     EXPECT_EQ(model.LastLine(), "thre");
 }
 
+TEST(ScreenModel, TheLastLineTakesTheRowsThatItWasWrappedOnto) {
+    const struct {
+        std::string_view output;
+        std::string_view lastLine;
+    } cases[] = {
+        {"zip: cannot open\r\n", "zip: cannot open"},
+        {"first\r\n0123456789abcdefghijklmnopq\r\n", "0123456789abcdefghijklmnopq"},
+        {"0123456789\r\nnext\r\n", "next"},
+        {"0123456789abc\r\n\x1b[A\rdone\x1b[K\r\n", "done"},
+        {"0123456789ab\r\n\x1b[Hz", "z"},
+    };
+    for (const auto& [output, lastLine] : cases) {
+        ScreenModel model(kSize);
+        model.Feed(output);
+        EXPECT_EQ(model.LastLine(), lastLine) << output;
+    }
+}
+
 TEST(ScreenModel, SurvivesAnyBytes) {
     constexpr std::string_view kAlphabet =
         "\x1b\x1b\x1b[[[0123456789999;;;?@ABCDEFGHJKLMPSTXdfhlmrsuc\r\n\b\t \xE2\x94";

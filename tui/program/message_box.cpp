@@ -14,6 +14,8 @@
 #include "tui/program/desktop.h"
 #include "tui/resources/strings.h"
 #include "tui/text/hot_text.h"
+#include "tui/views/draw_buffer.h"
+#include "tui/views/scroll_bar.h"
 
 namespace tui {
 
@@ -105,6 +107,40 @@ void InsertButtons(TDialog& dialog, BoxButtons wanted) {
     }
 }
 
+int TextRows(const TRect& bounds) { return bounds.b.y - bounds.a.y - kTextOrigin.y - 3; }
+
+// A message taller than the screen can hold: its lines scroll beside a bar, with the arrow and page keys or the mouse.
+class TScrolledText final : public TStaticText {
+public:
+    TScrolledText(const TRect& bounds, std::string shownText, TScrollBar& bar)
+        : TStaticText(bounds, std::move(shownText)), bar_(bar), lines_(WrapText(text, size.x)) {
+        eventMask.Set(EventKind::Broadcast);
+        const int last = std::max(0, static_cast<int>(lines_.size()) - size.y);
+        bar_.SetParams(0, 0, last, std::max(1, size.y - 1), 1);
+    }
+
+    void Draw() override {
+        const Attr color = GetColor(1);
+        for (int y = 0; y < size.y; ++y) {
+            TDrawBuffer row(color);
+            if (const auto index = static_cast<std::size_t>(y + bar_.value); index < lines_.size()) {
+                const auto [words, centred] = lines_[index];
+                row.MoveStr(centred ? (size.x - static_cast<int>(words.size())) / 2 : 0, words, color);
+            }
+            WriteLine(y, row);
+        }
+    }
+
+    void HandleEvent(TEvent& event) override {
+        TStaticText::HandleEvent(event);
+        if (event.IsBroadcast(Cmd::ScrollBarChanged) && event.info.View() == &bar_) DrawView();
+    }
+
+private:
+    TScrollBar& bar_;
+    std::vector<WrappedLine> lines_;  // of `text`, which the view keeps
+};
+
 CommandId PrintInstead(std::string text) {
     std::replace(text.begin(), text.end(), '\r', ' ');
     std::erase_if(text, IsControl);
@@ -115,8 +151,16 @@ CommandId PrintInstead(std::string text) {
 CommandId RunBox(const TRect& bounds, std::string text, BoxStyle style) {
     TDialog dialog(bounds, GetString(Text::WarningTitle + static_cast<int>(style.kind)));
     dialog.helpCtx = HelpFor(style);
-    dialog.Insert(std::make_unique<TStaticText>(
-        TRect(kTextOrigin, {kTextOrigin.x + TextWidth(dialog.size.x), dialog.size.y - 3}), std::move(text)));
+    const TRect textBounds(kTextOrigin, {kTextOrigin.x + TextWidth(dialog.size.x), dialog.size.y - 3});
+    if (std::ssize(WrapText(text, TextWidth(dialog.size.x))) > TextRows(bounds)) {
+        const int barColumn = textBounds.b.x;
+        auto* bar = dialog.Insert(
+            std::make_unique<TScrollBar>(TRect(barColumn, textBounds.a.y, barColumn + 1, textBounds.b.y)));
+        bar->options.Set(Option::PostProcess);  // the keys reach it past the buttons
+        dialog.Insert(std::make_unique<TScrolledText>(textBounds, std::move(text), *bar));
+    } else {
+        dialog.Insert(std::make_unique<TStaticText>(textBounds, std::move(text)));
+    }
     InsertButtons(dialog, style.buttons);
     dialog.SelectNext(false);
 

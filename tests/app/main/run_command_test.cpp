@@ -8,6 +8,7 @@
 #include "core/files/files.h"
 #include "core/time/dates.h"
 #include "host/process/instance_number.h"
+#include "host/process/loader_link.h"
 #include "tests/support/app/main/main_app_test.h"
 
 namespace app {
@@ -72,6 +73,23 @@ TEST_F(Commands, TheCleanUpSparesTodaysFilesAndThoseOfALiveInstance) {
     std::vector<std::string> spared{live, "QV88888.SWP", "notes.swp"};
     std::ranges::sort(spared);  // as the names come, whatever the live instance's number
     EXPECT_EQ(home.Names("swap"), spared);
+}
+
+TEST_F(Commands, AFailedArchiversMessageIsShownWhole) {
+    host::messages::Outcome& outcome = host::TheLoader().welcome.outcome;
+    outcome = {.exitCode = 9,
+               .failedProgram = "/opt/archivers/bin/unzip",
+               .lastLine = "unzip: cannot find or open /home/me/archives/" + std::string(60, 'q') +
+                           "/backup-of-the-whole-year.zip"};
+    terminal.WaitFor("backup-of-the-whole-year.zip")
+        .Then([&] {
+            EXPECT_TRUE(terminal.Shows("/opt/archivers/bin/unzip failed with code 9."));
+            const std::string screen = terminal.Text();
+            EXPECT_EQ(std::ranges::count(screen, 'q'), 60);  // wrapped, but no part of it left out
+        })
+        .Press("Enter");
+    ReportFailedJob();
+    outcome = {};
 }
 
 TEST(Os2Session, ASemicolonEndsALineUnlessItIsDoubled) {

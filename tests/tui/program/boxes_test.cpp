@@ -30,6 +30,29 @@ TEST_F(Boxes, AMessageBoxFitsItsTextAndButtons) {
     EXPECT_EQ(SizeOfBox(std::string(100, 'x'), BoxButton::Ok), (TPoint{76, 8}));
 }
 
+TEST_F(Boxes, ALongLineIsWrappedAndATextTallerThanTheScreenScrolls) {
+    const std::string path = "/usr/lib/archivers/" + std::string(90, 'p') + "/the-end.zip";
+    terminal.Then([&] {
+        EXPECT_TRUE(terminal.Shows("the-end.zip"));
+        EXPECT_TRUE(terminal.Shows(std::string(50, 'p')));
+    });
+    terminal.Press("Enter");
+    MessageBoxStr("\x03" "cannot open %s", {path}, kErrorBox);
+
+    std::string lines;
+    for (int line = 1; line <= 60; ++line) lines += "line " + std::to_string(line) + '\r';
+    terminal.Then([&] {
+        EXPECT_TRUE(terminal.Shows("line 1 "));
+        EXPECT_FALSE(terminal.Shows("line 60"));
+    });
+    terminal.Press("PgDn PgDn PgDn PgDn").Then([&] {
+        EXPECT_TRUE(terminal.Shows("line 60"));
+        EXPECT_FALSE(terminal.Shows("line 1 "));
+    });
+    terminal.Press("Ctrl+PgUp").Then([&] { EXPECT_TRUE(terminal.Shows("line 1 ")); }).Press("Enter");
+    EXPECT_EQ(MessageBoxStr(lines, {}, kErrorBox), Cmd::Ok);
+}
+
 TEST_F(Boxes, EnterPressesTheFirstButtonAndAPasteNone) {
     terminal.Press("Enter");
     EXPECT_EQ(MessageBoxStr("?", {}, {BoxKind::Confirmation, kYesNoCancel}), Cmd::Yes);
