@@ -7,6 +7,7 @@
 #include "core/files/files.h"
 #include "core/streams/bytes.h"
 #include "core/streams/file_stream.h"
+#include "host/serial/serial_line.h"
 #include "resources/comm/modem.h"
 #include "tui/program/message_box.h"
 
@@ -142,7 +143,14 @@ void LoadModemSetup() {
     if (state.tried) return;
     state.tried = true;
     core::TBufStream stream(SetupFile(), core::StreamMode::Read, kReadBuffer);
-    if (stream.Ok()) ReadModemSetup(stream, state.settings, state.line);
+    if (stream.Ok() && ReadModemSetup(stream, state.settings, state.line)) return;
+    // Nothing chosen yet: when QVHOST.INI maps ports but not the usual one, the first that it maps is the one meant.
+    if (host::ComPortMapped(state.settings.portNumber)) return;
+    for (int com = 0; com < ModemSettings::kPorts; ++com) {
+        if (!host::ComPortMapped(com)) continue;
+        state.settings.portNumber = static_cast<std::uint16_t>(com);
+        return;
+    }
 }
 
 void ForgetModemSetup() { State() = {}; }

@@ -54,7 +54,8 @@ inline constexpr const char* kNoDialWord = "NO DIAL";
 ModemSettings& GetModemSettings();
 LineSettings& GetLineSettings();
 
-// Reads QV.MDM once a run; a missing, foreign or damaged file leaves the defaults.
+// Reads QV.MDM once a run; a missing, foreign or damaged file leaves the defaults, with the first port that QVHOST.INI
+// maps in place of COM2 when it maps others but not that one.
 void LoadModemSetup();
 // Writes QV.MDM aside and puts it in place; false, after saying so, when that failed.
 bool SaveModemSetup();

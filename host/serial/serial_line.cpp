@@ -199,11 +199,18 @@ void WaitForLines(std::span<const LineWait> lines, Duration most) {
 
 void NoteLineInput() { ++inputWaits; }
 
+namespace {
+
+std::string ComPortName(int comIndex) { return "COM" + std::to_string(comIndex + 1); }
+
+}  // namespace
+
 std::string ComPortDevice(int comIndex) {
-    const std::string name = "COM" + std::to_string(comIndex + 1);
     const auto& ports = TheHostSettings().ports;
-    if (const auto mapped = ports.find(name); mapped != ports.end()) return mapped->second;
+    if (const auto mapped = ports.find(ComPortName(comIndex)); mapped != ports.end()) return mapped->second;
     return "/dev/ttyS" + std::to_string(comIndex);
 }
+
+bool ComPortMapped(int comIndex) { return TheHostSettings().ports.contains(ComPortName(comIndex)); }
 
 }  // namespace host

@@ -82,5 +82,7 @@ void NoteLineInput();
 
 // The device of COM1 (0) to COM8 (7): the [Ports] setting of QVHOST.INI, else /dev/ttyS0 to /dev/ttyS7.
 std::string ComPortDevice(int comIndex);
+// Whether QVHOST.INI names the device of COM1 (0) to COM8 (7) under [Ports].
+bool ComPortMapped(int comIndex);
 
 }  // namespace host

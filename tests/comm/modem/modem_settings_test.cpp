@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/directories.h"
 #include "core/streams/memory_stream.h"
+#include "host/files/host_settings.h"
+#include "tests/support/host/temp_drive.h"
 
 using namespace comm;
 
@@ -68,6 +71,39 @@ TEST(ModemSetupFile, AShortFileKeepsTheLineDefaultsAndADamagedOneChangesNothing)
         EXPECT_FALSE(ReadModemSetup(stream, untouched, line));
         EXPECT_EQ(untouched.portNumber, 1);
     }
+}
+
+// Until the settings are saved, a user who maps only other ports is not sent to COM2; a saved choice stands.
+TEST(ModemSetupFile, UnsavedSettingsStartOnAMappedPort) {
+    test::TempDrive drive;
+    const std::string startBefore = core::Directories().start;
+    core::Directories().start = "C:\\";
+    auto& ports = host::TheHostSettings().ports;
+    const auto portsBefore = ports;
+    const struct {
+        std::vector<std::string> mapped;
+        bool saved;
+        int port;
+    } cases[] = {
+        {{}, false, 1},        {{"COM1"}, false, 0}, {{"COM1", "COM2"}, false, 1}, {{"COM4", "COM3"}, false, 2},
+        {{"LPT1"}, false, 1}, {{"COM1"}, true, 1},
+    };
+    for (const auto& [mapped, saved, port] : cases) {
+        ports.clear();
+        for (const std::string& name : mapped) ports[name] = "/dev/null";
+        ForgetModemSetup();
+        if (saved) {
+            core::TMemoryStream stream;
+            WriteModemSetup(stream, ModemSettings{}, LineSettings{});
+            const auto bytes = stream.Bytes();
+            drive.Write("QV.MDM", std::string(bytes.begin(), bytes.end()));
+        }
+        LoadModemSetup();
+        EXPECT_EQ(GetModemSettings().portNumber, port) << mapped.size() << saved;
+    }
+    ports = portsBefore;
+    ForgetModemSetup();
+    core::Directories().start = startBefore;
 }
 
 }  // namespace
