@@ -73,11 +73,12 @@ FileMenuChoice SelectFileFromMenu(const FileMenu& request) {
     return {Kind::File, MakePath(request.directory, names[index])};
 }
 
+// After a letter only the Latin capitals are lowered; a Cyrillic name keeps the case that it has.
 std::string ProperCase(std::string_view text) {
     std::string result;
     bool afterLetter = false;
     for (const char c : text) {
-        result += afterLetter ? LowCase(c) : UpCase(c);
+        result += !afterLetter ? UpCase(c) : c >= 'A' && c <= 'Z' ? LowCase(c) : c;
         afterLetter = UpCase(c) != LowCase(c);
     }
     return result;

@@ -112,6 +112,17 @@ TEST_F(FileDialogTest, ALoadedDialogReadsBothListsAgain) {
     EXPECT_EQ(dialog->GetFileName(), "C:\\a.txt");
 }
 
+TEST(ProperCase, LowersOnlyLatinCapitalsAfterALetter) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"DARK BLUE.PAL", "Dark Blue.Pal"},
+        {"dark-blue_2.pal", "Dark-Blue_2.Pal"},
+        {"\x8C\x8E\x90\x85.PAL", "\x8C\x8E\x90\x85.Pal"},  // МОРЕ.PAL keeps its Cyrillic capitals
+        {"\xAC\xAE\xE0\xA5 \xAC\xAE\xE0\xA5", "\x8C\xAE\xE0\xA5 \x8C\xAE\xE0\xA5"},  // море море: each word's first
+        {"\x8CZ", "\x8Cz"},  // a Latin capital after a Cyrillic letter
+    };
+    for (const auto& [name, shown] : cases) EXPECT_EQ(ProperCase(name), shown) << name;
+}
+
 TEST_F(TuiTest, TheFileMenuGivesRealNamesAndKeepsItsExtrasApart) {
     using Kind = FileMenuChoice::Kind;
     for (int i = 1000; i < 2010; ++i) drive.Write("pal/DARK " + std::to_string(i) + ".pal", "x");
