@@ -127,8 +127,9 @@ OpenResult OpenModemPort() {
     OpenPort() = CreatePort(settings, line);
     TPort* port = OpenPort().get();
     if (!port) {
-        std::string why = host::TheSerialDevices().OpenFailure(settings.portNumber);
-        if (why.empty()) why = "COM" + std::to_string(settings.portNumber + 1) + ": " + FailureReason(CommStatus());
+        const std::string port = "COM" + std::to_string(settings.portNumber + 1) + ": ";
+        const std::string& device = host::TheSerialDevices().OpenFailure(settings.portNumber);
+        const std::string why = port + (device.empty() ? FailureReason(CommStatus()) : device);
         tui::ShowError(Text::CannotOpenPort, why);
         return OpenResult::Failed;
     }

@@ -63,7 +63,7 @@ private:
     host::ScreenSize size_;
     std::vector<Line> lines_;
     std::vector<bool> wrapped_;  // by row: its line began on the row above and went on here
-    host::Cursor cursor_;  // One past the last column after a character was put there.
+    host::Cursor cursor_;        // One past the last column after a character was put there.
     host::Cursor savedCursor_;
     int regionTop_ = 0;
     int regionBottom_ = 0;

@@ -19,6 +19,11 @@ std::string ReadFile(const std::string& path) {
     return bytes.str();
 }
 
+// Chooses an item of the Disks submenu of Tools by its letter.
+TmuxSession& DiskTool(TmuxSession& qv, const std::string& item, const std::string& key) {
+    return qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disks").Press("k").WaitFor(item).Press(key);
+}
+
 TEST(DiskTools, TheDiskEditorWritesAnEditedNameOnlyWhenTheUserSaysSo) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
@@ -32,7 +37,7 @@ TEST(DiskTools, TheDiskEditorWritesAnEditedNameOnlyWhenTheUserSaysSo) {
     ASSERT_FALSE(before.empty());
 
     qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("OLD     .TXT");
-    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disks").Press("k").WaitFor("Disk editor").Press("d").WaitFor("Sector 19, root directory");
+    DiskTool(qv, "Disk editor", "d").WaitFor("Sector 19, root directory");
     // The menu bar is a key away in the editor too, and Esc leaves the menu, not the editor.
     qv.Press("F9").Press("t").WaitFor("Play macro").Press("Esc").WaitForGone("Play macro").WaitFor("Sector 19");
     qv.Type("new").Press("Enter").WaitFor("new      txt");
@@ -40,7 +45,7 @@ TEST(DiskTools, TheDiskEditorWritesAnEditedNameOnlyWhenTheUserSaysSo) {
     qv.Press("Esc").WaitFor("Save the changes?").Press("Esc").WaitForGone("Save the changes?");
     EXPECT_EQ(ReadFile(image), before);
     // Another tool writes the same sector meanwhile: writing the edit keeps what it wrote.
-    qv.Press("F9").Press("t").WaitFor("Disks").Press("k").WaitFor("Volume label...").Press("v").WaitFor("Label").Type("lbl").Press("Enter");
+    DiskTool(qv, "Volume label...", "v").WaitFor("Label").Type("lbl").Press("Enter");
     qv.WaitForGone("Volume label");
     qv.Press("Esc").WaitFor("Save the changes?").Press("Enter").WaitFor("NEW     .TXT");
     const std::string listed = RunShell(mtools + "mdir -i '" + image + "' ::", qv.sandbox.Path());
@@ -61,10 +66,10 @@ TEST(DiskTools, TheDiskEditorWritesNoEditOverBytesThatChangedMeanwhile) {
              qv.sandbox.Path());
 
     qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("OLD     .TXT");
-    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disks").Press("k").WaitFor("Disk editor").Press("d").WaitFor("Sector 19, root directory");
+    DiskTool(qv, "Disk editor", "d").WaitFor("Sector 19, root directory");
     // The first byte of the free entry that the label will take.
     qv.Press("Down F2").WaitFor("00000000: ").Type("41").WaitFor("4F 4C 44");
-    qv.Press("F9").Press("t").WaitFor("Disks").Press("k").WaitFor("Volume label...").Press("v").WaitFor("Label").Type("lbl").Press("Enter");
+    DiskTool(qv, "Volume label...", "v").WaitFor("Label").Type("lbl").Press("Enter");
     qv.WaitForGone("Volume label");
     qv.Press("Esc").WaitFor("Save the changes?").Press("Enter").WaitFor("since they were read").Press("Enter");
     qv.Press("Esc").WaitFor("Save the changes?").Press("n").WaitForGone("Sector 19");
@@ -90,7 +95,7 @@ TEST(DiskTools, UndeleteBringsBackFilesThatMtoolsErased) {
              qv.sandbox.Path());
 
     qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("bytes free on A:");
-    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disks").Press("k").WaitFor("Undelete...").Press("u").WaitFor("?wo      bin");
+    DiskTool(qv, "Undelete...", "u").WaitFor("?wo      bin");
     qv.Press("Enter").WaitFor("Type the first letter").Type("o").WaitForGone("Type the first letter");
     qv.Press("Enter").WaitFor("Type the first letter").Type("t").WaitForGone("Type the first letter");
     qv.Press("Esc").WaitFor("1,455,104 bytes free on A:");
@@ -107,7 +112,7 @@ TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
                      "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + qv.sandbox.Root() + "/old.img\nB=" + image + "\n");
     RunShell("mkfs.fat -C old.img 360 >/dev/null", qv.sandbox.Root());
     // The types follow the drive: a 360K diskette is in a 360K drive, and a new image in a 2.88M one.
-    qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Disks").Press("k").WaitFor("Format a diskette").Press("f").WaitFor("Label");
+    DiskTool(qv.Start(), "Format a diskette", "f").WaitFor("Label");
     qv.WaitFor("A: 360k  5'25").WaitFor("B: 2.88M 3'5").WaitFor("360K   40   9   2 DS/DD");
     qv.Press("Down").WaitFor("2.88M   80  36   2 ED");
     qv.Press("Alt+L").Type("fresh").Press("Enter").WaitFor("will be lost").Press("Enter");
@@ -120,7 +125,7 @@ TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
     // Files on the diskette are named in a warning, and kept when the user says so.
     qv.sandbox.Write("kept.txt", "kept");
     RunShell("MTOOLS_SKIP_CHECK=1 mcopy -i '" + image + "' kept.txt ::", qv.sandbox.Path());
-    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disks").Press("k").WaitFor("Format a diskette").Press("f").WaitFor("Label");
+    DiskTool(qv, "Format a diskette", "f").WaitFor("Label");
     qv.Press("Enter").WaitFor("will be lost");
     qv.Press("Enter").WaitFor("WARNING").WaitFor("Drive B: holds these files").WaitFor("kept      txt");
     qv.Press("Esc").WaitForGone("WARNING");
@@ -128,7 +133,7 @@ TEST(DiskTools, FormattingTheDisketteOfBMakesItsImage) {
               std::string::npos);
     // The next run offers the label given last.
     qv.Press("Alt+X Enter").WaitForExit();
-    qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Disks").Press("k").WaitFor("Format a diskette").Press("f").WaitFor("Label");
+    DiskTool(qv.Start(), "Format a diskette", "f").WaitFor("Label");
     qv.WaitFor("fresh").Press("Esc").WaitForGone("Label");
 }
 
@@ -139,7 +144,7 @@ TEST(DiskTools, AUserDefinedFormatTakesItsListsAndRefusesSectorsThatAnImageCanno
                      "[Drives]\nC=" + qv.sandbox.Path() + "\nB=" + image + "\n");
     // A new image is in a 2.88M drive: the lists start at 80 cylinders, 2 heads and 18 sectors, with 32 root
     // entries and clusters of 2 sectors.
-    qv.Start().Press("F9").WaitFor("Tools").Press("t").WaitFor("Disks").Press("k").WaitFor("Format a diskette").Press("f").WaitFor("Label");
+    DiskTool(qv.Start(), "Format a diskette", "f").WaitFor("Label");
     qv.WaitFor("A: Not known");
     qv.Press("Down Alt+P").WaitFor("User-defined format of B:").WaitFor("Sector order");
     qv.Press("Enter").WaitFor("not be readable").Press("Enter");
@@ -153,7 +158,7 @@ TEST(DiskTools, AUserDefinedFormatTakesItsListsAndRefusesSectorsThatAnImageCanno
     EXPECT_NE(check.find("status=0"), std::string::npos) << check;
 
     // Cancel keeps what the lists show, but not the type: the 1024-byte sectors chosen there count once it is taken.
-    qv.Press("F9").WaitFor("Tools").Press("t").WaitFor("Disks").Press("k").WaitFor("Format a diskette").Press("f").WaitFor("Label");
+    DiskTool(qv, "Format a diskette", "f").WaitFor("Label");
     qv.Press("Alt+P").WaitFor("Sector order").Press("Alt+Y Down Esc").WaitForGone("Sector order").WaitFor("Label");
     EXPECT_FALSE(qv.Shows("User defined type"));
     qv.Press("Alt+P").WaitFor("Sector order").Press("Enter").WaitFor("not be readable").Press("Enter");

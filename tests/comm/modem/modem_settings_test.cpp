@@ -85,7 +85,7 @@ TEST(ModemSetupFile, UnsavedSettingsStartOnAMappedPort) {
         bool saved;
         int port;
     } cases[] = {
-        {{}, false, 1},        {{"COM1"}, false, 0}, {{"COM1", "COM2"}, false, 1}, {{"COM4", "COM3"}, false, 2},
+        {{}, false, 1},       {{"COM1"}, false, 0}, {{"COM1", "COM2"}, false, 1}, {{"COM4", "COM3"}, false, 2},
         {{"LPT1"}, false, 1}, {{"COM1"}, true, 1},
     };
     for (const auto& [mapped, saved, port] : cases) {

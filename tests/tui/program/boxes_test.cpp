@@ -37,7 +37,7 @@ TEST_F(Boxes, ALongLineIsWrappedAndATextTallerThanTheScreenScrolls) {
         EXPECT_TRUE(terminal.Shows(std::string(50, 'p')));
     });
     terminal.Press("Enter");
-    MessageBoxStr("\x03" "cannot open %s", {path}, kErrorBox);
+    MessageBoxStr("\003cannot open %s", {path}, kErrorBox);
 
     std::string lines;
     for (int line = 1; line <= 60; ++line) lines += "line " + std::to_string(line) + '\r';
