@@ -20,6 +20,7 @@ void TArchiveSearch::ReadEntries(std::string_view archive,
                                  const std::function<bool(const fileops::ArchivedEntry&)>& visit) {
     ReadArchive(archive, [&](const ArcEntry& entry) {
         const EntryPath path = MakeEntryPath(entry.name, entry.attr.Has(ArcAttr::Directory));
+        if (path.NamesRoot()) return true;
         host::FileAttrs attr = FileAttrsOf(entry.attr);
         attr.Set(host::FileAttr::Directory, path.path.ends_with('\\'));
         return visit({.path = path.path,

@@ -1,5 +1,7 @@
 #include "archives/entry_names.h"
 
+#include <vector>
+
 #include "core/text/letter_case.h"
 #include "host/text/names.h"
 
@@ -27,14 +29,22 @@ bool IsValidUtf8(std::string_view text) {
 
 EntryPath MakeEntryPath(std::string_view stored, bool isDirectory) {
     const bool utf8 = IsValidUtf8(stored);
+    std::vector<std::string> parts;
     EntryPath entry;
     std::size_t from = 0;
     while (from <= stored.size()) {
         const std::size_t to = std::min(stored.find_first_of("/\\", from), stored.size());
         const std::string_view part = stored.substr(from, to - from);
-        if (!part.empty()) entry.path += "\\" + (utf8 ? host::ToProgramName(part) : std::string(part));
         from = to + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            entry.climbs = true;
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(utf8 ? host::ToProgramName(part) : std::string(part));
     }
+    for (const std::string& part : parts) entry.path += "\\" + part;
     if (entry.path.empty() || isDirectory || stored.ends_with('/') || stored.ends_with('\\')) entry.path += "\\";
     entry.key = entry.path;
     for (std::size_t at = entry.key.find("\\."); at != std::string::npos; at = entry.key.find("\\.", at + 1)) {

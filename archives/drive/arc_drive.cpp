@@ -150,6 +150,7 @@ bool TArcDrive::ReadArchiveDirectory() {
     bool full = false;
     ArchiveReading reading = ReadArchive(scan, [&](const ArcEntry& entry) {
         const EntryPath path = MakeEntryPath(entry.name, entry.attr.Has(ArcAttr::Directory));
+        if (path.NamesRoot()) return true;
         ArcAttrs attr = entry.attr;
         attr.Set(ArcAttr::Directory, path.path.ends_with('\\'));
         // A name that a record cannot hold is left out, never cut.

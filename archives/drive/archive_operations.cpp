@@ -66,8 +66,10 @@ std::optional<std::vector<std::string>> StoredNames(std::string_view archive, co
     std::string refused;
     ReadArchive(archive, [&](const ArcEntry& entry) {
         const bool isDirectory = entry.attr.Has(ArcAttr::Directory);
-        std::string path = MakeEntryPath(entry.name, isDirectory).path;
-        if (path.size() > 1 && path.ends_with('\\')) path.pop_back();
+        const EntryPath shown = MakeEntryPath(entry.name, isDirectory);
+        if (shown.NamesRoot()) return true;
+        std::string path = shown.path;
+        if (path.ends_with('\\')) path.pop_back();
         bool wanted = everything || files.contains(path) || dirs.contains(path);
         for (std::size_t cut = path.rfind('\\'); !wanted && cut != std::string::npos && cut > 0;
              cut = path.rfind('\\', cut - 1)) {
@@ -75,7 +77,8 @@ std::optional<std::vector<std::string>> StoredNames(std::string_view archive, co
         }
         if (!wanted || ((isDirectory || path.ends_with('\\')) && !withDirectories)) return true;
         const bool absolute = entry.name.starts_with('/') || entry.name.starts_with('\\');
-        if (absolute || !StoredEntryName(path) || entry.name.find_first_of("\r\n") != std::string::npos) {
+        if (absolute || shown.climbs || !StoredEntryName(path) ||
+            entry.name.find_first_of("\r\n") != std::string::npos) {
             refused = path;
             return false;
         }

@@ -69,6 +69,7 @@ struct ListedItem {
 void StoreItem(TArcListing& listing, const ListedItem& item, const host::CalendarTime& time) {
     if (!item.name || (!item.isDirectory && !item.size)) return;
     const EntryPath entry = MakeEntryPath(*item.name, item.isDirectory);
+    if (entry.NamesRoot()) return;
     const std::uint64_t size = item.size.value_or(0);
     listing.AddEntry(entry.path, entry.key, size, size, core::PackTime(time), {});
 }

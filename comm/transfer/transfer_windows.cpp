@@ -1,15 +1,19 @@
 #include "comm/transfer/transfer_windows.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "app/settings/terminal_settings.h"
 #include "comm/modem/modem_settings.h"
+#include "core/text/strings.h"
 #include "core/time/tick_timer.h"
 #include "fileops/job/done_sound.h"
 #include "resources/app/palettes.h"
 #include "resources/comm/transfer.h"
 #include "tui/files/file_dialog.h"
 #include "tui/menus/menu_box.h"
+#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/progress/progress_box.h"
@@ -26,6 +30,7 @@ constexpr HistoryId kFileHistory = 100;
 constexpr TRect kStatusBounds{1, 1, 40, 13};
 constexpr TRect kMenuBounds{1, 1, 20, 4};
 constexpr std::int64_t kSoundAfterSeconds = 30;
+constexpr int kBoxBorders = 4;  // the frame and a blank inside it, on both sides
 
 // The lines of the status window.
 enum StatusLine : int { ProtocolLine = 0, FileLine = 2, BytesLine = 3, GaugeLine = 4, ErrorsLine = 5 };
@@ -92,13 +97,20 @@ void TTransferWindows::OpenStatus(bool receiving) {
     status_->Focus();
 }
 
+// The box centres each line, so lines of one width start in one column: the labels, their colons and the values
+// line up, and the gauge below them. A line that the screen cannot hold is not padded further.
 void TTransferWindows::ShowStatus(const TransferStatusText& text) {
     if (!status_) return;
-    status_->SetLine(ProtocolLine, text.protocol);
-    status_->SetLine(FileLine, text.file);
-    status_->SetLine(BytesLine, text.bytes);
-    status_->SetLine(GaugeLine, text.gauge);
-    status_->SetLine(ErrorsLine, text.errors);
+    const std::array<std::pair<int, const std::string*>, 5> lines{{{ProtocolLine, &text.protocol},
+                                                                   {FileLine, &text.file},
+                                                                   {BytesLine, &text.bytes},
+                                                                   {GaugeLine, &text.gauge},
+                                                                   {ErrorsLine, &text.errors}}};
+    std::size_t width = 0;
+    for (const auto& [index, line] : lines) width = std::max(width, line->size());
+    if (const TGroup* desktop = Desktop())
+        width = std::min<std::size_t>(width, std::max(desktop->size.x - kBoxBorders, 0));
+    for (const auto& [index, line] : lines) status_->SetLine(index, PadRight(*line, static_cast<int>(width)));
     status_->SetBottomTitle(text.timeLeft);
 }
 

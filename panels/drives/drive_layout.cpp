@@ -87,6 +87,12 @@ std::string FittedHeading(const InfoColumn& column) {
     return missing >= 0 ? FillStr(missing, ' ') + heading : heading.substr(1);
 }
 
+// A ".." made up for a list, which has no date of its own, shows none.
+std::string DateAndTimeText(const TFileRec& rec) {
+    const std::string text = FormatDateTime(rec.time.Clamped());
+    return rec.IsParent() && !rec.time.Known() ? FillStr(static_cast<int>(text.size()), ' ') : text;
+}
+
 std::string NameHeading(int visibleWidth, int columnWidth) {
     return PadRight(CenterStr(GetString(Text::NameHeading), std::min(visibleWidth, columnWidth)), columnWidth);
 }
@@ -195,7 +201,7 @@ std::array<InfoColumn, 3> InfoColumns() {
 }
 
 std::string DateOrTimeText(const InfoColumn& column, const TFileRec& rec) {
-    const std::string dateAndTime = FormatDateTime(rec.time.Clamped());
+    const std::string dateAndTime = DateAndTimeText(rec);
     return dateAndTime.substr(column.flag == DisplayFlag::Date ? 0 : kDateLength + 1, column.length);
 }
 
@@ -226,7 +232,7 @@ void TDrive::FormatInfoLine(TDrawBuffer& line, Attr attr, const TFileRec& rec) c
     const bool sizesKnown = owner && owner->GetPanelOptions().Has(app::PanelOption::DirectorySizes);
     const std::string name = rec.hasShortName ? rec.ShortName() : FormatNameColumn(rec.longName, kShortNameWidth);
     const std::string size = PadLeft(SizeText(rec, sizesKnown), SizeLength() + 1);
-    line.MoveStr(0, PadRight(name, kShortNameWidth) + size + ' ' + FormatDateTime(rec.time.Clamped()), attr);
+    line.MoveStr(0, PadRight(name, kShortNameWidth) + size + ' ' + DateAndTimeText(rec), attr);
 }
 
 }  // namespace panels

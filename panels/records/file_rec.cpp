@@ -96,6 +96,8 @@ host::CalendarTime TFileRecTime::Clamped() const {
     return {shown.year, shown.month, shown.day, shown.hour, shown.minute, shown.second};
 }
 
+bool TFileRecTime::Known() const { return *this != kNoTime && *this != TFileRecTime{}; }
+
 std::string TFileRec::FullName() const { return MakePath(Directory(), longName); }
 
 NameField TFileRec::ShownShortField() const {

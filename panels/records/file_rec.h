@@ -43,6 +43,8 @@ struct TFileRecTime {
     static TFileRecTime FromPacked(std::uint32_t packed);
     // For display: within 1980 to 2107.
     host::CalendarTime Clamped() const;
+    // False for the time that stands for none.
+    bool Known() const;
 
     auto operator<=>(const TFileRecTime&) const = default;
 };

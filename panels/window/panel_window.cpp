@@ -344,7 +344,10 @@ void TPanelWindow::ToggleMode(HalfMode mode) {
     }
 }
 
+// Shift makes the half active. A terminal tells no release, so the Shift of the key that asked for the menu counts as
+// much as one held while the drive is chosen.
 void TPanelWindow::ChooseDrive(Side side) {
+    const bool shifted = ShiftHeld();
     TFilePanel& panel = Panel(side);
     if (Mode(side) == HalfMode::Files && IsShown(side)) {
         SendCommand(&panel, Cmd::ChooseDrive);
@@ -359,7 +362,7 @@ void TPanelWindow::ChooseDrive(Side side) {
         if (Mode(side) != HalfMode::Files) SetMode(side, HalfMode::Files);
         if (!IsShown(side)) ShowHalf(side);
     }
-    if (ShiftHeld() && ActiveSide() != side) View(side).Select();
+    if ((shifted || ShiftHeld()) && ActiveSide() != side) View(side).Select();
 }
 
 void TPanelWindow::ShowInPassiveHalf(const std::string& path) {

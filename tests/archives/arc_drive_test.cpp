@@ -122,6 +122,28 @@ TEST_F(ArchiveDrive, ShowsTheTreeWithSummedDirectoriesAndEveryName) {
     EXPECT_EQ(arc->GetDirText(), "ZIP:a.zip");
 }
 
+// tar names what it packs from "." as "./docs/a.txt", and the directory itself as "./".
+TEST_F(ArchiveDrive, ATarPackedFromItsDirectoryShowsNoDotAndUnpacksByTheStoredNames) {
+    test::RunShell("tar cf ../a.tar . && zip -qr ../a.zip .", drive.HostPath("src"));
+    const std::unique_ptr<TArcDrive> tar = TArcDrive::Open("C:\\a.tar", {}, 1);
+    const std::unique_ptr<TArcDrive> zip = TArcDrive::Open("C:\\a.zip", {}, 1);
+    ASSERT_TRUE(tar && zip);
+    EXPECT_EQ(Shown(*tar), Shown(*zip));
+    ASSERT_TRUE(tar->ChangeDir("docs"));
+    EXPECT_EQ(Shown(*tar),
+              (std::vector<std::pair<std::string, std::int64_t>>{{"..", 3000}, {"deep", 2000}, {"a.txt", 1000}}));
+    ASSERT_TRUE(tar->ChangeDir(".."));
+
+    const TFileRecList chosen = Entries(*tar, {"docs", "x1.txt"});
+    ASSERT_EQ(chosen.Count(), 2);
+    drive.MakeDirectory("out");
+    host::Job job;
+    ASSERT_TRUE(AddUnpackSteps(job, {"C:\\a.tar", chosen, panels::UnpackAction::ExtractWithPaths, "C:\\out", {}}));
+    Run(job);
+    EXPECT_EQ(drive.Names("out"), (std::vector<std::string>{"docs", "x1.txt"}));
+    EXPECT_EQ(drive.Read("out/docs/deep/b.txt"), std::string(2000, 'b'));
+}
+
 TEST_F(ArchiveDrive, AFileAppendedOnceMoreShowsAsItsLaterCopy) {
     test::RunShell(
         "tar cf ../a.tar report-2023.txt report-2024.txt && echo longer than before > report-2023.txt && "
@@ -249,7 +271,7 @@ TEST_F(ArchiveDrive, ColumnsShowPackedSizeAndRatioInEitherClock) {
 
 TEST(ArchiverJobs, EntryNamesThatCannotBeHandedOverAreRefused) {
     const std::pair<std::string_view, std::optional<std::string>> cases[] = {
-        {"\\docs\\read.me", "docs/read.me"}, {"\\.\\a.txt", "./a.txt"},  // tar's own "./" stays
+        {"\\docs\\read.me", "docs/read.me"}, {"\\.hidden", ".hidden"},
         {"\\a\\..\\..\\etc", std::nullopt},  {"\\c:x", std::nullopt},
         {"\\line\nbreak", std::nullopt},     {"\\", std::nullopt},
     };

@@ -10,6 +10,7 @@ struct NameCase {
     bool isDirectory;
     std::string_view path;
     std::string_view key;
+    bool climbs = false;
 };
 
 // "\xA2" is cp866's "в" and "\xE0" its "р"; "\xFD" is the mark of an escape.
@@ -17,7 +18,15 @@ const NameCase kNames[] = {
     {"docs/read.me", false, "\\docs\\read.me", "\\DOCS\\READ.ME"},
     {"\\docs\\", false, "\\docs\\", "\\DOCS\\"},
     {"docs", true, "\\docs\\", "\\DOCS\\"},
-    {"./a//b", false, "\\.\\a\\b", "\\\\A\\B"},
+    {"./a//b", false, "\\a\\b", "\\A\\B"},
+    {"./", true, "\\", "\\"},
+    {".", false, "\\", "\\"},
+    {"a/./b/", false, "\\a\\b\\", "\\A\\B\\"},
+    {"..", true, "\\", "\\", true},
+    {"../../etc/passwd", false, "\\etc\\passwd", "\\ETC\\PASSWD", true},
+    {"a/../../b", false, "\\b", "\\B", true},
+    {"/abs/x", false, "\\abs\\x", "\\ABS\\X"},
+    {".hidden", false, "\\.hidden", "\\HIDDEN"},
     {"\xD0\xB2.txt", false, "\\\xA2.txt", "\\\x82.TXT"},
     {"a:b", false,
      "\\a\xFD"
@@ -27,11 +36,13 @@ const NameCase kNames[] = {
     {"\xA2\xE0.txt", false, "\\\xA2\xE0.txt", "\\\x82\x90.TXT"},
 };
 
-TEST(EntryNames, Utf8NamesReadAsOnDiskAndOthersAsCp866) {
+// No name is "." or "..", and none lies above the root.
+TEST(EntryNames, Utf8NamesReadAsOnDiskAndOthersAsCp866AndNoneLeadsOutside) {
     for (const NameCase& name : kNames) {
         const EntryPath entry = MakeEntryPath(name.stored, name.isDirectory);
         EXPECT_EQ(entry.path, name.path) << name.stored;
         EXPECT_EQ(entry.key, name.key) << name.stored;
+        EXPECT_EQ(entry.climbs, name.climbs) << name.stored;
     }
 }
 

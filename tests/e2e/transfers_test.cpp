@@ -38,7 +38,7 @@ TEST(Transfers, TheTerminalReceivesAZmodemSendUnaskedAndSendsTheChosenFile) {
     EXPECT_FALSE(qv.Shows("failed"));
 }
 
-TEST(Transfers, F1DuringATransferExplainsTransfers) {
+TEST(Transfers, F1DuringATransferExplainsTransfersAndItsEscClosesTheHelpFirst) {
     TmuxSession qv;
     PtyPeer peer("exec cat >/dev/null");
     ASSERT_FALSE(peer.Device().empty());
@@ -50,8 +50,10 @@ TEST(Transfers, F1DuringATransferExplainsTransfers) {
     qv.Press("F9 t n t").WaitFor("F7 Receive");
     qv.Press("F8").WaitFor("File to send").Type("mine.bin\n").WaitFor("Xmodem-1K blocks").Press("Enter");
     qv.WaitFor("Protocol").Press("F1").WaitFor("Sending and receiving files");
-    // The transfer has the keys until it ends: the first Esc stops it, the second closes the help.
-    qv.Press("Esc Esc").WaitForGone("Sending and receiving files");
+    // The help has the keys while it is up, and the transfer goes on: the first Esc closes the help, the second stops
+    // the transfer.
+    qv.Press("Esc").WaitForGone("Sending and receiving files").WaitFor("Protocol");
+    qv.Press("Esc").WaitForGone("Protocol");
     EXPECT_FALSE(qv.Shows("failed"));
 }
 

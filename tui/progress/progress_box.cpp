@@ -9,6 +9,8 @@
 #include "resources/tui/controls.h"
 #include "tui/dialogs/button.h"
 #include "tui/dialogs/dialog.h"
+#include "tui/help/help_window.h"
+#include "tui/program/desktop.h"
 #include "tui/program/program.h"
 #include "tui/resources/strings.h"
 #include "tui/text/format.h"
@@ -30,6 +32,12 @@ constexpr int kBorders = 4;          // the columns of the frame, and of a blank
 constexpr int kRowsWithoutText = 4;  // the frame's and the button's
 constexpr TPoint kButtonSize{12, 2};
 constexpr int kQuietTicks = 1;
+
+// The help window that F1 opened over the work, while it has the focus.
+THelpWindow* FocusedHelp() {
+    const TDesktop* desktop = Desktop();
+    return desktop ? dynamic_cast<THelpWindow*>(desktop->current) : nullptr;
+}
 
 }  // namespace
 
@@ -177,9 +185,20 @@ bool TProgressBox::CheckCancel() {
         if (event.what == EventKind::Command && event.keyCode != Key::None && event.command != Cmd::Resize) {
             event = TEvent::OfKey(event.keyCode);
         }
+        if (GiveToHelp(event)) continue;
         if (IsCancel(event)) return true;
         if (owner) HandleEvent(event);
     }
+}
+
+// While a help window is up, it is read and closed as ever, and its Esc stops nothing; the work goes on meanwhile.
+// The box's own button still stops the work.
+bool TProgressBox::GiveToHelp(TEvent& event) {
+    THelpWindow* help = FocusedHelp();
+    if (!help || (event.IsCommand(Cmd::Cancel) && event.info.View() == cancelButton_)) return false;
+    if (event.Is(kMouseEvents) && !help->MouseInView(event.where)) return false;
+    help->HandleEvent(event);
+    return true;
 }
 
 bool TProgressBox::IsCancel(const TEvent& event) const {

@@ -46,7 +46,8 @@ public:
     const std::string& BoxTitle() const { return boxTitle_; }
     const TButton* CancelButton() const { return cancelButton_; }
 
-    // The abort test: true once for each Esc, Enter or click on its button. Other events move the box or are dropped.
+    // The abort test: true once for each Esc, Enter or click on its button. Other events move the box or are dropped,
+    // but for those of a help window opened meanwhile, which keeps its keys and its Esc until it closes.
     //
     // It never sleeps, and looks for events once a tick; in between it costs one reading of the clock. It takes none
     // during the box's first two ticks, so that keys typed ahead of a short job are kept for what follows it.
@@ -69,6 +70,7 @@ private:
     class Face;
 
     bool IsCancel(const TEvent& event) const;
+    bool GiveToHelp(TEvent& event);
     int MaxWidth() const;
     void ShowText(std::string& held, std::string_view text, int row);
     void WidenFor(std::string_view text);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "core/time/dates.h"
 #include "panels/drives/drive.h"
 #include "tests/support/core/scoped_country.h"
 #include "tests/support/panels/panels_test.h"
@@ -54,6 +55,24 @@ TEST_F(DriveLayoutTest, ADirectoryShowsItsSizeOnlyOnceItWasCounted) {
     EXPECT_EQ(Line(drive, *dir, 30).substr(19, 11), "     <DIR>|");
     dir->sizeCounted = true;
     EXPECT_EQ(Line(drive, *dir, 30).substr(19, 11), "         0|");
+}
+
+// The ".." of a list of found files is made up, and has no date; the ".." of a directory has that of the directory.
+TEST_F(DriveLayoutTest, AParentWithoutADateShowsBlanksWhereTheDateWouldBe) {
+    TDrive drive(kCurrentDrive, nullptr, 2);
+    const FileRecPtr madeUp = NewParentRec(SharePath("C:\\dir"));
+    const FileRecPtr dated = NewParentRec(SharePath("C:\\dir"));
+    dated->time = TFileRecTime::FromPacked(core::PackTime({2024, 3, 9, 14, 5, 0}));
+    const std::tuple<FileRecPtr, const char*, const char*> cases[] = {{madeUp, "        |     | ", "               "},
+                                                                      {dated, " 9-03-24|14:05| ", "  9-03-24 14:05"}};
+    for (const auto& [rec, columns, info] : cases) {
+        EXPECT_EQ(Line(drive, *rec, 46).substr(30), columns);
+        tui::TDrawBuffer line;
+        drive.FormatInfoLine(line, {}, *rec);
+        std::string text;
+        for (int x = 23; x < 38; ++x) text += line[x].ch;
+        EXPECT_EQ(text, info);
+    }
 }
 
 }  // namespace

@@ -114,6 +114,17 @@ TEST_F(PanelWindowTest, TheParentIsNeverSelected) {
     EXPECT_EQ(CurrentName(), "a.c");
 }
 
+TEST_F(PanelWindowTest, ADriveChosenWithShiftMakesItsPanelTheActiveOne) {
+    const std::pair<const char*, Side> cases[] = {{"Alt+F1 c", Side::Right},
+                                                  {"Shift+Alt+F1 c", Side::Left},
+                                                  {"Alt+F2 c", Side::Left},
+                                                  {"Alt+F2 Shift+Enter", Side::Right}};
+    for (const auto& [keys, active] : cases) {
+        Press(keys);
+        EXPECT_EQ(window->ActiveSide(), active) << keys;
+    }
+}
+
 TEST_F(PanelWindowTest, HidingAHalfShrinksTheWindowAndShowingItRestoresTheWidth) {
     Play();
     const core::TRect full = window->GetBounds();

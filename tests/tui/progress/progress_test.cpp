@@ -1,6 +1,9 @@
+#include "core/streams/memory_stream.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/controls.h"
 #include "tests/support/tui/dialog_test.h"
+#include "tools/resc/compiler.h"
+#include "tui/help/help_window.h"
 #include "tui/progress/gauges.h"
 #include "tui/progress/progress_box.h"
 
@@ -41,6 +44,32 @@ TEST_F(ProgressTest, EscEnterAndTheButtonCancelOnceAndArrowsMove) {
     while (!CheckLater() && ++waits < 10) terminal.Wait(host::kTick);
     EXPECT_LT(waits, 10);
     EXPECT_FALSE(program.Valid(Cmd::Quit));
+}
+
+std::unique_ptr<THelpFile> LongHelp() {
+    std::string source = "help Work 10 \"Work\"\n";
+    for (int line = 0; line < 40; ++line) source += "    line " + std::to_string(line) + "\n\n";
+    const std::string bytes = resc::Compile({{"resources/a.res", source}}).files.at("HLP");
+    return std::make_unique<THelpFile>(
+        std::make_unique<TMemoryStream>(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+}
+
+// The work goes on while the user reads: its abort test hands the help window its keys, Esc among them.
+TEST_F(ProgressTest, AHelpWindowOverTheWorkTakesItsKeysAndItsEscFirst) {
+    box.Open();
+    const TPoint centre = box.origin;
+    const ViewRef<THelpWindow> help = Open<THelpWindow>(LongHelp(), HelpId{10});
+    terminal.TypeAhead("PgDn PgDn PgDn PgDn Down");
+    EXPECT_FALSE(CheckLater());
+    Play();
+    EXPECT_TRUE(terminal.Shows("line 30")) << terminal.Text();
+    EXPECT_EQ(box.origin, centre);
+
+    terminal.TypeAhead("Esc");
+    EXPECT_FALSE(CheckLater());
+    EXPECT_FALSE(help);
+    terminal.TypeAhead("Esc");
+    EXPECT_TRUE(CheckLater());
 }
 
 TEST_F(ProgressTest, AShortJobNeitherSleepsNorShowsNorEatsKeys) {
