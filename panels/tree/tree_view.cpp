@@ -521,6 +521,9 @@ void TDirTreeView::HandleEvent(TEvent& event) {
         case Cmd::RefreshPanel:
         case Cmd::Reread:
         case Cmd::DesktopLoaded:
+            // Asked for by the user, the tree comes from the disk even when it was scanned before: something
+            // outside the program may have changed it since.
+            if (event.command != Cmd::DesktopLoaded) static_cast<void>(BuildDirTree(letter_, true));
             static_cast<void>(ReadTree(true));
             Announce();
             DrawView();
