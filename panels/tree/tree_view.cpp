@@ -22,6 +22,7 @@
 #include "panels/tree/dir_tree.h"
 #include "panels/tree/make_directories.h"
 #include "panels/tree/tree_cache.h"
+#include "panels/tree/tree_window.h"
 #include "resources/app/commands.h"
 #include "resources/panels/commands.h"
 #include "resources/panels/drives.h"
@@ -69,8 +70,8 @@ constexpr char kVertical = '\xB3';
 
 // The panels' commands that a tree answers while it has the focus.
 const TCommandSet& TreeCommands() {
-    static const TCommandSet commands{Cmd::CopyFiles,  Cmd::MoveFiles, Cmd::MakeDirectory,
-                                      Cmd::EraseFiles, Cmd::Reread,    Cmd::ChooseDrive};
+    static const TCommandSet commands{Cmd::CopyFiles, Cmd::MoveFiles,   Cmd::MakeDirectory, Cmd::EraseFiles,
+                                      Cmd::Reread,    Cmd::ChooseDrive, Cmd::RefreshPanel};
     return commands;
 }
 
@@ -521,6 +522,9 @@ void TDirTreeView::HandleEvent(TEvent& event) {
         case Cmd::RefreshPanel:
         case Cmd::Reread:
         case Cmd::DesktopLoaded:
+            // Asked for by the user, the tree comes from the disk even when it was scanned before: something
+            // outside the program may have changed it since.
+            if (event.command != Cmd::DesktopLoaded) static_cast<void>(BuildDirTree(letter_, true));
             static_cast<void>(ReadTree(true));
             Announce();
             DrawView();
@@ -618,7 +622,11 @@ void TTreeInfoLine::HandleEvent(TEvent& event) {
     if (event.IsBroadcast(Cmd::TreeFocusMoved)) DrawView();
 }
 
+Palette TDirTreeWindowView::GetPalette() const { return kDialogTreePalette; }
+
 // The tree panel
+
+Palette TTreePanel::GetPalette() const { return kPanelTreePalette; }
 
 void TTreePanel::ChangeBounds(const TRect& bounds) {
     TRect own = bounds;
@@ -671,6 +679,8 @@ void RegisterTreeViews() {
     RegisterType<TDirTreeView>(TDirTreeView::kObjType);
     RegisterType<TTreeInfoLine>(TTreeInfoLine::kObjType);
     RegisterType<TTreePanel>(TTreePanel::kObjType);
+    RegisterType<TDirTreeWindowView>(TDirTreeWindowView::kObjType);
+    RegisterType<TDirTreeWindow>(TDirTreeWindow::kObjType);
     RegisterType<TTreeCacheWatcher>(TTreeCacheWatcher::kObjType);
 }
 

@@ -98,14 +98,25 @@ public:
     TDirTreeView* tree = nullptr;
 };
 
-// The tree in a half of the two-panel window, with its scroll bar and info line.
-class TTreePanel : public TDirTreeView {
+// The tree of the directory tree window, in the colours of a dialog.
+class TDirTreeWindowView : public TDirTreeView {
 public:
-    static constexpr std::uint16_t kObjType = 3336;
+    static constexpr std::uint16_t kObjType = 3333;
 
     using TDirTreeView::TDirTreeView;
 
+    tui::Palette GetPalette() const override;
+};
+
+// The tree in a half of the two-panel window, with its scroll bar and info line.
+class TTreePanel : public TDirTreeWindowView {
+public:
+    static constexpr std::uint16_t kObjType = 3336;
+
+    using TDirTreeWindowView::TDirTreeWindowView;
+
     void ChangeBounds(const core::TRect& bounds) override;
+    tui::Palette GetPalette() const override;
     void Collapse() override;
     void Expand() override;
 

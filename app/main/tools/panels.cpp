@@ -1,11 +1,13 @@
 // The two-panel window: its stream types, the command that opens it, and what the lower layers ask of the panels.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "app/main/tool.h"
 #include "core/files/directories.h"
 #include "core/objects/registry.h"
+#include "core/text/letter_case.h"
 #include "panels/drives/drive.h"
 #include "panels/drives/stream_types.h"
 #include "panels/drives/temp_list.h"
@@ -14,6 +16,7 @@
 #include "panels/quick/quick_dirs.h"
 #include "panels/tree/tree_cache.h"
 #include "panels/tree/tree_view.h"
+#include "panels/tree/tree_window.h"
 #include "panels/window/half_views.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
@@ -46,11 +49,27 @@ void OpenPanelWindow(int drive) {
     Application()->InsertWindow(std::make_unique<panels::TPanelWindow>(Desktop()->GetExtent(), drive));
 }
 
+// Beside the panels, on the active panel's drive and directory, as tall as the desktop.
+void OpenTreeWindow() {
+    if (!Desktop()) return;
+    constexpr int kWidth = 44;
+    const core::TPoint room = Desktop()->size;
+    const panels::TFilePanel* panel = panels::ActivePanel();
+    const bool onDisk = panel && panel->OnDisk() && !panel->dirText.empty();
+    const int drive = onDisk ? core::UpCase(panel->dirText.front()) - 'A' + 1 : 0;
+    auto window =
+        std::make_unique<panels::TDirTreeWindow>(core::TRect{std::max(0, room.x - kWidth), 0, room.x, room.y}, drive);
+    if (onDisk) window->tree->GoToPath(panel->dirText);
+    Application()->InsertWindow(std::move(window));
+}
+
 }  // namespace
 
 Tool PanelsTool() {
     return {
-        .commands = {{Cmd::NewPanelWindow, [] { OpenPanelWindow(0); }}, {Cmd::QuickDirsMenu, panels::QuickDirsMenu}},
+        .commands = {{Cmd::NewPanelWindow, [] { OpenPanelWindow(0); }},
+                     {Cmd::QuickDirsMenu, panels::QuickDirsMenu},
+                     {Cmd::OpenTreeWindow, OpenTreeWindow}},
         .stateRecords = {{StateTag::TempList, panels::StoreTempList, panels::LoadTempList}},
         .registerTypes =
             [] {

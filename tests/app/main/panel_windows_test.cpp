@@ -1,11 +1,14 @@
 #include <filesystem>
 
 #include "app/run/command_line.h"
+#include "app/run/run_command.h"
 #include "app/settings/panel_settings.h"
 #include "core/files/directories.h"
 #include "host/terminal/input.h"
 #include "panels/panel/file_panel.h"
 #include "panels/tree/tree_cache.h"
+#include "panels/tree/tree_view.h"
+#include "panels/tree/tree_window.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
 #include "resources/fileops/copy.h"
@@ -124,6 +127,29 @@ TEST_F(PanelWindows, TheMenuPutsEitherPanelsDirectoryOnTheCommandLine) {
     SendCommand(&window->Panel(Side::Right), Cmd::ChangeDirectory, std::string("C:\\sub"));
     Send(Cmd::PasteRightDirectory);
     EXPECT_EQ(app::TheCommandLine()->Line(), drive.HostPath("sub") + "/ ");
+}
+
+TEST_F(PanelWindows, TheTreeWindowReadsTheDiskAgainTakesThePanelToADirectoryComesBackAfterACommandAndClosesOnEsc) {
+    Send(Cmd::NewPanelWindow);
+    Send(Cmd::OpenTreeWindow);
+    ASSERT_NE(program->desktop->Find<panels::TDirTreeWindow>(), nullptr);
+    ASSERT_TRUE(terminal.Shows("Directory tree"));
+    drive.MakeDirectory("sub/deep");        // by another program, which the tree cannot know of
+    Press("Ctrl+R Down Space Down Enter");  // read afresh, open sub, and go to deep
+    const auto& panels = *program->desktop->Find<panels::TPanelWindow>();
+    EXPECT_EQ(panels.Panel(panels.ActiveSide()).dirText, "C:\\sub\\deep");
+
+    app::RestartProgram();
+    Play();
+    Restart();
+    Play();
+    const auto* restored = program->desktop->Find<panels::TDirTreeWindow>();
+    ASSERT_NE(restored, nullptr) << "the window was not stored with the desktop";
+    EXPECT_EQ(restored->tree->FocusedPath(), "C:\\sub\\deep");
+    EXPECT_TRUE(terminal.Shows("deep"));
+
+    Press("Esc");
+    EXPECT_EQ(program->desktop->Find<panels::TDirTreeWindow>(), nullptr);
 }
 
 }  // namespace

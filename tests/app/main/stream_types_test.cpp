@@ -84,9 +84,9 @@ constexpr std::array kStoredTypes{
     StoredType{1060, "TCellList"},
     StoredType{3330, "TDirTreeView"},
     StoredType{3331, "TTreeCacheWatcher"},
-    StoredType{3332, "TDirTreeWindow", Kept::Absent},      // the tree is shown in a panel window
-    StoredType{3333, "TDirTreeWindowView", Kept::Absent},  // the tree is shown in a panel window
-    StoredType{3334, "TChooseDirDialog", Kept::Absent},    // no class of this name
+    StoredType{3332, "TDirTreeWindow"},
+    StoredType{3333, "TDirTreeWindowView"},
+    StoredType{3334, "TChooseDirDialog", Kept::Absent},  // no class of this name
     StoredType{3335, "TTreeInfoLine"},
     StoredType{3336, "TTreePanel"},
     StoredType{3340, "TPanelWindow"},

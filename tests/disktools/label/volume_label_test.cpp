@@ -43,5 +43,29 @@ TEST(VolumeLabel, ALongLabelReadsWithADotAndGoesBackUnchanged) {
               " Volume label is LONGLABEL12\n");
 }
 
+// A label is made where there was none, and an empty one takes it away again, for the disk's own checker too.
+TEST(VolumeLabel, IsMadeOnABareDiskAndAnEmptyOneRemovesIt) {
+    test::TempDrive scratch{'T'};
+    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null", scratch.HostPath());
+    const auto label = [&] {
+        return test::RunShell("MTOOLS_SKIP_CHECK=1 mlabel -s -i disk.img :: | sed 's/ *$//'", scratch.HostPath());
+    };
+    const auto write = [&](std::string_view text) {
+        host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(scratch.HostPath("disk.img")));
+        auto disk = core::TFatDisk::Init(kDriveA, false);
+        ASSERT_TRUE(disk);
+        ASSERT_EQ(ReadVolumeLabel(*disk), text.empty() ? "WORK" : "");
+        ASSERT_TRUE(disk->WriteLabelEntry(text));
+        EXPECT_EQ(ReadVolumeLabel(*disk), text);
+        disk.reset();
+        host::TheDrives().Mount('A', nullptr);
+    };
+    write("WORK");
+    EXPECT_EQ(label(), " Volume label is WORK\n");
+    write("");
+    EXPECT_EQ(label(), " Volume has no label\n");
+    EXPECT_EQ(test::RunShell("fsck.fat -n disk.img >/dev/null 2>&1 && echo clean", scratch.HostPath()), "clean\n");
+}
+
 }  // namespace
 }  // namespace disktools

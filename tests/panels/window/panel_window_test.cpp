@@ -266,6 +266,17 @@ TEST_F(PanelWindowTest, AVisitedDirectoryChosenInTheTreeGoesToTheOtherPanel) {
     MakerOf(HalfMode::Tree) = nullptr;
 }
 
+TEST_F(PanelWindowTest, ReadingTheTreeAgainFindsWhatAnotherProgramMade) {
+    MakerOf(HalfMode::Tree) = MakeTreePanel;
+    RegisterTreeViews();
+    Press("Ctrl+T Tab GrayStar");
+    ASSERT_TRUE(terminal.Shows("deeper"));
+    drive.MakeDirectory("dir/sub/deeper/deepest");
+    Press("Ctrl+R GrayStar");  // the tree read again shows its nodes closed
+    EXPECT_TRUE(terminal.Shows("deepest"));
+    MakerOf(HalfMode::Tree) = nullptr;
+}
+
 TEST_F(PanelWindowTest, TheChooseDirectoryDialogGivesTheDirectoryUnderTheCursor) {
     terminal.Press("Down Enter");
     EXPECT_EQ(SelectDirByTree("Go to", 0), "C:\\dir\\sub");
