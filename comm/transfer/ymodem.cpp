@@ -12,6 +12,8 @@ namespace {
 using namespace XmodemChar;
 
 constexpr std::size_t kEmptyBlock0Span = 119;
+// A sender that says EOT again and again after its file, however often it is answered, is not heard further.
+constexpr std::uint8_t kMostRepeatedEots = 5;
 
 }  // namespace
 
@@ -246,6 +248,7 @@ StepResult TYmodemProtocol::TransmitStep() {
 void TYmodemProtocol::PrepareReceive() {
     TXmodemProtocol::PrepareReceive();
     failure_ = Status::Ok;
+    fileEnded_ = false;
     ResetCounters();
     BeginStatus();
     yState_ = YState::RxNewBlock0;
@@ -382,6 +385,18 @@ StepResult TYmodemProtocol::ReceiveStep() {
                     Fail(Status::TransferCancelled);
                     yState_ = YState::RxEnd;
                 }
+            } else if (fileEnded_) {
+                // The sender did not hear our answer to the EOT that ended its file, and says it again. It is
+                // answered again, and the next block 0 asked for: a batch that carried files ends only with the
+                // empty block 0, and taking this EOT for its end would leave the files still to come unreported.
+                canCount_ = 0;
+                PutByte(Ack);
+                if (++repeatedEots_ > kMostRepeatedEots) {
+                    Fail(Status::TooManyErrors);
+                    yState_ = YState::RxEnd;
+                } else {
+                    yState_ = YState::RxNewBlock0;
+                }
             } else {
                 canCount_ = 0;
                 PutByte(++eotCount_ == 1 ? Nak : Ack);
@@ -427,6 +442,7 @@ StepResult TYmodemProtocol::ReceiveStep() {
             } else {
                 PutByte(Ack);
             }
+            fileEnded_ = false;
             yState_ = file ? YState::RxFileStart : YState::RxEnd;
             break;
         }
@@ -441,6 +457,8 @@ StepResult TYmodemProtocol::ReceiveStep() {
                 if (CommStatus() == Status::Ok) {
                     CommTimerStart(xTimer_, responseTimeout_);
                     statusDue_ = true;
+                    fileEnded_ = true;
+                    repeatedEots_ = 0;
                     yState_ = YState::RxNewBlock0;
                 } else {
                     failure_ = CommStatus();

@@ -253,6 +253,46 @@ TEST_P(BatchTest, ReceivesABatchWithExactBytesAndTimes) {
 
 INSTANTIATE_TEST_SUITE_P(Peers, BatchTest, testing::ValuesIn(kBatchCases), CaseName);
 
+// Runs the sender given as its arguments and relays both ways, but loses our first answer to its first EOT.
+constexpr std::string_view kEotAnswerLosingRelay = R"(import os, select, subprocess, sys
+peer = subprocess.Popen(sys.argv[1:], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+ours, theirs = 0, peer.stdout.fileno()
+after_eot = lost = False
+while True:
+    ready = select.select([ours, theirs], [], [])[0]
+    if theirs in ready:
+        chunk = os.read(theirs, 4096)
+        if not chunk:
+            break
+        after_eot = chunk == b'\x04'
+        os.write(1, chunk)
+    if ours in ready:
+        chunk = os.read(ours, 4096)
+        if not chunk:
+            break
+        if after_eot and not lost and chunk[:1] == b'\x06':
+            chunk, lost = chunk[1:], True
+        after_eot = False
+        peer.stdin.write(chunk)
+)";
+
+TEST_F(LrzszPeerTest, YmodemReceivesTheWholeBatchWhenOurAnswerToTheEndOfAFileIsLost) {
+    // sb says the EOT again, and then goes on to the second file: that EOT must not pass for the end of the batch.
+    test::TempDrive drive;
+    drive.MakeDirectory("in");
+    auto peer = Peer("python3 relay.py sb first.bin second.bin");
+    HostWrite(peer->Directory() + "/relay.py", std::string(kEotAnswerLosingRelay));
+    HostWrite(peer->Directory() + "/first.bin", Payload(130));
+    HostWrite(peer->Directory() + "/second.bin", Payload(8192));
+    Go(*peer);
+    TYmodemProtocol ymodem(*port_, true, false);
+    ymodem.SetDestDir("C:\\in");
+    ymodem.Receive();
+    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+    EXPECT_TRUE(drive.Read("in/first.bin") == Payload(130));
+    EXPECT_TRUE(drive.Read("in/second.bin") == Payload(8192));
+}
+
 }  // namespace
 
 namespace {
