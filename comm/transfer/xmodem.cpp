@@ -93,16 +93,34 @@ bool TXmodemProtocol::GetResponse() {
     }
     switch (c) {
         case Can: Fail(Status::ReceiverCancelled); return false;
-        case Nak: checkType_ = 1; return true;
+        case Nak:
+            checkType_ = 1;
+            SetStreaming(false);
+            return true;
         case Crc:
             checkType_ = 3;
             if (kind_ == ProtocolKind::Xmodem) kind_ = ProtocolKind::XmodemCrc;
+            SetStreaming(false);
             return true;
         case Stream:
-            gMode_ = true;
+            SetStreaming(true);
             checkType_ = 3;
             return true;
         default: CountError(); return false;
+    }
+}
+
+// The receiver's handshake says whether it acknowledges blocks: a streaming sender that a receiver asks with "C" or
+// NAK sends acknowledged blocks, as a receiver that cannot stream expects.
+void TXmodemProtocol::SetStreaming(bool on) {
+    gMode_ = on;
+    turnaroundMs_ = on ? 0 : 1000;
+    switch (kind_) {
+        case ProtocolKind::Xmodem1K:
+        case ProtocolKind::Xmodem1KG: kind_ = on ? ProtocolKind::Xmodem1KG : ProtocolKind::Xmodem1K; break;
+        case ProtocolKind::Ymodem:
+        case ProtocolKind::YmodemG: kind_ = on ? ProtocolKind::YmodemG : ProtocolKind::Ymodem; break;
+        default: break;
     }
 }
 

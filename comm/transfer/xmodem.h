@@ -65,6 +65,7 @@ protected:
     std::uint8_t GetStartChar() const;
     // The sender's view of the receiver's handshake character.
     bool GetResponse();
+    void SetStreaming(bool on);
     bool NextRetry();
     bool CountReceiveRetry();
     void SendBlock(std::span<const std::uint8_t> data);

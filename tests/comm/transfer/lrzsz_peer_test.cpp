@@ -107,18 +107,21 @@ struct XmodemCase {
     const char* name;
     bool use1K;
     const char* peerSend;
+    bool gMode = false;
 };
 
 TEST_F(LrzszPeerTest, XmodemSendsEveryPayloadToRxPaddedToItsBlocks) {
-    for (const XmodemCase& c : {XmodemCase{"128", false, ""}, XmodemCase{"1K", true, ""}}) {
+    // rx asks with "C", so the streaming variant sends acknowledged blocks to it.
+    for (const XmodemCase& c :
+         {XmodemCase{"128", false, ""}, XmodemCase{"1K", true, ""}, XmodemCase{"1K-G", false, "", true}}) {
         for (std::size_t size : kSizes) {
-            if (!c.use1K && size > 8192) continue;  // a million bytes in 128-byte blocks only takes long
+            if (!c.use1K && !c.gMode && size > 8192) continue;  // a million bytes in 128-byte blocks only takes long
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size));
             test::TempDrive drive;
             drive.Write("out.bin", Payload(size));
             auto peer = Peer("rx -c got.bin");
             Go(*peer);
-            TXmodemProtocol xmodem(*port_, c.use1K, false);
+            TXmodemProtocol xmodem(*port_, c.use1K, c.gMode);
             xmodem.AddFileToSend("C:\\out.bin");
             xmodem.Transmit();
             EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
@@ -127,7 +130,7 @@ TEST_F(LrzszPeerTest, XmodemSendsEveryPayloadToRxPaddedToItsBlocks) {
             ASSERT_GE(got.size(), size);
             EXPECT_TRUE(got.substr(0, size) == Payload(size));
             EXPECT_EQ(got.find_first_not_of('\x1A', size), std::string::npos);
-            EXPECT_LT(got.size() - size, c.use1K ? 1024u : 128u);
+            EXPECT_LT(got.size() - size, c.use1K || c.gMode ? 1024u : 128u);
             port_.reset();
         }
     }
@@ -191,6 +194,8 @@ struct BatchCase {
 
 const BatchCase kBatchCases[]{
     {"Ymodem", "rb", "sb b*", true, [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, false); }},
+    // rb asks with "C" and acknowledges every block; sb streams when asked with "G".
+    {"YmodemG", "rb", "sb b*", true, [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, true); }},
     {"Zmodem", "rz", "sz b*", true, [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
     // Every control character escaped: asked by rz in its ZRINIT, and done by sz unasked.
     {"ZmodemEscapingControls", "rz -e", "sz -e b*", true,
