@@ -1,6 +1,7 @@
 #include "comm/transfer/xmodem.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace comm {
 namespace {
@@ -122,6 +123,16 @@ void TXmodemProtocol::SetStreaming(bool on) {
         case ProtocolKind::YmodemG: kind_ = on ? ProtocolKind::YmodemG : ProtocolKind::Ymodem; break;
         default: break;
     }
+}
+
+// What waits before a file's handshake is left over from before (an answer to block 0, a late ACK), except a start
+// character that the receiver has sent already: the last one stays to be read.
+void TXmodemProtocol::DropNoiseBeforeHandshake() {
+    std::optional<std::uint8_t> start;
+    std::uint8_t c = 0;
+    while (GetByte(c))
+        if (c == Nak || c == Crc || c == Stream) start = c;
+    if (start) UngetByte(*start);
 }
 
 void TXmodemProtocol::SendBlock(std::span<const std::uint8_t> data) {
@@ -263,7 +274,7 @@ StepResult TXmodemProtocol::TransmitStep() {
             }
             blockNum_ = FirstBlockNumber();
             blockRetryLimit_ = kBlockRetryLimit;
-            if (InputPending() > 1) FlushInput();
+            if (InputPending() > 1) DropNoiseBeforeHandshake();
             retries_ = 0;
             xState_ = NextRetry() ? XState::TxHandshake : XState::TxFinish;
             break;

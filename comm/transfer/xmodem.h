@@ -66,6 +66,7 @@ protected:
     // The sender's view of the receiver's handshake character.
     bool GetResponse();
     void SetStreaming(bool on);
+    void DropNoiseBeforeHandshake();
     bool NextRetry();
     bool CountReceiveRetry();
     void SendBlock(std::span<const std::uint8_t> data);
