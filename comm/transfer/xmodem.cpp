@@ -258,6 +258,7 @@ void TXmodemProtocol::PrepareTransmit() {
 }
 
 StepResult TXmodemProtocol::TransmitStep() {
+    const XState before = xState_;
     if (xState_ < XState::TxFinish && AbortRequested()) xState_ = XState::TxFinish;
     PeriodicStatus();
     switch (xState_) {
@@ -406,8 +407,10 @@ StepResult TXmodemProtocol::TransmitStep() {
         }
         default: return StepResult::Finished;
     }
+    if (xState_ == XState::TxDone) return StepResult::Finished;
+    // A step that moved on looks at the line again at once; only one that is still waiting waits for it.
+    if (xState_ != before) return StepResult::Continue;
     switch (xState_) {
-        case XState::TxDone: return StepResult::Finished;
         case XState::TxHandshake:
         case XState::TxRoom:
         case XState::TxDrain:
@@ -509,6 +512,7 @@ void TXmodemProtocol::EndReceive() {
 }
 
 StepResult TXmodemProtocol::ReceiveStep() {
+    const XState before = xState_;
     if (xState_ >= XState::RxStart && xState_ < XState::RxRefused && AbortRequested()) xState_ = XState::RxFinish;
     switch (xState_) {
         case XState::RxStart:
@@ -701,8 +705,9 @@ StepResult TXmodemProtocol::ReceiveStep() {
         default: return StepResult::Finished;
     }
     if (xState_ != XState::RxDone && xState_ != XState::RxRefused && xState_ != XState::RxFinish) PeriodicStatus();
+    if (xState_ == XState::RxDone) return StepResult::Finished;
+    if (xState_ != before) return StepResult::Continue;
     switch (xState_) {
-        case XState::RxDone: return StepResult::Finished;
         case XState::RxWait:
         case XState::RxBlockStart:
         case XState::RxCollect: return StepResult::Idle;

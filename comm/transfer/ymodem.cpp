@@ -86,6 +86,7 @@ bool TYmodemProtocol::Announce() {
 }
 
 StepResult TYmodemProtocol::TransmitStep() {
+    const YState before = yState_;
     const bool inFile = yState_ == YState::TxFileData;
     if (yState_ < YState::TxFileData && AbortRequested()) {
         yState_ = YState::TxEndOfBatch;
@@ -232,8 +233,10 @@ StepResult TYmodemProtocol::TransmitStep() {
         }
         default: break;
     }
+    if (yState_ == YState::TxDone) return StepResult::Finished;
+    // A step that moved on looks at the line again at once; only one that is still waiting waits for it.
+    if (yState_ != before) return StepResult::Continue;
     switch (yState_) {
-        case YState::TxDone: return StepResult::Finished;
         case YState::TxHandshake:
         case YState::TxDrain:
         case YState::TxAnswer:
@@ -317,6 +320,7 @@ bool TYmodemProtocol::CompleteReceivedFile() {
 }
 
 StepResult TYmodemProtocol::ReceiveStep() {
+    const YState before = yState_;
     if (yState_ != YState::RxFileData && yState_ < YState::RxEnd && AbortRequested()) yState_ = YState::RxEnd;
     switch (yState_) {
         case YState::RxNewBlock0:
@@ -477,8 +481,9 @@ StepResult TYmodemProtocol::ReceiveStep() {
         default: break;
     }
     if (statusDepth_ > 0 && yState_ != YState::RxDone) PeriodicStatus();
+    if (yState_ == YState::RxDone) return StepResult::Finished;
+    if (yState_ != before) return StepResult::Continue;
     switch (yState_) {
-        case YState::RxDone: return StepResult::Finished;
         case YState::RxInvite:
         case YState::RxWait:
         case YState::RxBlockStart:
