@@ -1,4 +1,6 @@
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -7,6 +9,8 @@
 #include "comm/drivers/uart_driver.h"
 #include "comm/port/interrupts.h"
 #include "comm/terminal/emulation.h"
+#include "comm/transfer/xmodem.h"
+#include "comm/transfer/ymodem.h"
 #include "comm/transfer/zmodem.h"
 #include "host/files/host_settings.h"
 #include "host/serial/io_ports.h"
@@ -63,8 +67,13 @@ const Case kTerminal{"comm/emulate 10 MB of terminal output", "a 921,600 bit/s l
 
 constexpr int kMegabytes = 50;
 
-// Runs a Zmodem transfer of ours against an lrzsz program on a pseudo-terminal.
-double OursAgainst(test::Sandbox& sandbox, const std::string& peerCommand, bool send) {
+using MakeProtocol = std::function<std::unique_ptr<comm::TProtocol>(comm::TPort&)>;
+
+std::unique_ptr<comm::TProtocol> MakeZmodem(comm::TPort& port) { return std::make_unique<comm::TZmodemProtocol>(port); }
+
+// Runs a transfer of ours against an lrzsz program on a pseudo-terminal.
+double OursAgainst(test::Sandbox& sandbox, const std::string& peerCommand, bool send,
+                   const MakeProtocol& make = MakeZmodem) {
     test::PtyPeer peer("cd '" + sandbox.Path("peer") + "' && " + peerCommand + " 2>/dev/null");
     if (peer.Device().empty()) throw std::runtime_error("No pseudo-terminal");
     host::MountDrives({.drives = {{'C', sandbox.Path()}}});
@@ -82,14 +91,14 @@ double OursAgainst(test::Sandbox& sandbox, const std::string& peerCommand, bool 
         if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("The peer said nothing");
         comm::WaitForPorts(10 * host::kMillisecond);
     }
-    comm::TZmodemProtocol zmodem(*port);
+    const std::unique_ptr<comm::TProtocol> protocol = make(*port);
     double seconds = 0;
     if (send) {
-        zmodem.AddFileToSend("C:\\big.bin");
-        seconds = Seconds([&] { zmodem.Transmit(); });
+        protocol->AddFileToSend("C:\\big.bin");
+        seconds = Seconds([&] { protocol->Transmit(); });
     } else {
-        zmodem.SetDestDir("C:\\in");
-        seconds = Seconds([&] { zmodem.Receive(); });
+        protocol->SetDestDir("C:\\in");
+        seconds = Seconds([&] { protocol->Receive(); });
     }
     const std::uint16_t status = comm::CommStatus();
     port.reset();
@@ -99,11 +108,11 @@ double OursAgainst(test::Sandbox& sandbox, const std::string& peerCommand, bool 
     return seconds;
 }
 
-void LayFiles(test::Sandbox& sandbox) {
+void LayFiles(test::Sandbox& sandbox, int megabytes = kMegabytes) {
     sandbox.MakeDirectory("peer");
     sandbox.MakeDirectory("in");
     sandbox.MakeDirectory("self");
-    ShellSeconds(sandbox, "head -c " + std::to_string(kMegabytes) + "M /dev/urandom >big.bin && cp big.bin peer/");
+    ShellSeconds(sandbox, "head -c " + std::to_string(megabytes) + "M /dev/urandom >big.bin && cp big.bin peer/");
 }
 
 // lrzsz against itself through the same kind of relay.
@@ -130,6 +139,45 @@ Figures ZmodemReceive(test::Sandbox& sandbox) {
 
 const Case kZmodemSend{"comm/zmodem send 50 MB to rz", "sz to rz", 1.5, ZmodemSend};
 const Case kZmodemReceive{"comm/zmodem receive 50 MB from sz", "sz to rz", 1.5, ZmodemReceive};
+
+// Uploads with acknowledged blocks: each block waits for its answer, so any pause of ours between blocks counts a
+// thousand times a megabyte. The reference sender sits on a pseudo-terminal too, as ours does, since each answer
+// crosses it.
+constexpr int kBlockMegabytes = 10;
+
+// The reference: an lrzsz sender on a pseudo-terminal, through socat to the receiver given by its script.
+double LrzszSending(test::Sandbox& sandbox, const std::string& sender, const std::string& receiver) {
+    sandbox.Write("receiver.sh", "cd self && exec " + receiver + "\n");
+    return ShellSeconds(sandbox, "socat -b65536 EXEC:'" + sender + "',pty,rawer EXEC:'sh receiver.sh'");
+}
+
+const std::string kBlockBytes = std::to_string(kBlockMegabytes) + "M";
+
+Figures YmodemSend(test::Sandbox& sandbox) {
+    LayFiles(sandbox, kBlockMegabytes);
+    const double ours = OursAgainst(sandbox, "rm -f big.bin && rb -q", true, [](comm::TPort& port) {
+        return std::make_unique<comm::TYmodemProtocol>(port, true, false);
+    });
+    ShellSeconds(sandbox, "cmp -s big.bin peer/big.bin");
+    const double reference = LrzszSending(sandbox, "sb -q big.bin", "rb -q");
+    ShellSeconds(sandbox, "cmp -s big.bin self/big.bin");
+    return {ours, reference};
+}
+
+// Xmodem pads the last block, so only the file's own bytes are compared.
+Figures XmodemSend(test::Sandbox& sandbox) {
+    LayFiles(sandbox, kBlockMegabytes);
+    const double ours = OursAgainst(sandbox, "rx -q -c got.bin", true, [](comm::TPort& port) {
+        return std::make_unique<comm::TXmodemProtocol>(port, true, false);
+    });
+    ShellSeconds(sandbox, "cmp -s -n " + kBlockBytes + " big.bin peer/got.bin");
+    const double reference = LrzszSending(sandbox, "sx -k -q big.bin", "rx -q -c got.bin");
+    ShellSeconds(sandbox, "cmp -s -n " + kBlockBytes + " big.bin self/got.bin");
+    return {ours, reference};
+}
+
+const Case kYmodemSend{"comm/ymodem send 10 MB to rb", "sb to rb", 1.5, YmodemSend};
+const Case kXmodemSend{"comm/xmodem-1k send 10 MB to rx", "sx -k to rx", 1.5, XmodemSend};
 
 }  // namespace
 }  // namespace bench

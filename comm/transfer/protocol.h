@@ -170,6 +170,10 @@ protected:
     // Polls the line for one byte. What the port holds is taken in blocks.
     bool GetByte(std::uint8_t& c);
     bool ByteWaiting() { return inHead_ < inTail_ || FillInput(); }
+    // Gives a byte back to be read first; only right after `GetByte` has read one.
+    void UngetByte(std::uint8_t c) {
+        if (inHead_ > 0) inCache_[--inHead_] = c;
+    }
     // What has been taken from the port and not read yet, for a reader that takes a run at once.
     std::span<const std::uint8_t> HeldInput() const {
         return std::span<const std::uint8_t>(inCache_).subspan(inHead_, inTail_ - inHead_);

@@ -1,6 +1,7 @@
 #include "comm/transfer/xmodem.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace comm {
 namespace {
@@ -93,17 +94,45 @@ bool TXmodemProtocol::GetResponse() {
     }
     switch (c) {
         case Can: Fail(Status::ReceiverCancelled); return false;
-        case Nak: checkType_ = 1; return true;
+        case Nak:
+            checkType_ = 1;
+            SetStreaming(false);
+            return true;
         case Crc:
             checkType_ = 3;
             if (kind_ == ProtocolKind::Xmodem) kind_ = ProtocolKind::XmodemCrc;
+            SetStreaming(false);
             return true;
         case Stream:
-            gMode_ = true;
+            SetStreaming(true);
             checkType_ = 3;
             return true;
         default: CountError(); return false;
     }
+}
+
+// The receiver's handshake says whether it acknowledges blocks: a streaming sender that a receiver asks with "C" or
+// NAK sends acknowledged blocks, as a receiver that cannot stream expects.
+void TXmodemProtocol::SetStreaming(bool on) {
+    gMode_ = on;
+    turnaroundMs_ = on ? 0 : 1000;
+    switch (kind_) {
+        case ProtocolKind::Xmodem1K:
+        case ProtocolKind::Xmodem1KG: kind_ = on ? ProtocolKind::Xmodem1KG : ProtocolKind::Xmodem1K; break;
+        case ProtocolKind::Ymodem:
+        case ProtocolKind::YmodemG: kind_ = on ? ProtocolKind::YmodemG : ProtocolKind::Ymodem; break;
+        default: break;
+    }
+}
+
+// What waits before a file's handshake is left over from before (an answer to block 0, a late ACK), except a start
+// character that the receiver has sent already: the last one stays to be read.
+void TXmodemProtocol::DropNoiseBeforeHandshake() {
+    std::optional<std::uint8_t> start;
+    std::uint8_t c = 0;
+    while (GetByte(c))
+        if (c == Nak || c == Crc || c == Stream) start = c;
+    if (start) UngetByte(*start);
 }
 
 void TXmodemProtocol::SendBlock(std::span<const std::uint8_t> data) {
@@ -229,6 +258,7 @@ void TXmodemProtocol::PrepareTransmit() {
 }
 
 StepResult TXmodemProtocol::TransmitStep() {
+    const XState before = xState_;
     if (xState_ < XState::TxFinish && AbortRequested()) xState_ = XState::TxFinish;
     PeriodicStatus();
     switch (xState_) {
@@ -245,7 +275,7 @@ StepResult TXmodemProtocol::TransmitStep() {
             }
             blockNum_ = FirstBlockNumber();
             blockRetryLimit_ = kBlockRetryLimit;
-            if (InputPending() > 1) FlushInput();
+            if (InputPending() > 1) DropNoiseBeforeHandshake();
             retries_ = 0;
             xState_ = NextRetry() ? XState::TxHandshake : XState::TxFinish;
             break;
@@ -377,8 +407,10 @@ StepResult TXmodemProtocol::TransmitStep() {
         }
         default: return StepResult::Finished;
     }
+    if (xState_ == XState::TxDone) return StepResult::Finished;
+    // A step that moved on looks at the line again at once; only one that is still waiting waits for it.
+    if (xState_ != before) return StepResult::Continue;
     switch (xState_) {
-        case XState::TxDone: return StepResult::Finished;
         case XState::TxHandshake:
         case XState::TxRoom:
         case XState::TxDrain:
@@ -480,6 +512,7 @@ void TXmodemProtocol::EndReceive() {
 }
 
 StepResult TXmodemProtocol::ReceiveStep() {
+    const XState before = xState_;
     if (xState_ >= XState::RxStart && xState_ < XState::RxRefused && AbortRequested()) xState_ = XState::RxFinish;
     switch (xState_) {
         case XState::RxStart:
@@ -672,8 +705,9 @@ StepResult TXmodemProtocol::ReceiveStep() {
         default: return StepResult::Finished;
     }
     if (xState_ != XState::RxDone && xState_ != XState::RxRefused && xState_ != XState::RxFinish) PeriodicStatus();
+    if (xState_ == XState::RxDone) return StepResult::Finished;
+    if (xState_ != before) return StepResult::Continue;
     switch (xState_) {
-        case XState::RxDone: return StepResult::Finished;
         case XState::RxWait:
         case XState::RxBlockStart:
         case XState::RxCollect: return StepResult::Idle;

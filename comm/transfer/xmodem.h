@@ -65,6 +65,8 @@ protected:
     std::uint8_t GetStartChar() const;
     // The sender's view of the receiver's handshake character.
     bool GetResponse();
+    void SetStreaming(bool on);
+    void DropNoiseBeforeHandshake();
     bool NextRetry();
     bool CountReceiveRetry();
     void SendBlock(std::span<const std::uint8_t> data);

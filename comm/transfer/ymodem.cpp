@@ -12,6 +12,8 @@ namespace {
 using namespace XmodemChar;
 
 constexpr std::size_t kEmptyBlock0Span = 119;
+// A sender that says EOT again and again after its file, however often it is answered, is not heard further.
+constexpr std::uint8_t kMostRepeatedEots = 5;
 
 }  // namespace
 
@@ -84,6 +86,7 @@ bool TYmodemProtocol::Announce() {
 }
 
 StepResult TYmodemProtocol::TransmitStep() {
+    const YState before = yState_;
     const bool inFile = yState_ == YState::TxFileData;
     if (yState_ < YState::TxFileData && AbortRequested()) {
         yState_ = YState::TxEndOfBatch;
@@ -230,8 +233,10 @@ StepResult TYmodemProtocol::TransmitStep() {
         }
         default: break;
     }
+    if (yState_ == YState::TxDone) return StepResult::Finished;
+    // A step that moved on looks at the line again at once; only one that is still waiting waits for it.
+    if (yState_ != before) return StepResult::Continue;
     switch (yState_) {
-        case YState::TxDone: return StepResult::Finished;
         case YState::TxHandshake:
         case YState::TxDrain:
         case YState::TxAnswer:
@@ -246,6 +251,7 @@ StepResult TYmodemProtocol::TransmitStep() {
 void TYmodemProtocol::PrepareReceive() {
     TXmodemProtocol::PrepareReceive();
     failure_ = Status::Ok;
+    fileEnded_ = false;
     ResetCounters();
     BeginStatus();
     yState_ = YState::RxNewBlock0;
@@ -314,6 +320,7 @@ bool TYmodemProtocol::CompleteReceivedFile() {
 }
 
 StepResult TYmodemProtocol::ReceiveStep() {
+    const YState before = yState_;
     if (yState_ != YState::RxFileData && yState_ < YState::RxEnd && AbortRequested()) yState_ = YState::RxEnd;
     switch (yState_) {
         case YState::RxNewBlock0:
@@ -382,6 +389,18 @@ StepResult TYmodemProtocol::ReceiveStep() {
                     Fail(Status::TransferCancelled);
                     yState_ = YState::RxEnd;
                 }
+            } else if (fileEnded_) {
+                // The sender did not hear our answer to the EOT that ended its file, and says it again. It is
+                // answered again, and the next block 0 asked for: a batch that carried files ends only with the
+                // empty block 0, and taking this EOT for its end would leave the files still to come unreported.
+                canCount_ = 0;
+                PutByte(Ack);
+                if (++repeatedEots_ > kMostRepeatedEots) {
+                    Fail(Status::TooManyErrors);
+                    yState_ = YState::RxEnd;
+                } else {
+                    yState_ = YState::RxNewBlock0;
+                }
             } else {
                 canCount_ = 0;
                 PutByte(++eotCount_ == 1 ? Nak : Ack);
@@ -427,6 +446,7 @@ StepResult TYmodemProtocol::ReceiveStep() {
             } else {
                 PutByte(Ack);
             }
+            fileEnded_ = false;
             yState_ = file ? YState::RxFileStart : YState::RxEnd;
             break;
         }
@@ -441,6 +461,8 @@ StepResult TYmodemProtocol::ReceiveStep() {
                 if (CommStatus() == Status::Ok) {
                     CommTimerStart(xTimer_, responseTimeout_);
                     statusDue_ = true;
+                    fileEnded_ = true;
+                    repeatedEots_ = 0;
                     yState_ = YState::RxNewBlock0;
                 } else {
                     failure_ = CommStatus();
@@ -459,8 +481,9 @@ StepResult TYmodemProtocol::ReceiveStep() {
         default: break;
     }
     if (statusDepth_ > 0 && yState_ != YState::RxDone) PeriodicStatus();
+    if (yState_ == YState::RxDone) return StepResult::Finished;
+    if (yState_ != before) return StepResult::Continue;
     switch (yState_) {
-        case YState::RxDone: return StepResult::Finished;
         case YState::RxInvite:
         case YState::RxWait:
         case YState::RxBlockStart:

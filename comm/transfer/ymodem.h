@@ -61,6 +61,9 @@ private:
     bool block0Sent_ = false;
     std::array<std::uint8_t, 1029> block0_{};
     std::int64_t recvFileDate_ = 0;
+    // Receiving: a file of the batch has just ended, and no block 0 has come since.
+    bool fileEnded_ = false;
+    std::uint8_t repeatedEots_ = 0;
 };
 
 }  // namespace comm

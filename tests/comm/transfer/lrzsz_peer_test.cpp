@@ -107,18 +107,21 @@ struct XmodemCase {
     const char* name;
     bool use1K;
     const char* peerSend;
+    bool gMode = false;
 };
 
 TEST_F(LrzszPeerTest, XmodemSendsEveryPayloadToRxPaddedToItsBlocks) {
-    for (const XmodemCase& c : {XmodemCase{"128", false, ""}, XmodemCase{"1K", true, ""}}) {
+    // rx asks with "C", so the streaming variant sends acknowledged blocks to it.
+    for (const XmodemCase& c :
+         {XmodemCase{"128", false, ""}, XmodemCase{"1K", true, ""}, XmodemCase{"1K-G", false, "", true}}) {
         for (std::size_t size : kSizes) {
-            if (!c.use1K && size > 8192) continue;  // a million bytes in 128-byte blocks only takes long
+            if (!c.use1K && !c.gMode && size > 8192) continue;  // a million bytes in 128-byte blocks only takes long
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size));
             test::TempDrive drive;
             drive.Write("out.bin", Payload(size));
             auto peer = Peer("rx -c got.bin");
             Go(*peer);
-            TXmodemProtocol xmodem(*port_, c.use1K, false);
+            TXmodemProtocol xmodem(*port_, c.use1K, c.gMode);
             xmodem.AddFileToSend("C:\\out.bin");
             xmodem.Transmit();
             EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
@@ -127,7 +130,7 @@ TEST_F(LrzszPeerTest, XmodemSendsEveryPayloadToRxPaddedToItsBlocks) {
             ASSERT_GE(got.size(), size);
             EXPECT_TRUE(got.substr(0, size) == Payload(size));
             EXPECT_EQ(got.find_first_not_of('\x1A', size), std::string::npos);
-            EXPECT_LT(got.size() - size, c.use1K ? 1024u : 128u);
+            EXPECT_LT(got.size() - size, c.use1K || c.gMode ? 1024u : 128u);
             port_.reset();
         }
     }
@@ -191,6 +194,8 @@ struct BatchCase {
 
 const BatchCase kBatchCases[]{
     {"Ymodem", "rb", "sb b*", true, [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, false); }},
+    // rb asks with "C" and acknowledges every block; sb streams when asked with "G".
+    {"YmodemG", "rb", "sb b*", true, [](TPort& p) { return std::make_unique<TYmodemProtocol>(p, true, true); }},
     {"Zmodem", "rz", "sz b*", true, [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
     // Every control character escaped: asked by rz in its ZRINIT, and done by sz unasked.
     {"ZmodemEscapingControls", "rz -e", "sz -e b*", true,
@@ -252,6 +257,46 @@ TEST_P(BatchTest, ReceivesABatchWithExactBytesAndTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, BatchTest, testing::ValuesIn(kBatchCases), CaseName);
+
+// Runs the sender given as its arguments and relays both ways, but loses our first answer to its first EOT.
+constexpr std::string_view kEotAnswerLosingRelay = R"(import os, select, subprocess, sys
+peer = subprocess.Popen(sys.argv[1:], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+ours, theirs = 0, peer.stdout.fileno()
+after_eot = lost = False
+while True:
+    ready = select.select([ours, theirs], [], [])[0]
+    if theirs in ready:
+        chunk = os.read(theirs, 4096)
+        if not chunk:
+            break
+        after_eot = chunk == b'\x04'
+        os.write(1, chunk)
+    if ours in ready:
+        chunk = os.read(ours, 4096)
+        if not chunk:
+            break
+        if after_eot and not lost and chunk[:1] == b'\x06':
+            chunk, lost = chunk[1:], True
+        after_eot = False
+        peer.stdin.write(chunk)
+)";
+
+TEST_F(LrzszPeerTest, YmodemReceivesTheWholeBatchWhenOurAnswerToTheEndOfAFileIsLost) {
+    // sb says the EOT again, and then goes on to the second file: that EOT must not pass for the end of the batch.
+    test::TempDrive drive;
+    drive.MakeDirectory("in");
+    auto peer = Peer("python3 relay.py sb first.bin second.bin");
+    HostWrite(peer->Directory() + "/relay.py", std::string(kEotAnswerLosingRelay));
+    HostWrite(peer->Directory() + "/first.bin", Payload(130));
+    HostWrite(peer->Directory() + "/second.bin", Payload(8192));
+    Go(*peer);
+    TYmodemProtocol ymodem(*port_, true, false);
+    ymodem.SetDestDir("C:\\in");
+    ymodem.Receive();
+    EXPECT_EQ(CommStatus(), Status::Ok) << Log(*peer);
+    EXPECT_TRUE(drive.Read("in/first.bin") == Payload(130));
+    EXPECT_TRUE(drive.Read("in/second.bin") == Payload(8192));
+}
 
 }  // namespace
 

@@ -33,6 +33,8 @@ public:
         std::string written;
         host::LineFormat format;
         std::optional<std::uint8_t> releaseOn;
+        // When set, a receiver played by a function: it is given what is written and gives its answer.
+        std::function<std::string(std::string_view)> answer;
     };
     explicit ReplyingLine(State& state) : state_(state) {}
 
@@ -45,6 +47,13 @@ public:
         return n;
     }
     std::size_t Write(std::span<const std::uint8_t> bytes) override {
+        if (state_.answer) {
+            const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            state_.written += text;
+            const std::string reply = state_.answer(text);
+            state_.incoming.insert(state_.incoming.end(), reply.begin(), reply.end());
+            return bytes.size();
+        }
         for (std::uint8_t b : bytes) {
             state_.written.push_back(static_cast<char>(b));
             if (state_.pieces.empty() || (state_.releaseOn && b != *state_.releaseOn)) continue;
@@ -185,6 +194,55 @@ TEST_F(YmodemReceiveTest, XmodemTakesAStrayEotBeforeABlockForNoiseAndNotForTheEn
     const std::string got = drive_.Read("in/x.bin");
     ASSERT_EQ(got.size(), 3u * 128);
     EXPECT_EQ(got.substr(256, 5), "three");
+}
+
+// A Ymodem-G receiver that acknowledges every block 0, as some do, and asks for a file's data in the same breath;
+// the data blocks go unanswered, and an EOT gets ACK and the "G" for the next block 0. It keeps the data it took.
+struct AcknowledgingGReceiver {
+    std::string operator()(std::string_view bytes) {
+        pending += bytes;
+        std::string reply;
+        while (!pending.empty()) {
+            if (pending[0] == '\x04') {
+                reply += "\x06G";
+                pending.erase(0, 1);
+                continue;
+            }
+            const std::size_t size = pending[0] == '\x01' ? 128 : pending[0] == '\x02' ? 1024 : 0;
+            if (size == 0) {
+                pending.erase(0, 1);
+                continue;
+            }
+            if (pending.size() < 3 + size + 2) break;
+            if (pending[1] != '\0') {
+                *data += pending.substr(3, size);
+            } else {
+                reply += pending[3] == '\0' ? "\x06" : "\x06G";
+            }
+            pending.erase(0, 3 + size + 2);
+        }
+        return reply;
+    }
+    std::string pending;
+    std::shared_ptr<std::string> data = std::make_shared<std::string>();
+};
+
+class YmodemSendTest : public YmodemReceiveTest {};
+
+TEST_F(YmodemSendTest, YmodemGKeepsTheGThatWaitsBehindTheAnswerToBlock0) {
+    drive_.Write("g.txt", "streamed");
+    const AcknowledgingGReceiver receiver;
+    line_.answer = receiver;
+    line_.incoming.push_back('G');
+    host::TheSerialDevices().Adopt(0, std::make_unique<ReplyingLine>(line_));
+    port_ = TUartPort::Open(0, 19200, 0, 8, 1, 8192, 8192, PortFlag::Default);
+    ASSERT_TRUE(port_);
+    TYmodemProtocol ymodem(*port_, true, true);
+    ymodem.AddFileToSend("C:\\g.txt");
+    ymodem.Transmit();
+    EXPECT_EQ(CommStatus(), Status::Ok);
+    EXPECT_EQ(receiver.data->substr(0, 8), "streamed");
+    EXPECT_EQ(ymodem.GetTotalErrors(), 0);
 }
 
 // A Kermit packet with the block check of `chkt`, ended by a carriage return.
