@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "comm/drivers/uart_driver.h"
+#include "comm/transfer/kermit.h"
+#include "host/serial/serial_devices.h"
+#include "tests/support/comm/replying_line.h"
+#include "tests/support/comm/serial_port_test.h"
+#include "tests/support/host/scripted_clock.h"
+#include "tests/support/host/temp_drive.h"
+
+using namespace comm;
+
+namespace {
+
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+// A Kermit packet with the block check of `chkt`, ended by a carriage return.
+std::string Packet(char type, unsigned seq, std::string_view data, char chkt = '1') {
+    const std::size_t checkLength = chkt == '3' ? 3 : 1;
+    std::string body;
+    body.push_back(static_cast<char>(32 + 2 + data.size() + checkLength));
+    body.push_back(static_cast<char>(32 + seq));
+    body.push_back(type);
+    body += data;
+    if (chkt == '3') {
+        std::uint16_t crc = 0;
+        for (char c : body) crc = KermitCrcUpdate(static_cast<std::uint8_t>(c), crc);
+        body += {static_cast<char>(32 + ((crc >> 12) & 0x0F)), static_cast<char>(32 + ((crc >> 6) & 0x3F)),
+                 static_cast<char>(32 + (crc & 0x3F))};
+    } else {
+        unsigned sum = 0;
+        for (char c : body) sum += static_cast<std::uint8_t>(c);
+        sum &= 0xFF;
+        body.push_back(static_cast<char>(32 + ((sum + (sum >> 6)) & 0x3F)));
+    }
+    return "\x01" + body + "\r";
+}
+
+// Records the file events, by name.
+class EventLog : public TTransferSink {
+public:
+    void FileEvent(const TProtocol& protocol, TransferEvent event) override {
+        events.emplace_back(protocol.GetFileName(), event);
+    }
+    std::vector<std::pair<std::string, TransferEvent>> events;
+};
+
+// Each of our packets releases the next piece, as the peer answers it. The clock moves only while the protocol
+// waits, so a time-out costs no time, and the time that passes is the time that it waited.
+class KermitTest : public test::SerialPortTest {
+protected:
+    KermitTest() : SerialPortTest(true) {}
+
+    void SetUp() override {
+        SerialPortTest::SetUp();
+        drive_.MakeDirectory("in");
+        line_.releaseOn = '\r';
+    }
+
+    TKermitProtocol& Open(std::vector<std::string> pieces, const KermitParams& params) {
+        line_.pieces.assign(pieces.begin(), pieces.end());
+        line_.incoming.clear();
+        host::TheSerialDevices().Adopt(0, std::make_unique<test::ReplyingLine>(line_));
+        port_ = TUartPort::Open(0, 19200, 0, 8, 1, 8192, 8192, PortFlag::Default);
+        EXPECT_TRUE(port_);
+        kermit_ = std::make_unique<TKermitProtocol>(*port_, 0, params);
+        kermit_->SetSink(&log_);
+        return *kermit_;
+    }
+
+    // Sends the files of C: to a receiver that gives `answers`, one to each packet, and gives the status.
+    std::uint16_t Send(const std::vector<std::string>& files, std::vector<std::string> answers,
+                       const KermitParams& params = {}) {
+        TKermitProtocol& kermit = Open(std::move(answers), params);
+        for (const std::string& name : files) kermit.AddFileToSend("C:\\" + name);
+        kermit.Transmit();
+        return CommStatus();
+    }
+
+    // Receives into C:\in from a sender that begins with `first` and then gives `pieces`, one for each answer.
+    std::uint16_t Receive(const std::string& first, std::vector<std::string> pieces) {
+        TKermitProtocol& kermit = Open(std::move(pieces), {});
+        line_.incoming.assign(first.begin(), first.end());
+        kermit.SetDestDir("C:\\in");
+        kermit.Receive();
+        return CommStatus();
+    }
+
+    // Our packets, each from its SOH to its end of line.
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> packets;
+        for (std::size_t at = line_.written.find('\x01'); at != std::string::npos;
+             at = line_.written.find('\x01', at + 1)) {
+            packets.push_back(line_.written.substr(at, line_.written.find('\r', at) + 1 - at));
+        }
+        return packets;
+    }
+
+    test::ScriptedClock clock_;
+    test::TempDrive drive_;
+    test::ReplyingLine::State line_;
+    EventLog log_;
+    std::unique_ptr<TKermitProtocol> kermit_;
+};
+
+TEST_F(KermitTest, ASendInitIsAnsweredAgainWithItsParametersAfterAskingForCrcs) {
+    // The sender asks for CRCs; our answer is lost, so the same Send-Init comes again, with the single-character
+    // check that a Send-Init always carries. A NAK of the next packet would pass for that answer, without our
+    // parameters, and the two ends would check their packets apart.
+    const std::string init = Packet('S', 0, "~% @-#Y3~");
+    const std::vector<std::string> pieces{init,
+                                          Packet('F', 1, "k.txt", '3'),
+                                          Packet('D', 2, "hello", '3'),
+                                          Packet('Z', 3, "", '3'),
+                                          Packet('B', 4, "", '3'),
+                                          ""};
+    EXPECT_EQ(Receive(init, pieces), Status::Ok);
+    EXPECT_EQ(drive_.Read("in/k.txt"), "hello");
+    const std::vector<std::string> sent = Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[1].substr(1, 3), sent[0].substr(1, 3)) << line_.written;  // an ACK of packet 0 again
+    EXPECT_EQ(sent[1][3], 'Y');
+}
+
+}  // namespace
