@@ -422,7 +422,8 @@ StepResult TKermitProtocol::TransmitStep() {
             }
             break;
         case KState::TxSendData:
-            if (port_.OutBufFree() <= encoded_.size() + 20) break;
+            waitingForRoom_ = port_.OutBufFree() <= encoded_.size() + 20;
+            if (waitingForRoom_) break;
             SendAndWait('D', encoded_, KState::TxWaitData);
             break;
         case KState::TxWaitData:
@@ -655,6 +656,8 @@ StepResult TKermitProtocol::Result() const {
         case KState::TxEncode:
         case KState::TxSendEof:
         case KState::TxSendBreak: return StepResult::Continue;
+        // A packet that is ready goes out at once; only a full output waits for the line.
+        case KState::TxSendData: return waitingForRoom_ ? StepResult::Idle : StepResult::Continue;
         default: return StepResult::Idle;
     }
 }

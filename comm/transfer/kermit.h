@@ -108,6 +108,7 @@ private:
     std::vector<std::uint8_t> raw_;
     bool inPacket_ = false;
     std::vector<std::uint8_t> encoded_;
+    bool waitingForRoom_ = false;
     std::vector<std::uint8_t> fileData_;
     std::size_t fileDataIndex_ = 0;
     bool fileEnded_ = false;

@@ -40,6 +40,9 @@ std::string Packet(char type, unsigned seq, std::string_view data, char chkt = '
     return "\x01" + body + "\r";
 }
 
+// A receiver's Send-Init: MAXL 94, TIME 10, no padding, CR, then the prefixes and the check.
+std::string TheirInit(std::string_view qctlQbinChktRept) { return "~* @-" + std::string(qctlQbinChktRept); }
+
 // Records the file events, by name.
 class EventLog : public TTransferSink {
 public:
@@ -124,6 +127,20 @@ TEST_F(KermitTest, ASendInitIsAnsweredAgainWithItsParametersAfterAskingForCrcs) 
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[1].substr(1, 3), sent[0].substr(1, 3)) << line_.written;  // an ACK of packet 0 again
     EXPECT_EQ(sent[1][3], 'Y');
+}
+
+TEST_F(KermitTest, ASenderWhoseReceiverAnswersAtOnceNeverWaitsForTheLine) {
+    // Each data packet is ready as soon as the last one is answered; waiting for the line then costs a pause per
+    // packet, which over a fast line is most of the time that an upload takes.
+    std::string data(20000, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
+    drive_.Write("w.bin", data);
+    std::vector<std::string> answers{Packet('Y', 0, TheirInit("#Y1~"))};
+    for (unsigned seq = 1; seq < 1000; ++seq) answers.push_back(Packet('Y', seq % 64, ""));
+    const host::Duration before = clock_.Monotonic();
+    EXPECT_EQ(Send({"w.bin"}, answers), Status::Ok);
+    EXPECT_GT(Sent().size(), 200u);
+    EXPECT_EQ(clock_.Monotonic() - before, 0);
 }
 
 }  // namespace
