@@ -342,10 +342,12 @@ StepResult TKermitProtocol::TransmitStep() {
     const auto await = [&](KState resend, auto onAnswer) {
         switch (ReadPacket()) {
             case PacketRead::Complete:
+                // A NAK of the next packet tells that this one came, but the answer to a Send-Init must carry
+                // the receiver's parameters.
                 if (received_.type == 'E') {
                     Fail(Status::TransferCancelled);
                 } else if ((received_.type == 'Y' && received_.seq == seq_) ||
-                           (received_.type == 'N' && received_.seq == Next(seq_))) {
+                           (received_.type == 'N' && received_.seq == Next(seq_) && state_ != KState::TxWaitInit)) {
                     blockRetries_ = 0;
                     onAnswer();
                 } else if (CountRetry()) {

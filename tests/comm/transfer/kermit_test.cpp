@@ -40,6 +40,9 @@ std::string Packet(char type, unsigned seq, std::string_view data, char chkt = '
     return "\x01" + body + "\r";
 }
 
+// Our Send-Init field with the built-in parameters, asking for the check `chkt`.
+std::string OwnInit(char chkt = '1') { return std::string("p% @-#Y") + chkt + "~    "; }
+
 // A receiver's Send-Init: MAXL 94, TIME 10, no padding, CR, then the prefixes and the check.
 std::string TheirInit(std::string_view qctlQbinChktRept) { return "~* @-" + std::string(qctlQbinChktRept); }
 
@@ -109,6 +112,27 @@ protected:
     EventLog log_;
     std::unique_ptr<TKermitProtocol> kermit_;
 };
+
+TEST_F(KermitTest, ASendInitIsSentAgainUntilItsAnswerCarriesTheReceiversParameters) {
+    // The receiver got our Send-Init, but its answer was lost, and it asks for packet 1. That NAK carries no
+    // parameters: taken for the answer, it would leave us with the single-character check while the receiver
+    // checks with CRCs.
+    drive_.Write("k.txt", "hello");
+    const std::vector<std::string> answers{Packet('N', 1, ""),      Packet('Y', 0, TheirInit("#Y3~")),
+                                           Packet('Y', 1, "", '3'), Packet('Y', 2, "", '3'),
+                                           Packet('Y', 3, "", '3'), Packet('Y', 4, "", '3')};
+    EXPECT_EQ(Send({"k.txt"}, answers, {.chkt = '3'}), Status::Ok);
+    const std::vector<std::string> expected{Packet('S', 0, OwnInit('3')), Packet('S', 0, OwnInit('3')),
+                                            Packet('F', 1, "k.txt", '3'), Packet('D', 2, "hello", '3'),
+                                            Packet('Z', 3, "", '3'),      Packet('B', 4, "", '3')};
+    EXPECT_EQ(Sent(), expected);
+    port_.reset();
+
+    // A receiver that never answers with its parameters ends the transfer once the retries are spent.
+    line_.written.clear();
+    EXPECT_EQ(Send({"k.txt"}, std::vector<std::string>(20, Packet('N', 1, ""))), Status::TooManyErrors);
+    EXPECT_EQ(Sent(), std::vector<std::string>(11, Packet('S', 0, OwnInit())));
+}
 
 TEST_F(KermitTest, ASendInitIsAnsweredAgainWithItsParametersAfterAskingForCrcs) {
     // The sender asks for CRCs; our answer is lost, so the same Send-Init comes again, with the single-character
