@@ -38,7 +38,7 @@ std::vector<std::uint8_t> CheckOf(std::span<const std::uint8_t> chars, std::uint
 }  // namespace
 
 TKermitProtocol::TKermitProtocol(TPort& port, std::uint16_t options, const KermitParams& params)
-    : TProtocol(port, options), mine_(params) {
+    : TProtocol(port, options), own_(params), mine_(params) {
     kind_ = ProtocolKind::Kermit;
     blockOverhead_ = 20;
     turnaroundMs_ = 1000;
@@ -109,6 +109,8 @@ std::vector<std::uint8_t> TKermitProtocol::InitField() const {
 }
 
 void TKermitProtocol::ProcessParams(std::span<const std::uint8_t> field, bool answering) {
+    // A Send-Init that comes again is weighed against our own parameters, not against what the last one agreed.
+    mine_ = own_;
     theirs_ = KermitParams{.qbin = ' ', .rept = ' '};
     // A peer may announce more than these; what lies beyond them is of no use here.
     field = field.first(std::min<std::size_t>(field.size(), 13));
@@ -127,12 +129,22 @@ void TKermitProtocol::ProcessParams(std::span<const std::uint8_t> field, bool an
     if (auto c = at(8)) theirs_.rept = *c;
     if (auto c = at(9)) theirs_.capas = static_cast<std::uint8_t>(UnChar(*c));
     if (theirs_.eol == 0 || theirs_.eol >= 32) theirs_.eol = '\r';
-    repeat_ = theirs_.rept == mine_.rept && ValidPrefix(mine_.rept);
-    if (ValidPrefix(theirs_.qbin) && theirs_.qbin != theirs_.qctl) {
-        eighthBit_ = true;
-        mine_.qbin = theirs_.qbin;
-    } else {
-        eighthBit_ = ValidPrefix(mine_.qbin) && theirs_.qbin == 'Y';
+    // Each side prefixes with its own QCTL, and both share the repeat and eighth-bit prefixes. A prefix that stood
+    // for another one as well would make a prefixed byte read as a different one, so such a prefix is not used.
+    repeat_ =
+        theirs_.rept == mine_.rept && ValidPrefix(mine_.rept) && mine_.rept != mine_.qctl && mine_.rept != theirs_.qctl;
+    std::uint8_t qbin = 0;
+    if (ValidPrefix(theirs_.qbin)) {
+        qbin = theirs_.qbin;
+    } else if (theirs_.qbin == 'Y' && ValidPrefix(mine_.qbin)) {
+        qbin = mine_.qbin;
+    }
+    eighthBit_ = qbin != 0 && qbin != mine_.qctl && qbin != theirs_.qctl && !(repeat_ && qbin == mine_.rept);
+    if (eighthBit_) {
+        mine_.qbin = qbin;
+    } else if (answering && (ValidPrefix(theirs_.qbin) || ValidPrefix(mine_.qbin))) {
+        // Our answer declines, so that the sender does not prefix either.
+        mine_.qbin = 'N';
     }
     mine_.capas = 0;
     if (answering) {

@@ -92,6 +92,8 @@ private:
     void Fail(std::uint16_t code);
     StepResult Result() const;
 
+    // Our parameters as configured, and as agreed with the peer.
+    KermitParams own_;
     KermitParams mine_;
     KermitParams theirs_;
     bool eighthBit_ = false;

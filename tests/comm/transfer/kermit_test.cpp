@@ -134,6 +134,47 @@ TEST_F(KermitTest, ASendInitIsSentAgainUntilItsAnswerCarriesTheReceiversParamete
     EXPECT_EQ(Sent(), std::vector<std::string>(11, Packet('S', 0, OwnInit())));
 }
 
+struct EighthBitCase {
+    const char* name;
+    std::string_view theirPrefixes;  // QCTL, QBIN, CHKT and REPT of the receiver's answer
+    std::string_view sent;           // what C1h, "&" and "~" become
+};
+
+const EighthBitCase kEighthBitCases[]{
+    {"Agreed", "#&1~", "&A#&#~"},
+    // The same character may not stand for two prefixes: such an offer is declined, and the bytes go as they are.
+    {"OurControlPrefix", "$#1~", "\xC1&#~"},
+    {"TheirControlPrefix", "&&1~", "\xC1&#~"},
+    {"TheRepeatPrefix", "#~1~", "\xC1&#~"},
+    {"RepeatingWithTheirControlPrefix", "~&1~", "&A#&~"},
+};
+
+class KermitEighthBitTest : public KermitTest, public testing::WithParamInterface<EighthBitCase> {};
+
+TEST_P(KermitEighthBitTest, APrefixIsUsedOnlyWhenItStandsForNothingElse) {
+    const EighthBitCase& c = GetParam();
+    drive_.Write("e.bin", "\xC1&~");
+    std::vector<std::string> answers{Packet('Y', 0, TheirInit(c.theirPrefixes))};
+    for (unsigned seq = 1; seq < 5; ++seq) answers.push_back(Packet('Y', seq, ""));
+    EXPECT_EQ(Send({"e.bin"}, answers), Status::Ok);
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[2], Packet('D', 2, c.sent));
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, KermitEighthBitTest, testing::ValuesIn(kEighthBitCases), CaseName);
+
+TEST_F(KermitTest, AReceiverDeclinesAnEighthBitPrefixThatIsOurControlPrefix) {
+    // The sender prefixes control characters with "$" and offers "#", our own control prefix, for the eighth
+    // bit. Our answer says no, and its "#" is then an ordinary character.
+    const std::vector<std::string> pieces{Packet('F', 1, "q.bin"), Packet('D', 2, "$A#"), Packet('Z', 3, ""),
+                                          Packet('B', 4, ""), ""};
+    EXPECT_EQ(Receive(Packet('S', 0, TheirInit("$#1")), pieces), Status::Ok);
+    ASSERT_FALSE(Sent().empty());
+    EXPECT_EQ(Sent()[0], Packet('Y', 0, "p% @-#N1~    "));
+    EXPECT_EQ(drive_.Read("in/q.bin"), "\x01#");
+}
+
 TEST_F(KermitTest, ASendInitIsAnsweredAgainWithItsParametersAfterAskingForCrcs) {
     // The sender asks for CRCs; our answer is lost, so the same Send-Init comes again, with the single-character
     // check that a Send-Init always carries. A NAK of the next packet would pass for that answer, without our
