@@ -87,6 +87,8 @@ private:
     // Fills `encoded_` with the next data packet; false at the end of the file.
     bool EncodeDataPacket();
     bool OpenReceivedFile(const Packet& packet);
+    // After a request to stop inside a file: answers the sender's Z and B packets.
+    void AnswerTheSendersEnd();
     // Counts a retry of the packet in hand; true when the limit is passed.
     bool CountRetry();
     void Fail(std::uint16_t code);
@@ -116,7 +118,8 @@ private:
     bool fileEnded_ = false;
     bool inFile_ = false;
     bool rejected_ = false;
-    bool discard_ = false;
+    // What the receiver asked for in its answer to a data packet: stop the file (X) or the batch (Z); else 0.
+    std::uint8_t stopAsked_ = 0;
     std::uint16_t failure_ = Status::Ok;
     std::string shownText_;
 };

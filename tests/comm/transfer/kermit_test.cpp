@@ -134,6 +134,79 @@ TEST_F(KermitTest, ASendInitIsSentAgainUntilItsAnswerCarriesTheReceiversParamete
     EXPECT_EQ(Sent(), std::vector<std::string>(11, Packet('S', 0, OwnInit())));
 }
 
+struct StopCase {
+    const char* name;
+    std::string answerToData;
+    std::vector<std::string> thenSent;
+    std::uint16_t status;
+    std::vector<std::pair<std::string, TransferEvent>> events;
+};
+
+const StopCase kStopCases[]{
+    // X: this file is discarded, and the batch goes on.
+    {"StopThisFile",
+     Packet('Y', 2, "X"),
+     {Packet('Z', 3, "D"), Packet('F', 4, "b.txt"), Packet('D', 5, "world"), Packet('Z', 6, ""), Packet('B', 7, "")},
+     Status::Ok,
+     {{"a.txt", TransferEvent::SendStarting},
+      {"a.txt", TransferEvent::SkippedByRemote},
+      {"b.txt", TransferEvent::SendStarting},
+      {"b.txt", TransferEvent::Sent}}},
+    // Z: this file is discarded and the batch ends; the user learns that the other side stopped it.
+    {"StopTheBatch",
+     Packet('Y', 2, "Z"),
+     {Packet('Z', 3, "D"), Packet('B', 4, "")},
+     Status::ReceiverCancelled,
+     {{"a.txt", TransferEvent::SendStarting}, {"a.txt", TransferEvent::SendFailed}}},
+    {"ErrorPacket",
+     Packet('E', 2, "Disk full"),
+     {},
+     Status::ReceiverCancelled,
+     {{"a.txt", TransferEvent::SendStarting}, {"a.txt", TransferEvent::SendFailed}}},
+};
+
+class KermitStopTest : public KermitTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(KermitStopTest, AReceiverThatAsksToStopIsToldToDiscardTheFile) {
+    const StopCase& c = GetParam();
+    drive_.Write("a.txt", "hello");
+    drive_.Write("b.txt", "world");
+    std::vector<std::string> answers{Packet('Y', 0, TheirInit("#Y1~")), Packet('Y', 1, ""), c.answerToData};
+    for (unsigned seq = 3; seq < 8; ++seq) answers.push_back(Packet('Y', seq, ""));
+    EXPECT_EQ(Send({"a.txt", "b.txt"}, answers), c.status);
+    std::vector<std::string> expected{Packet('S', 0, OwnInit()), Packet('F', 1, "a.txt"), Packet('D', 2, "hello")};
+    expected.insert(expected.end(), c.thenSent.begin(), c.thenSent.end());
+    EXPECT_EQ(Sent(), expected);
+    EXPECT_EQ(log_.events, c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KermitStopTest, testing::ValuesIn(kStopCases), CaseName);
+
+TEST_F(KermitTest, AReceiverThatStopsAFileAnswersTheSendersEndAndKeepsNothing) {
+    // The user stops while packet 3 is on its way: our answer to it asks for the end of the batch, and the
+    // sender's Z "D" and B are answered, so that it need not wait for answers that never come.
+    const std::vector<std::string> pieces{Packet('F', 1, "k.txt"), Packet('D', 2, "hello"), Packet('D', 3, "more"),
+                                          Packet('Z', 4, "D"),     Packet('B', 5, ""),      ""};
+    TKermitProtocol& kermit = Open(pieces, {});
+    const std::string init = Packet('S', 0, TheirInit("#Y1~"));
+    line_.incoming.assign(init.begin(), init.end());
+    port_->SetAbortFunc([&] { return Sent().size() == 3; });
+    kermit.SetDestDir("C:\\in");
+    kermit.Receive();
+    EXPECT_EQ(CommStatus(), Status::TransferCancelled);
+    const std::vector<std::string> sent = Sent();
+    ASSERT_GE(sent.size(), 3u);
+    const std::vector<std::string> end(sent.begin() + 3, sent.end());
+    EXPECT_EQ(end, (std::vector<std::string>{Packet('Y', 3, "Z"), Packet('Y', 4, ""), Packet('Y', 5, "")}));
+    EXPECT_TRUE(drive_.Names("in").empty());
+}
+
+TEST_F(KermitTest, AnErrorPacketFromTheSenderEndsTheDownloadAsCancelledByIt) {
+    const std::vector<std::string> pieces{Packet('F', 1, "k.txt"), Packet('D', 2, "hel"), Packet('E', 3, "Read error")};
+    EXPECT_EQ(Receive(Packet('S', 0, TheirInit("#Y1~")), pieces), Status::ReceiverCancelled);
+    EXPECT_TRUE(drive_.Names("in").empty());
+}
+
 struct EighthBitCase {
     const char* name;
     std::string_view theirPrefixes;  // QCTL, QBIN, CHKT and REPT of the receiver's answer
