@@ -9,6 +9,7 @@
 #include "comm/drivers/uart_driver.h"
 #include "comm/port/interrupts.h"
 #include "comm/terminal/emulation.h"
+#include "comm/transfer/kermit.h"
 #include "comm/transfer/xmodem.h"
 #include "comm/transfer/ymodem.h"
 #include "comm/transfer/zmodem.h"
@@ -69,11 +70,11 @@ constexpr int kMegabytes = 50;
 
 using MakeProtocol = std::function<std::unique_ptr<comm::TProtocol>(comm::TPort&)>;
 
-std::unique_ptr<comm::TProtocol> MakeZmodem(comm::TPort& port) { return std::make_unique<comm::TZmodemProtocol>(port); }
+std::unique_ptr<comm::TProtocol> Zmodem(comm::TPort& port) { return std::make_unique<comm::TZmodemProtocol>(port); }
+std::unique_ptr<comm::TProtocol> Kermit(comm::TPort& port) { return std::make_unique<comm::TKermitProtocol>(port); }
 
-// Runs a transfer of ours against an lrzsz program on a pseudo-terminal.
-double OursAgainst(test::Sandbox& sandbox, const std::string& peerCommand, bool send,
-                   const MakeProtocol& make = MakeZmodem) {
+// Runs a transfer of ours of C:\big.bin, or into C:\in, against a peer program on a pseudo-terminal.
+double OursAgainst(test::Sandbox& sandbox, const std::string& peerCommand, bool send, const MakeProtocol& make) {
     test::PtyPeer peer("cd '" + sandbox.Path("peer") + "' && " + peerCommand + " 2>/dev/null");
     if (peer.Device().empty()) throw std::runtime_error("No pseudo-terminal");
     host::MountDrives({.drives = {{'C', sandbox.Path()}}});
@@ -85,7 +86,8 @@ double OursAgainst(test::Sandbox& sandbox, const std::string& peerCommand, bool 
     auto port = comm::TUartPort::Open(0, 115200, 0, 8, 1, 16384, 16384, comm::PortFlag::Default);
     if (!port) throw std::runtime_error("No port");
     // socat starts the peer only when it notices the line open, and it looks once a second: that second is socat's.
-    // Both lrzsz programs speak first, so the clock starts when the peer does, with what it said still waiting.
+    // Every peer speaks first (a receiver that would not says "ready"), so the clock starts when the peer does, with
+    // what it said still waiting.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!port->CharReady()) {
         if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("The peer said nothing");
@@ -108,31 +110,33 @@ double OursAgainst(test::Sandbox& sandbox, const std::string& peerCommand, bool 
     return seconds;
 }
 
-void LayFiles(test::Sandbox& sandbox, int megabytes = kMegabytes) {
+void LayFiles(test::Sandbox& sandbox, int megabytes) {
     sandbox.MakeDirectory("peer");
     sandbox.MakeDirectory("in");
     sandbox.MakeDirectory("self");
     ShellSeconds(sandbox, "head -c " + std::to_string(megabytes) + "M /dev/urandom >big.bin && cp big.bin peer/");
 }
 
-// lrzsz against itself through the same kind of relay.
-double LrzszAgainstItself(test::Sandbox& sandbox) {
-    sandbox.Write("rz-self.sh", "cd self && exec rz -q\n");
-    return ShellSeconds(sandbox,
-                        "rm -f self/big.bin && socat -b65536 EXEC:'sz -q big.bin' EXEC:'sh rz-self.sh' && "
-                        "cmp -s big.bin self/big.bin");
+// A sending program against a receiving one through the same kind of relay. socat's own exit status says little
+// (gkermit's attempt to set up a terminal that is none makes it 1), so the received file decides.
+double PeerAgainstItself(test::Sandbox& sandbox, const std::string& sender, const std::string& receiver) {
+    sandbox.Write("receive-self.sh", "cd self && exec " + receiver + "\n");
+    return ShellSeconds(sandbox, "rm -f self/big.bin && socat -b65536 EXEC:'" + sender +
+                                     " big.bin' EXEC:'sh receive-self.sh' 2>/dev/null; cmp -s big.bin self/big.bin");
 }
 
+double LrzszAgainstItself(test::Sandbox& sandbox) { return PeerAgainstItself(sandbox, "sz -q", "rz -q"); }
+
 Figures ZmodemSend(test::Sandbox& sandbox) {
-    LayFiles(sandbox);
-    const double ours = OursAgainst(sandbox, "rm -f big.bin && rz -q", true);
+    LayFiles(sandbox, kMegabytes);
+    const double ours = OursAgainst(sandbox, "rm -f big.bin && rz -q", true, Zmodem);
     ShellSeconds(sandbox, "cmp -s big.bin peer/big.bin");
     return {ours, LrzszAgainstItself(sandbox)};
 }
 
 Figures ZmodemReceive(test::Sandbox& sandbox) {
-    LayFiles(sandbox);
-    const double ours = OursAgainst(sandbox, "sz -q big.bin", false);
+    LayFiles(sandbox, kMegabytes);
+    const double ours = OursAgainst(sandbox, "sz -q big.bin", false, Zmodem);
     ShellSeconds(sandbox, "cmp -s big.bin in/big.bin");
     return {ours, LrzszAgainstItself(sandbox)};
 }
@@ -178,6 +182,31 @@ Figures XmodemSend(test::Sandbox& sandbox) {
 
 const Case kYmodemSend{"comm/ymodem send 10 MB to rb", "sb to rb", 1.5, YmodemSend};
 const Case kXmodemSend{"comm/xmodem-1k send 10 MB to rx", "sx -k to rx", 1.5, XmodemSend};
+
+// Kermit waits for an answer to every packet, and ours sends packets of at most the receiver's MAXL (94 for gkermit)
+// and receives at most 80, one at a time. gkermit with itself would stream long packets unanswered; the reference is
+// gkermit held to the same packets and answers.
+constexpr int kKermitMegabytes = 4;
+constexpr const char* kKermitSender = "gkermit -i -P -q -S -s";
+constexpr const char* kKermitReceiver = "gkermit -i -P -q -S -r";
+
+Figures KermitSend(test::Sandbox& sandbox) {
+    LayFiles(sandbox, kKermitMegabytes);
+    const double ours =
+        OursAgainst(sandbox, std::string("rm -f big.bin && echo ready && ") + kKermitReceiver, true, Kermit);
+    ShellSeconds(sandbox, "cmp -s big.bin peer/big.bin");
+    return {ours, PeerAgainstItself(sandbox, kKermitSender, "gkermit -i -P -q -S -e 94 -r")};
+}
+
+Figures KermitReceive(test::Sandbox& sandbox) {
+    LayFiles(sandbox, kKermitMegabytes);
+    const double ours = OursAgainst(sandbox, std::string(kKermitSender) + " big.bin", false, Kermit);
+    ShellSeconds(sandbox, "cmp -s big.bin in/big.bin");
+    return {ours, PeerAgainstItself(sandbox, kKermitSender, "gkermit -i -P -q -S -e 80 -r")};
+}
+
+const Case kKermitSend{"comm/kermit send 4 MB to gkermit", "gkermit, 94-byte packets", 1.5, KermitSend};
+const Case kKermitReceive{"comm/kermit receive 4 MB from gkermit", "gkermit, 80-byte packets", 1.5, KermitReceive};
 
 }  // namespace
 }  // namespace bench

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/port/interrupts.h"
 #include "comm/transfer/received_name.h"
 #include "host/text/names.h"
 
@@ -13,6 +14,9 @@ constexpr std::size_t kMaxData = 1024;
 constexpr std::string_view kSyncFailed = "Failed to syncronize protocol";
 constexpr std::string_view kMayNotOverwrite = "Not allowed to overwrite existing file";
 constexpr std::string_view kFileError = "Error opening or writing file";
+// How long a receiver that asked to stop waits for the sender's end, and how often it looks.
+constexpr std::uint32_t kStopAnswerTicks = 36;
+constexpr host::Duration kStopAnswerPoll = 2 * host::kMillisecond;
 
 constexpr std::uint8_t ToChar(unsigned x) { return static_cast<std::uint8_t>(x + 32); }
 constexpr unsigned UnChar(std::uint8_t c) { return c >= 32 ? c - 32u : 0u; }
@@ -38,7 +42,7 @@ std::vector<std::uint8_t> CheckOf(std::span<const std::uint8_t> chars, std::uint
 }  // namespace
 
 TKermitProtocol::TKermitProtocol(TPort& port, std::uint16_t options, const KermitParams& params)
-    : TProtocol(port, options), mine_(params) {
+    : TProtocol(port, options), own_(params), mine_(params) {
     kind_ = ProtocolKind::Kermit;
     blockOverhead_ = 20;
     turnaroundMs_ = 1000;
@@ -109,6 +113,8 @@ std::vector<std::uint8_t> TKermitProtocol::InitField() const {
 }
 
 void TKermitProtocol::ProcessParams(std::span<const std::uint8_t> field, bool answering) {
+    // A Send-Init that comes again is weighed against our own parameters, not against what the last one agreed.
+    mine_ = own_;
     theirs_ = KermitParams{.qbin = ' ', .rept = ' '};
     // A peer may announce more than these; what lies beyond them is of no use here.
     field = field.first(std::min<std::size_t>(field.size(), 13));
@@ -127,12 +133,22 @@ void TKermitProtocol::ProcessParams(std::span<const std::uint8_t> field, bool an
     if (auto c = at(8)) theirs_.rept = *c;
     if (auto c = at(9)) theirs_.capas = static_cast<std::uint8_t>(UnChar(*c));
     if (theirs_.eol == 0 || theirs_.eol >= 32) theirs_.eol = '\r';
-    repeat_ = theirs_.rept == mine_.rept && ValidPrefix(mine_.rept);
-    if (ValidPrefix(theirs_.qbin) && theirs_.qbin != theirs_.qctl) {
-        eighthBit_ = true;
-        mine_.qbin = theirs_.qbin;
-    } else {
-        eighthBit_ = ValidPrefix(mine_.qbin) && theirs_.qbin == 'Y';
+    // Each side prefixes with its own QCTL, and both share the repeat and eighth-bit prefixes. A prefix that stood
+    // for another one as well would make a prefixed byte read as a different one, so such a prefix is not used.
+    repeat_ =
+        theirs_.rept == mine_.rept && ValidPrefix(mine_.rept) && mine_.rept != mine_.qctl && mine_.rept != theirs_.qctl;
+    std::uint8_t qbin = 0;
+    if (ValidPrefix(theirs_.qbin)) {
+        qbin = theirs_.qbin;
+    } else if (theirs_.qbin == 'Y' && ValidPrefix(mine_.qbin)) {
+        qbin = mine_.qbin;
+    }
+    eighthBit_ = qbin != 0 && qbin != mine_.qctl && qbin != theirs_.qctl && !(repeat_ && qbin == mine_.rept);
+    if (eighthBit_) {
+        mine_.qbin = qbin;
+    } else if (answering && (ValidPrefix(theirs_.qbin) || ValidPrefix(mine_.qbin))) {
+        // Our answer declines, so that the sender does not prefix either.
+        mine_.qbin = 'N';
     }
     mine_.capas = 0;
     if (answering) {
@@ -314,12 +330,32 @@ void TKermitProtocol::Cancel() {
     if (inFile_) {
         const std::uint8_t stop[]{'Z'};
         SendAck(expected_, stop);
+        AnswerTheSendersEnd();
     } else if (state_ <= KState::TxWaitBreak && negotiated_) {
         const std::uint8_t discard[]{'D'};
         SendPacket('Z', Next(seq_), discard);
     }
     port_.WaitOutputEmpty(182);
     CommStatus() = Status::TransferCancelled;
+}
+
+// A sender that heeds a receiver's request to stop tells it to discard the file (Z "D") and ends the batch (B).
+// Both are answered for a short while, so that it ends at once instead of asking again until its retries run out.
+void TKermitProtocol::AnswerTheSendersEnd() {
+    CommTimerStart(packetTimer_, kStopAnswerTicks);
+    for (;;) {
+        const PacketRead read = ReadPacket();
+        if (read == PacketRead::TimedOut) return;
+        if (read == PacketRead::Incomplete) {
+            if (!ServicePorts()) WaitForPorts(kStopAnswerPoll);
+            continue;
+        }
+        if (read != PacketRead::Complete || received_.type == 'D') continue;
+        if (received_.type == 'E') return;
+        SendAck(received_.seq);
+        if (received_.type == 'B') return;
+        CommTimerStart(packetTimer_, kStopAnswerTicks);
+    }
 }
 
 // Sending.
@@ -331,6 +367,7 @@ void TKermitProtocol::PrepareTransmit() {
     CommTimerStart(statusTimer_, statusInterval_);
     negotiated_ = false;
     failure_ = Status::Ok;
+    stopAsked_ = 0;
     state_ = KState::TxSendInit;
 }
 
@@ -342,10 +379,12 @@ StepResult TKermitProtocol::TransmitStep() {
     const auto await = [&](KState resend, auto onAnswer) {
         switch (ReadPacket()) {
             case PacketRead::Complete:
+                // A NAK of the next packet tells that this one came, but the answer to a Send-Init must carry
+                // the receiver's parameters.
                 if (received_.type == 'E') {
-                    Fail(Status::TransferCancelled);
+                    Fail(Status::ReceiverCancelled);
                 } else if ((received_.type == 'Y' && received_.seq == seq_) ||
-                           (received_.type == 'N' && received_.seq == Next(seq_))) {
+                           (received_.type == 'N' && received_.seq == Next(seq_) && state_ != KState::TxWaitInit)) {
                     blockRetries_ = 0;
                     onAnswer();
                 } else if (CountRetry()) {
@@ -422,26 +461,50 @@ StepResult TKermitProtocol::TransmitStep() {
             }
             break;
         case KState::TxSendData:
-            if (port_.OutBufFree() <= encoded_.size() + 20) break;
+            waitingForRoom_ = port_.OutBufFree() <= encoded_.size() + 20;
+            if (waitingForRoom_) break;
             SendAndWait('D', encoded_, KState::TxWaitData);
             break;
         case KState::TxWaitData:
             await(KState::TxSendData, [&] {
+                // The receiver may ask in its answer to stop this file (X) or the whole batch (Z): the file
+                // ends with a Z packet that tells it to discard what came.
                 if (received_.type == 'Y' && !received_.data.empty() &&
                     (received_.data[0] == 'X' || received_.data[0] == 'Z')) {
-                    Fail(Status::TransferCancelled);
+                    stopAsked_ = received_.data[0];
+                    seq_ = Next(seq_);
+                    state_ = KState::TxSendEof;
                 } else {
                     state_ = KState::TxEncode;
                 }
             });
             break;
-        case KState::TxSendEof: SendAndWait('Z', {}, KState::TxWaitEof); break;
+        case KState::TxSendEof: {
+            const std::uint8_t discard[]{'D'};
+            SendAndWait('Z', stopAsked_ != 0 ? std::span<const std::uint8_t>(discard) : std::span<const std::uint8_t>{},
+                        KState::TxWaitEof);
+            break;
+        }
         case KState::TxWaitEof:
             await(KState::TxSendEof, [&] {
                 FinishReading();
-                CommStatus() = Status::Ok;
-                Event(TransferEvent::Sent);
                 state_ = KState::TxNextFile;
+                if (stopAsked_ == 'X') {
+                    CommStatus() = Status::FileSkipped;
+                    UpdateStatus(false, false);
+                    CommStatus() = Status::Ok;
+                    Event(TransferEvent::SkippedByRemote);
+                } else if (stopAsked_ == 'Z') {
+                    failure_ = Status::ReceiverCancelled;
+                    CommStatus() = failure_;
+                    Event(TransferEvent::SendFailed);
+                    seq_ = Next(seq_);
+                    state_ = KState::TxSendBreak;
+                } else {
+                    CommStatus() = Status::Ok;
+                    Event(TransferEvent::Sent);
+                }
+                stopAsked_ = 0;
             });
             break;
         case KState::TxSendBreak: SendAndWait('B', {}, KState::TxWaitBreak); break;
@@ -529,7 +592,7 @@ StepResult TKermitProtocol::ReceiveStep() {
         }
         CommTimerStart(packetTimer_, responseTimeout_);
     } else if (read == PacketRead::Complete && received_.type == 'E') {
-        Fail(Status::TransferCancelled);
+        Fail(Status::ReceiverCancelled);
     } else if (read == PacketRead::Complete) {
         switch (state_) {
             case KState::RxWaitInit:
@@ -655,6 +718,8 @@ StepResult TKermitProtocol::Result() const {
         case KState::TxEncode:
         case KState::TxSendEof:
         case KState::TxSendBreak: return StepResult::Continue;
+        // A packet that is ready goes out at once; only a full output waits for the line.
+        case KState::TxSendData: return waitingForRoom_ ? StepResult::Idle : StepResult::Continue;
         default: return StepResult::Idle;
     }
 }

@@ -87,11 +87,15 @@ private:
     // Fills `encoded_` with the next data packet; false at the end of the file.
     bool EncodeDataPacket();
     bool OpenReceivedFile(const Packet& packet);
+    // After a request to stop inside a file: answers the sender's Z and B packets.
+    void AnswerTheSendersEnd();
     // Counts a retry of the packet in hand; true when the limit is passed.
     bool CountRetry();
     void Fail(std::uint16_t code);
     StepResult Result() const;
 
+    // Our parameters as configured, and as agreed with the peer.
+    KermitParams own_;
     KermitParams mine_;
     KermitParams theirs_;
     bool eighthBit_ = false;
@@ -108,12 +112,14 @@ private:
     std::vector<std::uint8_t> raw_;
     bool inPacket_ = false;
     std::vector<std::uint8_t> encoded_;
+    bool waitingForRoom_ = false;
     std::vector<std::uint8_t> fileData_;
     std::size_t fileDataIndex_ = 0;
     bool fileEnded_ = false;
     bool inFile_ = false;
     bool rejected_ = false;
-    bool discard_ = false;
+    // What the receiver asked for in its answer to a data packet: stop the file (X) or the batch (Z); else 0.
+    std::uint8_t stopAsked_ = 0;
     std::uint16_t failure_ = Status::Ok;
     std::string shownText_;
 };

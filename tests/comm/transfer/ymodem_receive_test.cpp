@@ -9,13 +9,13 @@
 
 #include "comm/drivers/uart_driver.h"
 #include "comm/port/interrupts.h"
-#include "comm/transfer/kermit.h"
 #include "comm/transfer/received_name.h"
 #include "comm/transfer/ymodem.h"
 #include "host/files/host_settings.h"
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_devices.h"
 #include "host/serial/serial_services.h"
+#include "tests/support/comm/replying_line.h"
 #include "tests/support/comm/serial_port_test.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -23,57 +23,7 @@ using namespace comm;
 
 namespace {
 
-// A sender played from a list: every byte that the receiver writes (its handshake, ACK or NAK) releases the next
-// piece, as a sender answers each reply; with `releaseOn`, only that byte does (the end of a packet).
-class ReplyingLine final : public host::SerialLine {
-public:
-    struct State {
-        std::deque<std::string> pieces;
-        std::deque<std::uint8_t> incoming;
-        std::string written;
-        host::LineFormat format;
-        std::optional<std::uint8_t> releaseOn;
-        // When set, a receiver played by a function: it is given what is written and gives its answer.
-        std::function<std::string(std::string_view)> answer;
-    };
-    explicit ReplyingLine(State& state) : state_(state) {}
-
-    std::size_t Read(std::span<std::uint8_t> into) override {
-        std::size_t n = 0;
-        for (; n < into.size() && !state_.incoming.empty(); ++n) {
-            into[n] = state_.incoming.front();
-            state_.incoming.pop_front();
-        }
-        return n;
-    }
-    std::size_t Write(std::span<const std::uint8_t> bytes) override {
-        if (state_.answer) {
-            const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            state_.written += text;
-            const std::string reply = state_.answer(text);
-            state_.incoming.insert(state_.incoming.end(), reply.begin(), reply.end());
-            return bytes.size();
-        }
-        for (std::uint8_t b : bytes) {
-            state_.written.push_back(static_cast<char>(b));
-            if (state_.pieces.empty() || (state_.releaseOn && b != *state_.releaseOn)) continue;
-            state_.incoming.insert(state_.incoming.end(), state_.pieces.front().begin(), state_.pieces.front().end());
-            state_.pieces.pop_front();
-        }
-        return bytes.size();
-    }
-    void SetFormat(const host::LineFormat& format) override { state_.format = format; }
-    host::LineFormat Format() const override { return state_.format; }
-    void SetModemControl(bool, bool) override {}
-    host::ModemSignals Signals() override { return {.cts = true, .dsr = true}; }
-    void SendBreak() override {}
-    void DiscardInput() override { state_.incoming.clear(); }
-    bool HungUp() const override { return false; }
-    int Descriptor() const override { return -1; }
-
-private:
-    State& state_;
-};
+using test::ReplyingLine;
 
 std::string Block(std::uint8_t number, std::string data, std::size_t size = 128) {
     data.resize(size, number == 0 ? '\0' : '\x1A');
@@ -243,48 +193,6 @@ TEST_F(YmodemSendTest, YmodemGKeepsTheGThatWaitsBehindTheAnswerToBlock0) {
     EXPECT_EQ(CommStatus(), Status::Ok);
     EXPECT_EQ(receiver.data->substr(0, 8), "streamed");
     EXPECT_EQ(ymodem.GetTotalErrors(), 0);
-}
-
-// A Kermit packet with the block check of `chkt`, ended by a carriage return.
-std::string KermitPacket(char type, unsigned seq, std::string_view data, char chkt) {
-    const std::size_t checkLength = chkt == '3' ? 3 : 1;
-    std::string body;
-    body.push_back(static_cast<char>(32 + 2 + data.size() + checkLength));
-    body.push_back(static_cast<char>(32 + seq));
-    body.push_back(type);
-    body += data;
-    if (chkt == '3') {
-        std::uint16_t crc = 0;
-        for (char c : body) crc = KermitCrcUpdate(static_cast<std::uint8_t>(c), crc);
-        body += {static_cast<char>(32 + ((crc >> 12) & 0x0F)), static_cast<char>(32 + ((crc >> 6) & 0x3F)),
-                 static_cast<char>(32 + (crc & 0x3F))};
-    } else {
-        unsigned sum = 0;
-        for (char c : body) sum += static_cast<std::uint8_t>(c);
-        sum &= 0xFF;
-        body.push_back(static_cast<char>(32 + ((sum + (sum >> 6)) & 0x3F)));
-    }
-    return "\x01" + body + "\r";
-}
-
-TEST_F(YmodemReceiveTest, KermitAnswersASendInitAgainWithItsParametersAfterAskingForCrcs) {
-    // The sender asks for CRCs; our answer is lost, so the same Send-Init comes again, with the single-character
-    // check that a Send-Init always carries. A NAK of the next packet would pass for that answer, without our
-    // parameters, and the two ends would check their packets apart.
-    const std::string init = KermitPacket('S', 0, "~% @-#Y3~", '1');
-    line_.releaseOn = '\r';
-    line_.incoming.assign(init.begin(), init.end());
-    const std::vector<std::string> pieces{init,
-                                          KermitPacket('F', 1, "k.txt", '3'),
-                                          KermitPacket('D', 2, "hello", '3'),
-                                          KermitPacket('Z', 3, "", '3'),
-                                          KermitPacket('B', 4, "", '3'),
-                                          ""};
-    EXPECT_EQ(Receive(pieces, [](TPort& p) { return std::make_unique<TKermitProtocol>(p); }), Status::Ok);
-    EXPECT_EQ(drive_.Read("in/k.txt"), "hello");
-    const std::size_t second = line_.written.find('\x01', line_.written.find('\r'));
-    ASSERT_NE(second, std::string::npos);
-    EXPECT_EQ(line_.written.substr(second + 2, 2), " Y") << line_.written;  // an ACK of packet 0
 }
 
 TEST(ReceivedNameTest, KeepsTheLastComponentAndRefusesWhatLeadsElsewhere) {
