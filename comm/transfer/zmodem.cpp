@@ -124,7 +124,13 @@ bool TZmodemProtocol::FileCrc(std::uint32_t length, std::uint32_t& crc) {
     const std::int64_t limit = length == 0 ? fileSize_ : std::min<std::int64_t>(length, fileSize_);
     while (at < limit) {
         auto got = (*file)->ReadAt(at, std::span(piece).first(std::min<std::int64_t>(8192, limit - at)));
-        if (!got || *got == 0) break;
+        if (!got) {
+            // The check of what was read so far would tell the receiver that its copy differs, or that it matches.
+            (void)(*file)->Close();
+            GotError(Status::Reported + ErrorCode(got.Error()));
+            return false;
+        }
+        if (*got == 0) break;  // the file ends here, and its check covers all it holds
         value = core::UpdateCrc32(value, std::span(piece).first(*got));
         at += static_cast<std::int64_t>(*got);
     }
@@ -242,7 +248,9 @@ StepResult TZmodemProtocol::TransmitStep() {
                     if (rxType_ == Header::Crc) {
                         std::uint32_t crc = 0;
                         if (!FileCrc(RxPosition(), crc)) {
-                            FailTo(CommStatus(), ZState::TxAbort);
+                            const std::uint16_t why = CommStatus();
+                            Cancel();
+                            FailTo(why, ZState::TxAbort);
                             break;
                         }
                         SetTxPosition(crc);

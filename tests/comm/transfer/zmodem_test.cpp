@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/drivers/uart_driver.h"
+#include "comm/transfer/zmodem.h"
+#include "core/streams/crc32.h"
+#include "host/serial/serial_devices.h"
+#include "tests/support/comm/serial_port_test.h"
+#include "tests/support/host/faulty_drive.h"
+#include "tests/support/host/scripted_clock.h"
+#include "tests/support/host/temp_drive.h"
+
+using namespace comm;
+using Zmodem::Header;
+
+namespace {
+
+// A Zmodem peer played from a list of steps: a step's reply goes out as soon as what the protocol wrote since the
+// last reply holds the step's cue. The clock's tick at each reply is kept.
+class CuedLine final : public host::SerialLine {
+public:
+    struct Step {
+        std::string cue;
+        std::string reply;
+    };
+    struct State {
+        std::deque<Step> steps;
+        std::deque<std::uint8_t> incoming;
+        std::string written;
+        std::size_t heard = 0;
+        std::vector<std::int64_t> replyTicks;
+        host::LineFormat format;
+    };
+    explicit CuedLine(State& state) : state_(state) {}
+
+    std::size_t Read(std::span<std::uint8_t> into) override {
+        std::size_t n = 0;
+        for (; n < into.size() && !state_.incoming.empty(); ++n) {
+            into[n] = state_.incoming.front();
+            state_.incoming.pop_front();
+        }
+        return n;
+    }
+    std::size_t Write(std::span<const std::uint8_t> bytes) override {
+        state_.written.append(bytes.begin(), bytes.end());
+        while (!state_.steps.empty()) {
+            const Step& step = state_.steps.front();
+            const std::size_t at = state_.written.find(step.cue, state_.heard);
+            if (at == std::string::npos) break;
+            state_.heard = at + step.cue.size();
+            state_.incoming.insert(state_.incoming.end(), step.reply.begin(), step.reply.end());
+            state_.replyTicks.push_back(host::Ticks());
+            state_.steps.pop_front();
+        }
+        return bytes.size();
+    }
+    void SetFormat(const host::LineFormat& format) override { state_.format = format; }
+    host::LineFormat Format() const override { return state_.format; }
+    void SetModemControl(bool, bool) override {}
+    host::ModemSignals Signals() override { return {.cts = true, .dsr = true}; }
+    void SendBreak() override {}
+    void DiscardInput() override { state_.incoming.clear(); }
+    bool HungUp() const override { return false; }
+    int Descriptor() const override { return -1; }
+
+private:
+    State& state_;
+};
+
+std::uint16_t Crc16(std::string_view bytes) {
+    std::uint16_t crc = 0;
+    for (char c : bytes) crc = Crc16Update(static_cast<std::uint8_t>(c), crc);
+    return Crc16Update(0, Crc16Update(0, crc));
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    return ~core::UpdateCrc32(core::kCrc32Start,
+                              std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::string HeaderBytes(Header type, std::uint32_t position) {
+    std::string bytes{static_cast<char>(type)};
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(position >> (8 * i)));
+    return bytes;
+}
+
+// A hex header as it goes out, without the line end behind it.
+std::string Hex(Header type, std::uint32_t position = 0) {
+    std::string bytes = HeaderBytes(type, position);
+    const std::uint16_t crc = Crc16(bytes);
+    bytes += {static_cast<char>(crc >> 8), static_cast<char>(crc)};
+    std::string out{'*', '*', '\x18', 'B'};
+    for (char c : bytes) {
+        out.push_back("0123456789abcdef"[static_cast<std::uint8_t>(c) >> 4]);
+        out.push_back("0123456789abcdef"[c & 15]);
+    }
+    return out;
+}
+
+std::string HexLine(Header type, std::uint32_t position = 0) { return Hex(type, position) + "\r\x8a\x11"; }
+
+// What a hex header of `type` begins with, whatever it carries.
+std::string HexStart(Header type) { return Hex(type).substr(0, 6); }
+
+const std::string kCancel = std::string(8, '\x18') + std::string(10, '\x08');
+
+class ZmodemTest : public test::SerialPortTest {
+protected:
+    ZmodemTest() : SerialPortTest(true) {}
+
+    void SetUp() override {
+        SerialPortTest::SetUp();
+        drive_.MakeDirectory("in");
+    }
+
+    TZmodemProtocol& Open() {
+        host::TheSerialDevices().Adopt(0, std::make_unique<CuedLine>(line_));
+        port_ = TUartPort::Open(0, 115200, 0, 8, 1, 8192, 8192, PortFlag::Default);
+        EXPECT_TRUE(port_);
+        zmodem_ = std::make_unique<TZmodemProtocol>(*port_);
+        return *zmodem_;
+    }
+
+    test::ScriptedClock clock_;
+    test::TempDrive drive_;
+    CuedLine::State line_;
+    std::unique_ptr<TZmodemProtocol> zmodem_;
+};
+
+struct FileCheckCase {
+    const char* name;
+    std::uint32_t asked;
+    bool readFails;
+};
+
+TEST_F(ZmodemTest, TheFileCheckThatAReceiverAsksForCoversWhatItAskedOrIsNeverSent) {
+    const std::string payload(300, 'z');
+    for (const FileCheckCase& c : {FileCheckCase{"whole file", 0, false}, FileCheckCase{"first bytes", 100, false},
+                                   FileCheckCase{"read error", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        drive_.Write("out.bin", payload);
+        line_ = {};
+        line_.steps = {
+            {HexStart(Header::RQInit), HexLine(Header::RInit, (Zmodem::CanCrc32 | Zmodem::CanFullDuplex) << 24)},
+            {"\x18k", HexLine(Header::Crc, c.asked)},
+            {HexStart(Header::Crc), HexLine(Header::Skip)},
+            {HexStart(Header::Fin), HexLine(Header::Fin)}};
+        test::FaultyDrive faults;
+        if (c.readFails) faults.FailNth(test::FileOp::Read, 0, host::DosError::ReadFault);
+        TZmodemProtocol& zmodem = Open();
+        zmodem.AddFileToSend("C:\\out.bin");
+        zmodem.Transmit();
+        if (c.readFails) {
+            EXPECT_EQ(CommStatus(), static_cast<std::uint16_t>(host::DosError::ReadFault));
+            EXPECT_EQ(line_.written.find(HexStart(Header::Crc)), std::string::npos);
+            EXPECT_NE(line_.written.find(kCancel), std::string::npos);
+        } else {
+            EXPECT_EQ(CommStatus(), Status::Ok);
+            const std::string_view covered = std::string_view(payload).substr(0, c.asked ? c.asked : payload.size());
+            EXPECT_NE(line_.written.find(Hex(Header::Crc, Crc32(covered))), std::string::npos);
+        }
+        zmodem_.reset();
+        port_.reset();
+    }
+}
+
+}  // namespace
