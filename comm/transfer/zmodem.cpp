@@ -633,10 +633,12 @@ StepResult TZmodemProtocol::ReceiveStep() {
                     switch (rxType_) {
                         case Header::RQInit: zState_ = ZState::RxInvite; break;
                         case Header::File:
+                            // The count of failed invitations goes on: a sender that answers each of them with
+                            // file information that never arrives whole must not keep the transfer going.
                             rxConversion_ = rxHeader_[3];
                             if (!useLocalManagement_) management_ = rxHeader_[2] == 0 ? 5 : rxHeader_[2];
-                            blockRetries_ = 0;
                             ResetDataRead();
+                            CommTimerStart(headerTimer_, kFileSilence);
                             zState_ = ZState::RxFileInfo;
                             break;
                         case Header::SInit:
@@ -679,21 +681,39 @@ StepResult TZmodemProtocol::ReceiveStep() {
         case ZState::RxSinitData: {
             const bool fileInfo = zState_ == ZState::RxFileInfo;
             if (ByteWaiting()) {
-                switch (ReceiveDataStep()) {
-                    case FrameRead::Complete: zState_ = fileInfo ? ZState::RxOpenFile : ZState::RxSinitApply; break;
+                if (fileInfo) CommTimerStart(headerTimer_, kFileSilence);
+                switch (const FrameRead read = ReceiveDataStep()) {
+                    case FrameRead::Complete:
+                        blockRetries_ = 0;
+                        zState_ = fileInfo ? ZState::RxOpenFile : ZState::RxSinitApply;
+                        break;
                     case FrameRead::Damaged:
-                    case FrameRead::TooLong: zState_ = fileInfo ? ZState::RxInvite : ZState::RxWaitHeader; break;
+                    case FrameRead::TooLong:
+                        // The frame layer has counted the error.
+                        if (blockRetries_ >= retryLimit_) {
+                            Cancel();
+                            FailTo(read == FrameRead::TooLong ? Status::SubpacketTooLong : Status::TooManyErrors,
+                                   ZState::RxAbort);
+                        } else {
+                            zState_ = fileInfo ? ZState::RxInvite : ZState::RxWaitHeader;
+                        }
+                        break;
                     case FrameRead::Cancelled: FailTo(Status::TransferCancelled, ZState::RxAbort); break;
                     default: break;
                 }
             } else if (CommTimerExpired(headerTimer_)) {
-                if (++blockRetries_ < retryLimit_) {
+                // A file's information that stops short has lost its end: the sender, which waits for our answer,
+                // offers the file again when invited.
+                CountError();
+                if (blockRetries_ >= retryLimit_) {
+                    FailTo(Status::NoResponse, ZState::RxEnd);
+                } else if (fileInfo) {
+                    zState_ = ZState::RxInvite;
+                } else {
                     txHeader_ = {};
                     SendHexHeader(Header::Nak);
                     CommTimerStart(headerTimer_, responseTimeout_);
-                    if (!fileInfo) zState_ = ZState::RxWaitHeader;
-                } else {
-                    FailTo(Status::NoResponse, ZState::RxEnd);
+                    zState_ = ZState::RxWaitHeader;
                 }
             }
             break;

@@ -106,7 +106,53 @@ std::string HexLine(Header type, std::uint32_t position = 0) { return Hex(type, 
 // What a hex header of `type` begins with, whatever it carries.
 std::string HexStart(Header type) { return Hex(type).substr(0, 6); }
 
+std::string Escaped(std::string_view bytes) {
+    std::string out;
+    for (char ch : bytes) {
+        const auto c = static_cast<std::uint8_t>(ch);
+        if (std::string_view("\x10\x11\x13\x18\r").find(static_cast<char>(c & 0x7F)) != std::string_view::npos) {
+            out.push_back('\x18');
+            out.push_back(static_cast<char>(c ^ 0x40));
+        } else {
+            out.push_back(ch);
+        }
+    }
+    return out;
+}
+
+// A binary header with a CRC-16, as a sender without CRC-32 sends it.
+std::string Bin(Header type, std::uint32_t position = 0) {
+    std::string bytes = HeaderBytes(type, position);
+    const std::uint16_t crc = Crc16(bytes);
+    bytes += {static_cast<char>(crc >> 8), static_cast<char>(crc)};
+    return std::string{'*', '\x18', 'A'} + Escaped(bytes);
+}
+
+// A data subpacket with its frame end and CRC-16; with `damaged` the check does not match.
+std::string Subpacket(std::string_view data, std::uint8_t frameEnd, bool damaged = false) {
+    std::string checked(data);
+    checked.push_back(static_cast<char>(frameEnd));
+    std::uint16_t crc = Crc16(checked);
+    if (damaged) crc ^= 0x0101;
+    return Escaped(data) + "\x18" + static_cast<char>(frameEnd) +
+           Escaped(std::string{static_cast<char>(crc >> 8), static_cast<char>(crc)});
+}
+
+std::string FileInfo(std::string_view name, std::size_t size) {
+    return std::string(name) + '\0' + std::to_string(size) + '\0';
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 const std::string kCancel = std::string(8, '\x18') + std::string(10, '\x08');
+// Our ZRINIT, with our capabilities in ZF0.
+const std::string kOurInvite =
+    Hex(Header::RInit, (Zmodem::CanFullDuplex | Zmodem::CanOverlapIo | Zmodem::CanBreak | Zmodem::CanCrc32) << 24);
+const std::string kOurRpos = HexStart(Header::RPos);
 
 class ZmodemTest : public test::SerialPortTest {
 protected:
@@ -125,11 +171,23 @@ protected:
         return *zmodem_;
     }
 
+    // Receives into C:\in what the steps send, and gives the status.
+    std::uint16_t Receive(std::vector<CuedLine::Step> steps) {
+        line_.steps.assign(steps.begin(), steps.end());
+        TZmodemProtocol& zmodem = Open();
+        zmodem.SetDestDir("C:\\in");
+        zmodem.Receive();
+        return CommStatus();
+    }
+
     test::ScriptedClock clock_;
     test::TempDrive drive_;
     CuedLine::State line_;
     std::unique_ptr<TZmodemProtocol> zmodem_;
 };
+
+// The end of a batch: the sender's ZFIN, and its "OO" after ours.
+const CuedLine::Step kBatchEnd{kOurInvite, HexLine(Header::Fin) + "OO"};
 
 struct FileCheckCase {
     const char* name;
@@ -166,6 +224,31 @@ TEST_F(ZmodemTest, TheFileCheckThatAReceiverAsksForCoversWhatItAskedOrIsNeverSen
         zmodem_.reset();
         port_.reset();
     }
+}
+
+TEST_F(ZmodemTest, FileInformationLongerThanABlockEndsTheTransferAfterTheRetryLimit) {
+    const CuedLine::Step overLong{kOurInvite, Bin(Header::File) + Subpacket(std::string(1100, 'a'), Zmodem::CrcW)};
+    std::vector<CuedLine::Step> steps(12, overLong);
+    steps.push_back(kBatchEnd);
+    EXPECT_EQ(Receive(steps), Status::SubpacketTooLong);
+    EXPECT_EQ(Count(line_.written, kOurInvite), 10u);
+    EXPECT_NE(line_.written.find(kCancel), std::string::npos);
+    EXPECT_TRUE(drive_.Names("in").empty());
+}
+
+TEST_F(ZmodemTest, FileInformationThatLosesItsEndIsAskedForAgainAfterTenSecondsOfSilence) {
+    const std::string info = Subpacket(FileInfo("f.bin", 5), Zmodem::CrcW);
+    const std::string lost = info.substr(0, info.rfind("\x18k"));
+    const std::vector<CuedLine::Step> steps{
+        {kOurInvite, Bin(Header::File) + lost},
+        {kOurInvite, Bin(Header::File) + info},
+        {kOurRpos, Bin(Header::Data) + Subpacket("hello", Zmodem::CrcE) + Bin(Header::Eof, 5)},
+        kBatchEnd};
+    EXPECT_EQ(Receive(steps), Status::Ok);
+    EXPECT_EQ(drive_.Read("in/f.bin"), "hello");
+    ASSERT_EQ(line_.replyTicks.size(), 4u);
+    // Ten seconds and the invitation delay; a sender that waits for an answer gives up long before a minute.
+    EXPECT_LE(line_.replyTicks[1] - line_.replyTicks[0], 182 + 9 + 2);
 }
 
 }  // namespace
