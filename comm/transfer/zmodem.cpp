@@ -588,6 +588,9 @@ void TZmodemProtocol::WriteSubpacket() {
         Fail(why);
         return;
     }
+    // Errors count until the data moves on: a ZDATA header alone is no progress, so a line that damages every
+    // subpacket at one place ends the transfer instead of asking for it again for ever.
+    if (rxCount_ > 0) blockRetries_ = 0;
     filePos_ += static_cast<std::int64_t>(rxCount_);
     bytesTransferred_ += static_cast<std::int64_t>(rxCount_);
     bytesRemaining_ = std::max<std::int64_t>(0, bytesRemaining_ - static_cast<std::int64_t>(rxCount_));
@@ -606,6 +609,7 @@ void TZmodemProtocol::FinishReceivedFile(bool complete) {
     }
     Event(complete ? TransferEvent::Received : TransferEvent::ReceiveFailed);
     inFile_ = false;
+    blockRetries_ = 0;
     zState_ = ZState::RxInvite;
 }
 
@@ -797,7 +801,6 @@ StepResult TZmodemProtocol::ReceiveStep() {
             if (poll != Poll::Header) {
                 RxHeaderTrouble(poll);
             } else if (rxType_ == Header::Data && rxPos_ == filePos_ && zState_ == ZState::RxWaitData) {
-                blockRetries_ = 0;
                 ResetDataRead();
                 CommTimerStart(headerTimer_, kFileSilence);
                 zState_ = ZState::RxData;
@@ -834,7 +837,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
                         zState_ = ZState::RxSendRpos;
                     } else {
                         Cancel();
-                        FailTo(Status::TooManyErrors, ZState::RxAbort);
+                        FailTo(Status::TooManyDataErrors, ZState::RxAbort);
                     }
                     ResetDataRead();
                     break;
@@ -849,10 +852,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
                     SendHexHeader(Header::Ack);
                 }
                 if (frameEnd_ == CrcW) zState_ = ZState::RxWaitData;
-                if (frameEnd_ == CrcE) {
-                    blockRetries_ = 0;
-                    zState_ = ZState::RxWaitEof;
-                }
+                if (frameEnd_ == CrcE) zState_ = ZState::RxWaitEof;
                 ResetDataRead();
                 statusDue_ = statusDue_ || CommTimerExpired(statusTimer_);
             } else if (CommTimerExpired(headerTimer_)) {
@@ -869,6 +869,12 @@ StepResult TZmodemProtocol::ReceiveStep() {
             // The end counts only where our data ends; anything else asks for the data again.
             if (rxPos_ == filePos_) {
                 FinishReceivedFile(true);
+                break;
+            }
+            CountError();
+            if (blockRetries_ > kDataErrorLimit) {
+                Cancel();
+                FailTo(Status::TooManyErrors, ZState::RxAbort);
             } else {
                 zState_ = ZState::RxSendRpos;
             }

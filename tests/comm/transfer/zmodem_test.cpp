@@ -153,6 +153,7 @@ const std::string kCancel = std::string(8, '\x18') + std::string(10, '\x08');
 const std::string kOurInvite =
     Hex(Header::RInit, (Zmodem::CanFullDuplex | Zmodem::CanOverlapIo | Zmodem::CanBreak | Zmodem::CanCrc32) << 24);
 const std::string kOurRpos = HexStart(Header::RPos);
+const std::string kOurAck = HexStart(Header::Ack);
 
 class ZmodemTest : public test::SerialPortTest {
 protected:
@@ -234,6 +235,37 @@ TEST_F(ZmodemTest, FileInformationLongerThanABlockEndsTheTransferAfterTheRetryLi
     EXPECT_EQ(Count(line_.written, kOurInvite), 10u);
     EXPECT_NE(line_.written.find(kCancel), std::string::npos);
     EXPECT_TRUE(drive_.Names("in").empty());
+}
+
+TEST_F(ZmodemTest, ALineThatDamagesEverySubpacketAtOnePlaceEndsTheTransfer) {
+    const std::string data(100, 'd');
+    std::vector<CuedLine::Step> steps{
+        {kOurInvite, Bin(Header::File) + Subpacket(FileInfo("f.bin", 100), Zmodem::CrcW)}};
+    const CuedLine::Step damaged{kOurRpos, Bin(Header::Data) + Subpacket(data, Zmodem::CrcE, true)};
+    steps.insert(steps.end(), 30, damaged);
+    steps.push_back({kOurRpos, Bin(Header::Data) + Subpacket(data, Zmodem::CrcE) + Bin(Header::Eof, 100)});
+    steps.push_back(kBatchEnd);
+    EXPECT_EQ(Receive(steps), Status::TooManyDataErrors);
+    EXPECT_EQ(Count(line_.written, kOurRpos), 20u);
+    EXPECT_NE(line_.written.find(kCancel), std::string::npos);
+    EXPECT_FALSE(drive_.Exists("in/f.bin"));
+}
+
+TEST_F(ZmodemTest, ErrorsCountAfreshOnceTheDataMovesOn) {
+    // Each place is damaged more often than the limit allows in all, but never that often in a row.
+    const std::string part(64, 'p');
+    std::vector<CuedLine::Step> steps{
+        {kOurInvite, Bin(Header::File) + Subpacket(FileInfo("f.bin", 3 * part.size()), Zmodem::CrcW)}};
+    for (std::uint32_t at = 0; at < 3 * part.size(); at += part.size()) {
+        const std::string damaged = Bin(Header::Data, at) + Subpacket(part, Zmodem::CrcW, true);
+        steps.push_back({at == 0 ? kOurRpos : kOurAck, damaged});
+        steps.insert(steps.end(), 14, {kOurRpos, damaged});
+        steps.push_back({kOurRpos, Bin(Header::Data, at) + Subpacket(part, Zmodem::CrcW)});
+    }
+    steps.push_back({kOurAck, Bin(Header::Eof, 3 * part.size())});
+    steps.push_back(kBatchEnd);
+    EXPECT_EQ(Receive(steps), Status::Ok);
+    EXPECT_EQ(drive_.Read("in/f.bin"), part + part + part);
 }
 
 TEST_F(ZmodemTest, FileInformationThatLosesItsEndIsAskedForAgainAfterTenSecondsOfSilence) {
