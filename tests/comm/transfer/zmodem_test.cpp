@@ -12,6 +12,7 @@
 #include "tests/support/comm/serial_port_test.h"
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/scripted_clock.h"
+#include "tests/support/host/scripted_line.h"
 #include "tests/support/host/temp_drive.h"
 
 using namespace comm;
@@ -21,54 +22,26 @@ namespace {
 
 // A Zmodem peer played from a list of steps: a step's reply goes out as soon as what the protocol wrote since the
 // last reply holds the step's cue. The clock's tick at each reply is kept.
-class CuedLine final : public host::SerialLine {
-public:
+struct CuedPeer {
     struct Step {
         std::string cue;
         std::string reply;
     };
-    struct State {
-        std::deque<Step> steps;
-        std::deque<std::uint8_t> incoming;
-        std::string written;
-        std::size_t heard = 0;
-        std::vector<std::int64_t> replyTicks;
-        host::LineFormat format;
-    };
-    explicit CuedLine(State& state) : state_(state) {}
 
-    std::size_t Read(std::span<std::uint8_t> into) override {
-        std::size_t n = 0;
-        for (; n < into.size() && !state_.incoming.empty(); ++n) {
-            into[n] = state_.incoming.front();
-            state_.incoming.pop_front();
+    void Answer(test::ScriptedLine::State& line) {
+        while (!steps.empty()) {
+            const std::size_t at = line.written.find(steps.front().cue, heard);
+            if (at == std::string::npos) return;
+            heard = at + steps.front().cue.size();
+            line.incoming.insert(line.incoming.end(), steps.front().reply.begin(), steps.front().reply.end());
+            replyTicks.push_back(host::Ticks());
+            steps.pop_front();
         }
-        return n;
     }
-    std::size_t Write(std::span<const std::uint8_t> bytes) override {
-        state_.written.append(bytes.begin(), bytes.end());
-        while (!state_.steps.empty()) {
-            const Step& step = state_.steps.front();
-            const std::size_t at = state_.written.find(step.cue, state_.heard);
-            if (at == std::string::npos) break;
-            state_.heard = at + step.cue.size();
-            state_.incoming.insert(state_.incoming.end(), step.reply.begin(), step.reply.end());
-            state_.replyTicks.push_back(host::Ticks());
-            state_.steps.pop_front();
-        }
-        return bytes.size();
-    }
-    void SetFormat(const host::LineFormat& format) override { state_.format = format; }
-    host::LineFormat Format() const override { return state_.format; }
-    void SetModemControl(bool, bool) override {}
-    host::ModemSignals Signals() override { return {.cts = true, .dsr = true}; }
-    void SendBreak() override {}
-    void DiscardInput() override { state_.incoming.clear(); }
-    bool HungUp() const override { return false; }
-    int Descriptor() const override { return -1; }
 
-private:
-    State& state_;
+    std::deque<Step> steps;
+    std::size_t heard = 0;
+    std::vector<std::int64_t> replyTicks;
 };
 
 std::uint16_t Crc16(std::string_view bytes) {
@@ -165,7 +138,8 @@ protected:
     }
 
     TZmodemProtocol& Open() {
-        host::TheSerialDevices().Adopt(0, std::make_unique<CuedLine>(line_));
+        line_.answer = [this](test::ScriptedLine::State& line) { peer_.Answer(line); };
+        host::TheSerialDevices().Adopt(0, std::make_unique<test::ScriptedLine>(line_));
         port_ = TUartPort::Open(0, 115200, 0, 8, 1, 8192, 8192, PortFlag::Default);
         EXPECT_TRUE(port_);
         zmodem_ = std::make_unique<TZmodemProtocol>(*port_);
@@ -173,8 +147,8 @@ protected:
     }
 
     // Receives into C:\in what the steps send, and gives the status.
-    std::uint16_t Receive(std::vector<CuedLine::Step> steps) {
-        line_.steps.assign(steps.begin(), steps.end());
+    std::uint16_t Receive(std::vector<CuedPeer::Step> steps) {
+        peer_.steps.assign(steps.begin(), steps.end());
         TZmodemProtocol& zmodem = Open();
         zmodem.SetDestDir("C:\\in");
         zmodem.Receive();
@@ -183,12 +157,13 @@ protected:
 
     test::ScriptedClock clock_;
     test::TempDrive drive_;
-    CuedLine::State line_;
+    test::ScriptedLine::State line_;
+    CuedPeer peer_;
     std::unique_ptr<TZmodemProtocol> zmodem_;
 };
 
 // The end of a batch: the sender's ZFIN, and its "OO" after ours.
-const CuedLine::Step kBatchEnd{kOurInvite, HexLine(Header::Fin) + "OO"};
+const CuedPeer::Step kBatchEnd{kOurInvite, HexLine(Header::Fin) + "OO"};
 
 struct FileCheckCase {
     const char* name;
@@ -203,7 +178,8 @@ TEST_F(ZmodemTest, TheFileCheckThatAReceiverAsksForCoversWhatItAskedOrIsNeverSen
         SCOPED_TRACE(c.name);
         drive_.Write("out.bin", payload);
         line_ = {};
-        line_.steps = {
+        peer_ = {};
+        peer_.steps = {
             {HexStart(Header::RQInit), HexLine(Header::RInit, (Zmodem::CanCrc32 | Zmodem::CanFullDuplex) << 24)},
             {"\x18k", HexLine(Header::Crc, c.asked)},
             {HexStart(Header::Crc), HexLine(Header::Skip)},
@@ -228,8 +204,8 @@ TEST_F(ZmodemTest, TheFileCheckThatAReceiverAsksForCoversWhatItAskedOrIsNeverSen
 }
 
 TEST_F(ZmodemTest, FileInformationLongerThanABlockEndsTheTransferAfterTheRetryLimit) {
-    const CuedLine::Step overLong{kOurInvite, Bin(Header::File) + Subpacket(std::string(1100, 'a'), Zmodem::CrcW)};
-    std::vector<CuedLine::Step> steps(12, overLong);
+    const CuedPeer::Step overLong{kOurInvite, Bin(Header::File) + Subpacket(std::string(1100, 'a'), Zmodem::CrcW)};
+    std::vector<CuedPeer::Step> steps(12, overLong);
     steps.push_back(kBatchEnd);
     EXPECT_EQ(Receive(steps), Status::SubpacketTooLong);
     EXPECT_EQ(Count(line_.written, kOurInvite), 10u);
@@ -239,9 +215,9 @@ TEST_F(ZmodemTest, FileInformationLongerThanABlockEndsTheTransferAfterTheRetryLi
 
 TEST_F(ZmodemTest, ALineThatDamagesEverySubpacketAtOnePlaceEndsTheTransfer) {
     const std::string data(100, 'd');
-    std::vector<CuedLine::Step> steps{
+    std::vector<CuedPeer::Step> steps{
         {kOurInvite, Bin(Header::File) + Subpacket(FileInfo("f.bin", 100), Zmodem::CrcW)}};
-    const CuedLine::Step damaged{kOurRpos, Bin(Header::Data) + Subpacket(data, Zmodem::CrcE, true)};
+    const CuedPeer::Step damaged{kOurRpos, Bin(Header::Data) + Subpacket(data, Zmodem::CrcE, true)};
     steps.insert(steps.end(), 30, damaged);
     steps.push_back({kOurRpos, Bin(Header::Data) + Subpacket(data, Zmodem::CrcE) + Bin(Header::Eof, 100)});
     steps.push_back(kBatchEnd);
@@ -254,7 +230,7 @@ TEST_F(ZmodemTest, ALineThatDamagesEverySubpacketAtOnePlaceEndsTheTransfer) {
 TEST_F(ZmodemTest, ErrorsCountAfreshOnceTheDataMovesOn) {
     // Each place is damaged more often than the limit allows in all, but never that often in a row.
     const std::string part(64, 'p');
-    std::vector<CuedLine::Step> steps{
+    std::vector<CuedPeer::Step> steps{
         {kOurInvite, Bin(Header::File) + Subpacket(FileInfo("f.bin", 3 * part.size()), Zmodem::CrcW)}};
     for (std::uint32_t at = 0; at < 3 * part.size(); at += part.size()) {
         const std::string damaged = Bin(Header::Data, at) + Subpacket(part, Zmodem::CrcW, true);
@@ -271,16 +247,16 @@ TEST_F(ZmodemTest, ErrorsCountAfreshOnceTheDataMovesOn) {
 TEST_F(ZmodemTest, FileInformationThatLosesItsEndIsAskedForAgainAfterTenSecondsOfSilence) {
     const std::string info = Subpacket(FileInfo("f.bin", 5), Zmodem::CrcW);
     const std::string lost = info.substr(0, info.rfind("\x18k"));
-    const std::vector<CuedLine::Step> steps{
+    const std::vector<CuedPeer::Step> steps{
         {kOurInvite, Bin(Header::File) + lost},
         {kOurInvite, Bin(Header::File) + info},
         {kOurRpos, Bin(Header::Data) + Subpacket("hello", Zmodem::CrcE) + Bin(Header::Eof, 5)},
         kBatchEnd};
     EXPECT_EQ(Receive(steps), Status::Ok);
     EXPECT_EQ(drive_.Read("in/f.bin"), "hello");
-    ASSERT_EQ(line_.replyTicks.size(), 4u);
+    ASSERT_EQ(peer_.replyTicks.size(), 4u);
     // Ten seconds and the invitation delay; a sender that waits for an answer gives up long before a minute.
-    EXPECT_LE(line_.replyTicks[1] - line_.replyTicks[0], 182 + 9 + 2);
+    EXPECT_LE(peer_.replyTicks[1] - peer_.replyTicks[0], 182 + 9 + 2);
 }
 
 }  // namespace
