@@ -90,6 +90,8 @@ std::optional<std::string> TransferResultText(std::uint16_t status) {
         case Status::UnsafeName: reason = Text::TransferUnsafeName; break;
         case Status::WrongLength: reason = Text::TransferWrongLength; break;
         case Status::TooManyErrors:
+        case Status::TooManyDataErrors:
+        case Status::SubpacketTooLong:
         case Status::BlockOutOfSequence: reason = Text::TransferTooManyErrors; break;
         case Status::NothingToSend:
         case Status::NoFileMask: reason = Text::TransferNothingSent; break;

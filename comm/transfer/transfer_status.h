@@ -25,6 +25,7 @@ inline constexpr std::uint16_t NoFileMask = 9916;
 inline constexpr std::uint16_t NoFileName = 9917;
 inline constexpr std::uint16_t FileRefused = 9919;
 inline constexpr std::uint16_t TooManyErrors = 9920;
+inline constexpr std::uint16_t TooManyDataErrors = 9929;
 inline constexpr std::uint16_t FileSkipped = 9930;
 inline constexpr std::uint16_t SkippedByRules = 9933;
 inline constexpr std::uint16_t NoResponse = 9934;

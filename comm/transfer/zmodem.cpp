@@ -124,7 +124,13 @@ bool TZmodemProtocol::FileCrc(std::uint32_t length, std::uint32_t& crc) {
     const std::int64_t limit = length == 0 ? fileSize_ : std::min<std::int64_t>(length, fileSize_);
     while (at < limit) {
         auto got = (*file)->ReadAt(at, std::span(piece).first(std::min<std::int64_t>(8192, limit - at)));
-        if (!got || *got == 0) break;
+        if (!got) {
+            // The check of what was read so far would tell the receiver that its copy differs, or that it matches.
+            (void)(*file)->Close();
+            GotError(Status::Reported + ErrorCode(got.Error()));
+            return false;
+        }
+        if (*got == 0) break;  // the file ends here, and its check covers all it holds
         value = core::UpdateCrc32(value, std::span(piece).first(*got));
         at += static_cast<std::int64_t>(*got);
     }
@@ -242,7 +248,9 @@ StepResult TZmodemProtocol::TransmitStep() {
                     if (rxType_ == Header::Crc) {
                         std::uint32_t crc = 0;
                         if (!FileCrc(RxPosition(), crc)) {
-                            FailTo(CommStatus(), ZState::TxAbort);
+                            const std::uint16_t why = CommStatus();
+                            Cancel();
+                            FailTo(why, ZState::TxAbort);
                             break;
                         }
                         SetTxPosition(crc);
@@ -580,6 +588,9 @@ void TZmodemProtocol::WriteSubpacket() {
         Fail(why);
         return;
     }
+    // Errors count until the data moves on: a ZDATA header alone is no progress, so a line that damages every
+    // subpacket at one place ends the transfer instead of asking for it again for ever.
+    if (rxCount_ > 0) blockRetries_ = 0;
     filePos_ += static_cast<std::int64_t>(rxCount_);
     bytesTransferred_ += static_cast<std::int64_t>(rxCount_);
     bytesRemaining_ = std::max<std::int64_t>(0, bytesRemaining_ - static_cast<std::int64_t>(rxCount_));
@@ -598,6 +609,7 @@ void TZmodemProtocol::FinishReceivedFile(bool complete) {
     }
     Event(complete ? TransferEvent::Received : TransferEvent::ReceiveFailed);
     inFile_ = false;
+    blockRetries_ = 0;
     zState_ = ZState::RxInvite;
 }
 
@@ -625,10 +637,12 @@ StepResult TZmodemProtocol::ReceiveStep() {
                     switch (rxType_) {
                         case Header::RQInit: zState_ = ZState::RxInvite; break;
                         case Header::File:
+                            // The count of failed invitations goes on: a sender that answers each of them with
+                            // file information that never arrives whole must not keep the transfer going.
                             rxConversion_ = rxHeader_[3];
                             if (!useLocalManagement_) management_ = rxHeader_[2] == 0 ? 5 : rxHeader_[2];
-                            blockRetries_ = 0;
                             ResetDataRead();
+                            CommTimerStart(headerTimer_, kFileSilence);
                             zState_ = ZState::RxFileInfo;
                             break;
                         case Header::SInit:
@@ -671,21 +685,39 @@ StepResult TZmodemProtocol::ReceiveStep() {
         case ZState::RxSinitData: {
             const bool fileInfo = zState_ == ZState::RxFileInfo;
             if (ByteWaiting()) {
-                switch (ReceiveDataStep()) {
-                    case FrameRead::Complete: zState_ = fileInfo ? ZState::RxOpenFile : ZState::RxSinitApply; break;
+                if (fileInfo) CommTimerStart(headerTimer_, kFileSilence);
+                switch (const FrameRead read = ReceiveDataStep()) {
+                    case FrameRead::Complete:
+                        blockRetries_ = 0;
+                        zState_ = fileInfo ? ZState::RxOpenFile : ZState::RxSinitApply;
+                        break;
                     case FrameRead::Damaged:
-                    case FrameRead::TooLong: zState_ = fileInfo ? ZState::RxInvite : ZState::RxWaitHeader; break;
+                    case FrameRead::TooLong:
+                        // The frame layer has counted the error.
+                        if (blockRetries_ >= retryLimit_) {
+                            Cancel();
+                            FailTo(read == FrameRead::TooLong ? Status::SubpacketTooLong : Status::TooManyErrors,
+                                   ZState::RxAbort);
+                        } else {
+                            zState_ = fileInfo ? ZState::RxInvite : ZState::RxWaitHeader;
+                        }
+                        break;
                     case FrameRead::Cancelled: FailTo(Status::TransferCancelled, ZState::RxAbort); break;
                     default: break;
                 }
             } else if (CommTimerExpired(headerTimer_)) {
-                if (++blockRetries_ < retryLimit_) {
+                // A file's information that stops short has lost its end: the sender, which waits for our answer,
+                // offers the file again when invited.
+                CountError();
+                if (blockRetries_ >= retryLimit_) {
+                    FailTo(Status::NoResponse, ZState::RxEnd);
+                } else if (fileInfo) {
+                    zState_ = ZState::RxInvite;
+                } else {
                     txHeader_ = {};
                     SendHexHeader(Header::Nak);
                     CommTimerStart(headerTimer_, responseTimeout_);
-                    if (!fileInfo) zState_ = ZState::RxWaitHeader;
-                } else {
-                    FailTo(Status::NoResponse, ZState::RxEnd);
+                    zState_ = ZState::RxWaitHeader;
                 }
             }
             break;
@@ -769,7 +801,6 @@ StepResult TZmodemProtocol::ReceiveStep() {
             if (poll != Poll::Header) {
                 RxHeaderTrouble(poll);
             } else if (rxType_ == Header::Data && rxPos_ == filePos_ && zState_ == ZState::RxWaitData) {
-                blockRetries_ = 0;
                 ResetDataRead();
                 CommTimerStart(headerTimer_, kFileSilence);
                 zState_ = ZState::RxData;
@@ -806,7 +837,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
                         zState_ = ZState::RxSendRpos;
                     } else {
                         Cancel();
-                        FailTo(Status::TooManyErrors, ZState::RxAbort);
+                        FailTo(Status::TooManyDataErrors, ZState::RxAbort);
                     }
                     ResetDataRead();
                     break;
@@ -821,10 +852,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
                     SendHexHeader(Header::Ack);
                 }
                 if (frameEnd_ == CrcW) zState_ = ZState::RxWaitData;
-                if (frameEnd_ == CrcE) {
-                    blockRetries_ = 0;
-                    zState_ = ZState::RxWaitEof;
-                }
+                if (frameEnd_ == CrcE) zState_ = ZState::RxWaitEof;
                 ResetDataRead();
                 statusDue_ = statusDue_ || CommTimerExpired(statusTimer_);
             } else if (CommTimerExpired(headerTimer_)) {
@@ -841,6 +869,12 @@ StepResult TZmodemProtocol::ReceiveStep() {
             // The end counts only where our data ends; anything else asks for the data again.
             if (rxPos_ == filePos_) {
                 FinishReceivedFile(true);
+                break;
+            }
+            CountError();
+            if (blockRetries_ > kDataErrorLimit) {
+                Cancel();
+                FailTo(Status::TooManyErrors, ZState::RxAbort);
             } else {
                 zState_ = ZState::RxSendRpos;
             }

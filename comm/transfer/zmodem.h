@@ -79,6 +79,7 @@ private:
     void BuildFileInfo();
     void BuildFileHeader();
     // The file check value that a receiver asks for with ZCRC: the CRC-32 of the first `length` bytes (all for 0).
+    // False, with the error reported, when the file cannot be opened or read.
     bool FileCrc(std::uint32_t length, std::uint32_t& crc);
     bool ParseFileInfo();
     // Opens the file to receive, or answers why it is skipped; false with a status to cancel with.

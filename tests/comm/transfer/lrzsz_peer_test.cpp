@@ -401,6 +401,27 @@ while True:
     os.write(1, bytes(out))
 )";
 
+// Loses the end (ZDLE and ZCRCW) of the first subpacket, which holds the file's name and size. The sender then waits
+// for an answer to it, and only a receiver that invites the file again moves the transfer on.
+constexpr std::string_view kFileInfoEndLosingRelay = R"(import os
+held = b''
+lost = False
+while True:
+    chunk = os.read(0, 4096)
+    if not chunk:
+        break
+    out = held + chunk
+    held = b''
+    if not lost:
+        end = out.find(b'\x18k')
+        if end >= 0:
+            lost = True
+            out = out[:end] + out[end + 2:]
+        elif out.endswith(b'\x18'):
+            held, out = out[-1:], out[:-1]
+    os.write(1, out)
+)";
+
 struct DamagedCase {
     const char* name;
     const char* peer;
@@ -416,6 +437,9 @@ const DamagedCase kDamagedCases[]{
     // time rather than now and then.
     {"ZmodemFromSzLosingAFrameEnd", "sz -t 300 payload.bin | python3 relay.py", false,
      [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }, kFrameEndLosingRelay},
+    // sz waits 30 s for the answer, half as long as a receiver that waited a whole time-out for the lost end.
+    {"ZmodemFromSzLosingTheFileInfoEnd", "sz -t 300 payload.bin | python3 relay.py", false,
+     [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }, kFileInfoEndLosingRelay},
     {"ZmodemToRz", "python3 relay.py | (mkdir in && cd in && rz)", true,
      [](TPort& p) { return std::make_unique<TZmodemProtocol>(p); }},
     {"YmodemFromSb", "sb payload.bin | python3 relay.py", false,

@@ -30,9 +30,12 @@ PtyPeer::PtyPeer(std::string_view script) {
     const std::string system = "EXEC:sh " + scriptPath;
     pid_ = fork();
     if (pid_ == 0) {
+        // In a process group of its own, which ends with it: what the script starts would otherwise outlive the test.
+        setpgid(0, 0);
         execlp("socat", "socat", "-b65536", pty.c_str(), system.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    setpgid(pid_, pid_);
     // socat makes the link once the pseudo-terminal is ready; until then there is nothing to open.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -49,8 +52,11 @@ PtyPeer::PtyPeer(std::string_view script) {
 
 void PtyPeer::End() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
+    // A relay, or a peer still waiting out its own time-outs, goes with socat, and whatever stays on after the
+    // polite request is killed.
+    kill(-pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    kill(-pid_, SIGKILL);
     pid_ = -1;
 }
 

@@ -18,7 +18,7 @@ public:
     const std::string& Device() const { return device_; }
     // A host directory that the script may write into, as $PEER_DIR.
     const std::string& Directory() const { return directory_; }
-    // Ends the peer and waits for socat to go.
+    // Ends the peer with everything that its script started, and waits for socat to go.
     void End();
 
 private:

@@ -13,6 +13,7 @@ std::size_t ScriptedLine::Read(std::span<std::uint8_t> into) {
 
 std::size_t ScriptedLine::Write(std::span<const std::uint8_t> bytes) {
     state_.written.append(bytes.begin(), bytes.end());
+    if (state_.answer) state_.answer(state_);
     return bytes.size();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
         host::LineFormat format;
         host::ModemSignals signals{.cts = true, .dsr = true};
         bool dtr = false, rts = false, hungUp = false;
+        // Called after each write, as a peer that answers what it was sent.
+        std::function<void(State&)> answer;
     };
 
     explicit ScriptedLine(State& state) : state_(state) {}
