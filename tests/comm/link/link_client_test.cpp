@@ -282,3 +282,81 @@ TEST(LinkClient, AListingCutAtTheByteLimitIsIncompleteWhateverItsCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// A peer that answers every listing with the names it likes and every file with a few bytes: what a hostile or broken
+// program at the other end could send.
+struct HostilePeer : LinkWaiter {
+    explicit HostilePeer(std::vector<std::pair<std::string, std::uint8_t>> names) : entries(std::move(names)) {
+        SetBiosTicksForTest(ticks);
+        while (!(a->Idle() && b->IsConnected()) && passes < 1000) Idle();
+    }
+    ~HostilePeer() override { SetBiosTicksForTest(-1); }
+
+    std::vector<std::uint8_t> Listing() const {
+        std::vector<std::uint8_t> data{0, 4, 0, 0, 0, 4, 0, 0, 0, 0};
+        for (const auto& [name, attr] : entries) {
+            data.insert(data.end(), 11, 'X');
+            data.push_back(attr);
+            data.insert(data.end(), 8, 0);
+            data.push_back(static_cast<std::uint8_t>(name.size()));
+            data.insert(data.end(), name.begin(), name.end());
+            if (!(attr & kLinkAttrDirectory)) ++data[8];
+        }
+        return data;
+    }
+
+    bool Idle() override {
+        const bool up = a->Idle();
+        while (auto m = b->Poll()) {
+            if (m->type == static_cast<std::uint8_t>(LinkMsg::ListRequest)) {
+                b->Send(Listing(), static_cast<std::uint8_t>(LinkMsg::Listing));
+            } else if (m->type == static_cast<std::uint8_t>(LinkMsg::OpenReadRequest)) {
+                b->Send(LinkFileBlock{3, 0, 0}.Bytes(), static_cast<std::uint8_t>(LinkMsg::FileInfo));
+                b->Send(std::vector<std::uint8_t>{'b', 'a', 'd'}, static_cast<std::uint8_t>(LinkMsg::FileData));
+            }
+        }
+        SetBiosTicksForTest(++ticks);
+        ++passes;
+        return up;
+    }
+    void Active() override { passes = 0; }
+    bool TimedOutOrAborted() override {
+        if (passes < 2000) return false;
+        a->Restart();
+        return true;
+    }
+    void PeerError(std::uint16_t) override {}
+
+    test::TempDrive drive{'C'};
+    test::Wire ab, ba;
+    test::WireLine lineA{ba, ab}, lineB{ab, ba};
+    std::unique_ptr<LinkSession> a = LinkSession::Start(lineA, true);
+    std::unique_ptr<Link> b = Link::Open(lineB, 40960, 4096, 2048, true);
+    LinkClient client{*a, *this};
+    std::vector<std::pair<std::string, std::uint8_t>> entries;
+    std::int64_t ticks = 100;
+    int passes = 0;
+};
+
+TEST(LinkClient, AHostilePeersListingNeverLeadsATreeCopyOutOfItsDirectory) {
+    constexpr std::uint8_t kFile = 0, kDir = kLinkAttrDirectory;
+    const std::vector<std::pair<std::string, std::uint8_t>> cases{
+        {"../x", kFile}, {"..", kDir},         {"../up", kDir},  {"a/b", kFile},
+        {"c:x", kFile},  {"..\\..\\x", kFile}, {"C:\\x", kFile}, {"", kFile},
+    };
+    for (const auto& hostile : cases) {
+        HostilePeer peer({{"fine", kFile}, hostile});
+        peer.drive.MakeDirectory("in/copy");
+        const LinkCopyResult r = peer.client.DownloadTree("C:\\there", "C:\\in\\copy");
+        EXPECT_EQ(r.outcome, LinkOutcome::Failed) << hostile.first;
+        EXPECT_EQ(peer.drive.Names(), (std::vector<std::string>{"in"})) << hostile.first;
+        EXPECT_EQ(peer.drive.Names("in"), (std::vector<std::string>{"copy"})) << hostile.first;
+        // What came before the bad name arrived whole; nothing else was written anywhere.
+        EXPECT_EQ(peer.drive.Names("in/copy"), (std::vector<std::string>{"fine"})) << hostile.first;
+        EXPECT_EQ(peer.drive.Read("in/copy/fine"), "bad") << hostile.first;
+    }
+}
+
+}  // namespace
