@@ -269,6 +269,7 @@ LinkOperation::LinkOperation(std::string_view title, Shown shown)
 TProgressBox& LinkOperation::Box() {
     if (!box_) {
         box_ = std::make_unique<TProgressBox>(kProgressBounds, title_);
+        box_->helpCtx = Help::LinkWindow;
         box_->Open();
     }
     return *box_;
