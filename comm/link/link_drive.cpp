@@ -15,6 +15,7 @@
 #include "panels/drives/directory_scan.h"
 #include "panels/info/info_lines.h"
 #include "panels/records/file_rec.h"
+#include "panels/tree/make_directories.h"
 #include "resources/app/commands.h"
 #include "resources/comm/link.h"
 #include "resources/fileops/erase.h"
@@ -289,7 +290,13 @@ std::string TLinkDrive::MakeDirectory() {
     op.Client().MakeDirectory(directory, name);
     // The request has no answer; one that the other side has served comes before any later one.
     (void)op.Client().IsDirectory(directory);
-    return Join(GetDirectory(), name);
+    panels::RereadPanelsForPath(GetDirectory());
+    // The cursor goes to the first name made, or to the first level of it that is new here.
+    const std::vector<std::string> items = panels::SplitDirectoryList(name);
+    if (items.empty()) return {};
+    const std::string& first = items.front();
+    if (first.size() >= 2 && first[1] == ':') return std::string(kLinkPrefix) + first;
+    return Join(GetDirectory(), first.substr(0, first.find_first_of("\\/")));
 }
 
 std::string LinkDrives::GetLinkDriveSet() {
