@@ -5,6 +5,7 @@
 #include "app/directories.h"
 #include "app/settings/confirmations.h"
 #include "comm/link/link_window.h"
+#include "core/files/drive_settings.h"
 #include "core/files/paths.h"
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
@@ -169,6 +170,8 @@ panels::DirectoryContents TLinkDrive::ReadDirectory(panels::SortMode sortMode, p
         // A name that a path cannot address would stand for another file.
         if (!IsSafePeerName(e.name)) continue;
         const auto attr = host::FileAttrs::FromBits(e.attr);
+        // Hidden entries follow this computer's setting, as in its own panels.
+        if (attr.Has(host::FileAttr::Hidden) && !core::GetDriveSettings().showHidden) continue;
         contents.files.Append(panels::NewFileRecFromSearch(e.name, {}, e.size, e.time, attr, owner));
         if (!(e.attr & kLinkAttrDirectory)) {
             ++files;

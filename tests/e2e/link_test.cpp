@@ -56,6 +56,35 @@ TEST(LinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
     one.WaitFor("tree");
 }
 
+TEST(LinkInTmux, MakingDirectoriesCopyingBackAndHelpWorkOnALinkPanel) {
+    PtyPeer relay(kRelay);
+    ASSERT_FALSE(relay.Device().empty());
+    TmuxSession one({100, 30}), two({100, 30});
+    MapPort(one, relay.Device());
+    two.sandbox.Write("there.txt", "remote");
+    two.sandbox.Write(".secret", "");
+    // The box that waits for the other side has the link's help, though the panels keep the focus.
+    OpenLink(one);
+    one.Press("F1").WaitFor("The file link").Press("Esc").WaitForGone("The file link");
+    const std::string other = relay.Directory() + "/other";
+    one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
+    MapPort(two, other);
+    OpenLink(two);
+    for (TmuxSession* qv : {&one, &two}) qv->WaitFor("link to the other computer is established").Press("Enter");
+
+    // The right panel is the active one. Hidden entries follow this computer's setting, and what was made shows at
+    // once.
+    one.Press("Alt+F2").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("LINK:C:\\").WaitFor("there");
+    EXPECT_FALSE(one.Shows(".secret"));
+    one.Press("F7").WaitFor("Make a directory on the other computer").Type("fresh;\"semi;colon\";deep\\inner");
+    one.Press("Enter").WaitForGone("Make a directory").WaitFor("semi;colon").WaitFor("deep");
+    EXPECT_TRUE(std::filesystem::is_directory(two.sandbox.Path("deep/inner")));
+    // The cursor is on the first name made. A copy from the link proposes the other panel's directory, though this
+    // computer's current directory is that.
+    one.Press("Down Down F5").WaitFor("Copy file there.txt to").WaitFor("C:\\there.txt").Press("Enter");
+    one.WaitUntil("the copy", [&] { return one.sandbox.Read("there.txt") == "remote"; });
+}
+
 TEST(LinkInTmux, ErasingOnTheOtherComputerAsksAboutDirectoriesAndReadOnlyFiles) {
     PtyPeer relay(kRelay);
     ASSERT_FALSE(relay.Device().empty());
