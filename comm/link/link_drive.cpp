@@ -68,7 +68,9 @@ std::uint32_t& CachedMask() {
 
 void ShowFailure(const LinkCopyResult& r) {
     if (r.outcome == LinkOutcome::Failed && r.status != 0)
-        MessageBoxId(Text::LinkFailed, {std::to_string(r.status), r.name}, kErrorBox);
+        MessageBoxId(Text::LinkFailed,
+                     {std::to_string(r.status), r.name, fileops::ReasonText(static_cast<host::DosError>(r.status))},
+                     kErrorBox);
 }
 
 bool LinkReady() {
