@@ -81,14 +81,19 @@ bool LinkReady() {
 
 // The copy dialog's choice for targets that exist, as a copy between drives applies it. Appending and a new name
 // are not done over the link: those files are skipped.
-LinkExistingPolicy ExistingPolicy(fileops::CopyMode mode) {
+// The question names a target on the other computer as LINK: does, or it would read as this computer's file.
+enum class TargetSide : std::uint8_t { Here, OtherComputer };
+
+LinkExistingPolicy ExistingPolicy(fileops::CopyMode mode, TargetSide side) {
     using fileops::CopyMode;
-    return [mode](const LinkExistingFile& f) mutable {
+    return [mode, side](const LinkExistingFile& f) mutable {
         CopyMode chosen = mode;
         if (chosen == CopyMode::Ask) {
             using Choice = fileops::OverwriteAnswer::Choice;
+            const std::string target =
+                side == TargetSide::OtherComputer ? std::string(kLinkPrefix) + f.target : f.target;
             const fileops::OverwriteAnswer answer = fileops::AskOverwriteQuestion(
-                {f.source, f.target, f.sourceTime, f.sourceSize, f.targetTime, f.targetSize});
+                {f.source, target, f.sourceTime, f.sourceSize, f.targetTime, f.targetSize});
             if (answer.choice == Choice::Cancel) return LinkExisting::Stop;
             chosen = answer.choice == Choice::Overwrite ? CopyMode::Overwrite : CopyMode::Skip;
             if (answer.forAll) mode = chosen;
@@ -215,7 +220,7 @@ void TLinkDrive::CopyFiles(const TFileRecList& given, TView* panel, bool /*move*
     if (!plan || plan->targetDir.empty() || plan->targetDir.find(kLinkPrefix) != std::string::npos) return;
     LinkOperation op(GetString(Text::LinkCopyFromTitle));
     if (!op.WaitForConnection()) return;
-    op.Client().SetExistingPolicy(ExistingPolicy(plan->mode));
+    op.Client().SetExistingPolicy(ExistingPolicy(plan->mode, TargetSide::Here));
     for (const FileRecPtr& rec : files) {
         const std::string remote = Join(directory, rec->longName);
         const std::string local = Join(plan->targetDir, TargetName(rec->longName, plan->mask));
@@ -330,7 +335,7 @@ void LinkDrives::CopyFilesOverLink(const panels::CopyRequest& request, std::stri
     if (request.files.Empty() || !LinkReady()) return;
     LinkOperation op(GetString(Text::LinkCopyToTitle));
     if (!op.WaitForConnection()) return;
-    op.Client().SetExistingPolicy(ExistingPolicy(mode));
+    op.Client().SetExistingPolicy(ExistingPolicy(mode, TargetSide::OtherComputer));
     std::string target(dir);
     std::string newName;
     if (target.size() < 2 || target[1] != ':') return ShowFailure({LinkOutcome::Failed, 3, target});

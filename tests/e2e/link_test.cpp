@@ -83,6 +83,9 @@ TEST(LinkInTmux, MakingDirectoriesCopyingBackAndHelpWorkOnALinkPanel) {
     // computer's current directory is that.
     one.Press("Down Down F5").WaitFor("Copy file there.txt to").WaitFor("C:\\there.txt").Press("Enter");
     one.WaitUntil("the copy", [&] { return one.sandbox.Read("there.txt") == "remote"; });
+    // Copied back, the file that exists there is named as the other computer's.
+    one.Press("Tab").WaitFor("there").Press("End F5").WaitFor("Copy file there.txt to").Press("Enter");
+    one.WaitFor("LINK:C:\\there.txt").WaitFor("already exists").Press("Esc").WaitForGone("already exists");
 }
 
 TEST(LinkInTmux, ErasingOnTheOtherComputerAsksAboutDirectoriesAndReadOnlyFiles) {
