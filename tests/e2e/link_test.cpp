@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "host/clock.h"
@@ -29,9 +30,10 @@ void OpenLink(TmuxSession& qv) {
     qv.Start().WaitFor("F10 Quit").Press("F9").Type("tnl").WaitFor("Waiting for the other computer");
 }
 
-// Both copies run the link; each has said so and shows its panels again.
-void LinkBoth(TmuxSession& one, TmuxSession& two, PtyPeer& relay) {
+// Both copies run the link; each has said so and shows its panels again. The first waits alone meanwhile.
+void LinkBoth(TmuxSession& one, TmuxSession& two, PtyPeer& relay, const std::function<void()>& whileAlone = {}) {
     OpenLink(one);
+    if (whileAlone) whileAlone();
     const std::string other = relay.Directory() + "/other";
     one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
     MapPort(two, other);
@@ -64,13 +66,8 @@ TEST(LinkInTmux, MakingDirectoriesCopyingBackAndHelpWorkOnALinkPanel) {
     two.sandbox.Write("there.txt", "remote");
     two.sandbox.Write(".secret", "");
     // The box that waits for the other side has the link's help, though the panels keep the focus.
-    OpenLink(one);
-    one.Press("F1").WaitFor("The file link").Press("Esc").WaitForGone("The file link");
-    const std::string other = relay.Directory() + "/other";
-    one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
-    MapPort(two, other);
-    OpenLink(two);
-    for (TmuxSession* qv : {&one, &two}) qv->WaitFor("link to the other computer is established").Press("Enter");
+    LinkBoth(one, two, relay,
+             [&] { one.Press("F1").WaitFor("The file link").Press("Esc").WaitForGone("The file link"); });
 
     // The right panel is the active one. Hidden entries follow this computer's setting, and what was made shows at
     // once.

@@ -16,37 +16,45 @@ using namespace comm;
 
 namespace {
 
-// Two copies of the program on one machine, joined by a cable; this side asks, the other serves.
-struct Linked : LinkWaiter {
+// The asking side's clock, which moves a tick with each pass, and its time-out after 2000 passes without progress.
+struct Ticking : LinkWaiter {
     test::TempDrive drive{'C'};
     test::Wire ab, ba;
     test::WireLine lineA{ba, ab}, lineB{ab, ba};
     std::unique_ptr<LinkSession> a = LinkSession::Start(lineA, true);
-    std::unique_ptr<LinkSession> b = LinkSession::Start(lineB, true);
-    LinkClient client{*a, *this};
     std::int64_t ticks = 100;
     int passes = 0;
-    std::vector<std::uint16_t> peerErrors;
-    std::vector<std::pair<LinkSkip, std::string>> skipped;
 
-    Linked() {
-        SetBiosTicksForTest(ticks);
-        while (!(a->Idle() && b->Idle()) && passes < 1000) Idle();
-    }
-    ~Linked() override { SetBiosTicksForTest(-1); }
-
-    bool Idle() override {
-        const bool up = a->Idle();
-        b->Idle();
+    Ticking() { SetBiosTicksForTest(ticks); }
+    ~Ticking() override { SetBiosTicksForTest(-1); }
+    void Tick() {
         SetBiosTicksForTest(++ticks);
         ++passes;
-        return up;
     }
     void Active() override { passes = 0; }
     bool TimedOutOrAborted() override {
         if (passes < 2000) return false;
         a->Restart();
         return true;
+    }
+};
+
+// Two copies of the program on one machine, joined by a cable; this side asks, the other serves.
+struct Linked : Ticking {
+    std::unique_ptr<LinkSession> b = LinkSession::Start(lineB, true);
+    LinkClient client{*a, *this};
+    std::vector<std::uint16_t> peerErrors;
+    std::vector<std::pair<LinkSkip, std::string>> skipped;
+
+    Linked() {
+        while (!(a->Idle() && b->Idle()) && passes < 1000) Idle();
+    }
+
+    bool Idle() override {
+        const bool up = a->Idle();
+        b->Idle();
+        Tick();
+        return up;
     }
     void PeerError(std::uint16_t status) override { peerErrors.push_back(status); }
     void Skipped(LinkSkip why, std::string_view name) override { skipped.emplace_back(why, std::string(name)); }
@@ -287,12 +295,10 @@ namespace {
 
 // A peer that answers every listing with the names it likes and every file with a few bytes: what a hostile or broken
 // program at the other end could send.
-struct HostilePeer : LinkWaiter {
+struct HostilePeer : Ticking {
     explicit HostilePeer(std::vector<std::pair<std::string, std::uint8_t>> names) : entries(std::move(names)) {
-        SetBiosTicksForTest(ticks);
         while (!(a->Idle() && b->IsConnected()) && passes < 1000) Idle();
     }
-    ~HostilePeer() override { SetBiosTicksForTest(-1); }
 
     std::vector<std::uint8_t> Listing() const {
         std::vector<std::uint8_t> data{0, 4, 0, 0, 0, 4, 0, 0, 0, 0};
@@ -317,27 +323,14 @@ struct HostilePeer : LinkWaiter {
                 b->Send(std::vector<std::uint8_t>{'b', 'a', 'd'}, static_cast<std::uint8_t>(LinkMsg::FileData));
             }
         }
-        SetBiosTicksForTest(++ticks);
-        ++passes;
+        Tick();
         return up;
-    }
-    void Active() override { passes = 0; }
-    bool TimedOutOrAborted() override {
-        if (passes < 2000) return false;
-        a->Restart();
-        return true;
     }
     void PeerError(std::uint16_t) override {}
 
-    test::TempDrive drive{'C'};
-    test::Wire ab, ba;
-    test::WireLine lineA{ba, ab}, lineB{ab, ba};
-    std::unique_ptr<LinkSession> a = LinkSession::Start(lineA, true);
     std::unique_ptr<Link> b = Link::Open(lineB, 40960, 4096, 2048, true);
     LinkClient client{*a, *this};
     std::vector<std::pair<std::string, std::uint8_t>> entries;
-    std::int64_t ticks = 100;
-    int passes = 0;
 };
 
 TEST(LinkClient, AHostilePeersListingNeverLeadsATreeCopyOutOfItsDirectory) {
