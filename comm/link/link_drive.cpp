@@ -5,6 +5,7 @@
 #include "app/directories.h"
 #include "app/settings/confirmations.h"
 #include "comm/link/link_window.h"
+#include "core/files/drive_settings.h"
 #include "core/files/paths.h"
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
@@ -15,6 +16,7 @@
 #include "panels/drives/directory_scan.h"
 #include "panels/info/info_lines.h"
 #include "panels/records/file_rec.h"
+#include "panels/tree/make_directories.h"
 #include "resources/app/commands.h"
 #include "resources/comm/link.h"
 #include "resources/fileops/erase.h"
@@ -66,7 +68,9 @@ std::uint32_t& CachedMask() {
 
 void ShowFailure(const LinkCopyResult& r) {
     if (r.outcome == LinkOutcome::Failed && r.status != 0)
-        MessageBoxId(Text::LinkFailed, {std::to_string(r.status), r.name}, kErrorBox);
+        MessageBoxId(Text::LinkFailed,
+                     {std::to_string(r.status), r.name, fileops::ReasonText(static_cast<host::DosError>(r.status))},
+                     kErrorBox);
 }
 
 bool LinkReady() {
@@ -77,14 +81,19 @@ bool LinkReady() {
 
 // The copy dialog's choice for targets that exist, as a copy between drives applies it. Appending and a new name
 // are not done over the link: those files are skipped.
-LinkExistingPolicy ExistingPolicy(fileops::CopyMode mode) {
+// The question names a target on the other computer as LINK: does, or it would read as this computer's file.
+enum class TargetSide : std::uint8_t { Here, OtherComputer };
+
+LinkExistingPolicy ExistingPolicy(fileops::CopyMode mode, TargetSide side) {
     using fileops::CopyMode;
-    return [mode](const LinkExistingFile& f) mutable {
+    return [mode, side](const LinkExistingFile& f) mutable {
         CopyMode chosen = mode;
         if (chosen == CopyMode::Ask) {
             using Choice = fileops::OverwriteAnswer::Choice;
+            const std::string target =
+                side == TargetSide::OtherComputer ? std::string(kLinkPrefix) + f.target : f.target;
             const fileops::OverwriteAnswer answer = fileops::AskOverwriteQuestion(
-                {f.source, f.target, f.sourceTime, f.sourceSize, f.targetTime, f.targetSize});
+                {f.source, target, f.sourceTime, f.sourceSize, f.targetTime, f.targetSize});
             if (answer.choice == Choice::Cancel) return LinkExisting::Stop;
             chosen = answer.choice == Choice::Overwrite ? CopyMode::Overwrite : CopyMode::Skip;
             if (answer.forAll) mode = chosen;
@@ -168,6 +177,8 @@ panels::DirectoryContents TLinkDrive::ReadDirectory(panels::SortMode sortMode, p
         // A name that a path cannot address would stand for another file.
         if (!IsSafePeerName(e.name)) continue;
         const auto attr = host::FileAttrs::FromBits(e.attr);
+        // Hidden entries follow this computer's setting, as in its own panels.
+        if (attr.Has(host::FileAttr::Hidden) && !core::GetDriveSettings().showHidden) continue;
         contents.files.Append(panels::NewFileRecFromSearch(e.name, {}, e.size, e.time, attr, owner));
         if (!(e.attr & kLinkAttrDirectory)) {
             ++files;
@@ -209,7 +220,7 @@ void TLinkDrive::CopyFiles(const TFileRecList& given, TView* panel, bool /*move*
     if (!plan || plan->targetDir.empty() || plan->targetDir.find(kLinkPrefix) != std::string::npos) return;
     LinkOperation op(GetString(Text::LinkCopyFromTitle));
     if (!op.WaitForConnection()) return;
-    op.Client().SetExistingPolicy(ExistingPolicy(plan->mode));
+    op.Client().SetExistingPolicy(ExistingPolicy(plan->mode, TargetSide::Here));
     for (const FileRecPtr& rec : files) {
         const std::string remote = Join(directory, rec->longName);
         const std::string local = Join(plan->targetDir, TargetName(rec->longName, plan->mask));
@@ -289,7 +300,13 @@ std::string TLinkDrive::MakeDirectory() {
     op.Client().MakeDirectory(directory, name);
     // The request has no answer; one that the other side has served comes before any later one.
     (void)op.Client().IsDirectory(directory);
-    return Join(GetDirectory(), name);
+    panels::RereadPanelsForPath(GetDirectory());
+    // The cursor goes to the first name made, or to the first level of it that is new here.
+    const std::vector<std::string> items = panels::SplitDirectoryList(name);
+    if (items.empty()) return {};
+    const std::string& first = items.front();
+    if (first.size() >= 2 && first[1] == ':') return std::string(kLinkPrefix) + first;
+    return Join(GetDirectory(), first.substr(0, first.find_first_of("\\/")));
 }
 
 std::string LinkDrives::GetLinkDriveSet() {
@@ -318,7 +335,7 @@ void LinkDrives::CopyFilesOverLink(const panels::CopyRequest& request, std::stri
     if (request.files.Empty() || !LinkReady()) return;
     LinkOperation op(GetString(Text::LinkCopyToTitle));
     if (!op.WaitForConnection()) return;
-    op.Client().SetExistingPolicy(ExistingPolicy(mode));
+    op.Client().SetExistingPolicy(ExistingPolicy(mode, TargetSide::OtherComputer));
     std::string target(dir);
     std::string newName;
     if (target.size() < 2 || target[1] != ':') return ShowFailure({LinkOutcome::Failed, 3, target});

@@ -10,6 +10,7 @@
 #include "core/objects/registry.h"
 #include "core/system/memory.h"
 #include "core/text/numbers.h"
+#include "fileops/job/failure_text.h"
 #include "host/clock.h"
 #include "resources/app/commands.h"
 #include "resources/comm/link.h"
@@ -269,6 +270,7 @@ LinkOperation::LinkOperation(std::string_view title, Shown shown)
 TProgressBox& LinkOperation::Box() {
     if (!box_) {
         box_ = std::make_unique<TProgressBox>(kProgressBounds, title_);
+        box_->helpCtx = Help::LinkWindow;
         box_->Open();
     }
     return *box_;
@@ -344,7 +346,8 @@ void LinkOperation::Skipped(LinkSkip why, std::string_view name) {
 }
 
 void LinkOperation::PeerError(std::uint16_t status) {
-    MessageBoxId(Text::LinkError, {std::to_string(status)}, kErrorBox);
+    MessageBoxId(Text::LinkError, {std::to_string(status), fileops::ReasonText(static_cast<host::DosError>(status))},
+                 kErrorBox);
     Active();
 }
 

@@ -221,8 +221,12 @@ void AnswerOtherDirectory(TFilePanel& panel, TEvent& event) {
         *answer = ActivePanelDir();
         return;
     }
+    // A copy into its own directory is no proposal. The last disk directory stands for that only while the active
+    // panel shows the disk: a link or an archive panel has a directory of its own.
+    const TFilePanel* active = ActivePanel();
+    const std::string own = active && !active->OnDisk() ? active->Drive().GetDirectory() : ActivePanelDir();
     const std::string dir = panel.Drive().GetDirectory();
-    if (!dir.empty() && dir != ActivePanelDir()) *answer = dir;
+    if (!dir.empty() && dir != own) *answer = dir;
 }
 
 void ShowPath(TFilePanel& panel, TEvent& event) {

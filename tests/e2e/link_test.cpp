@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "host/clock.h"
@@ -29,9 +30,10 @@ void OpenLink(TmuxSession& qv) {
     qv.Start().WaitFor("F10 Quit").Press("F9").Type("tnl").WaitFor("Waiting for the other computer");
 }
 
-// Both copies run the link; each has said so and shows its panels again.
-void LinkBoth(TmuxSession& one, TmuxSession& two, PtyPeer& relay) {
+// Both copies run the link; each has said so and shows its panels again. The first waits alone meanwhile.
+void LinkBoth(TmuxSession& one, TmuxSession& two, PtyPeer& relay, const std::function<void()>& whileAlone = {}) {
     OpenLink(one);
+    if (whileAlone) whileAlone();
     const std::string other = relay.Directory() + "/other";
     one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
     MapPort(two, other);
@@ -54,6 +56,33 @@ TEST(LinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
     two.WaitUntil("the copied tree", [&] { return two.sandbox.Read("tree/data.bin") == Payload(); });
     EXPECT_EQ(two.sandbox.Read("tree/.hidden/.x"), "dot");
     one.WaitFor("tree");
+}
+
+TEST(LinkInTmux, MakingDirectoriesCopyingBackAndHelpWorkOnALinkPanel) {
+    PtyPeer relay(kRelay);
+    ASSERT_FALSE(relay.Device().empty());
+    TmuxSession one({100, 30}), two({100, 30});
+    MapPort(one, relay.Device());
+    two.sandbox.Write("there.txt", "remote");
+    two.sandbox.Write(".secret", "");
+    // The box that waits for the other side has the link's help, though the panels keep the focus.
+    LinkBoth(one, two, relay,
+             [&] { one.Press("F1").WaitFor("The file link").Press("Esc").WaitForGone("The file link"); });
+
+    // The right panel is the active one. Hidden entries follow this computer's setting, and what was made shows at
+    // once.
+    one.Press("Alt+F2").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("LINK:C:\\").WaitFor("there");
+    EXPECT_FALSE(one.Shows(".secret"));
+    one.Press("F7").WaitFor("Make a directory on the other computer").Type("fresh;\"semi;colon\";deep\\inner");
+    one.Press("Enter").WaitForGone("Make a directory").WaitFor("semi;colon").WaitFor("deep");
+    EXPECT_TRUE(std::filesystem::is_directory(two.sandbox.Path("deep/inner")));
+    // The cursor is on the first name made. A copy from the link proposes the other panel's directory, though this
+    // computer's current directory is that.
+    one.Press("Down Down F5").WaitFor("Copy file there.txt to").WaitFor("C:\\there.txt").Press("Enter");
+    one.WaitUntil("the copy", [&] { return one.sandbox.Read("there.txt") == "remote"; });
+    // Copied back, the file that exists there is named as the other computer's.
+    one.Press("Tab").WaitFor("there").Press("End F5").WaitFor("Copy file there.txt to").Press("Enter");
+    one.WaitFor("LINK:C:\\there.txt").WaitFor("already exists").Press("Esc").WaitForGone("already exists");
 }
 
 TEST(LinkInTmux, ErasingOnTheOtherComputerAsksAboutDirectoriesAndReadOnlyFiles) {

@@ -15,6 +15,7 @@
 #include "tui/menus/menu_view.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
+#include "tui/progress/progress_box.h"
 
 namespace app_main {
 namespace {
@@ -60,9 +61,17 @@ void ShowOnDesktop(HelpId context) {
     }
 }
 
+// A progress box never takes the focus, yet while it shows work that has a topic of its own, that is what F1 asks
+// about; others leave it to the view that has the focus.
+HelpId AskedContext() {
+    if (TheTopView()) return TheTopView()->GetHelpCtx();
+    const auto* box = Desktop() ? Desktop()->Find<TProgressBox>() : nullptr;
+    if (box && box->GetState(State::Visible) && box->helpCtx != kNoHelp) return box->helpCtx;
+    return Application()->GetHelpCtx();
+}
+
 void ShowHelp(TEvent& event) {
-    const TView* asker = TheTopView() ? TheTopView() : Application();
-    const HelpId context = event.command == Cmd::Help ? asker->GetHelpCtx() : static_cast<HelpId>(event.info.Number());
+    const HelpId context = event.command == Cmd::Help ? AskedContext() : static_cast<HelpId>(event.info.Number());
     event = {};
     MustBeModal() ? ShowModally(context) : ShowOnDesktop(context);
 }

@@ -16,37 +16,45 @@ using namespace comm;
 
 namespace {
 
-// Two copies of the program on one machine, joined by a cable; this side asks, the other serves.
-struct Linked : LinkWaiter {
+// The asking side's clock, which moves a tick with each pass, and its time-out after 2000 passes without progress.
+struct Ticking : LinkWaiter {
     test::TempDrive drive{'C'};
     test::Wire ab, ba;
     test::WireLine lineA{ba, ab}, lineB{ab, ba};
     std::unique_ptr<LinkSession> a = LinkSession::Start(lineA, true);
-    std::unique_ptr<LinkSession> b = LinkSession::Start(lineB, true);
-    LinkClient client{*a, *this};
     std::int64_t ticks = 100;
     int passes = 0;
-    std::vector<std::uint16_t> peerErrors;
-    std::vector<std::pair<LinkSkip, std::string>> skipped;
 
-    Linked() {
-        SetBiosTicksForTest(ticks);
-        while (!(a->Idle() && b->Idle()) && passes < 1000) Idle();
-    }
-    ~Linked() override { SetBiosTicksForTest(-1); }
-
-    bool Idle() override {
-        const bool up = a->Idle();
-        b->Idle();
+    Ticking() { SetBiosTicksForTest(ticks); }
+    ~Ticking() override { SetBiosTicksForTest(-1); }
+    void Tick() {
         SetBiosTicksForTest(++ticks);
         ++passes;
-        return up;
     }
     void Active() override { passes = 0; }
     bool TimedOutOrAborted() override {
         if (passes < 2000) return false;
         a->Restart();
         return true;
+    }
+};
+
+// Two copies of the program on one machine, joined by a cable; this side asks, the other serves.
+struct Linked : Ticking {
+    std::unique_ptr<LinkSession> b = LinkSession::Start(lineB, true);
+    LinkClient client{*a, *this};
+    std::vector<std::uint16_t> peerErrors;
+    std::vector<std::pair<LinkSkip, std::string>> skipped;
+
+    Linked() {
+        while (!(a->Idle() && b->Idle()) && passes < 1000) Idle();
+    }
+
+    bool Idle() override {
+        const bool up = a->Idle();
+        b->Idle();
+        Tick();
+        return up;
     }
     void PeerError(std::uint16_t status) override { peerErrors.push_back(status); }
     void Skipped(LinkSkip why, std::string_view name) override { skipped.emplace_back(why, std::string(name)); }
@@ -279,6 +287,69 @@ TEST(LinkClient, AListingCutAtTheByteLimitIsIncompleteWhateverItsCount) {
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->count, cut->entries.size() - 1);
     EXPECT_FALSE(cut->complete);
+}
+
+}  // namespace
+
+namespace {
+
+// A peer that answers every listing with the names it likes and every file with a few bytes: what a hostile or broken
+// program at the other end could send.
+struct HostilePeer : Ticking {
+    explicit HostilePeer(std::vector<std::pair<std::string, std::uint8_t>> names) : entries(std::move(names)) {
+        while (!(a->Idle() && b->IsConnected()) && passes < 1000) Idle();
+    }
+
+    std::vector<std::uint8_t> Listing() const {
+        std::vector<std::uint8_t> data{0, 4, 0, 0, 0, 4, 0, 0, 0, 0};
+        for (const auto& [name, attr] : entries) {
+            data.insert(data.end(), 11, 'X');
+            data.push_back(attr);
+            data.insert(data.end(), 8, 0);
+            data.push_back(static_cast<std::uint8_t>(name.size()));
+            data.insert(data.end(), name.begin(), name.end());
+            if (!(attr & kLinkAttrDirectory)) ++data[8];
+        }
+        return data;
+    }
+
+    bool Idle() override {
+        const bool up = a->Idle();
+        while (auto m = b->Poll()) {
+            if (m->type == static_cast<std::uint8_t>(LinkMsg::ListRequest)) {
+                b->Send(Listing(), static_cast<std::uint8_t>(LinkMsg::Listing));
+            } else if (m->type == static_cast<std::uint8_t>(LinkMsg::OpenReadRequest)) {
+                b->Send(LinkFileBlock{3, 0, 0}.Bytes(), static_cast<std::uint8_t>(LinkMsg::FileInfo));
+                b->Send(std::vector<std::uint8_t>{'b', 'a', 'd'}, static_cast<std::uint8_t>(LinkMsg::FileData));
+            }
+        }
+        Tick();
+        return up;
+    }
+    void PeerError(std::uint16_t) override {}
+
+    std::unique_ptr<Link> b = Link::Open(lineB, 40960, 4096, 2048, true);
+    LinkClient client{*a, *this};
+    std::vector<std::pair<std::string, std::uint8_t>> entries;
+};
+
+TEST(LinkClient, AHostilePeersListingNeverLeadsATreeCopyOutOfItsDirectory) {
+    constexpr std::uint8_t kFile = 0, kDir = kLinkAttrDirectory;
+    const std::vector<std::pair<std::string, std::uint8_t>> cases{
+        {"../x", kFile}, {"..", kDir},         {"../up", kDir},  {"a/b", kFile},
+        {"c:x", kFile},  {"..\\..\\x", kFile}, {"C:\\x", kFile}, {"", kFile},
+    };
+    for (const auto& hostile : cases) {
+        HostilePeer peer({{"fine", kFile}, hostile});
+        peer.drive.MakeDirectory("in/copy");
+        const LinkCopyResult r = peer.client.DownloadTree("C:\\there", "C:\\in\\copy");
+        EXPECT_EQ(r.outcome, LinkOutcome::Failed) << hostile.first;
+        EXPECT_EQ(peer.drive.Names(), (std::vector<std::string>{"in"})) << hostile.first;
+        EXPECT_EQ(peer.drive.Names("in"), (std::vector<std::string>{"copy"})) << hostile.first;
+        // What came before the bad name arrived whole; nothing else was written anywhere.
+        EXPECT_EQ(peer.drive.Names("in/copy"), (std::vector<std::string>{"fine"})) << hostile.first;
+        EXPECT_EQ(peer.drive.Read("in/copy/fine"), "bad") << hostile.first;
+    }
 }
 
 }  // namespace
