@@ -1,5 +1,6 @@
 // A long run of random keys, clicks, pastes and resizes against the real program, built with the sanitizers, on a
-// terminal of the test's own. Every drive letter and port leads into the sandbox, and commands are only written down.
+// terminal of the test's own. Every drive letter and port leads into the sandbox, commands are only written down, and
+// all that lies outside the sandbox is read-only for the program, so that a path typed past every drive only looks.
 // It fails on a sanitizer report, on a program that stops answering, and on one that cannot be made to quit.
 //
 // By hand, longer:  KORVALITH_RANDOM_SEED=7 KORVALITH_RANDOM_EVENTS=100000 build/sanitize/tests/e2e_tests
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "tests/support/e2e/child_process.h"
+#include "tests/support/e2e/confinement.h"
 #include "tests/support/e2e/key_bytes.h"
 #include "tests/support/e2e/sandbox.h"
 
@@ -46,6 +48,7 @@ constexpr auto kAnswerTime = 60s;
 constexpr auto kQuiet = 150ms;
 constexpr int kProbeEvery = 40;
 constexpr int kShortRun = 3000;
+constexpr int kUnconfined = 125;
 
 std::uint64_t NumberFromEnvironment(const char* name, std::uint64_t otherwise) {
     const char* text = std::getenv(name);
@@ -160,7 +163,7 @@ struct World {
             ports += "LPT" + std::to_string(lpt) + '=' + sandbox.Root() + "/lpt" + std::to_string(lpt) + ".prn\n";
         }
         fs::create_directories(sandbox.StartDirectory());
-        std::ofstream(sandbox.StartDirectory() + "/QVHOST.INI") << drives << ports;
+        std::ofstream(HostSettings()) << drives << ports;
 
         sandbox.Write("readme.txt", "Lines of text\nto view, edit and search.\n\tA tab, and the end.\n");
         sandbox.Write("docs/letter.txt", std::string(3000, 'x') + "\nend\n");
@@ -175,6 +178,25 @@ struct World {
             sandbox.environment.end(),
             {"TERM=xterm-256color", "ASAN_OPTIONS=detect_leaks=1:" + common, "UBSAN_OPTIONS=halt_on_error=1:" + common,
              "KORVALITH_RECORD_COMMANDS=" + sandbox.Root() + "/commands"});
+    }
+
+    // Kept as it is: without it, C: would be the host's root.
+    std::string HostSettings() const { return sandbox.StartDirectory() + "/QVHOST.INI"; }
+
+    // In a child: nothing outside the sandbox can be changed from here on, or the child ends.
+    void Confine() const {
+        if (const std::string failure = ConfineWritesTo(sandbox.Root(), {HostSettings()}); !failure.empty()) {
+            std::ofstream(sandbox.Root() + "/unconfined") << failure;
+            _exit(kUnconfined);
+        }
+    }
+
+    // Empty when a child can be confined, else why not.
+    std::string WhyUnconfined() const {
+        ChildProcess probe({"/bin/true"}, sandbox.environment, [&] { Confine(); });
+        if (probe.Wait() == 0) return {};
+        std::ifstream report(sandbox.Root() + "/unconfined");
+        return "Cannot keep the run inside its sandbox: " + std::string(std::istreambuf_iterator<char>(report), {});
     }
 
     // What the sanitizers and the program's own error report wrote, empty while they are silent.
@@ -342,6 +364,7 @@ public:
             ioctl(terminal, TIOCSCTTY, 0);
             for (int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(terminal, standard);
             if (terminal > STDERR_FILENO) close(terminal);
+            world_.Confine();
             if (chdir(world_.sandbox.Path().c_str()) != 0) _exit(126);
         });
         ++starts;
@@ -429,6 +452,7 @@ TEST(RandomKeys, FindNoCrashHangOrLeak) {
     const std::uint64_t seed = NumberFromEnvironment("KORVALITH_RANDOM_SEED", 1);
     const std::uint64_t events = NumberFromEnvironment("KORVALITH_RANDOM_EVENTS", kShortRun);
     World world;
+    if (const std::string why = world.WhyUnconfined(); !why.empty()) GTEST_SKIP() << why;
     Session run(world);
     RandomInput input(seed);
     std::deque<std::string> trail;
@@ -467,6 +491,22 @@ TEST(RandomKeys, FindNoCrashHangOrLeak) {
     std::printf("seed %llu: %llu events, %d starts, %lld commands recorded, %llu bytes drawn\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events), run.starts,
                 static_cast<long long>(recorded), static_cast<unsigned long long>(run.Received()));
+}
+
+// A typed path past every drive reaches the host's root; there the run may look, but change nothing.
+TEST(RandomKeys, ChangeNothingOutsideTheirSandbox) {
+    World world;
+    if (const std::string why = world.WhyUnconfined(); !why.empty()) GTEST_SKIP() << why;
+    const std::string outside = world.sandbox.Root() + "-outside";
+    const std::string script =
+        "touch \"$1\" 2>/dev/null && exit 1; touch \"$2\" || exit 2;"
+        "rm -f \"$3\" 2>/dev/null; mv \"$3\" \"$3.old\" 2>/dev/null; test -f \"$3\" || exit 3;"
+        "echo C=/ 2>/dev/null >>\"$3\" && exit 4; exit 0";
+    ChildProcess shell({"/bin/sh", "-c", script, "sh", outside, world.sandbox.Path("new.txt"), world.HostSettings()},
+                       world.sandbox.environment, [&] { world.Confine(); });
+    EXPECT_EQ(shell.Wait(), 0) << "1: wrote outside, 2: not inside, 3: lost QVHOST.INI, 4: changed it";
+    std::error_code ignored;
+    fs::remove(outside, ignored);
 }
 
 }  // namespace
