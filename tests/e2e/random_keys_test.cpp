@@ -238,7 +238,8 @@ public:
         const int kind = Below(100);
         if (kind < 30) return Key(Pick(kMovingKeys));
         if (kind < 40) return Key(Modified(Pick(kFunctionKeys)));
-        if (kind < 50) return Key("Alt+" + std::string(1, Letter()));
+        if (kind < 47) return Key("Alt+" + std::string(1, Letter()));
+        if (kind < 50) return Key(Pick(kSymbolModifiers) + Pick(kSymbols));
         if (kind < 55) return Key("Ctrl+" + std::string(1, Letter()));
         if (kind < 67) return Typed();
         if (kind < 71) return Key("Esc");
@@ -265,6 +266,10 @@ private:
     static constexpr std::array kFunctionKeys{"F1", "F2", "F3", "F4",  "F5",  "F6",
                                               "F7", "F8", "F9", "F10", "F11", "F12"};
     static constexpr std::array kModifiers{"", "Shift+", "Ctrl+", "Alt+", "Ctrl+Shift+", "Alt+Shift+"};
+    // Digits and punctuation, which only their modifiers make commands of.
+    static constexpr std::array kSymbols{"0", "1", "2", "3", "4", "5", "6", "7", "8",  "9", "-",
+                                         "=", "[", "]", ";", "'", ",", ".", "/", "\\", "`"};
+    static constexpr std::array kSymbolModifiers{"Alt+", "Ctrl+", "Ctrl+Shift+", "Alt+Shift+"};
 
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
     template <typename T, std::size_t N>
@@ -309,7 +314,9 @@ private:
             const int wheel = 64 + Below(2);
             return {.bytes = report(wheel, x, y, 'M'), .description = "wheel"};
         }
-        const int button = shape < 8 ? 0 : 2;
+        int button = shape < 7 ? 0 : shape < 9 ? 2 : 1;
+        constexpr std::array kHeld{4, 8, 16, 20};  // Shift, Alt, Ctrl, Ctrl+Shift.
+        if (Below(6) == 0) button += kHeld[Below(kHeld.size())];
         std::string bytes = report(button, x, y, 'M');
         if (Below(4) == 0) bytes += report(button, x, y, 'm') + report(button, x, y, 'M');  // A double click.
         std::string description = "click " + std::to_string(x) + ',' + std::to_string(y);
