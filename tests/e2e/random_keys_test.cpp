@@ -388,7 +388,11 @@ public:
 
     // Whether the program still answers: a change of size must be drawn anew.
     bool Answers() {
-        if (!terminal_.AwaitQuiet(kAnswerTime)) return true;  // Busy drawing is an answer too.
+        // Long work draws its progress, but stops at Esc; a loop that does nothing but draw does not.
+        if (!terminal_.AwaitQuiet(kAnswerTime)) {
+            terminal_.Send(KeyBytes("Esc"), kAnswerTime);
+            if (!terminal_.AwaitQuiet(kAnswerTime)) return false;
+        }
         width_ = width_ == 80 ? 81 : 80;
         terminal_.Resize(width_, height_);
         if (terminal_.AwaitOutput(10s)) return true;
