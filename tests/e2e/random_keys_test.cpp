@@ -164,6 +164,9 @@ struct World {
         }
         fs::create_directories(sandbox.StartDirectory());
         std::ofstream(HostSettings()) << drives << ports;
+        // Where the program keeps its files when QV names no directory; the same drives hold there.
+        fs::create_directories(ProgramLayer());
+        std::ofstream(ProgramLayer() + "/QVHOST.INI") << drives << ports;
 
         sandbox.Write("readme.txt", "Lines of text\nto view, edit and search.\n\tA tab, and the end.\n");
         sandbox.Write("docs/letter.txt", std::string(3000, 'x') + "\nend\n");
@@ -182,10 +185,16 @@ struct World {
 
     // Kept as it is: without it, C: would be the host's root.
     std::string HostSettings() const { return sandbox.StartDirectory() + "/QVHOST.INI"; }
+    // What the program writes beside itself, as it does once the environment names no QV directory.
+    std::string ProgramLayer() const { return sandbox.Root() + "/program"; }
 
     // In a child: nothing outside the sandbox can be changed from here on, or the child ends.
     void Confine() const {
-        if (const std::string failure = ConfineWritesTo(sandbox.Root(), {HostSettings()}); !failure.empty()) {
+        const std::string program = fs::path(BuiltFile("lib/korvalith")).lexically_normal();
+        const Confinement confinement{.directory = sandbox.Root(),
+                                      .overlays = {{program, ProgramLayer()}},
+                                      .readOnly = {HostSettings(), program + "/QVHOST.INI"}};
+        if (const std::string failure = test::Confine(confinement); !failure.empty()) {
             std::ofstream(sandbox.Root() + "/unconfined") << failure;
             _exit(kUnconfined);
         }
@@ -201,9 +210,12 @@ struct World {
 
     // What the sanitizers and the program's own error report wrote, empty while they are silent.
     std::string Reports() const {
-        std::ifstream error(sandbox.StartDirectory() + "/QV.ERR");
-        std::string text(std::istreambuf_iterator<char>(error), {});
-        if (!text.empty()) text = "QV.ERR:\n" + text;
+        std::string text;
+        for (const std::string& directory : {sandbox.StartDirectory(), ProgramLayer()}) {
+            std::ifstream error(directory + "/QV.ERR");
+            const std::string log(std::istreambuf_iterator<char>(error), {});
+            if (!log.empty()) text += "QV.ERR:\n" + log;
+        }
         for (const auto& entry : fs::directory_iterator(sandbox.Root() + "/sanitizer")) {
             std::ifstream file(entry.path());
             text += entry.path().filename().string() + ":\n" +
@@ -504,7 +516,8 @@ TEST(RandomKeys, FindNoCrashHangOrLeak) {
                 static_cast<long long>(recorded), static_cast<unsigned long long>(run.Received()));
 }
 
-// A typed path past every drive reaches the host's root; there the run may look, but change nothing.
+// A typed path past every drive reaches the host's root, and a QV removed from the environment the program's own
+// directory; there the run may look, but change nothing.
 TEST(RandomKeys, ChangeNothingOutsideTheirSandbox) {
     World world;
     if (const std::string why = world.WhyUnconfined(); !why.empty()) GTEST_SKIP() << why;
@@ -513,9 +526,17 @@ TEST(RandomKeys, ChangeNothingOutsideTheirSandbox) {
         "touch \"$1\" 2>/dev/null && exit 1; touch \"$2\" || exit 2;"
         "rm -f \"$3\" 2>/dev/null; mv \"$3\" \"$3.old\" 2>/dev/null; test -f \"$3\" || exit 3;"
         "echo C=/ 2>/dev/null >>\"$3\" && exit 4; exit 0";
-    ChildProcess shell({"/bin/sh", "-c", script, "sh", outside, world.sandbox.Path("new.txt"), world.HostSettings()},
-                       world.sandbox.environment, [&] { world.Confine(); });
-    EXPECT_EQ(shell.Wait(), 0) << "1: wrote outside, 2: not inside, 3: lost QVHOST.INI, 4: changed it";
+    for (const std::string& settings : {world.HostSettings(), BuiltFile("lib/korvalith/QVHOST.INI")}) {
+        ChildProcess shell({"/bin/sh", "-c", script, "sh", outside, world.sandbox.Path("new.txt"), settings},
+                           world.sandbox.environment, [&] { world.Confine(); });
+        EXPECT_EQ(shell.Wait(), 0) << settings << " 1: wrote outside, 2: not inside, 3: lost QVHOST.INI, 4: changed it";
+    }
+    // The program's own directory takes its files, but keeps them in the sandbox.
+    ChildProcess writer({"/bin/sh", "-c", "echo notes >\"$1/Jotterix.QV\"", "sh", BuiltFile("lib/korvalith")},
+                        world.sandbox.environment, [&] { world.Confine(); });
+    EXPECT_EQ(writer.Wait(), 0);
+    EXPECT_TRUE(fs::exists(world.ProgramLayer() + "/Jotterix.QV"));
+    EXPECT_FALSE(fs::exists(BuiltFile("lib/korvalith/Jotterix.QV")));
     std::error_code ignored;
     fs::remove(outside, ignored);
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -88,9 +89,22 @@ std::string MakeReadOnly(const std::string& point) {
     return {};
 }
 
+// An overlay's layer needs a directory beside it for the kernel's own work.
+std::string MountOverlay(const Confinement::Overlay& overlay) {
+    const std::string work = overlay.layer + ".work";
+    if (mkdir(overlay.layer.c_str(), 0700) != 0 && errno != EEXIST) return Failed("cannot make " + overlay.layer);
+    if (mkdir(work.c_str(), 0700) != 0 && errno != EEXIST) return Failed("cannot make " + work);
+    const std::string options = "lowerdir=" + overlay.hostDirectory + ",upperdir=" + overlay.layer + ",workdir=" + work;
+    if (mount("overlay", overlay.hostDirectory.c_str(), "overlay", 0, options.c_str()) != 0) {
+        return Failed("cannot lay a layer over " + overlay.hostDirectory);
+    }
+    return {};
+}
+
 }  // namespace
 
-std::string ConfineWritesTo(const std::string& directory, const std::vector<std::string>& readOnlyInside) {
+std::string Confine(const Confinement& confinement) {
+    const std::string& directory = confinement.directory;
     if (std::string failure = EnterMountNamespace(); !failure.empty()) return failure;
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return Failed("cannot keep mounts private");
 
@@ -105,7 +119,10 @@ std::string ConfineWritesTo(const std::string& directory, const std::vector<std:
         }
         if (std::string failure = MakeReadOnly(point); !failure.empty()) return failure;
     }
-    for (const std::string& file : readOnlyInside) {
+    for (const Confinement::Overlay& overlay : confinement.overlays) {
+        if (std::string failure = MountOverlay(overlay); !failure.empty()) return failure;
+    }
+    for (const std::string& file : confinement.readOnly) {
         if (mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0) return Failed("cannot mount " + file);
         if (std::string failure = MakeReadOnly(file); !failure.empty()) return failure;
     }
