@@ -209,12 +209,18 @@ struct World {
     }
 
     // What the sanitizers and the program's own error report wrote, empty while they are silent.
+    // A report with the code 00 is the status that Ctrl+Shift+` writes, and no error.
     std::string Reports() const {
         std::string text;
         for (const std::string& directory : {sandbox.StartDirectory(), ProgramLayer()}) {
             std::ifstream error(directory + "/QV.ERR");
             const std::string log(std::istreambuf_iterator<char>(error), {});
-            if (!log.empty()) text += "QV.ERR:\n" + log;
+            for (std::size_t from = 0; from < log.size();) {
+                const std::size_t to = std::min(log.find("\r\n----<", from + 1), log.size());
+                const std::string report = log.substr(from, to - from);
+                if (report.find("\r\nERR :00\r\n") == std::string::npos) text += "QV.ERR:\n" + report;
+                from = to;
+            }
         }
         for (const auto& entry : fs::directory_iterator(sandbox.Root() + "/sanitizer")) {
             std::ifstream file(entry.path());
