@@ -82,9 +82,31 @@ public:
         for (ssize_t count; (count = read(master_, buffer, sizeof buffer)) > 0;) {
             total += count;
             if (log_) log_.write(buffer, count);
+            recent_.append(buffer, count);
         }
+        if (recent_.size() > kRecentBytes) recent_.erase(0, recent_.size() - kRecentBytes);
         received += total;
         return total;
+    }
+
+    // The words of the last output, without its control sequences: what the loader or a dying program said last.
+    std::string RecentWords() const {
+        std::string words;
+        for (std::size_t i = 0; i < recent_.size(); ++i) {
+            const char c = recent_[i];
+            if (c == '\x1b' && i + 1 < recent_.size() && recent_[i + 1] == '[') {
+                for (i += 2; i < recent_.size() && (recent_[i] < 0x40 || recent_[i] > 0x7e); ++i) {
+                }
+            } else if (c == '\x1b' && i + 1 < recent_.size() && recent_[i + 1] == ']') {
+                for (i += 2; i < recent_.size() && recent_[i] != '\a' && recent_[i] != '\x1b'; ++i) {
+                }
+            } else if (static_cast<unsigned char>(c) >= ' ' && c != 0x7f) {
+                if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+            } else if (!words.empty() && words.back() != ' ') {
+                words += ' ';
+            }
+        }
+        return words.substr(words.size() > kRecentWords ? words.size() - kRecentWords : 0);
     }
 
     // False when the other side takes nothing for that long.
@@ -134,9 +156,13 @@ public:
     }
 
 private:
+    static constexpr std::size_t kRecentBytes = 16384;
+    static constexpr std::size_t kRecentWords = 1500;
+
     int master_;
     int slave_ = -1;
     std::ofstream log_;
+    std::string recent_;
 };
 
 // A throw-away world in which every drive letter, port and printer is a file or directory of the sandbox.
@@ -465,6 +491,7 @@ public:
     }
 
     std::uint64_t Received() const { return terminal_.received; }
+    std::string RecentWords() const { return terminal_.RecentWords(); }
     int starts = 0;
 
 private:
@@ -488,7 +515,7 @@ TEST(RandomKeys, FindNoCrashHangOrLeak) {
     auto context = [&] {
         std::string text = "seed " + std::to_string(seed) + ", the last events:\n";
         for (const std::string& line : trail) text += "  " + line + '\n';
-        return text + world.Reports();
+        return text + "The last words on the terminal:\n  " + run.RecentWords() + '\n' + world.Reports();
     };
 
     run.Start();
