@@ -166,7 +166,9 @@ void TCommandLine::Draw() {
     const int length = static_cast<int>(line_.size());
     curPos_ = std::clamp(curPos_, 0, length);
     firstPos_ = std::clamp(firstPos_, 0, curPos_);
-    if (curPos_ - firstPos_ > size.x - promptWidth - 1) firstPos_ = curPos_ - (size.x - promptWidth) + 1;
+    // A long prompt may fill a narrow line; the cursor's column still stays in view.
+    const int room = std::max(size.x - promptWidth, 1);
+    if (curPos_ - firstPos_ > room - 1) firstPos_ = curPos_ - room + 1;
     row.MoveStr(promptWidth, std::string_view(line_).substr(static_cast<std::size_t>(firstPos_)), kLineAttr);
     WriteLine(0, row);
 

@@ -575,7 +575,9 @@ bool TEditor::Valid(CommandId command) {
 bool TEditor::AskToClose() {
     const bool unnamed = fileName_.empty() && role_ == EditorRole::File;
     if (!text_.Modified() && !unnamed) return true;
-    if (role_ != EditorRole::File) return SaveFile();  // the notes pad and the clipboard save without a question
+    // The notes pad and the clipboard save without a question. A notes pad that cannot be written asks, as any text
+    // does, so that the user may still give up the changes: else neither it nor the program could ever be closed.
+    if (role_ != EditorRole::File && SaveFile()) return true;
     const CommandId answer = unnamed ? MessageBoxId(Text::AskSaveChanges, {}, {BoxKind::Confirmation, kYesNoCancel})
                                      : MessageBoxId(Text::AskSaveNamedText, {FormatNameColumn(fileName_, kNameColumns)},
                                                     {BoxKind::Confirmation, kYesNoCancel});

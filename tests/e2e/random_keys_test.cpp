@@ -1,5 +1,6 @@
 // A long run of random keys, clicks, pastes and resizes against the real program, built with the sanitizers, on a
-// terminal of the test's own. Every drive letter and port leads into the sandbox, and commands are only written down.
+// terminal of the test's own. Every drive letter and port leads into the sandbox, commands are only written down, and
+// all that lies outside the sandbox is read-only for the program, so that a path typed past every drive only looks.
 // It fails on a sanitizer report, on a program that stops answering, and on one that cannot be made to quit.
 //
 // By hand, longer:  KORVALITH_RANDOM_SEED=7 KORVALITH_RANDOM_EVENTS=100000 build/sanitize/tests/e2e_tests
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "tests/support/e2e/child_process.h"
+#include "tests/support/e2e/confinement.h"
 #include "tests/support/e2e/key_bytes.h"
 #include "tests/support/e2e/sandbox.h"
 
@@ -46,6 +48,7 @@ constexpr auto kAnswerTime = 60s;
 constexpr auto kQuiet = 150ms;
 constexpr int kProbeEvery = 40;
 constexpr int kShortRun = 3000;
+constexpr int kUnconfined = 125;
 
 std::uint64_t NumberFromEnvironment(const char* name, std::uint64_t otherwise) {
     const char* text = std::getenv(name);
@@ -79,9 +82,31 @@ public:
         for (ssize_t count; (count = read(master_, buffer, sizeof buffer)) > 0;) {
             total += count;
             if (log_) log_.write(buffer, count);
+            recent_.append(buffer, count);
         }
+        if (recent_.size() > kRecentBytes) recent_.erase(0, recent_.size() - kRecentBytes);
         received += total;
         return total;
+    }
+
+    // The words of the last output, without its control sequences: what the loader or a dying program said last.
+    std::string RecentWords() const {
+        std::string words;
+        for (std::size_t i = 0; i < recent_.size(); ++i) {
+            const char c = recent_[i];
+            if (c == '\x1b' && i + 1 < recent_.size() && recent_[i + 1] == '[') {
+                for (i += 2; i < recent_.size() && (recent_[i] < 0x40 || recent_[i] > 0x7e); ++i) {
+                }
+            } else if (c == '\x1b' && i + 1 < recent_.size() && recent_[i + 1] == ']') {
+                for (i += 2; i < recent_.size() && recent_[i] != '\a' && recent_[i] != '\x1b'; ++i) {
+                }
+            } else if (static_cast<unsigned char>(c) >= ' ' && c != 0x7f) {
+                if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+            } else if (!words.empty() && words.back() != ' ') {
+                words += ' ';
+            }
+        }
+        return words.substr(words.size() > kRecentWords ? words.size() - kRecentWords : 0);
     }
 
     // False when the other side takes nothing for that long.
@@ -131,9 +156,13 @@ public:
     }
 
 private:
+    static constexpr std::size_t kRecentBytes = 16384;
+    static constexpr std::size_t kRecentWords = 1500;
+
     int master_;
     int slave_ = -1;
     std::ofstream log_;
+    std::string recent_;
 };
 
 // A throw-away world in which every drive letter, port and printer is a file or directory of the sandbox.
@@ -160,7 +189,10 @@ struct World {
             ports += "LPT" + std::to_string(lpt) + '=' + sandbox.Root() + "/lpt" + std::to_string(lpt) + ".prn\n";
         }
         fs::create_directories(sandbox.StartDirectory());
-        std::ofstream(sandbox.StartDirectory() + "/QVHOST.INI") << drives << ports;
+        std::ofstream(HostSettings()) << drives << ports;
+        // Where the program keeps its files when QV names no directory; the same drives hold there.
+        fs::create_directories(ProgramLayer());
+        std::ofstream(ProgramLayer() + "/QVHOST.INI") << drives << ports;
 
         sandbox.Write("readme.txt", "Lines of text\nto view, edit and search.\n\tA tab, and the end.\n");
         sandbox.Write("docs/letter.txt", std::string(3000, 'x') + "\nend\n");
@@ -177,11 +209,45 @@ struct World {
              "KORVALITH_RECORD_COMMANDS=" + sandbox.Root() + "/commands"});
     }
 
+    // Kept as it is: without it, C: would be the host's root.
+    std::string HostSettings() const { return sandbox.StartDirectory() + "/QVHOST.INI"; }
+    // What the program writes beside itself, as it does once the environment names no QV directory.
+    std::string ProgramLayer() const { return sandbox.Root() + "/program"; }
+
+    // In a child: nothing outside the sandbox can be changed from here on, or the child ends.
+    void Confine() const {
+        const std::string program = fs::path(BuiltFile("lib/korvalith")).lexically_normal();
+        const Confinement confinement{.directory = sandbox.Root(),
+                                      .overlays = {{program, ProgramLayer()}},
+                                      .readOnly = {HostSettings(), program + "/QVHOST.INI"}};
+        if (const std::string failure = test::Confine(confinement); !failure.empty()) {
+            std::ofstream(sandbox.Root() + "/unconfined") << failure;
+            _exit(kUnconfined);
+        }
+    }
+
+    // Empty when a child can be confined, else why not.
+    std::string WhyUnconfined() const {
+        ChildProcess probe({"/bin/true"}, sandbox.environment, [&] { Confine(); });
+        if (probe.Wait() == 0) return {};
+        std::ifstream report(sandbox.Root() + "/unconfined");
+        return "Cannot keep the run inside its sandbox: " + std::string(std::istreambuf_iterator<char>(report), {});
+    }
+
     // What the sanitizers and the program's own error report wrote, empty while they are silent.
+    // A report with the code 00 is the status that Ctrl+Shift+` writes, and no error.
     std::string Reports() const {
-        std::ifstream error(sandbox.StartDirectory() + "/QV.ERR");
-        std::string text(std::istreambuf_iterator<char>(error), {});
-        if (!text.empty()) text = "QV.ERR:\n" + text;
+        std::string text;
+        for (const std::string& directory : {sandbox.StartDirectory(), ProgramLayer()}) {
+            std::ifstream error(directory + "/QV.ERR");
+            const std::string log(std::istreambuf_iterator<char>(error), {});
+            for (std::size_t from = 0; from < log.size();) {
+                const std::size_t to = std::min(log.find("\r\n----<", from + 1), log.size());
+                const std::string report = log.substr(from, to - from);
+                if (report.find("\r\nERR :00\r\n") == std::string::npos) text += "QV.ERR:\n" + report;
+                from = to;
+            }
+        }
         for (const auto& entry : fs::directory_iterator(sandbox.Root() + "/sanitizer")) {
             std::ifstream file(entry.path());
             text += entry.path().filename().string() + ":\n" +
@@ -216,7 +282,8 @@ public:
         const int kind = Below(100);
         if (kind < 30) return Key(Pick(kMovingKeys));
         if (kind < 40) return Key(Modified(Pick(kFunctionKeys)));
-        if (kind < 50) return Key("Alt+" + std::string(1, Letter()));
+        if (kind < 47) return Key("Alt+" + std::string(1, Letter()));
+        if (kind < 50) return Key(Pick(kSymbolModifiers) + Pick(kSymbols));
         if (kind < 55) return Key("Ctrl+" + std::string(1, Letter()));
         if (kind < 67) return Typed();
         if (kind < 71) return Key("Esc");
@@ -243,6 +310,10 @@ private:
     static constexpr std::array kFunctionKeys{"F1", "F2", "F3", "F4",  "F5",  "F6",
                                               "F7", "F8", "F9", "F10", "F11", "F12"};
     static constexpr std::array kModifiers{"", "Shift+", "Ctrl+", "Alt+", "Ctrl+Shift+", "Alt+Shift+"};
+    // Digits and punctuation, which only their modifiers make commands of.
+    static constexpr std::array kSymbols{"0", "1", "2", "3", "4", "5", "6", "7", "8",  "9", "-",
+                                         "=", "[", "]", ";", "'", ",", ".", "/", "\\", "`"};
+    static constexpr std::array kSymbolModifiers{"Alt+", "Ctrl+", "Ctrl+Shift+", "Alt+Shift+"};
 
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
     template <typename T, std::size_t N>
@@ -287,7 +358,9 @@ private:
             const int wheel = 64 + Below(2);
             return {.bytes = report(wheel, x, y, 'M'), .description = "wheel"};
         }
-        const int button = shape < 8 ? 0 : 2;
+        int button = shape < 7 ? 0 : shape < 9 ? 2 : 1;
+        constexpr std::array kHeld{4, 8, 16, 20};  // Shift, Alt, Ctrl, Ctrl+Shift.
+        if (Below(6) == 0) button += kHeld[Below(kHeld.size())];
         std::string bytes = report(button, x, y, 'M');
         if (Below(4) == 0) bytes += report(button, x, y, 'm') + report(button, x, y, 'M');  // A double click.
         std::string description = "click " + std::to_string(x) + ',' + std::to_string(y);
@@ -342,6 +415,7 @@ public:
             ioctl(terminal, TIOCSCTTY, 0);
             for (int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(terminal, standard);
             if (terminal > STDERR_FILENO) close(terminal);
+            world_.Confine();
             if (chdir(world_.sandbox.Path().c_str()) != 0) _exit(126);
         });
         ++starts;
@@ -358,7 +432,11 @@ public:
 
     // Whether the program still answers: a change of size must be drawn anew.
     bool Answers() {
-        if (!terminal_.AwaitQuiet(kAnswerTime)) return true;  // Busy drawing is an answer too.
+        // Long work draws its progress, but stops at Esc; a loop that does nothing but draw does not.
+        if (!terminal_.AwaitQuiet(kAnswerTime)) {
+            terminal_.Send(KeyBytes("Esc"), kAnswerTime);
+            if (!terminal_.AwaitQuiet(kAnswerTime)) return false;
+        }
         width_ = width_ == 80 ? 81 : 80;
         terminal_.Resize(width_, height_);
         if (terminal_.AwaitOutput(10s)) return true;
@@ -413,6 +491,7 @@ public:
     }
 
     std::uint64_t Received() const { return terminal_.received; }
+    std::string RecentWords() const { return terminal_.RecentWords(); }
     int starts = 0;
 
 private:
@@ -429,13 +508,14 @@ TEST(RandomKeys, FindNoCrashHangOrLeak) {
     const std::uint64_t seed = NumberFromEnvironment("KORVALITH_RANDOM_SEED", 1);
     const std::uint64_t events = NumberFromEnvironment("KORVALITH_RANDOM_EVENTS", kShortRun);
     World world;
+    if (const std::string why = world.WhyUnconfined(); !why.empty()) GTEST_SKIP() << why;
     Session run(world);
     RandomInput input(seed);
     std::deque<std::string> trail;
     auto context = [&] {
         std::string text = "seed " + std::to_string(seed) + ", the last events:\n";
         for (const std::string& line : trail) text += "  " + line + '\n';
-        return text + world.Reports();
+        return text + "The last words on the terminal:\n  " + run.RecentWords() + '\n' + world.Reports();
     };
 
     run.Start();
@@ -467,6 +547,31 @@ TEST(RandomKeys, FindNoCrashHangOrLeak) {
     std::printf("seed %llu: %llu events, %d starts, %lld commands recorded, %llu bytes drawn\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events), run.starts,
                 static_cast<long long>(recorded), static_cast<unsigned long long>(run.Received()));
+}
+
+// A typed path past every drive reaches the host's root, and a QV removed from the environment the program's own
+// directory; there the run may look, but change nothing.
+TEST(RandomKeys, ChangeNothingOutsideTheirSandbox) {
+    World world;
+    if (const std::string why = world.WhyUnconfined(); !why.empty()) GTEST_SKIP() << why;
+    const std::string outside = world.sandbox.Root() + "-outside";
+    const std::string script =
+        "touch \"$1\" 2>/dev/null && exit 1; touch \"$2\" || exit 2;"
+        "rm -f \"$3\" 2>/dev/null; mv \"$3\" \"$3.old\" 2>/dev/null; test -f \"$3\" || exit 3;"
+        "echo C=/ 2>/dev/null >>\"$3\" && exit 4; exit 0";
+    for (const std::string& settings : {world.HostSettings(), BuiltFile("lib/korvalith/QVHOST.INI")}) {
+        ChildProcess shell({"/bin/sh", "-c", script, "sh", outside, world.sandbox.Path("new.txt"), settings},
+                           world.sandbox.environment, [&] { world.Confine(); });
+        EXPECT_EQ(shell.Wait(), 0) << settings << " 1: wrote outside, 2: not inside, 3: lost QVHOST.INI, 4: changed it";
+    }
+    // The program's own directory takes its files, but keeps them in the sandbox.
+    ChildProcess writer({"/bin/sh", "-c", "echo notes >\"$1/Jotterix.QV\"", "sh", BuiltFile("lib/korvalith")},
+                        world.sandbox.environment, [&] { world.Confine(); });
+    EXPECT_EQ(writer.Wait(), 0);
+    EXPECT_TRUE(fs::exists(world.ProgramLayer() + "/Jotterix.QV"));
+    EXPECT_FALSE(fs::exists(BuiltFile("lib/korvalith/Jotterix.QV")));
+    std::error_code ignored;
+    fs::remove(outside, ignored);
 }
 
 }  // namespace

@@ -79,6 +79,16 @@ TEST_F(CommandLine, ALongPromptIsShortenedWithItsEnding) {
     EXPECT_TRUE(row.starts_with("C:\\ddd") && row.ends_with(">")) << row;
 }
 
+TEST_F(CommandLine, ALongPromptOnANarrowScreenLeavesTheCursorInView) {
+    drive.MakeDirectory(std::string(60, 'd'));
+    ASSERT_TRUE(core::ChDirPath("C:\\" + std::string(60, 'd')));
+    TheCommandLine()->ReadPrompt();
+    terminal.Type("echo").Resize({40, 12}).Type("x");
+    Play();
+    EXPECT_EQ(Line(), "echox");
+    EXPECT_EQ(terminal.Row(TheCommandLine()->origin.y).size(), 40u);
+}
+
 TEST_F(CommandLine, TheUserScreenWindowOpensOutlastsACommandAndCloses) {
     Send(Cmd::UserScreenWindow);
     ASSERT_NE(program->desktop->Find<TUserScreenWindow>(), nullptr);

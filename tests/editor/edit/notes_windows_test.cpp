@@ -8,6 +8,7 @@
 #include "editor/edit/editor_window.h"
 #include "editor/edit/key_table.h"
 #include "resources/tui/commands.h"
+#include "tests/support/host/faulty_drive.h"
 #include "tests/support/tui/tui_test.h"
 #include "tui/program/message_box.h"
 #include "tui/views/group.h"
@@ -84,6 +85,21 @@ TEST_F(NotesWindowTest, ANotesPadOnTheDesktopRunsOverADialogAndGoesBackThere) {
     EXPECT_EQ(desktop.Find<TEditorWindow>(), window);
     EXPECT_EQ(desktop.current, window);
     EXPECT_NE(home.Read("start/Jotterix.QV").find("second note"), std::string::npos);
+}
+
+TEST_F(NotesWindowTest, ANotesPadThatCannotBeWrittenAsksAndClosesWhenTheChangesAreGivenUp) {
+    OpenJotterixWindow();
+    auto* window = desktop.Find<TEditorWindow>();
+    ASSERT_NE(window, nullptr);
+    window->Editor()->Text().TypeText("lost note");
+    test::FaultyDrive faults("Z");
+    faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Cannot write")); }).Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Save it?")); }).Press("Esc");
+    EXPECT_FALSE(window->Valid(Cmd::Quit));
+    terminal.Press("Enter").Then([&] { EXPECT_TRUE(terminal.Shows("Save it?")); }).Press("n");
+    EXPECT_TRUE(window->Valid(Cmd::Quit));
+    EXPECT_FALSE(home.Exists("start/Jotterix.QV"));
 }
 
 TEST_F(NotesWindowTest, OpenedFromItsOwnMenuTheNotesPadLeavesTheMenuOpen) {
