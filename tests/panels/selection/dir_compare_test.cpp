@@ -1,6 +1,8 @@
 #include "panels/selection/dir_compare.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <set>
 
 #include "panels/drives/directory_scan.h"
@@ -29,6 +31,13 @@ protected:
         drive.Write("left/other/y", "changed");
         drive.Write("left/text.txt", "abcd");
         drive.Write("right/text.txt", "abce");
+        // One time for every entry, so that a second that passes while they are written makes no difference.
+        const auto when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const char* side : {"left", "right"}) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(drive.HostPath(side))) {
+                if (!entry.is_symlink()) std::filesystem::last_write_time(entry.path(), when);
+            }
+        }
     }
 
     void Compare(CompareSettings settings) {
