@@ -84,6 +84,7 @@ void TKermitProtocol::SendPacket(std::uint8_t type, std::uint8_t seq, std::span<
 
 void TKermitProtocol::SendAndWait(std::uint8_t type, std::span<const std::uint8_t> data, KState wait) {
     SendPacket(type, seq_, data);
+    sentSeq_ = seq_;
     CommTimerStart(packetTimer_, responseTimeout_);
     state_ = wait;
 }
@@ -332,11 +333,40 @@ void TKermitProtocol::Cancel() {
         SendAck(expected_, stop);
         AnswerTheSendersEnd();
     } else if (state_ <= KState::TxWaitBreak && negotiated_) {
-        const std::uint8_t discard[]{'D'};
-        SendPacket('Z', Next(seq_), discard);
+        // A sender that stops tells the receiver to discard the file (Z "D") and ends the batch (B), so that the
+        // receiver need not wait for a next file. What waits to go out is of no use any more.
+        port_.FlushOutput();
+        std::uint8_t seq = sentSeq_;
+        bool heard = true;
+        if (fileAnnounced_) {
+            // A Z that is on its way is sent again with the request to discard, under its own number.
+            seq = state_ == KState::TxWaitEof ? seq_ : Next(sentSeq_);
+            const std::uint8_t discard[]{'D'};
+            heard = SendWhileStopping('Z', seq, discard);
+        }
+        const bool breakInHand = state_ == KState::TxSendBreak || state_ == KState::TxWaitBreak;
+        if (heard) SendWhileStopping('B', breakInHand ? seq_ : Next(seq), {});
     }
     port_.WaitOutputEmpty(182);
     CommStatus() = Status::TransferCancelled;
+}
+
+bool TKermitProtocol::SendWhileStopping(std::uint8_t type, std::uint8_t seq, std::span<const std::uint8_t> data) {
+    TCommTimer deadline;
+    CommTimerStart(deadline, kStopAnswerTicks);
+    SendPacket(type, seq, data);
+    while (!CommTimerExpired(deadline)) {
+        const PacketRead read = ReadPacket();
+        if (read != PacketRead::Complete) {
+            if (!ServicePorts()) WaitForPorts(kStopAnswerPoll);
+            continue;
+        }
+        if (received_.type == 'E') return false;
+        if ((received_.type == 'Y' && received_.seq == seq) || (received_.type == 'N' && received_.seq == Next(seq)))
+            return true;
+        if (received_.type == 'N' && received_.seq == seq) SendPacket(type, seq, data);
+    }
+    return true;
 }
 
 // A sender that heeds a receiver's request to stop tells it to discard the file (Z "D") and ends the batch (B).
@@ -425,6 +455,7 @@ StepResult TKermitProtocol::TransmitStep() {
                 break;
             }
             ResetCounters();
+            fileAnnounced_ = false;
             fileData_.clear();
             fileDataIndex_ = 0;
             fileEnded_ = false;
@@ -450,7 +481,10 @@ StepResult TKermitProtocol::TransmitStep() {
             state_ = KState::TxSendFile;
             break;
         }
-        case KState::TxSendFile: SendAndWait('F', encoded_, KState::TxWaitFile); break;
+        case KState::TxSendFile:
+            SendAndWait('F', encoded_, KState::TxWaitFile);
+            fileAnnounced_ = true;
+            break;
         case KState::TxWaitFile: await(KState::TxSendFile, [&] { state_ = KState::TxEncode; }); break;
         case KState::TxEncode:
             seq_ = Next(seq_);
@@ -461,8 +495,18 @@ StepResult TKermitProtocol::TransmitStep() {
             }
             break;
         case KState::TxSendData:
-            waitingForRoom_ = port_.OutBufFree() <= encoded_.size() + 20;
-            if (waitingForRoom_) break;
+            if (port_.OutBufFree() <= encoded_.size() + 20) {
+                // A line that takes nothing more, however long we wait, ends the transfer.
+                if (!waitingForRoom_) {
+                    waitingForRoom_ = true;
+                    CommTimerStart(packetTimer_, transmitTimeout_);
+                } else if (CommTimerExpired(packetTimer_)) {
+                    waitingForRoom_ = false;
+                    Fail(Status::BufferFull);
+                }
+                break;
+            }
+            waitingForRoom_ = false;
             SendAndWait('D', encoded_, KState::TxWaitData);
             break;
         case KState::TxWaitData:
@@ -488,6 +532,7 @@ StepResult TKermitProtocol::TransmitStep() {
         case KState::TxWaitEof:
             await(KState::TxSendEof, [&] {
                 FinishReading();
+                fileAnnounced_ = false;
                 state_ = KState::TxNextFile;
                 if (stopAsked_ == 'X') {
                     CommStatus() = Status::FileSkipped;

@@ -89,6 +89,9 @@ private:
     bool OpenReceivedFile(const Packet& packet);
     // After a request to stop inside a file: answers the sender's Z and B packets.
     void AnswerTheSendersEnd();
+    // Sends a packet of a sender that stops, and hears its answer for a short while; false when the receiver
+    // ended the transfer itself with an error packet.
+    bool SendWhileStopping(std::uint8_t type, std::uint8_t seq, std::span<const std::uint8_t> data);
     // Counts a retry of the packet in hand; true when the limit is passed.
     bool CountRetry();
     void Fail(std::uint16_t code);
@@ -106,6 +109,9 @@ private:
     KState state_ = KState::TxSendInit;
     TCommTimer packetTimer_;
     std::uint8_t seq_ = 0;
+    // The sequence number of the last packet that we sent, and whether the receiver has heard of the file in hand.
+    std::uint8_t sentSeq_ = 0;
+    bool fileAnnounced_ = false;
     std::uint8_t expected_ = 0;
     Packet received_;
     // The reader's progress through one packet.

@@ -140,7 +140,18 @@ bool TZmodemProtocol::FileCrc(std::uint32_t length, std::uint32_t& crc) {
 }
 
 void TZmodemProtocol::Reposition() {
-    filePos_ = std::min<std::int64_t>(rxPos_, fileSize_);
+    // A receiver that keeps asking for data from where it asked before, or from further back, gets nowhere; like
+    // other errors on data, that ends the transfer once it passes the limit.
+    const std::int64_t at = std::min<std::int64_t>(rxPos_, fileSize_);
+    repositionsInPlace_ = at > lastRepositionAt_ ? 0 : repositionsInPlace_ + 1;
+    lastRepositionAt_ = at;
+    if (repositionsInPlace_ > kDataErrorLimit) {
+        ++totalErrors_;
+        Cancel();
+        FailTo(Status::TooManyDataErrors, ZState::TxAbort);
+        return;
+    }
+    filePos_ = at;
     bytesTransferred_ = filePos_;
     bytesRemaining_ = fileSize_ - filePos_;
     ++totalErrors_;
@@ -264,7 +275,8 @@ StepResult TZmodemProtocol::TransmitStep() {
                         Event(TransferEvent::SkippedByRemote);
                         zState_ = ZState::TxNextFile;
                     } else if (rxType_ == Header::RPos) {
-                        filePos_ = std::min<std::int64_t>(rxPos_, fileSize_);
+                        filePos_ = lastRepositionAt_ = std::min<std::int64_t>(rxPos_, fileSize_);
+                        repositionsInPlace_ = 0;
                         bytesTransferred_ = resumeOffset_ = filePos_;
                         bytesRemaining_ = fileSize_ - filePos_;
                         zState_ = ZState::TxSendData;

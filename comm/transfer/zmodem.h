@@ -97,6 +97,10 @@ private:
     bool longBlocks_ = false;
     bool slowdown_ = false;
     std::uint16_t goodSubpackets_ = 0;
+    // Sending: where the receiver last asked the data to start, and how often in a row since then it asked for no
+    // later place.
+    std::int64_t lastRepositionAt_ = 0;
+    std::uint16_t repositionsInPlace_ = 0;
     std::uint16_t fullBlockSize_ = 1024;
     ZState zState_ = ZState::TxStart;
     TCommTimer headerTimer_;

@@ -16,6 +16,9 @@ using namespace comm;
 
 namespace {
 
+// The option of a port's flow control that holds its output while CTS is off.
+constexpr std::uint16_t kCtsFlow = 8;
+
 constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 
 // A Kermit packet with the block check of `chkt`, ended by a carriage return.
@@ -181,6 +184,66 @@ TEST_P(KermitStopTest, AReceiverThatAsksToStopIsToldToDiscardTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, KermitStopTest, testing::ValuesIn(kStopCases), CaseName);
+
+struct UserStopCase {
+    const char* name;
+    std::vector<std::string> answersToTheEnd;
+};
+
+const UserStopCase kUserStopCases[]{
+    {"Answered", {Packet('Y', 3, ""), Packet('Y', 4, "")}},
+    // A receiver that has gone quiet is not waited for long.
+    {"Unanswered", {}},
+};
+
+class KermitUserStopTest : public KermitTest, public testing::WithParamInterface<UserStopCase> {};
+
+TEST_P(KermitUserStopTest, AnUploadThatTheUserStopsTellsTheReceiverToDiscardTheFileAndEndsTheBatch) {
+    // The user stops while packet 2 waits for its answer. A Z "D" alone would leave the receiver waiting for a
+    // next file until its own retries run out.
+    const UserStopCase& c = GetParam();
+    drive_.Write("k.txt", "hello");
+    std::vector<std::string> answers{Packet('Y', 0, TheirInit("#Y1~")), Packet('Y', 1, ""), ""};
+    answers.insert(answers.end(), c.answersToTheEnd.begin(), c.answersToTheEnd.end());
+    TKermitProtocol& kermit = Open(answers, {});
+    kermit.AddFileToSend("C:\\k.txt");
+    port_->SetAbortFunc([&] { return Sent().size() == 3; });
+    const host::Duration before = clock_.Monotonic();
+    kermit.Transmit();
+    EXPECT_EQ(CommStatus(), Status::TransferCancelled);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{Packet('S', 0, OwnInit()), Packet('F', 1, "k.txt"),
+                                                Packet('D', 2, "hello"), Packet('Z', 3, "D"), Packet('B', 4, "")}));
+    EXPECT_LE(clock_.Monotonic() - before, 5 * host::kSecond);
+    EXPECT_EQ(log_.events.back(), std::make_pair(std::string("k.txt"), TransferEvent::SendFailed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, KermitUserStopTest, testing::ValuesIn(kUserStopCases), CaseName);
+
+TEST_F(KermitTest, ALineThatTakesNoMoreOutputEndsTheUploadAfterTheTransmitTimeOut) {
+    // The line takes our Send-Init and file header, and then holds us with CTS: the data packet and its resend fill
+    // the port's output buffer, and there is never room for the next resend.
+    std::string data(300, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('A' + i % 26);
+    drive_.Write("k.txt", data);
+    line_.takes = Packet('S', 0, OwnInit()).size() + Packet('F', 1, "k.txt").size();
+    line_.pieces = {Packet('Y', 0, TheirInit("#Y1~")), Packet('Y', 1, "")};
+    host::TheSerialDevices().Adopt(0, std::make_unique<test::ReplyingLine>(line_));
+    port_ = TUartPort::Open(0, 19200, 0, 8, 1, 8192, 256, PortFlag::Default);
+    ASSERT_TRUE(port_);
+    port_->EnableHWFlow(0, 0, kCtsFlow);
+    TKermitProtocol kermit(*port_);
+    kermit.AddFileToSend("C:\\k.txt");
+    // Without a time-out for the room the upload would wait for ever; a stop after five minutes tells that apart.
+    const host::Duration before = clock_.Monotonic();
+    port_->SetAbortFunc([&] { return clock_.Monotonic() - before > 300 * host::kSecond; });
+    kermit.Transmit();
+    EXPECT_EQ(CommStatus(), Status::BufferFull);
+    // The answer to the data packet and to its first resend is waited for (10 s each), and then the room for the
+    // next resend (60 s).
+    const host::Duration waited = clock_.Monotonic() - before;
+    EXPECT_GE(waited, 80 * host::kSecond);
+    EXPECT_LE(waited, 85 * host::kSecond);
+}
 
 TEST_F(KermitTest, AReceiverThatStopsAFileAnswersTheSendersEndAndKeepsNothing) {
     // The user stops while packet 3 is on its way: our answer to it asks for the end of the batch, and the

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -301,6 +302,25 @@ TEST_F(LrzszPeerTest, YmodemReceivesTheWholeBatchWhenOurAnswerToTheEndOfAFileIsL
 }  // namespace
 
 namespace {
+
+TEST_F(LrzszPeerTest, AKermitUploadThatTheUserStopsEndsTheReceiverAtOnceAndLeavesNoFile) {
+    // Told only to discard the file, gkermit would wait out its time-outs for a next file.
+    test::TempDrive drive;
+    drive.Write("payload.bin", Payload(1000000));
+    auto peer = Peer("mkdir in && cd in && gkermit -i -P -q -r; echo $? >../ended");
+    Go(*peer);
+    TKermitProtocol kermit(*port_);
+    port_->SetAbortFunc([&] { return kermit.GetBytesDone() >= 100000; });
+    kermit.AddFileToSend("C:\\payload.bin");
+    kermit.Transmit();
+    EXPECT_EQ(CommStatus(), Status::TransferCancelled);
+    const std::string ended = peer->Directory() + "/ended";
+    const auto stopped = std::chrono::steady_clock::now();
+    while (access(ended.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() - stopped < std::chrono::seconds(5))
+        usleep(20000);
+    EXPECT_EQ(access(ended.c_str(), F_OK), 0) << "gkermit still waits";
+    EXPECT_EQ(access((peer->Directory() + "/in/payload.bin").c_str(), F_OK), -1);
+}
 
 TEST_F(LrzszPeerTest, ZmodemResumesACancelledDownloadAndLeavesAnUnrelatedFileAlone) {
     test::TempDrive drive;

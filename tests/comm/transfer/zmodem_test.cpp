@@ -203,6 +203,49 @@ TEST_F(ZmodemTest, TheFileCheckThatAReceiverAsksForCoversWhatItAskedOrIsNeverSen
     }
 }
 
+struct RepositionCase {
+    const char* name;
+    std::uint32_t step;  // how much further each request asks to start than the one before
+    std::uint16_t status;
+};
+
+TEST_F(ZmodemTest, AReceiverThatAsksForTheSamePlaceAgainAndAgainEndsTheUpload) {
+    // Each data header is answered at once with a request to start again. One that always asks for the same place
+    // would keep the upload going for ever; one whose place moves on is making progress, however often it asks.
+    const std::string payload(2000, 'u');
+    const std::string dataHeader = std::string(
+                                       "*\x18"
+                                       "A") +
+                                   static_cast<char>(Header::Data);
+    const std::string eofHeader = std::string(
+                                      "*\x18"
+                                      "A") +
+                                  static_cast<char>(Header::Eof);
+    for (const RepositionCase& c :
+         {RepositionCase{"same place", 0, Status::TooManyDataErrors}, RepositionCase{"moving on", 64, Status::Ok}}) {
+        SCOPED_TRACE(c.name);
+        drive_.Write("out.bin", payload);
+        line_ = {};
+        peer_ = {};
+        peer_.steps = {{HexStart(Header::RQInit), HexLine(Header::RInit, Zmodem::CanFullDuplex << 24)},
+                       {"\x18k", HexLine(Header::RPos, 0)}};
+        for (std::uint32_t i = 1; i <= 25; ++i) peer_.steps.push_back({dataHeader, HexLine(Header::RPos, i * c.step)});
+        peer_.steps.push_back({eofHeader, HexLine(Header::RInit, Zmodem::CanFullDuplex << 24)});
+        peer_.steps.push_back({HexStart(Header::Fin), HexLine(Header::Fin)});
+        TZmodemProtocol& zmodem = Open();
+        zmodem.AddFileToSend("C:\\out.bin");
+        zmodem.Transmit();
+        EXPECT_EQ(CommStatus(), c.status);
+        if (c.status != Status::Ok) {
+            // The first data header, and one for each of the twenty requests that the limit allows.
+            EXPECT_EQ(Count(line_.written, dataHeader), 21u);
+            EXPECT_NE(line_.written.find(kCancel), std::string::npos);
+        }
+        zmodem_.reset();
+        port_.reset();
+    }
+}
+
 TEST_F(ZmodemTest, FileInformationLongerThanABlockEndsTheTransferAfterTheRetryLimit) {
     const CuedPeer::Step overLong{kOurInvite, Bin(Header::File) + Subpacket(std::string(1100, 'a'), Zmodem::CrcW)};
     std::vector<CuedPeer::Step> steps(12, overLong);

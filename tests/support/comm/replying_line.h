@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,6 +25,8 @@ public:
         std::optional<std::uint8_t> releaseOn;
         // When set, a peer played by a function: it is given what is written and gives its answer.
         std::function<std::string(std::string_view)> answer;
+        // When set, the line takes this many bytes in all, and nothing after them, as one that flow control holds.
+        std::optional<std::size_t> takes;
     };
     explicit ReplyingLine(State& state) : state_(state) {}
 
@@ -36,6 +39,7 @@ public:
         return n;
     }
     std::size_t Write(std::span<const std::uint8_t> bytes) override {
+        if (state_.takes) bytes = bytes.first(std::min(bytes.size(), *state_.takes - state_.written.size()));
         if (state_.answer) {
             const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
             state_.written += text;
@@ -54,7 +58,10 @@ public:
     void SetFormat(const host::LineFormat& format) override { state_.format = format; }
     host::LineFormat Format() const override { return state_.format; }
     void SetModemControl(bool, bool) override {}
-    host::ModemSignals Signals() override { return {.cts = true, .dsr = true}; }
+    // A line that took all it takes holds the sender with CTS.
+    host::ModemSignals Signals() override {
+        return {.cts = !state_.takes || state_.written.size() < *state_.takes, .dsr = true};
+    }
     void SendBreak() override {}
     void DiscardInput() override { state_.incoming.clear(); }
     bool HungUp() const override { return false; }

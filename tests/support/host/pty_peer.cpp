@@ -1,5 +1,7 @@
 #include "tests/support/host/pty_peer.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -14,6 +16,34 @@
 #include <thread>
 
 namespace test {
+
+void PtyPeer::StartWatcher() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    const pid_t group = pid_;
+    watcher_ = fork();
+    if (watcher_ == 0) {
+        // In a group of its own, so that whatever ends the test's group leaves it to do its work; it holds nothing
+        // of the test but the pipe's reading end.
+        setpgid(0, 0);
+        signal(SIGINT, SIG_IGN);
+        signal(SIGTERM, SIG_IGN);
+        for (int fd = 0; fd < 4096; ++fd) {
+            if (fd != ends[0]) close(fd);
+        }
+        char byte = 0;
+        while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        kill(-group, SIGKILL);
+        _exit(0);
+    }
+    close(ends[0]);
+    if (watcher_ < 0) {
+        close(ends[1]);
+        return;
+    }
+    watcherPipe_ = ends[1];
+}
 
 PtyPeer::PtyPeer(std::string_view script) {
     std::string pattern = (std::filesystem::temp_directory_path() / "korvalith-pty-XXXXXX").string();
@@ -36,6 +66,7 @@ PtyPeer::PtyPeer(std::string_view script) {
         _exit(127);
     }
     setpgid(pid_, pid_);
+    StartWatcher();
     // socat makes the link once the pseudo-terminal is ready; until then there is nothing to open.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -58,6 +89,9 @@ void PtyPeer::End() {
     waitpid(pid_, nullptr, 0);
     kill(-pid_, SIGKILL);
     pid_ = -1;
+    if (watcherPipe_ >= 0) close(watcherPipe_);
+    if (watcher_ > 0) waitpid(watcher_, nullptr, 0);
+    watcherPipe_ = watcher_ = -1;
 }
 
 PtyPeer::~PtyPeer() {

@@ -22,9 +22,15 @@ public:
     void End();
 
 private:
+    void StartWatcher();
+
     std::string directory_;
     std::string device_;
     int pid_ = -1;
+    // A watcher that ends the peer's process group when this process goes without ending it (a crash, or a test
+    // killed on its time-out), and the pipe whose closing tells it so.
+    int watcher_ = -1;
+    int watcherPipe_ = -1;
 };
 
 }  // namespace test
