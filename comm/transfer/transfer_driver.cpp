@@ -85,6 +85,7 @@ std::optional<std::string> TransferResultText(std::uint16_t status) {
         case Status::TimedOut:
         case Status::NoResponse: reason = Text::TransferNoAnswer; break;
         case Status::ReceiverCancelled: reason = Text::TransferRemoteCancelled; break;
+        case Status::BufferFull: reason = Text::TransferLineStuck; break;
         case Status::FileExists: reason = Text::TransferFileExists; break;
         case Status::FileTooLarge: reason = Text::TransferFileTooLarge; break;
         case Status::UnsafeName: reason = Text::TransferUnsafeName; break;

@@ -51,6 +51,7 @@ TEST(TransferStatusTest, OnlyAFailureThatTheUserDidNotAskForIsReported) {
     EXPECT_FALSE(TransferResultText(Status::TransferCancelled));
     EXPECT_NE(TransferResultText(Status::FileExists)->find("exists"), std::string::npos);
     EXPECT_NE(TransferResultText(101)->find("error 101"), std::string::npos);
+    EXPECT_NE(TransferResultText(Status::BufferFull)->find("flow control"), std::string::npos);
 }
 
 // A user who picks a protocol and a name, and stops the transfer once the status has been shown `cancelAfter` times.
