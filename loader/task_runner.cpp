@@ -85,7 +85,8 @@ Outcome TaskRunner::Perform(const Job& job) {
         outcome.exitCode = RunStep(step);
         if (outcome.exitCode == 0) continue;
         outcome.failedProgram = step.arguments.front().text;
-        if (relay_.Screen().GlyphsPrinted() != printedBefore) outcome.lastLine = relay_.Screen().LastLine();
+        if (relay_.Screen().GlyphsPrinted() != printedBefore)
+            outcome.lastLine = relay_.Screen().LastLine(printedBefore);
         break;
     }
     if (!job.scratchDirectory.empty()) RemoveTree(job.scratchDirectory);

@@ -13,6 +13,7 @@ namespace {
 constexpr int kTabWidth = 8;
 constexpr int kCoveredRows = 2;  // By the command line and the status line.
 constexpr std::array kAlternateScreenModes{47, 1047, 1049};
+constexpr int kMessageLines = 4;  // At most, of a message that a program broke into indented lines.
 
 enum ErasePart : int { kToEnd = 0, kToCursor = 1, kWhole = 2 };
 
@@ -42,8 +43,9 @@ void ScreenModel::Resize(host::ScreenSize size) {
     if (shift < 0) lines_.erase(lines_.begin(), lines_.begin() - shift);
     lines_.resize(static_cast<std::size_t>(size.height));
     for (Line& line : lines_) line.resize(static_cast<std::size_t>(size.width));
-    // Another width breaks the lines elsewhere: what was wrapped is no longer known.
+    // Another width breaks the lines elsewhere: what was wrapped, and when, is no longer known.
     wrapped_.assign(static_cast<std::size_t>(size.height), false);
+    written_.assign(static_cast<std::size_t>(size.height), 0);
 
     size_ = size;
     SetScrollRegion(0, size.height - 1);
@@ -62,22 +64,32 @@ host::ScreenImage ScreenModel::Snapshot() {
     return image;
 }
 
-std::string ScreenModel::LastLine() const {
+std::string ScreenModel::LastLine(std::uint64_t since) const {
     const auto rowText = [this](int y) {
         std::string text;
         for (const host::Cell cell : lines_[static_cast<std::size_t>(y)]) text += cell.ch;
         return text;
     };
-    for (int y = cursor_.y; y >= 0; --y) {
-        std::string text = rowText(y);
-        if (text.find_first_not_of(' ') == std::string::npos) continue;
+    int y = cursor_.y;
+    while (y >= 0 && rowText(y).find_first_not_of(' ') == std::string::npos) --y;
+    std::string last;
+    std::string message;
+    for (int lines = 0; y >= 0 && lines < kMessageLines; ++lines) {
+        if (lines > 0 && written_[static_cast<std::size_t>(y)] <= since) break;
         // A line longer than the screen is wide goes on on the rows below its start.
-        for (int above = y; above > 0 && wrapped_[static_cast<std::size_t>(above)]; --above)
-            text.insert(0, rowText(above - 1));
+        int start = y;
+        while (start > 0 && wrapped_[static_cast<std::size_t>(start)]) --start;
+        std::string text;
+        for (int row = start; row <= y; ++row) text += rowText(row);
         const std::size_t first = text.find_first_not_of(' ');
-        return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+        if (first == std::string::npos) break;
+        text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+        if (lines == 0) last = text;
+        message = message.empty() ? text : text + ' ' + message;
+        if (first == 0) return message;
+        y = start - 1;
     }
-    return {};
+    return last;  // A message of indented lines alone, whose first is not known.
 }
 
 void ScreenModel::OnCharacter(char32_t character) {
@@ -183,7 +195,7 @@ void ScreenModel::Put(char glyph) {
         wrapped_[static_cast<std::size_t>(cursor_.y)] = false;
     }
     LineAt(cursor_.y)[static_cast<std::size_t>(cursor_.x++)] = {glyph, pen_.Attribute()};
-    ++glyphsPrinted_;
+    written_[static_cast<std::size_t>(cursor_.y)] = ++glyphsPrinted_;
 }
 
 void ScreenModel::LineFeed() {
@@ -202,6 +214,7 @@ void ScreenModel::ScrollUp(int top, int count) {
     count = std::min(count, end - top);
     std::rotate(lines_.begin() + top, lines_.begin() + top + count, lines_.begin() + end);
     std::rotate(wrapped_.begin() + top, wrapped_.begin() + top + count, wrapped_.begin() + end);
+    std::rotate(written_.begin() + top, written_.begin() + top + count, written_.begin() + end);
     wrapped_[static_cast<std::size_t>(top)] = false;  // the start of its line has gone
     for (int y = end - count; y < end; ++y) EraseCells(y, 0, size_.width);
 }
@@ -212,6 +225,7 @@ void ScreenModel::ScrollDown(int top, int count) {
     count = std::min(count, end - top);
     std::rotate(lines_.begin() + top, lines_.begin() + end - count, lines_.begin() + end);
     std::rotate(wrapped_.begin() + top, wrapped_.begin() + end - count, wrapped_.begin() + end);
+    std::rotate(written_.begin() + top, written_.begin() + end - count, written_.begin() + end);
     if (top + count < end) wrapped_[static_cast<std::size_t>(top + count)] = false;
     for (int y = top; y < top + count; ++y) EraseCells(y, 0, size_.width);
 }

@@ -29,8 +29,10 @@ public:
     bool AtStartOfLine() const { return cursor_.x == 0; }
     std::uint64_t GlyphsPrinted() const { return glyphsPrinted_; }
     // The nearest line at or above the cursor that is not blank, with the rows that it was wrapped onto, in cp866 and
-    // without the blanks around it.
-    std::string LastLine() const;
+    // without the blanks around it. A line that begins with blanks goes on the one above it, as programs indent the
+    // rest of a message that they break: those lines are joined up to the message's first, when all of them were
+    // printed after glyph number `since`.
+    std::string LastLine(std::uint64_t since) const;
 
 private:
     using Line = std::vector<host::Cell>;
@@ -62,8 +64,9 @@ private:
     Pen pen_;
     host::ScreenSize size_;
     std::vector<Line> lines_;
-    std::vector<bool> wrapped_;  // by row: its line began on the row above and went on here
-    host::Cursor cursor_;        // One past the last column after a character was put there.
+    std::vector<bool> wrapped_;           // by row: its line began on the row above and went on here
+    std::vector<std::uint64_t> written_;  // by row: the number of the last glyph put there, 0 when not known
+    host::Cursor cursor_;                 // One past the last column after a character was put there.
     host::Cursor savedCursor_;
     int regionTop_ = 0;
     int regionBottom_ = 0;

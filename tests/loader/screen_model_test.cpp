@@ -64,7 +64,7 @@ TEST(ScreenModel, KeepsTheLatestOutputOverAResize) {
     EXPECT_EQ(Shown(model), "two|thre|||");
     model.Resize({6, 5});
     EXPECT_EQ(Shown(model), "|two|thre|||");
-    EXPECT_EQ(model.LastLine(), "thre");
+    EXPECT_EQ(model.LastLine(0), "thre");
 }
 
 TEST(ScreenModel, TheLastLineTakesTheRowsThatItWasWrappedOnto) {
@@ -81,7 +81,28 @@ TEST(ScreenModel, TheLastLineTakesTheRowsThatItWasWrappedOnto) {
     for (const auto& [output, lastLine] : cases) {
         ScreenModel model(kSize);
         model.Feed(output);
-        EXPECT_EQ(model.LastLine(), lastLine) << output;
+        EXPECT_EQ(model.LastLine(0), lastLine) << output;
+    }
+}
+
+TEST(ScreenModel, AMessageBrokenIntoIndentedLinesIsTakenWhole) {
+    const struct {
+        std::string_view before;  // Printed before the step.
+        std::string_view output;
+        std::string_view lastLine;
+    } cases[] = {
+        {"", "x\r\nab: no\r\n  more\r\n", "ab: no more"},
+        {"", "ab: 0123456789\r\n  more\r\n", "ab: 0123456789 more"},
+        {"", "\r\n  one\r\n  two\r\n", "two"},       // no first line to join them to
+        {"", "h\r\n a\r\n b\r\n c\r\n d\r\n", "d"},  // more lines than a message is given
+        {"C:\\>run\r\n", "  late\r\n", "late"},      // the line above is not the step's
+    };
+    for (const auto& [before, output, lastLine] : cases) {
+        ScreenModel model(kSize);
+        model.Feed(before);
+        const std::uint64_t since = model.GlyphsPrinted();
+        model.Feed(output);
+        EXPECT_EQ(model.LastLine(since), lastLine) << output;
     }
 }
 

@@ -112,7 +112,7 @@ TEST_F(TaskRunnerTest, NeitherAnInterruptNorASuspensionStrandsTheLoader) {
 TEST_F(TaskRunnerTest, ABackgroundJobOutlivesItsCommandAndStillPrints) {
     Run(Script{"mkfifo gate; (read line < gate; printf late) &"});
     Run(Script{"echo > gate"});
-    while (TheRelay().Screen().LastLine() != "late") {
+    while (TheRelay().Screen().LastLine(0) != "late") {
         pollfd output{TheRelay().BackgroundOutput(), POLLIN, 0};
         ASSERT_EQ(poll(&output, 1, 60'000), 1);
         TheRelay().AbsorbBackgroundOutput();
