@@ -66,5 +66,13 @@ TEST(FileOperations, SplitAndJoinFromTheFileMenuGiveTheFileBack) {
     qv.WaitUntil("the joined file", [&] { return qv.sandbox.Read("work/big.txt") == contents; });
 }
 
+TEST(FileOperations, TheLimitsOfFindFilesOpenWithAnAltKey) {
+    TmuxSession qv;
+    qv.sandbox.Write("notes.txt", "hello\n");
+    qv.Start().WaitFor("notes").Press("Alt+F7").WaitFor("File masks");
+    qv.Press("Alt+L").WaitFor("Limits of the search").Press("Esc").WaitForGone("Limits of the search");
+    qv.Press("Alt+H").WaitFor("[X] Within the limits");
+}
+
 }  // namespace
 }  // namespace test
