@@ -34,7 +34,7 @@ public:
 private:
     class Lookup;
 
-    std::optional<int> Judge(TFileRec& rec, const Lookup* others);
+    std::optional<int> Judge(TFileRec& rec, Lookup* others);
     void MarkDifferent(TFileRec& rec);
     bool SameDirectories(const TFileRec& first, const TFileRec& second);
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <set>
 
+#include "core/text/letter_case.h"
 #include "panels/drives/directory_scan.h"
 #include "panels/selection/compare_dialog.h"
 #include "tests/support/host/outside_program.h"
@@ -72,6 +74,63 @@ TEST_F(DirCompareTest, ANameThatAListHoldsTwiceFindsTheEqualOne) {
     EXPECT_TRUE(SelectedNamesOf(one).empty());
     EXPECT_FALSE(found.At(1)->selected);
     EXPECT_TRUE(found.At(0)->selected);
+}
+
+// Lists in any order, against each other in any other: each name is looked up from where the last one was found.
+TEST(DirCompareOrderTest, TheOrderOfEitherListChangesNothing) {
+    enum class Order { ByName, Reversed, Shuffled };
+    struct Row {
+        Order left;
+        Order right;
+        bool fat;  // the right side in upper case, with 8.3 names
+    };
+    const Row rows[] = {{Order::ByName, Order::ByName, false},   {Order::ByName, Order::Reversed, false},
+                        {Order::Reversed, Order::ByName, false}, {Order::Shuffled, Order::ByName, false},
+                        {Order::ByName, Order::Shuffled, false}, {Order::Reversed, Order::Shuffled, true},
+                        {Order::Shuffled, Order::Reversed, true}};
+    constexpr int kNames = 399;  // so that the last name is on both sides, and a walk from the end finds it first
+    const auto name = [](int number, bool upper) {
+        const char* extensions[] = {"txt", "c", "h"};
+        std::string text = "f" + std::to_string(1000 + number) + "." + extensions[number % 3];
+        return upper ? core::UpStrCopy(text) : text;
+    };
+    const auto list = [&](Order order, bool upper, auto holds, auto size) {
+        std::vector<int> numbers;
+        for (int number = 0; number < kNames; ++number) {
+            if (holds(number)) numbers.push_back(number);
+        }
+        if (order == Order::Reversed) std::ranges::reverse(numbers);
+        if (order == Order::Shuffled) std::ranges::shuffle(numbers, std::mt19937(17));
+        TFileRecList files;
+        for (const int number : numbers) {
+            const std::string shortName = upper ? name(number, true) : std::string();
+            files.Append(NewFileRecFromSearch(name(number, upper), shortName, size(number), 0, {}, SharePath("C:\\")));
+        }
+        return files;
+    };
+    const auto sorted = [](Names names) {
+        std::ranges::sort(names);
+        return names;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.left) * 10 + static_cast<int>(row.right));
+        TFileRecList left = list(
+            row.left, false, [](int n) { return n % 7 != 0; }, [](int n) { return n; });
+        TFileRecList right = list(
+            row.right, row.fat, [](int n) { return n % 5 != 0; }, [](int n) { return n + (n % 11 == 0); });
+        EXPECT_FALSE(DirCompare({}).CompareLists(left, right));
+        Names leftDiffers;
+        Names rightDiffers;
+        for (int number = 0; number < kNames; ++number) {
+            const bool inLeft = number % 7 != 0;
+            const bool inRight = number % 5 != 0;
+            const bool equal = inLeft && inRight && number % 11 != 0;
+            if (inLeft && !equal) leftDiffers.push_back(name(number, false));
+            if (inRight && !equal) rightDiffers.push_back(name(number, row.fat));
+        }
+        EXPECT_EQ(sorted(test::PanelsTest::SelectedNamesOf(left)), sorted(leftDiffers));
+        EXPECT_EQ(sorted(test::PanelsTest::SelectedNamesOf(right)), sorted(rightDiffers));
+    }
 }
 
 // What `diff -rq` finds different, by the first name below one side.
