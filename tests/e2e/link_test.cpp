@@ -30,48 +30,63 @@ void OpenLink(TmuxSession& qv) {
     qv.Start().WaitFor("F10 Quit").Press("F9").Type("tnl").WaitFor("Waiting for the other computer");
 }
 
-// Both copies run the link; each has said so and shows its panels again. The first waits alone meanwhile.
-void LinkBoth(TmuxSession& one, TmuxSession& two, PtyPeer& relay, const std::function<void()>& whileAlone = {}) {
-    OpenLink(one);
-    if (whileAlone) whileAlone();
-    const std::string other = relay.Directory() + "/other";
-    one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
-    MapPort(two, other);
-    OpenLink(two);
-    for (TmuxSession* qv : {&one, &two}) qv->WaitFor("link to the other computer is established").Press("Enter");
-}
+// Two copies of the program joined by the relay, the first with its port mapped.
+class LinkInTmux : public testing::Test {
+protected:
+    explicit LinkInTmux(host::ScreenSize size = {80, 25}) : one(size), two(size) {}
 
-TEST(LinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
-    PtyPeer relay(kRelay);
-    ASSERT_FALSE(relay.Device().empty());
-    TmuxSession one({100, 30}), two({100, 30});
-    MapPort(one, relay.Device());
+    void SetUp() override {
+        ASSERT_FALSE(relay.Device().empty());
+        MapPort(one, relay.Device());
+    }
+
+    // Both copies run the link; each has said so and shows its panels again. The first waits alone meanwhile.
+    void Link(const std::function<void()>& whileAlone = {}) {
+        OpenLink(one);
+        if (whileAlone) whileAlone();
+        const std::string other = relay.Directory() + "/other";
+        one.WaitUntil("the second line", [&] { return std::filesystem::exists(other); });
+        MapPort(two, other);
+        OpenLink(two);
+        for (TmuxSession* qv : {&one, &two}) qv->WaitFor("link to the other computer is established").Press("Enter");
+    }
+
+    // The first copy's `panel` key (Alt+F1 or Alt+F2) shows the other computer's C:, and `shown` once it is there.
+    TmuxSession& ShowTheOtherC(std::string_view panel, std::string_view shown) {
+        return one.Press(panel).WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor(shown);
+    }
+
+    PtyPeer relay{kRelay};
+    TmuxSession one, two;
+};
+
+class WideLinkInTmux : public LinkInTmux {
+protected:
+    WideLinkInTmux() : LinkInTmux({100, 30}) {}
+};
+
+TEST_F(WideLinkInTmux, TwoCopiesBrowseAndCopyATreeWithDotFiles) {
     one.sandbox.Write("tree/.hidden/.x", "dot");
     one.sandbox.Write("tree/data.bin", Payload());
     two.sandbox.Write("there.txt", "remote");
-    LinkBoth(one, two, relay);
+    Link();
 
-    one.Press("Alt+F1").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("LINK:C:\\").WaitFor("there");
+    ShowTheOtherC("Alt+F1", "LINK:C:\\").WaitFor("there");
     one.Press("F5").WaitFor("Copy directory tree to").WaitFor("LINK:C:\\").Press("Enter");
     two.WaitUntil("the copied tree", [&] { return two.sandbox.Read("tree/data.bin") == Payload(); });
     EXPECT_EQ(two.sandbox.Read("tree/.hidden/.x"), "dot");
     one.WaitFor("tree");
 }
 
-TEST(LinkInTmux, MakingDirectoriesCopyingBackAndHelpWorkOnALinkPanel) {
-    PtyPeer relay(kRelay);
-    ASSERT_FALSE(relay.Device().empty());
-    TmuxSession one({100, 30}), two({100, 30});
-    MapPort(one, relay.Device());
+TEST_F(WideLinkInTmux, MakingDirectoriesCopyingBackAndHelpWorkOnALinkPanel) {
     two.sandbox.Write("there.txt", "remote");
     two.sandbox.Write(".secret", "");
     // The box that waits for the other side has the link's help, though the panels keep the focus.
-    LinkBoth(one, two, relay,
-             [&] { one.Press("F1").WaitFor("The file link").Press("Esc").WaitForGone("The file link"); });
+    Link([&] { one.Press("F1").WaitFor("The file link").Press("Esc").WaitForGone("The file link"); });
 
     // The right panel is the active one. Hidden entries follow this computer's setting, and what was made shows at
     // once.
-    one.Press("Alt+F2").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("LINK:C:\\").WaitFor("there");
+    ShowTheOtherC("Alt+F2", "LINK:C:\\").WaitFor("there");
     EXPECT_FALSE(one.Shows(".secret"));
     one.Press("F7").WaitFor("Make a directory on the other computer").Type("fresh;\"semi;colon\";deep\\inner");
     one.Press("Enter").WaitForGone("Make a directory").WaitFor("semi;colon").WaitFor("deep");
@@ -85,18 +100,14 @@ TEST(LinkInTmux, MakingDirectoriesCopyingBackAndHelpWorkOnALinkPanel) {
     one.WaitFor("LINK:C:\\there.txt").WaitFor("already exists").Press("Esc").WaitForGone("already exists");
 }
 
-TEST(LinkInTmux, ErasingOnTheOtherComputerAsksAboutDirectoriesAndReadOnlyFiles) {
-    PtyPeer relay(kRelay);
-    ASSERT_FALSE(relay.Device().empty());
-    TmuxSession one, two;
-    MapPort(one, relay.Device());
+TEST_F(LinkInTmux, ErasingOnTheOtherComputerAsksAboutDirectoriesAndReadOnlyFiles) {
     two.sandbox.Write("keep/inner/x", "x");
     two.sandbox.Write("ro.txt", "ro");
     std::filesystem::permissions(two.sandbox.Path() + "/ro.txt", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    LinkBoth(one, two, relay);
+    Link();
     // The right panel is the active one.
-    one.Press("Alt+F2").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("LINK:C:\\").WaitFor("keep");
+    ShowTheOtherC("Alt+F2", "LINK:C:\\").WaitFor("keep");
     one.Press("Ins").WaitFor(" in 1 file").Press("Ins").WaitFor(" in 2 files");
     one.Press("F8").WaitFor("Erase the selected").Press("Enter").WaitFor("erase 2 files").Press("Enter");
     one.WaitFor("Erase the directory").WaitFor("with all it holds?").Press("Enter");
@@ -107,37 +118,25 @@ TEST(LinkInTmux, ErasingOnTheOtherComputerAsksAboutDirectoriesAndReadOnlyFiles) 
     one.Press("Ctrl+F9").WaitFor("COM2 ").Press("Esc").WaitFor("Close the link").Press("Enter").WaitForGone("LINK:");
 }
 
-TEST(LinkInTmux, KeysTypedWhileTheOtherComputerListsADirectoryAreKept) {
-    PtyPeer relay(kRelay);
-    ASSERT_FALSE(relay.Device().empty());
-    TmuxSession one, two;
-    MapPort(one, relay.Device());
+TEST_F(LinkInTmux, KeysTypedWhileTheOtherComputerListsADirectoryAreKept) {
     // A listing long enough to take more than a moment over the line. The right panel is the active one.
     for (int i = 0; i < 1000; ++i) two.sandbox.Write("many/file" + std::to_string(1000 + i), "");
-    LinkBoth(one, two, relay);
-    one.Press("Alt+F2").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("many").Press("Enter");
+    Link();
+    ShowTheOtherC("Alt+F2", "many").Press("Enter");
     one.WaitFor("LINK:C:\\many").WaitFor("file1000");
     one.Press("Ctrl+R Home Down Ins").WaitFor(" in 1 file");
 }
 
-TEST(LinkInTmux, ADirectoryTooBigForOneListingSaysItIsCutShort) {
-    PtyPeer relay(kRelay);
-    ASSERT_FALSE(relay.Device().empty());
-    TmuxSession one, two;
-    MapPort(one, relay.Device());
+TEST_F(LinkInTmux, ADirectoryTooBigForOneListingSaysItIsCutShort) {
     // Entries of 29 bytes fill one listing message at the 1,121st.
     for (int i = 0; i < 1600; ++i) two.sandbox.Write("huge/file" + std::to_string(1000 + i), "");
-    LinkBoth(one, two, relay);
-    one.Press("Alt+F2").WaitFor("LINK").Type("+").WaitFor("C:").Type("c").WaitFor("huge").Press("Enter");
+    Link();
+    ShowTheOtherC("Alt+F2", "huge").Press("Enter");
     one.WaitFor("LINK:C:\\huge").WaitFor("Only the first 1,121 entries came");
 }
 
-TEST(LinkInTmux, TheLinkWindowComesBackWithTheDesktopAndQuittingAsks) {
-    PtyPeer relay(kRelay);
-    ASSERT_FALSE(relay.Device().empty());
-    TmuxSession one, two;
-    MapPort(one, relay.Device());
-    LinkBoth(one, two, relay);
+TEST_F(LinkInTmux, TheLinkWindowComesBackWithTheDesktopAndQuittingAsks) {
+    Link();
     two.Press("F9").Type("ws").Press("F10").WaitFor("quit").Press("Enter");
     two.WaitFor("Interrupt the link to the other computer?").Press("Enter");
     EXPECT_EQ(two.WaitForExit(), 0);

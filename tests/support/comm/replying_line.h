@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/serial/serial_line.h"
+#include "tests/support/comm/queued_bytes.h"
 
 namespace test {
 
@@ -30,14 +31,7 @@ public:
     };
     explicit ReplyingLine(State& state) : state_(state) {}
 
-    std::size_t Read(std::span<std::uint8_t> into) override {
-        std::size_t n = 0;
-        for (; n < into.size() && !state_.incoming.empty(); ++n) {
-            into[n] = state_.incoming.front();
-            state_.incoming.pop_front();
-        }
-        return n;
-    }
+    std::size_t Read(std::span<std::uint8_t> into) override { return TakeQueued(state_.incoming, into); }
     std::size_t Write(std::span<const std::uint8_t> bytes) override {
         if (state_.takes) bytes = bytes.first(std::min(bytes.size(), *state_.takes - state_.written.size()));
         if (state_.answer) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comm/link/link_packets.h"
+#include "tests/support/comm/queued_bytes.h"
 
 namespace test {
 
@@ -24,14 +25,7 @@ struct Wire {
 class WireLine final : public comm::LinkLine {
 public:
     WireLine(Wire& in, Wire& out) : in_(in), out_(out) {}
-    std::size_t Read(std::span<std::uint8_t> into) override {
-        std::size_t n = 0;
-        for (; n < into.size() && !in_.bytes.empty(); ++n) {
-            into[n] = in_.bytes.front();
-            in_.bytes.pop_front();
-        }
-        return n;
-    }
+    std::size_t Read(std::span<std::uint8_t> into) override { return TakeQueued(in_.bytes, into); }
     std::size_t Write(std::span<const std::uint8_t> bytes) override {
         const std::size_t n = std::min(bytes.size(), OutFree());
         std::vector<std::uint8_t> taken(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
