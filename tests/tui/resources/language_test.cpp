@@ -51,6 +51,18 @@ TEST_F(Language, PrefersTheUsersFilesToThoseBesideTheProgram) {
     EXPECT_EQ(FreshText(), "named");
 }
 
+TEST_F(Language, PassesOverAUsersFileWhosePackedTrailerIsUnsound) {
+    Install(drive, "lib/English", "shipped");
+    Install(home, "start/ENGLISH", "own");
+    // The signature of a packed file, then version 2, one block, blocks of 1024 bytes and a last one of 16.
+    const std::string newer = std::string(
+                                  "\x0C"
+                                  "Packed file\x1A") +
+                              std::string("\x02\x00\x01\x00\x00\x04\x10\x00", 8);
+    home.Write("start/ENGLISH.LNG", home.Read("start/ENGLISH.LNG") + newer);
+    EXPECT_EQ(FreshText(), "shipped");
+}
+
 TEST_F(Language, FallsBackWhenItsFilesAreMissingAndRemembersThat) {
     int saves = 0;
     const auto choice = [&] {
