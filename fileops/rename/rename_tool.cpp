@@ -28,6 +28,7 @@ namespace fileops {
 namespace {
 
 constexpr int kShortNameWidth = 12;
+constexpr std::size_t kShortNameDot = 8;
 
 // What may be typed over a name where it stands: no wildcards, no separators, nothing that names cannot hold.
 CharSet LongNameChars() { return CharSet::Printable().Without(kBadNameChars).Without("*/?\\"); }
@@ -101,7 +102,9 @@ void TRenameTool::QuickRenameLong(panels::TFilePanel& panel, panels::TFileRec& r
 void TRenameTool::QuickRenameShort(panels::TFilePanel& panel, panels::TFileRec& rec) {
     if (!Renamable(rec)) return;
     const panels::NameField shown = rec.ShownShortField();
-    const std::string field(shown.begin(), shown.end());
+    // The field with the dot in the column between the name and the extension, where the line keeps it.
+    std::string field(shown.begin(), shown.end());
+    if (field.size() > kShortNameDot) field[kShortNameDot] = '.';
     const auto typed =
         EditInPlace<TShortNameEditLine>(panel, field, kShortNameWidth, kShortNameWidth, ShortNameChars());
     if (!typed) return;
