@@ -162,8 +162,10 @@ bool TEditor::SearchAndReplace(TPoint from) {
             if (boxShown) box.Show();
             if (answer == Cmd::Cancel) break;
             if (answer == Cmd::No) {
+                // The question comes again for the next hit, after this one or before it.
                 found_.reset();
-                break;
+                from = search.backward ? hit->at : hit->at + TPoint{static_cast<int>(hit->length), 0};
+                continue;
             }
             if (answer == Cmd::Ok) all = true;  // all the others too
         }
@@ -179,7 +181,8 @@ bool TEditor::SearchAndReplace(TPoint from) {
         text_.SetCursor(search.backward ? hit->at : after);
         from = search.backward ? hit->at : after;
         found_.reset();
-        if (!all) break;
+        // A question for each hit goes on to the next one; without it, one hit is replaced.
+        if (!all && !search.ask) break;
     }
     box.Hide();
     found_.reset();

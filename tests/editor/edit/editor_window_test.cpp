@@ -12,6 +12,7 @@
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/streams/memory_stream.h"
+#include "editor/text/text_search.h"
 #include "resources/app/commands.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
@@ -191,6 +192,23 @@ TEST_F(EditorWindowTest, ReplaceAllGoesOnBehindEachReplacementAndIsUndoneAtOnce)
     EXPECT_EQ(editor.Text().GetLine(0), "aaa");
     EXPECT_EQ(editor.Text().GetLine(1), "bab");
     EXPECT_FALSE(editor.Text().Modified());
+}
+
+TEST_F(EditorWindowTest, APromptedReplaceAsksAboutEachHitInTurn) {
+    LoadEditorKeyTable();
+    TheEditorSearch().ask = true;
+    drive.Write("p.txt", "ab ab ab\nab\n");
+    TEditor& editor = Open("p.txt");
+    terminal.Press("Ctrl+F7").Type("ab").Press("Tab").Type("X").Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Replace this text?")); }).Press("Y");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Replace this text?")); }).Press("N");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Replace this text?")); }).Press("Y");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Replace this text?")); }).Press("Esc");
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), "X ab X");
+    EXPECT_EQ(editor.Text().GetLine(1), "ab");
+    EXPECT_EQ(editor.Text().LineCount(), 3);
+    TheEditorSearch() = {};
 }
 
 TEST_F(EditorWindowTest, EscClosesAnUnchangedText) {
