@@ -42,14 +42,16 @@ void TStringTable::FindTexts(const std::vector<Run>& runs) {
             at += 1 + length;
         }
     }
-    std::ranges::stable_sort(found, {}, &Entry::id);
-    const auto [end, last] = std::ranges::unique(found, {}, &Entry::id);
-    found.erase(end, last);
+    const auto byNumber = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+    std::stable_sort(found.begin(), found.end(), byNumber);
+    found.erase(std::unique(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.id == b.id; }),
+                found.end());
     entries_ = std::move(found);
 }
 
 std::string TStringTable::Get(TextId id) const {
-    const auto entry = std::ranges::lower_bound(entries_, Number(id), {}, &Entry::id);
+    const auto entry = std::lower_bound(entries_.begin(), entries_.end(), Number(id),
+                                        [](const Entry& e, int number) { return e.id < number; });
     if (entry == entries_.end() || entry->id != Number(id)) return {};
     return {reinterpret_cast<const char*>(&data_[entry->offset + 1]), data_[entry->offset]};
 }
