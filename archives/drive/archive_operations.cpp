@@ -279,7 +279,10 @@ std::optional<ArchivePlace> ParseArchivePlace(std::string_view target) {
             return ArchivePlace{.archive = FExpandEx(text.substr(colon + 1)), .sign = sign};
         }
     }
+    // A place inside an archive that a panel shows: the text before the colon names an archive that is there. Any
+    // other "X:\\...:..." text, such as a place in a tape catalogue, is not for an archiver.
     if (!HasDrive(text) || !HasColonAfterDrive(text)) return std::nullopt;
+    if (!ReadArchive(GetContainerPath(text), [](const ArcEntry&) { return false; }).archiver) return std::nullopt;
     std::string inner = GetInnerPath(text);
     std::replace(inner.begin(), inner.end(), '/', '\\');
     while (!inner.empty() && inner.back() == '\\') inner.pop_back();

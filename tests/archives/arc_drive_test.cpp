@@ -298,6 +298,10 @@ TEST(ArchiverJobs, AnEmptyListOfNamesIsNeverRun) {
 }
 
 TEST(ArchivePlaces, TargetsNameAnArchiveBySignOrByItsInnerPath) {
+    test::TempDrive drive;
+    drive.Write("src/docs/a.txt", "a");
+    drive.Write("ARVID/TAPE7.AVT", "not an archive");
+    test::RunShell("tar cf ../a.tar docs", drive.HostPath("src"));
     const auto bySign = ParseArchivePlace("zip:C:\\x\\a.zip");
     ASSERT_TRUE(bySign);
     EXPECT_EQ(bySign->archive, "C:\\x\\a.zip");
@@ -308,6 +312,10 @@ TEST(ArchivePlaces, TargetsNameAnArchiveBySignOrByItsInnerPath) {
     EXPECT_EQ(byPath->inner, "\\docs");
     EXPECT_FALSE(ParseArchivePlace("C:\\plain\\dir"));
     EXPECT_FALSE(ParseArchivePlace("TEMP:"));
+    // Before a colon only an archive that is there names a place: a tape catalogue's places are not for archivers.
+    EXPECT_FALSE(ParseArchivePlace("C:\\ARVID\\AVT:TAPE7\\"));
+    EXPECT_FALSE(ParseArchivePlace("C:\\ARVID\\TAPE7.AVT:\\"));
+    EXPECT_FALSE(ParseArchivePlace("C:\\missing.zip:\\docs"));
 }
 
 }  // namespace
