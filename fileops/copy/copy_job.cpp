@@ -108,13 +108,20 @@ bool TCopyJob::Scan(const panels::TFileRecList& files) {
     const bool move = plan_.flags.Has(CopyFlag::Move);
     const std::optional<std::uint64_t> targetDevice = move ? DeviceOf(plan_.targetDir) : std::nullopt;
     std::int64_t needed = 0;
+    const bool checkSpace =
+        plan_.flags.Has(CopyFlag::CheckSpace) && plan_.kind == TargetKind::Directory && !plan_.targetDir.empty();
+    if (checkSpace) {
+        if (const auto volume = GetVolumeInfo(plan_.targetDir); volume && volume->clusterSize > 0) {
+            clusterSize_ = volume->clusterSize;
+        }
+    }
     std::string lastDir;  // the entries of a panel share one directory, which is looked at once
     bool sameDevice = false;
     for (const panels::FileRecPtr& rec : files) {
         if (!rec || rec->IsParent()) continue;
-        const std::int64_t before = total_;
+        const std::int64_t before = totalOnTarget_;
         if (!rec->IsSubdirectory()) {
-            total_ += rec->size;
+            Count(rec->size);
         } else {
             const std::string source = rec->FullName();
             if (plan_.kind == TargetKind::Directory && IsInside(TargetFor(*rec), source)) {
@@ -127,10 +134,9 @@ bool TCopyJob::Scan(const panels::TFileRecList& files) {
             lastDir = rec->Directory();
             sameDevice = DeviceOf(lastDir) == targetDevice;
         }
-        if (!move || !targetDevice || !sameDevice) needed += total_ - before;
+        if (!move || !targetDevice || !sameDevice) needed += totalOnTarget_ - before;
     }
-    if (!plan_.flags.Has(CopyFlag::CheckSpace) || plan_.kind != TargetKind::Directory || plan_.targetDir.empty())
-        return true;
+    if (!checkSpace) return true;
     const auto volume = GetVolumeInfo(plan_.targetDir);
     if (volume && volume->freeBytes < needed && !observer_.AskNoRoomForJob(plan_.targetDir.front())) {
         Stop();
@@ -147,7 +153,7 @@ bool TCopyJob::ScanTree(const std::string& dir) {
         if (entry.IsSubdirectory()) {
             if (!ScanTree(MakePath(dir, entry.name))) return false;
         } else if (entry.kind == FileKind::Regular) {
-            total_ += entry.size;
+            Count(entry.size);
         }
     }
     return !Poll();
@@ -359,8 +365,18 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
     }
 }
 
+void TCopyJob::Count(std::int64_t size) {
+    total_ += size;
+    totalOnTarget_ += OnTarget(size);
+}
+
+std::int64_t TCopyJob::OnTarget(std::int64_t size) const {
+    return (size + clusterSize_ - 1) / clusterSize_ * clusterSize_;
+}
+
 // The free space is asked again only when what is known of it does not seem to hold the file.
-bool TCopyJob::HasRoomFor(const std::string& target, std::int64_t size) {
+bool TCopyJob::HasRoomFor(const std::string& target, std::int64_t bytes) {
+    const std::int64_t size = OnTarget(bytes);
     if (!freeBytes_ || *freeBytes_ < size) {
         const auto volume = GetVolumeInfo(target);
         if (!volume) return true;

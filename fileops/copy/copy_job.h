@@ -144,7 +144,9 @@ private:
     Step Transfer(const std::string& source, host::File& input, const host::FileInfo& info, host::File& output,
                   std::int64_t start, const std::string& shownTarget);
     bool Verify(host::File& input, host::File& output, std::int64_t start, std::int64_t size);
-    bool HasRoomFor(const std::string& target, std::int64_t size);
+    void Count(std::int64_t size);
+    std::int64_t OnTarget(std::int64_t size) const;
+    bool HasRoomFor(const std::string& target, std::int64_t bytes);
     Step EraseMovedSource(const std::string& source, const host::FileInfo& before);
     void NoteChanged(std::string_view path);
     void CarryDescription(const panels::TFileRec& rec, const std::string& target);
@@ -155,6 +157,9 @@ private:
     std::vector<std::string> changedDirs_;
     std::vector<std::uint8_t> buffer_;
     std::int64_t total_ = 0;
+    // What the files take on the target, each rounded up to whole clusters of it (1 byte when it does not say).
+    std::int64_t totalOnTarget_ = 0;
+    std::int64_t clusterSize_ = 1;
     std::int64_t done_ = 0;
     bool stopped_ = false;
     bool skipUnreadable_ = false;

@@ -414,6 +414,24 @@ TEST_F(CopyJob, TheRoomForTheJobIsAskedUnlessAMoveOnlyRenames) {
     EXPECT_TRUE(other->Names().empty());
 }
 
+TEST_F(CopyJob, TheRoomForTheJobCountsWholeClustersOfTheTarget) {
+    panels::TFileRecList files;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "src/f" + std::to_string(i);
+        drive.Write(name, std::string(100, 'x'));
+        files.Append(panels::NewFileRecByName("C:\\" + name));
+    }
+    drive.MakeDirectory("dst");
+    const auto volume = core::GetVolumeInfo("C:\\dst\\");
+    ASSERT_TRUE(volume && volume->clusterSize >= 512);
+    // Room for the bytes of all sixty, but not for a cluster each.
+    test::FaultyDrive faults;
+    faults.SetFreeSpace(59 * volume->clusterSize);
+    user.goOnWithoutRoom = false;
+    EXPECT_EQ(Run(PlanTo("C:\\dst\\", CopyMode::Ask, CopyFlag::CheckSpace), files), TCopyJob::Outcome::Stopped);
+    EXPECT_TRUE(drive.Names("dst").empty());
+}
+
 TEST_F(CopyJob, AFileThatEndsEarlyIsReportedAndLeavesNoTarget) {
     drive.Write("src/f", std::string(1 << 16, 'n'));
     drive.MakeDirectory("dst");
