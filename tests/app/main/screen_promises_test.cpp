@@ -14,7 +14,6 @@
 #include "resources/fileops/rename.h"
 #include "resources/panels/quick_dirs.h"
 #include "resources/tui/commands.h"
-#include "resources/tui/help.h"
 #include "resources/tui/message_box.h"
 #include "resources/tui/windows.h"
 #include "tests/support/app/main/main_app_test.h"
@@ -97,7 +96,6 @@ TEST_F(ScreenPromises, EveryInputLineOfEveryDialogTakesEveryPrintableCharacter) 
 // The status sets of views that run modally, or stand for a moment in a window's place: the menu bar is not live
 // above them, and quitting is not theirs.
 const std::map<HelpId, std::string_view> kModalContexts{
-    {Help::HelpViewer, "the help window runs modally"},
     {Help::YesNoAllBox, "message and input boxes"},
     {Help::Dragging, "moving or resizing a window with the keys"},
     {Help::Renaming, "the name edited in place in a panel"},

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -13,14 +14,18 @@
 
 #include "app/settings/configuration.h"
 #include "resources/app/commands.h"
+#include "resources/app/main_menu.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tui/menus/menu.h"
 #include "tui/menus/menu_bar.h"
 #include "tui/menus/status_line.h"
+#include "tui/program/desktop.h"
 #include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
+#include "tui/views/command_set.h"
+#include "tui/views/window.h"
 
 namespace app_main {
 namespace {
@@ -63,6 +68,19 @@ const std::map<CommandId, std::string_view> kDifferOnPurpose{
     {Cmd::ScreenGrab, "the first grab from the menu tells how to mark; the key starts marking at once"},
 };
 
+// Items that are not chosen to find the windows that they open, each for its reason.
+const std::map<CommandId, std::string_view> kNeverOpened{
+    {Cmd::Quit, "ends the program"},
+    {Cmd::SaveDesktop, "writes the desktop that every later start would bring back"},
+};
+
+void CollectCommands(const TMenu& menu, std::vector<CommandId>& into) {
+    for (const TMenuItem& item : menu.items) {
+        if (item.subMenu) CollectCommands(*item.subMenu, into);
+        if (!item.subMenu && item.command != kNoCommand) into.push_back(item.command);
+    }
+}
+
 struct ShownItem {
     std::string caption;
     std::string keys;
@@ -81,6 +99,9 @@ void CollectShown(const TMenu& menu, std::vector<ShownItem>& into) {
 
 class ShownKeys : public test::MainAppTest {
 protected:
+    // Whether a screen holds the colour of every cell too.
+    bool withColours_ = false;
+
     // The commands that the keys send, as the event loop would hand them on, kept from running. Commands that a view
     // puts back, or that the status line and the menu bar make of a key, all count.
     std::vector<CommandId> CommandsOf(std::string_view keys) {
@@ -110,53 +131,102 @@ protected:
         return sent;
     }
 
-    // The screen when the program first waits for the user after `start`, from two fresh panels; a dialog or
-    // message that opens is seen and then left with Esc.
-    std::string ScreenAfter(const std::function<void()>& start) {
+    // Two fresh panels, and in front of them what the command opens (nothing for none).
+    void StartFresh(CommandId opener) {
         app::ResetSettings();
         Restart();
         Send(Cmd::NewPanelWindow);
+        if (opener != kNoCommand) Send(opener);
+    }
+
+    // The screen when the program first waits for the user after `start`. Esc then leaves what opened: a dialog, a
+    // message, or a view that waits in a loop of its own, as the user screen does; what it does in a window does no
+    // harm, since every run starts afresh.
+    std::string ScreenAfter(const std::function<void()>& start) {
         std::string screen;
         const auto done = std::make_shared<bool>(false);
-        leave_ = [this, done, &screen] {
-            if (screen.empty()) screen = Still(terminal.Text());
+        std::function<void()> leave = [this, done, &leave] {
             if (!TheTopView()) {
                 *done = true;
             } else if (escapes_-- > 0) {
-                terminal.Press("Esc").Then(leave_);
+                terminal.Press("Esc").Then(leave);
             }
         };
         escapes_ = kEscapes;
         start();
-        terminal.Then(leave_);
-        try {
-            while (!*done && program->endState == kNoCommand) {
-                TEvent event;
-                program->GetEvent(event);
-                if (!event.Empty()) program->HandleEvent(event);
-                DeleteDestroyedViews();
-            }
-        } catch (const std::exception&) {
-            // A view that waits in a loop of its own, as the user screen does, asked for more keys than the script
-            // has; what it showed first is what counts. The next start begins afresh.
-            if (screen.empty()) throw;
+        terminal.Then([&] {
+            screen = Still(terminal.Text()) + (withColours_ ? Colours() : "");
+            modal_ = TheTopView() != nullptr;
+            front_ = FrontContext();
+            windows_ = Desktop() ? Desktop()->Count() : 0;
+            terminal.Press("Esc").Then(leave);
+        });
+        while (!*done && program->endState == kNoCommand) {
+            TEvent event;
+            program->GetEvent(event);
+            if (!event.Empty()) program->HandleEvent(event);
+            DeleteDestroyedViews();
         }
         return program->endState == kNoCommand ? screen : "the program ends";
     }
 
-    // Each key that the menu shows, pressed in the panels, leaves the screen as the item's command does.
-    void ExpectEachKeyDoesWhatItsItemDoes(const TMenu& menu, std::string_view where) {
+    // The kinds of window that the items of the menu open in front of the panels, each with the first item that
+    // opens it, told apart by their help contexts. An item that adds no window to the desktop, leaves a dialog or a
+    // message open, ends the program or hands it over opens none.
+    std::vector<std::pair<HelpId, CommandId>> WindowKinds(const TMenu& menu) {
+        std::vector<CommandId> commands;
+        CollectCommands(menu, commands);
+        std::vector<std::pair<HelpId, CommandId>> kinds{{kNoHelp, kNoCommand}};
+        std::set<HelpId> seen;
+        for (const CommandId command : commands) {
+            if (kNeverOpened.contains(command)) continue;
+            StartFresh(kNoCommand);
+            if (seen.empty()) seen.insert(FrontContext());
+            const int before = Desktop()->Count();
+            const std::size_t handedOver = handOvers.size();
+            ScreenAfter([&] { program->PutCommand(command); });
+            if (modal_ || windows_ <= before || handOvers.size() != handedOver || program->endState != kNoCommand) {
+                continue;
+            }
+            if (seen.insert(front_).second) kinds.emplace_back(front_, command);
+        }
+        return kinds;
+    }
+
+    // The colour of every cell, for a change that moves no character, as when the menu bar takes the focus.
+    std::string Colours() {
+        std::string colours;
+        const host::ScreenSize size = terminal.Size();
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) colours += static_cast<char>(terminal.At(x, y).attr);
+        }
+        return colours;
+    }
+
+    HelpId FrontContext() const {
+        const TView* front = Desktop() ? Desktop()->current : nullptr;
+        return front ? front->GetHelpCtx() : kNoHelp;
+    }
+
+    // With the window that `opener` opens in front, each key that the menu shows for an item that can be chosen
+    // there leaves the screen as choosing the item does.
+    int ExpectEachKeyDoesWhatItsItemDoes(const TMenu& menu, CommandId opener, std::string_view where) {
         std::vector<ShownItem> items;
         CollectShown(menu, items);
         EXPECT_FALSE(items.empty());
+        int checked = 0;
         for (const ShownItem& item : items) {
             if (kDifferOnPurpose.contains(item.command)) continue;
+            StartFresh(opener);
+            if (!CommandAvailable(item.command)) continue;
+            ++checked;
             const std::string shown = std::string(where) + ": \"" + item.caption + "\" shows " + item.keys;
             const std::string byKey = ScreenAfter([&] { terminal.Press(item.keys); });
+            StartFresh(opener);
             const std::string byItem = ScreenAfter([&] { program->PutCommand(item.command); });
             EXPECT_EQ(byKey, byItem) << shown << ", which does something else:" << Difference(byKey, byItem);
         }
-        RecordProperty("items", static_cast<int>(items.size()));
+        return checked;
     }
 
     void ExpectEachKeySendsItsItem(const TMenu& menu, std::string_view where) {
@@ -175,6 +245,9 @@ private:
     static constexpr int kEscapes = 4;
     std::function<void()> leave_;
     int escapes_ = 0;
+    bool modal_ = false;
+    HelpId front_ = kNoHelp;
+    int windows_ = 0;
 };
 
 TEST_F(ShownKeys, EveryKeyThatTheEditorMenuShowsSendsItsItemInTheEditor) {
@@ -187,7 +260,42 @@ TEST_F(ShownKeys, EveryKeyThatTheEditorMenuShowsSendsItsItemInTheEditor) {
 
 TEST_F(ShownKeys, EveryKeyThatTheMainMenuShowsDoesWhatItsItemDoesInThePanels) {
     drive.Write("a.txt", "hello\n");
-    ExpectEachKeyDoesWhatItsItemDoes(*program->menuBar->menu, "the panels");
+    const std::unique_ptr<TMenuBar> bar = LoadResource<TMenuBar>(Dlg::MainMenu);
+    ASSERT_NE(bar, nullptr);
+    RecordProperty("keysChecked", ExpectEachKeyDoesWhatItsItemDoes(*bar->menu, kNoCommand, "the panels"));
+}
+
+// The keys that work whatever window is in front: the menu, quitting, and the window menu's list, moving, zooming,
+// closing, next and previous.
+constexpr std::string_view kZoomKey = "Alt+F5";  // for a window that can zoom, and is not zoomed yet
+constexpr std::string_view kWindowKeys[] = {"F9",     "F10",     "Alt+X",   "Alt+0", "Ctrl+F5",
+                                            "Alt+F5", "Ctrl+F4", "Ctrl+F9", "Alt+F9"};
+
+// With each kind of window that the main menu opens in front of the panels, each of those keys does something.
+TEST_F(ShownKeys, TheMenuQuitAndWindowKeysWorkWithEveryWindowKindInFront) {
+    drive.Write("a.txt", "hello\n");
+    // The bar's own copy, since each start makes a new program.
+    const std::unique_ptr<TMenuBar> bar = LoadResource<TMenuBar>(Dlg::MainMenu);
+    ASSERT_NE(bar, nullptr);
+    const std::vector<std::pair<HelpId, CommandId>> kinds = WindowKinds(*bar->menu);
+    withColours_ = true;
+    for (const auto& [context, opener] : kinds) {
+        // Alone, the panels have no other window to go to.
+        if (opener == kNoCommand) continue;
+        StartFresh(opener);
+        // A window that already fills the desktop, and never was smaller, has nothing to zoom to.
+        const auto* window = dynamic_cast<const TWindow*>(Desktop()->current);
+        const bool zooms = window && window->flags.Has(WindowFlag::Zoom) && window->size != Desktop()->size;
+        const std::string still = ScreenAfter([] {});
+        for (const std::string_view key : kWindowKeys) {
+            if (key == kZoomKey && !zooms) continue;
+            StartFresh(opener);
+            const std::string pressed = ScreenAfter([&] { terminal.Press(key); });
+            EXPECT_NE(pressed, still) << key << " does nothing with the window of help context " << Number(context)
+                                      << " in front, which item " << Number(opener) << " opens";
+        }
+    }
+    RecordProperty("windowKinds", static_cast<int>(kinds.size()));
 }
 
 }  // namespace
