@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "host/terminal/keyboard.h"
 #include "resources/app/typed_commands.h"
 #include "resources/app/user_menu.h"
 #include "resources/desk/ascii_table.h"
@@ -17,6 +16,7 @@
 #include "resources/tui/message_box.h"
 #include "resources/tui/windows.h"
 #include "tests/support/app/main/main_app_test.h"
+#include "tests/support/app/main/typed_characters.h"
 #include "tui/dialogs/dialog.h"
 #include "tui/input/input_line.h"
 #include "tui/menus/menu.h"
@@ -32,38 +32,6 @@ namespace {
 using namespace tui;
 using ScreenPromises = test::MainAppTest;
 
-constexpr unsigned char kFirstPrintable = 0x20;
-constexpr unsigned char kLastPrintable = 0xFE;  // 255 is the blank that types nothing
-
-// The input lines of a dialog, in their order.
-std::vector<TInputLine*> InputLines(TDialog& dialog) {
-    std::vector<TInputLine*> lines;
-    for (int index = dialog.Count() - 1; index >= 0; --index) {
-        if (auto* line = dynamic_cast<TInputLine*>(dialog.At(index))) lines.push_back(line);
-    }
-    return lines;
-}
-
-// The printable characters that do not reach the focused input line as the user types them, with the dialog in front:
-// the status line makes commands of them, or the dialog takes them first. What the line's validator refuses when it
-// is typed straight into the line does not count.
-std::string NotReachingTheLine(TDialog& dialog, TInputLine& line) {
-    line.Select();
-    std::string lost;
-    for (unsigned code = kFirstPrintable; code <= kLastPrintable; ++code) {
-        const auto character = static_cast<char>(code);
-        line.SetText("");
-        line.InsertChar(character);
-        const std::string typed = line.GetText();
-        line.SetText("");
-        TEvent event{.what = EventKind::KeyDown, .keyCode = host::PressCharacter(character).key};
-        Application()->statusLine->HandleEvent(event);
-        if (event.what == EventKind::KeyDown) dialog.HandleEvent(event);
-        if (line.GetText() != typed) lost += character;
-    }
-    return lost;
-}
-
 // Every input line of every dialog of the dialog file, in the dialog run on the desktop, takes every character typed
 // into it: the status line that the line's help context makes live takes none of them first.
 TEST_F(ScreenPromises, EveryInputLineOfEveryDialogTakesEveryPrintableCharacter) {
@@ -74,13 +42,13 @@ TEST_F(ScreenPromises, EveryInputLineOfEveryDialogTakesEveryPrintableCharacter) 
         std::unique_ptr<core::TObject> object = file.Get(DialogId(number));
         auto* dialog = dynamic_cast<TDialog*>(object.get());
         if (!dialog) continue;
-        const std::vector<TInputLine*> inputs = InputLines(*dialog);
+        const std::vector<TInputLine*> inputs = test::InputLinesOf(*dialog);
         if (inputs.empty()) continue;
         ++dialogs;
         terminal.Then([&] {
             for (TInputLine* input : inputs) {
                 ++lines;
-                const std::string lost = NotReachingTheLine(*dialog, *input);
+                const std::string lost = test::CharactersNotReaching(*dialog, *input);
                 EXPECT_EQ(lost, "") << "dialog " << number << " (help context " << Number(dialog->GetHelpCtx())
                                     << "): these characters do not reach an input line";
             }

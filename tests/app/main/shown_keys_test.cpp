@@ -18,6 +18,8 @@
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/main/main_app_test.h"
+#include "tests/support/app/main/typed_characters.h"
+#include "tui/input/input_line.h"
 #include "tui/menus/menu.h"
 #include "tui/menus/menu_bar.h"
 #include "tui/menus/status_line.h"
@@ -296,6 +298,26 @@ TEST_F(ShownKeys, TheMenuQuitAndWindowKeysWorkWithEveryWindowKindInFront) {
         }
     }
     RecordProperty("windowKinds", static_cast<int>(kinds.size()));
+}
+
+// The input lines of the windows that the main menu opens, as those of dialogs, take every character typed into them.
+TEST_F(ShownKeys, EveryInputLineOfEveryWindowKindTakesEveryPrintableCharacter) {
+    const std::unique_ptr<TMenuBar> bar = LoadResource<TMenuBar>(Dlg::MainMenu);
+    ASSERT_NE(bar, nullptr);
+    int lines = 0;
+    for (const auto& [context, opener] : WindowKinds(*bar->menu)) {
+        if (opener == kNoCommand) continue;
+        StartFresh(opener);
+        auto* window = dynamic_cast<TGroup*>(Desktop()->current);
+        if (!window) continue;
+        for (TInputLine* line : test::InputLinesOf(*window)) {
+            ++lines;
+            EXPECT_EQ(test::CharactersNotReaching(*program, *line), "")
+                << "an input line of the window of help context " << Number(context) << ", which item "
+                << Number(opener) << " opens, does not get these characters";
+        }
+    }
+    RecordProperty("inputLines", lines);
 }
 
 }  // namespace
