@@ -1,5 +1,7 @@
-// Every key that an item of a menu bar shows beside its caption sends the item's command in the window where the menu
-// opens. The items are read from the loaded menu bars, so that a new one is checked as soon as it is declared.
+// What the keys do with each kind of window in front: the key that a menu item shows beside its caption does what the
+// item does, the menu, quit and window keys work, and input lines take what is typed. The items are read from the
+// loaded menu bars, and the kinds of window are those that the main menu's items open, so that a new item or window
+// is checked as soon as it is declared.
 
 #include <functional>
 #include <map>
