@@ -168,14 +168,14 @@ bool TEditor::SearchAndReplace(TPoint from) {
             if (answer == Cmd::Ok) all = true;  // all the others too
         }
         const TRect keptBlock = text_.block;
-        const EditRefusal refusal = text_.ReplaceText(hit->at, hit->length, *search.replacement, all);
+        TPoint after;
+        const EditRefusal refusal = text_.ReplaceText(hit->at, hit->length, *search.replacement, all, &after);
         text_.block = keptBlock;
         if (refusal != EditRefusal::None) {
             Refuse(refusal);
             break;
         }
         ++count;
-        const TPoint after = hit->at + TPoint{static_cast<int>(search.replacement->size()), 0};
         text_.SetCursor(search.backward ? hit->at : after);
         from = search.backward ? hit->at : after;
         found_.reset();

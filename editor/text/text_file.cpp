@@ -32,8 +32,9 @@ std::string_view LineEndText(LineEndStyle style) {
 
 void TLineSplitter::CutIfFull() {
     if (static_cast<int>(line_.size()) < kLoadedLineLength) return;
+    // Without joining on saving, each piece is a line of its own.
     if (!options_.keepCutPieces) TrimBlanks(line_);
-    lines_.Append({std::move(line_), true});
+    lines_.Append({std::move(line_), options_.keepCutPieces});
     line_.clear();
 }
 
@@ -200,7 +201,7 @@ std::string TextLinesToBytes(const TLineList& lines, const TextSaveOptions& opti
         const TTextLine& line = lines.At(index);
         joined += line.text;
         const bool last = index == lines.Count() - 1;
-        if (!last && options.recombineLongLines && line.cutAtLoad) continue;
+        if (!last && options.recombineLongLines && line.continues) continue;
         if (!last) joined += lineEnd;
         out += options.compressTabs ? CompressLineTabs(joined, options.tabSize) : joined;
         joined.clear();

@@ -24,8 +24,10 @@ inline constexpr int kMaxLineLength = 255;
 inline constexpr int kLoadedLineLength = 254;  // longer lines of a file are cut into pieces of this size
 
 struct TextLoadOptions {
-    int tabSize = 0;             // 0 keeps the tab characters; else they become blanks up to the next stop
-    bool keepCutPieces = false;  // a piece cut from a long line keeps its trailing blanks, to be joined unchanged
+    int tabSize = 0;  // 0 keeps the tab characters; else they become blanks up to the next stop
+    // The pieces cut from a long line keep their blanks and continue into each other, to be joined unchanged; else
+    // each is a line of its own.
+    bool keepCutPieces = false;
 };
 
 // Splits a stream of bytes into lines, whatever its chunks. CR LF, LF CR, a lone CR and a lone LF each end a line,

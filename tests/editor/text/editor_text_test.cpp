@@ -245,8 +245,9 @@ TEST(EditorTextTest, TheSavedStateIsKnownAgainOnlyWhereItCanBeReached) {
     EXPECT_TRUE(branch.Modified());
 }
 
-TEST(EditorTextTest, AFullLineRefusesWhatWouldGrowItPast255) {
+TEST(EditorTextTest, WithoutJoiningLongLinesAFullLineRefusesWhatWouldGrowItPast255) {
     TEditorText text = Text({std::string(255, 'a'), "bc"});
+    text.rules.recombineLongLines = false;
     text.SetCursor({10, 0});
     EXPECT_EQ(text.TypeChar('x'), EditRefusal::LineTooLong);
     text.SetCursor({0, 1});
@@ -255,11 +256,13 @@ TEST(EditorTextTest, AFullLineRefusesWhatWouldGrowItPast255) {
     EXPECT_FALSE(text.Modified());
 
     TEditorText join = Text({std::string(254, 'a'), "bc"});
+    join.rules.recombineLongLines = false;
     join.SetCursor({254, 0});
     EXPECT_EQ(join.DeleteChar(), EditRefusal::LineTooLong);
     EXPECT_FALSE(join.Modified());
 
     TEditorText paste = Text({std::string(200, 'p')});
+    paste.rules.recombineLongLines = false;
     paste.SetCursor({100, 0});
     EXPECT_EQ(paste.InsertLines({std::string(100, 'q')}), EditRefusal::LineTooLong);
     EXPECT_FALSE(paste.Modified());
