@@ -22,6 +22,7 @@
 #include "editor/highlight/definitions.h"
 #include "editor/text/macros.h"
 #include "editor/text/search_paths.h"
+#include "editor/window/write_failure.h"
 #include "resources/app/commands.h"
 #include "resources/app/palettes.h"
 #include "resources/app/window_list.h"
@@ -267,7 +268,7 @@ bool TEditor::WriteLines(const TEditorText& text, const std::string& path, bool 
     }
     NotifyDirChanged(path);
     if (!status) {
-        FileMessageBox(path);
+        ShowWriteFailure(path, status.Error());
         return false;
     }
     return true;

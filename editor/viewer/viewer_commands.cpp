@@ -18,6 +18,7 @@
 #include "editor/search/stream_search.h"
 #include "editor/viewer/file_viewer.h"
 #include "editor/viewer/viewer_indicator.h"
+#include "editor/window/write_failure.h"
 #include "resources/app/commands.h"
 #include "resources/app/open.h"
 #include "resources/editor/common.h"
@@ -576,6 +577,7 @@ bool TFileViewer::WriteBack() {
     const bool lifted = attributes && attributes->Has(FileAttr::ReadOnly) &&
                         static_cast<bool>(SetFileAttr(fileName, attributes->Without(FileAttr::ReadOnly)));
     bool written = false;
+    host::DosError error = host::DosError::None;
     {
         TDosStream writer(fileName, StreamMode::ReadWrite);
         // A file that has shrunk since it was read would grow again by the old bytes.
@@ -584,10 +586,11 @@ bool TFileViewer::WriteBack() {
             writer.Write(buffer);
             written = writer.Close();
         }
+        error = writer.FileError();
     }
     if (lifted) (void)SetFileAttr(fileName, *attributes);
     stream_ = std::make_unique<TDosStream>(fileName, StreamMode::Read);
-    if (!written) ShowError(Text::CannotWriteToName, fileName);
+    if (!written) ShowWriteFailure(fileName, error);
     return written;
 }
 
@@ -619,7 +622,7 @@ bool TFileViewer::CopyToFile(const std::string& name) {
     }
     TDosStream target(name, mode);
     if (!target.Ok()) {
-        ShowError(Text::CannotWriteToName, FormatNameColumn(name, 40));
+        ShowWriteFailure(FormatNameColumn(name, 40), target.FileError());
         return false;
     }
     if (mode == StreamMode::ReadWrite) target.Seek(target.GetSize());
@@ -645,7 +648,7 @@ bool TFileViewer::CopyToFile(const std::string& name) {
         stream_->Seek(at);
     }
     copied = target.Close() && copied;
-    if (!copied) ShowError(Text::CannotWriteToName, FormatNameColumn(name, 40));
+    if (!copied) ShowWriteFailure(FormatNameColumn(name, 40), target.FileError());
     MessageAllViews(EventKind::Broadcast, Cmd::DirectoryChanged, GetDirPart(name));
     return copied;
 }

@@ -57,13 +57,14 @@ TEST_F(EditorWindowTest, ASaveOnAFullDiskSaysSoAndKeepsTheOldFileAndTheChanges) 
     editor.Text().TypeText("new ");
     test::FaultyDrive faults;
     faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
-    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("notes.txt")); }).Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full") && terminal.Shows("notes.txt")); })
+        .Press("Enter");
     EXPECT_FALSE(editor.SaveFile());
     EXPECT_TRUE(editor.Text().Modified());
     EXPECT_EQ(drive.Read("notes.txt"), "old\n");
 
     faults.FailAll(test::FileOp::Close, host::DosError::DiskFull);
-    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Cannot write")); }).Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full")); }).Press("Enter");
     EXPECT_FALSE(editor.SaveFile());
     EXPECT_TRUE(editor.Text().Modified());
     EXPECT_EQ(drive.Read("notes.txt"), "old\n");
@@ -76,7 +77,7 @@ TEST_F(EditorWindowTest, SaveAsOnAFullDiskStaysModifiedAndKeepsTheName) {
     test::FaultyDrive faults;
     faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
     terminal.Type("b.txt").Press("Enter");
-    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Cannot write")); }).Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full")); }).Press("Enter");
     EXPECT_FALSE(editor.SaveFileAs());
     EXPECT_TRUE(editor.Text().Modified());
     EXPECT_EQ(editor.FileName(), "C:\\a.txt");
