@@ -12,7 +12,6 @@
 #include "core/files/name_column.h"
 #include "core/files/paths.h"
 #include "core/files/text_reader.h"
-#include "core/files/text_writer.h"
 #include "core/streams/bytes.h"
 #include "core/streams/stream.h"
 #include "core/text/letter_case.h"
@@ -227,7 +226,7 @@ bool TEditor::LoadFile(const std::string& path) {
 }
 
 // A read-only file is made writable for the save, and read-only again afterwards, whatever the save's outcome.
-bool TEditor::WriteTo(const std::string& path, bool append) {
+bool TEditor::WriteTo(const TEditorText& text, const std::string& path, bool append) {
     const auto attributes = GetFileAttr(path);
     const bool readOnly = attributes && attributes->Has(FileAttr::ReadOnly);
     if (readOnly) {
@@ -238,14 +237,14 @@ bool TEditor::WriteTo(const std::string& path, bool append) {
             return false;
         }
     }
-    const bool written = WriteContents(path, append);
+    const bool written = WriteLines(text, path, append);
     if (readOnly) (void)SetFileAttr(path, *attributes);
     return written;
 }
 
 bool TEditor::WriteContents(const std::string& path, bool append) {
     if (text_.lineEndStyle == LineEndStyle::Undecided) text_.lineEndStyle = DefaultLineEnd();
-    return WriteLines(text_, path, append);
+    return WriteTo(text_, path, append);
 }
 
 bool TEditor::WriteLines(const TEditorText& text, const std::string& path, bool append) {
@@ -254,18 +253,8 @@ bool TEditor::WriteLines(const TEditorText& text, const std::string& path, bool 
                                   .compressTabs = text.options.Has(app::EditorOption::TabsOnSave),
                                   .tabSize = text.rules.tabSize,
                                   .recombineLongLines = settings.recombineLongLines};
-    host::Status status;
-    if (append) {
-        auto writer = TTextWriter::Append(path);
-        if (writer) {
-            writer->Write(TextLinesToBytes(text.Lines(), options));
-            status = writer->Close();
-        } else {
-            status = writer.Error();
-        }
-    } else {
-        status = WriteTextFile(path, text.Lines(), options);
-    }
+    const host::Status status =
+        append ? AppendTextFile(path, text.Lines(), options) : WriteTextFile(path, text.Lines(), options);
     NotifyDirChanged(path);
     if (!status) {
         ShowWriteFailure(path, status.Error());
@@ -295,7 +284,7 @@ bool TEditor::SaveFile() {
     }
     if (app::GetEditorSettings().setupFlags.Has(app::EditorSetupFlag::MakeBackup)) MakeBackupFile(fileName_);
     UnlockFile();
-    const bool written = WriteTo(fileName_, false);
+    const bool written = WriteContents(fileName_, false);
     LockFile();
     if (!written) return false;
     text_.MarkSaved();
@@ -328,7 +317,7 @@ bool TEditor::SaveFileAs() {
             return false;
         }
     }
-    if (!WriteTo(path, append)) return false;
+    if (!WriteContents(path, append)) return false;
     if (role_ == EditorRole::File) {
         fileName_ = path;
         LockFile();
@@ -374,6 +363,12 @@ void TEditor::WriteBlockFile() {
                                               {BoxKind::Confirmation, kYesAppendCancel});
         if (answer == Cmd::Cancel) return;
         append = answer == Cmd::Ok;
+        const auto attributes = GetFileAttr(path);
+        if (attributes && attributes->Has(FileAttr::ReadOnly) &&
+            MessageBoxId(Text::AskWriteReadOnly, {FormatNameColumn(path, kNameColumns)},
+                         {BoxKind::Confirmation, kOkCancel}) != Cmd::Ok) {
+            return;
+        }
     }
     TEditorText block;
     block.codePage = text_.codePage;
@@ -383,7 +378,7 @@ void TEditor::WriteBlockFile() {
     block.lineEndStyle = text_.lineEndStyle == LineEndStyle::Undecided ? DefaultLineEnd() : text_.lineEndStyle;
     block.options = text_.options;
     block.rules = text_.rules;
-    WriteLines(block, path, append);
+    WriteTo(block, path, append);
 }
 
 std::vector<std::string> SearchPathsDefaultText() {

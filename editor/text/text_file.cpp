@@ -219,4 +219,23 @@ host::Status WriteTextFile(std::string_view path, const TLineList& lines, const 
     return file->Close();
 }
 
+host::Status AppendTextFile(std::string_view path, const TLineList& lines, const TextSaveOptions& options) {
+    auto old = core::OpenFile(path, core::OpenMode::Read);
+    if (!old) return old.Error();
+    auto opened = core::OpenFile(path, core::OpenMode::Replace);
+    if (!opened) return opened.Error();
+    const host::FilePtr file = *std::move(opened);
+    std::int64_t end = 0;
+    for (;;) {
+        const host::CopyStep step = file->CopyFrom(**old, end, end, kChunkSize);
+        if (step.readError != host::DosError::None) return step.readError;
+        if (step.writeError != host::DosError::None) return step.writeError;
+        if (step.copied == 0) break;
+        end += step.copied;
+    }
+    const std::string bytes = TextLinesToBytes(lines, options);
+    if (const host::Status written = file->WriteAt(end, core::AsBytes(bytes)); !written) return written;
+    return file->Close();
+}
+
 }  // namespace editor

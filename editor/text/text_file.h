@@ -95,6 +95,10 @@ std::string TextLinesToBytes(const TLineList& lines, const TextSaveOptions& opti
 host::Status WriteTextFile(std::string_view path, const TLineList& lines, const TextSaveOptions& options,
                            core::OpenMode mode = core::OpenMode::Replace);
 
+// Adds lines to the end of a file, also through a replacement: the file has either its old contents or all of the new
+// ones, whatever happens while it is written.
+host::Status AppendTextFile(std::string_view path, const TLineList& lines, const TextSaveOptions& options);
+
 // Groups of `tabSize` characters whose last two or more characters are blanks end in one tab character instead.
 std::string CompressLineTabs(std::string_view text, int tabSize);
 

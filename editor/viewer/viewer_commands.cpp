@@ -609,24 +609,23 @@ bool TFileViewer::CopyToFile(const std::string& name) {
         return false;
     }
     const bool translate = translation.ChangesBytes() && Confirm(Text::TranslateCopy);
-    StreamMode mode = StreamMode::Create;
+    bool append = false;
     if (FileExists(name)) {
         const CommandId answer = MessageBoxId(Text::AskReplaceFile, {name}, {BoxKind::Confirmation, kYesAppendCancel});
-        if (answer == Cmd::Yes) {
-            mode = StreamMode::Replace;
-        } else if (answer == Cmd::Ok) {
-            mode = StreamMode::ReadWrite;
-        } else {
-            return false;
-        }
+        if (answer != Cmd::Yes && answer != Cmd::Ok) return false;
+        append = answer == Cmd::Ok;
     }
-    TDosStream target(name, mode);
-    if (!target.Ok()) {
+    // The copy takes the name only when it is whole, also when it is added to what the file holds.
+    TDosStream target(name, StreamMode::Replace);
+    bool copied = target.Ok();
+    if (copied && append) {
+        TDosStream old(name, StreamMode::Read);
+        copied = old.Ok() && target.CopyFrom(old, old.GetSize()) && old.Ok();
+    }
+    if (!copied) {
         ShowWriteFailure(FormatNameColumn(name, 40), target.FileError());
         return false;
     }
-    if (mode == StreamMode::ReadWrite) target.Seek(target.GetSize());
-    bool copied = true;
     {
         const auto message = ShowMessageWindow("\n\n\x03" + GetString(Text::WritingFile));
         const std::int64_t at = stream_->GetPos();

@@ -236,6 +236,55 @@ TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
     EXPECT_EQ(editor.Text().lineEndStyle, LineEndStyle::Lf);
 }
 
+TEST_F(EditorWindowTest, ABlockAddedToAFileLeavesItWholeWhereverTheDiskFillsUp) {
+    std::string lines;
+    while (lines.size() < 100'000) lines += "line " + std::to_string(lines.size()) + " of the block\n";
+    drive.Write("src.txt", lines);
+    TEditor& editor = Open("src.txt");
+    editor.Text().MarkAll();
+    const auto appendBlock = [&] {
+        terminal.Type("log.txt").Press("Enter");
+        terminal.Then([&] { EXPECT_TRUE(terminal.Shows("exists already")); }).Press("a");
+    };
+    std::size_t writes = 0;
+    {
+        drive.Write("log.txt", "old\n");
+        test::FaultyDrive counter;
+        appendBlock();
+        editor.WriteBlockFile();
+        EXPECT_EQ(drive.Read("log.txt"), "old\n" + lines);
+        writes = counter.Count(test::FileOp::Write);
+    }
+    ASSERT_GT(writes, 0u);
+    for (std::size_t failing = 0; failing < writes; ++failing) {
+        drive.Write("log.txt", "old\n");
+        test::FaultyDrive faults;
+        faults.FailNth(test::FileOp::Write, failing, host::DosError::DiskFull);
+        appendBlock();
+        terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full")); }).Press("Enter");
+        editor.WriteBlockFile();
+        EXPECT_TRUE(terminal.Finished());
+        EXPECT_EQ(drive.Read("log.txt"), "old\n") << "write " << failing;
+    }
+}
+
+TEST_F(EditorWindowTest, ABlockWrittenOverAReadOnlyFileAsksAndLeavesItReadOnly) {
+    drive.Write("src.txt", "block\n");
+    drive.Write("ro.txt", "old\n");
+    drive.SetMode("ro.txt", 0444);
+    TEditor& editor = Open("src.txt");
+    editor.Text().MarkLine();
+    terminal.Type("ro.txt").Press("Enter").Press("y");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("read-only")); }).Press("Esc");
+    editor.WriteBlockFile();
+    EXPECT_EQ(drive.Read("ro.txt"), "old\n");
+    terminal.Type("ro.txt").Press("Enter").Press("y").Press("Enter");
+    editor.WriteBlockFile();
+    EXPECT_EQ(drive.Read("ro.txt"), "block\n");
+    EXPECT_EQ(drive.Mode("ro.txt") & 0777, 0444u);
+    EXPECT_TRUE(terminal.Finished());
+}
+
 TEST_F(EditorWindowTest, AMacroOfTheFilesKindPlaysItsStepsAndSurvivesClosingItsWindow) {
     LoadEditorKeyTable();
     home.Write("start/QV.HGL",
