@@ -58,6 +58,11 @@ constexpr TRect kNameSearchBounds(0, 0, 20, 7);
 constexpr std::int64_t kTicksBeforeBox = 2;
 constexpr std::int64_t kPollTicks = 3;
 constexpr int kNameColumns = 30;
+
+void ShowReadFailure(const std::string& path, host::DosError error) {
+    const TextId text = error == host::DosError::NameTooLong ? Text::PathTooLongToOpen : Text::CannotReadText;
+    MessageBoxId(text, {path}, kErrorBox);
+}
 constexpr int kTitleColumns = 49;
 constexpr int kJotterixColumns = 37;
 constexpr std::string_view kBackupExtension = ".BAK";
@@ -219,7 +224,7 @@ bool TEditor::LoadFile(const std::string& path) {
             text_.lineEndStyle = LineEndStyle::Undecided;
             break;
         case LoadEnd::Cancelled: return false;
-        case LoadEnd::Failed: MessageBoxId(Text::CannotReadText, {path}, kErrorBox); return false;
+        case LoadEnd::Failed: ShowReadFailure(path, loaded.error); return false;
     }
     AfterLoad(path);
     return true;
@@ -336,7 +341,7 @@ void TEditor::ReadBlockFile() {
     const bool expand = text_.options.Has(app::EditorOption::TabsAsSpaces);
     TLoadResult loaded = LoadTextFile(path, {.tabSize = expand ? text_.rules.tabSize : 0}, CodePageSetting());
     if (loaded.end != LoadEnd::Loaded) {
-        if (loaded.end != LoadEnd::Cancelled) MessageBoxId(Text::CannotReadText, {path}, kErrorBox);
+        if (loaded.end != LoadEnd::Cancelled) ShowReadFailure(path, loaded.error);
         return;
     }
     // The lines come in the code page of their own file; the text keeps its own, and its line ends.

@@ -107,6 +107,13 @@ TEST_F(EditorWindowTest, OnlyAMissingFileIsANewText) {
     EXPECT_FALSE(TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, "C:\\dir\\locked.txt"));
 }
 
+TEST_F(EditorWindowTest, APathTooLongToOpenSaysSo) {
+    const std::string name = "C:\\" + std::string(253, 'n');
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("longer than 255")); }).Press("Enter");
+    EXPECT_FALSE(TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, name));
+    EXPECT_TRUE(terminal.Finished());
+}
+
 TEST_F(EditorWindowTest, AReadOnlyFileIsWrittenOnlyWhenAllowedAndStaysReadOnly) {
     drive.Write("ro.txt", "abc\n");
     drive.SetMode("ro.txt", 0444);
