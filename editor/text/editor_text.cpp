@@ -760,17 +760,35 @@ EditRefusal TEditorText::ReplaceText(TPoint at, std::size_t length, std::string_
                                      TPoint* after) {
     std::string line = GetLine(at.y);
     if (static_cast<std::size_t>(at.x) > line.size()) return EditRefusal::None;
+    // A text found across the pieces of a long line is replaced in all of them.
+    std::int32_t pieces = 1;
+    while (line.size() < at.x + length && lines_.At(at.y + pieces - 1).continues && at.y + pieces < LineCount()) {
+        line += GetLine(at.y + pieces++);
+    }
+    const bool continues = lines_.At(at.y + pieces - 1).continues;
     line.replace(static_cast<std::size_t>(at.x), length, with);
     const std::int32_t end = at.x + static_cast<std::int32_t>(with.size());
-    CutLine made = Length(line) <= kMaxLineLength ? CutLine{{StoredLine(at.y, std::move(line), true)}, {end, at.y}}
-                                                  : PiecesCutAt(std::move(line), end, lines_.At(at.y).continues, at.y);
+    CutLine made = Length(line) <= kMaxLineLength && pieces == 1
+                       ? CutLine{{StoredLine(at.y, std::move(line), true)}, {end, at.y}}
+                       : PiecesCutAt(std::move(line), end, continues, at.y);
     if (made.lines.empty()) return EditRefusal::LineTooLong;
-    ChangeLines(partOfAll ? UndoKind::ReplaceAll : UndoKind::ReplaceText, made.behind, at.y, 1, std::move(made.lines));
+    ChangeLines(partOfAll ? UndoKind::ReplaceAll : UndoKind::ReplaceText, made.behind, at.y, pieces,
+                std::move(made.lines));
     if (after) *after = made.behind;
     return EditRefusal::None;
 }
 
 // Moves
+
+TPoint TEditorText::Advance(TPoint at, std::int32_t count) const {
+    while (at.y + 1 < LineCount() && lines_.At(at.y).continues) {
+        const std::int32_t length = Length(GetLine(at.y));
+        if (at.x + count <= length) break;
+        count -= std::max(0, length - at.x);
+        at = {0, at.y + 1};
+    }
+    return {at.x + count, at.y};
+}
 
 bool TEditorText::IsWordChar(char c) {
     const auto byte = static_cast<std::uint8_t>(c);

@@ -106,6 +106,8 @@ public:
     void ToggleCharCase();
 
     // Moves
+    // The place `count` characters on from `at`, through the pieces of a long line.
+    core::TPoint Advance(core::TPoint at, std::int32_t count) const;
     void WordLeft();
     void WordRight();
     void LineEnd();

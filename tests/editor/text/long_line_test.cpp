@@ -9,6 +9,7 @@
 #include "editor/text/editor_text.h"
 #include "editor/text/paragraph.h"
 #include "editor/text/text_file.h"
+#include "editor/text/text_search.h"
 
 // A line of the file longer than a line of the editor is held in pieces. Whatever is done in it, saving gives the
 // file back with just that change, and the editor counts the pieces as one line of the file.
@@ -207,6 +208,33 @@ TEST(LongLineTest, FormattingAParagraphKeepsTheWordsThatACutRunsThrough) {
     const std::string saved = Save(text);
     EXPECT_EQ(Words(saved), Words("title\n" + line + "\nend"));
     for (std::int32_t index = 0; index < text.LineCount(); ++index) EXPECT_FALSE(text.Lines().At(index).continues);
+}
+
+TEST(LongLineTest, ATextAcrossACutIsFoundAndReplacedWhole) {
+    std::string line(600, '.');
+    line.replace(kPiece - 3, 6, "needle");    // across the first cut
+    line.replace(2 * kPiece, 4, "word");      // at the start of the third piece
+    line.replace(2 * kPiece - 4, 4, "long");  // so that "word" is no word of its own there
+    TEditorText text = Load(File(line));
+    const auto find = [&](const EditorSearch& search, core::TPoint from) {
+        const auto hit = FindText(text, search, from);
+        return hit ? std::optional(hit->at) : std::nullopt;
+    };
+    EXPECT_EQ(find({.text = "needle"}, {0, 0}), (core::TPoint{kPiece - 3, 1}));
+    EXPECT_EQ(find({.text = "needle", .backward = true}, {0, 3}), (core::TPoint{kPiece - 3, 1}));
+    EXPECT_EQ(find({.text = "word", .wholeWords = true}, {0, 0}), std::nullopt);
+    EXPECT_EQ(find({.text = "longword", .wholeWords = true}, {0, 0}), (core::TPoint{kPiece - 4, 2}));
+    EXPECT_EQ(text.Advance({kPiece - 3, 1}, 6), (core::TPoint{3, 2}));
+
+    core::TPoint after;
+    ASSERT_EQ(text.ReplaceText({kPiece - 3, 1}, 6, "pin", false, &after), EditRefusal::None);
+    std::string expected = line;
+    expected.replace(kPiece - 3, 6, "pin");
+    EXPECT_EQ(Save(text), File(expected));
+    EXPECT_EQ(text.GetLine(after.y).substr(static_cast<std::size_t>(after.x - 3), 3), "pin");
+    text.Undo();
+    text.Undo();
+    EXPECT_EQ(Save(text), File(line));
 }
 
 TEST(LongLineTest, WithoutJoiningOnSavingTheCutPiecesAreLinesOfTheirOwn) {
