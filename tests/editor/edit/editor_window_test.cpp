@@ -51,6 +51,26 @@ TEST_F(EditorWindowTest, OneChangedCharacterChangesOneByte) {
     EXPECT_FALSE(editor.Text().Modified());
 }
 
+TEST_F(EditorWindowTest, ThePieceOfALongLineUnderTheCursorShowsInTheCursorLinesColours) {
+    drive.Write("long.txt", "short\n" + std::string(600, 'x') + "\nend\n");
+    TEditor& editor = Open("long.txt");
+    program.Redraw();
+    const auto first = terminal.Find("short");
+    ASSERT_TRUE(first);
+    // The colour of the line's row, for lines 0 "short", 1 to 3 the pieces and 4 "end".
+    const auto colourOf = [&](int line) {
+        program.Redraw();
+        return terminal.At(first->x, first->y + line).attr;
+    };
+    const std::uint8_t plain = colourOf(0);
+    editor.Text().SetCursor({0, 2});
+    EXPECT_NE(colourOf(2), plain);
+    EXPECT_EQ(colourOf(1), plain);
+    editor.Text().SetCursor({0, 4});
+    EXPECT_EQ(colourOf(2), plain);
+    EXPECT_EQ(colourOf(4), plain);
+}
+
 TEST_F(EditorWindowTest, ASaveOnAFullDiskSaysSoAndKeepsTheOldFileAndTheChanges) {
     drive.Write("notes.txt", "old\n");
     TEditor& editor = Open("notes.txt");
