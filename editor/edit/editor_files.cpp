@@ -339,7 +339,9 @@ void TEditor::ReadBlockFile() {
     if (chosen.empty()) return;
     const std::string path = FExpandEx(chosen);
     const bool expand = text_.options.Has(app::EditorOption::TabsAsSpaces);
-    TLoadResult loaded = LoadTextFile(path, {.tabSize = expand ? text_.rules.tabSize : 0}, CodePageSetting());
+    TLoadResult loaded = LoadTextFile(
+        path, {.tabSize = expand ? text_.rules.tabSize : 0, .keepCutPieces = text_.rules.recombineLongLines},
+        CodePageSetting());
     if (loaded.end != LoadEnd::Loaded) {
         if (loaded.end != LoadEnd::Cancelled) ShowReadFailure(path, loaded.error);
         return;
@@ -348,8 +350,15 @@ void TEditor::ReadBlockFile() {
     TEditorText reader;
     reader.codePage = loaded.text.codePage;
     reader.SetLines(std::move(loaded.text.lines));
+    // Each line of the file is one of the block, however long; the text holds it in pieces again.
     std::vector<std::string> lines;
-    for (std::int32_t index = 0; index < reader.LineCount(); ++index) lines.push_back(reader.GetLine(index));
+    for (std::int32_t index = 0; index < reader.LineCount(); ++index) {
+        if (reader.ContinuesAbove(index)) {
+            lines.back() += reader.GetLine(index);
+        } else {
+            lines.push_back(reader.GetLine(index));
+        }
+    }
     text_.columnBlock = false;
     text_.options.Set(app::EditorOption::ColumnBlock, false);
     text_.ResetBlockOnMove();

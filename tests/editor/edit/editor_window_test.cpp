@@ -263,6 +263,18 @@ TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
     EXPECT_EQ(editor.Text().lineEndStyle, LineEndStyle::Lf);
 }
 
+TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {
+    const std::string longLine(600, 'l');
+    drive.Write("part.txt", longLine + "\nshort");
+    drive.Write("text.txt", "one\ntwo\n");
+    TEditor& editor = Open("text.txt");
+    editor.Text().SetCursor({0, 1});
+    terminal.Type("part.txt").Press("Enter");
+    editor.ReadBlockFile();
+    ASSERT_TRUE(editor.SaveFile());
+    EXPECT_EQ(drive.Read("text.txt"), "one\n" + longLine + "\nshorttwo\n");
+}
+
 TEST_F(EditorWindowTest, ABlockAddedToAFileLeavesItWholeWhereverTheDiskFillsUp) {
     std::string lines;
     while (lines.size() < 100'000) lines += "line " + std::to_string(lines.size()) + " of the block\n";
