@@ -271,7 +271,14 @@ bool TEditor::WriteLines(const TEditorText& text, const std::string& path, bool 
 bool TEditor::SaveFile() {
     if (role_ == EditorRole::Clipboard) {
         ClipLines lines;
-        for (std::int32_t index = 0; index < text_.LineCount(); ++index) lines.push_back(text_.GetLine(index));
+        for (std::int32_t index = 0; index < text_.LineCount(); ++index) {
+            // A line typed on past the last column is one line of the clip.
+            if (text_.ContinuesAbove(index)) {
+                lines.back() += text_.GetLine(index);
+            } else {
+                lines.push_back(text_.GetLine(index));
+            }
+        }
         ClipboardLines() = lines;
         ReplaceClipboardStream(lines);
         // A paste reads the outside clipboard first, which would otherwise give back the text before the changes.

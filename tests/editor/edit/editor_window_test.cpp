@@ -612,6 +612,12 @@ TEST_F(EditorWindowTest, TheClipboardWindowEditsTheRecordOfClipsAndSavesItAsTheO
     ASSERT_TRUE(clipboard.SaveFile());
     EXPECT_EQ(core::ClipboardStreamToLines(), (core::ClipLines{"old", "x", "", "new"}));
     EXPECT_EQ(core::ClipboardStream(), std::string("\3old\1x\0\3new\0", 12));
+
+    // Typing on past the last column makes one line of the clip.
+    clipboard.Text().SetCursor({0, 2});
+    clipboard.Text().TypeText(std::string(300, 'y'));
+    ASSERT_TRUE(clipboard.SaveFile());
+    EXPECT_EQ(core::ClipboardLines(), (core::ClipLines{"old", "x", std::string(300, 'y'), "new"}));
 }
 
 TEST_F(EditorWindowTest, AMacroMovesTheCursorAndSetsTheInsertModeByName) {
