@@ -201,7 +201,18 @@ void UndoAndRedoRandomSteps(const std::function<TEditorText()>& load, int column
             anywhere(text, random);
             steps[which](text, random);
             text.blockVisible = random() % 2 == 0;
+            (void)text.FileLineOf(text.Cursor().y);  // so that the count of the file's lines follows the next steps
         }
+        const auto countsFileLines = [&text] {
+            std::int64_t fileLine = 1;
+            std::int32_t start = 0;
+            for (std::int32_t line = 0; line < text.LineCount(); ++line) {
+                if (text.FileLineOf(line) != fileLine || text.IndexOfFileLine(fileLine) != start) return false;
+                if (!text.Lines().At(line).continues) ++fileLine, start = line + 1;
+            }
+            return true;
+        };
+        ASSERT_TRUE(countsFileLines()) << "steps " << done;
         for (std::int32_t line = 0; line < text.LineCount(); ++line) {
             ASSERT_LE(text.GetLine(line).size(), static_cast<std::size_t>(kMaxLineLength)) << "steps " << done;
         }
@@ -209,10 +220,12 @@ void UndoAndRedoRandomSteps(const std::function<TEditorText()>& load, int column
         const std::vector<std::string> edited = Lines(text);
         const std::string editedBytes = Saved(text);
         UndoAll(text);
+        ASSERT_TRUE(countsFileLines()) << "undone, steps " << done;
         ASSERT_EQ(Lines(text), loaded) << "round " << round << ", steps " << done;
         ASSERT_EQ(Saved(text), loadedBytes) << "round " << round << ", steps " << done;
         EXPECT_FALSE(text.Modified()) << "round " << round << ", steps " << done;
         RedoAll(text);
+        ASSERT_TRUE(countsFileLines()) << "redone, steps " << done;
         ASSERT_EQ(Lines(text), edited) << "round " << round << ", steps " << done;
         ASSERT_EQ(Saved(text), editedBytes) << "round " << round << ", steps " << done;
     }
