@@ -680,8 +680,15 @@ EditRefusal TEditorText::Tab() {
     target = std::min(target, kMaxLineLength - 1);
     std::string line = GetLine(at.y);
     if (insertMode && at.x < Length(line)) {
-        if (Length(line) + target - at.x > kMaxLineLength) return EditRefusal::LineTooLong;
         line.insert(static_cast<std::size_t>(at.x), static_cast<std::size_t>(target - at.x), kBlank);
+        if (Length(line) > kMaxLineLength) {
+            // As typing does: what follows goes on in a piece of its own.
+            CutLine cut = PiecesCutAt(std::move(line), target, lines_.At(at.y).continues, at.y);
+            if (cut.lines.empty()) return EditRefusal::LineTooLong;
+            ChangeLines(UndoKind::TypeChars, cut.behind, at.y, 1, std::move(cut.lines));
+            cursor_ = cut.behind;
+            return EditRefusal::None;
+        }
         MoveColumns(at.y, at.x, target - at.x);
         ReplaceOneLine(UndoKind::TypeChars, {target, at.y}, at.y, std::move(line));
     } else if (!insertMode && at.x < Length(line)) {

@@ -96,6 +96,13 @@ TEST(LongLineTest, AnEditInALongLineChangesOnlyWhatWasEdited) {
              t.TypeText("XY");
          },
          with([](std::string& l) { l.insert(kPiece, "XY"); })},
+        {"Tab with blanks in a full piece",
+         [](TEditorText& t) {
+             t.options.Set(app::EditorOption::TabsAsSpaces, true);
+             t.SetCursor({100, 1});
+             t.Tab();
+         },
+         with([](std::string& l) { l.insert(100, 4, ' '); })},
         {"Enter inside a piece",
          [](TEditorText& t) {
              t.SetCursor({5, 3});
