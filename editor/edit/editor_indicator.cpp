@@ -92,7 +92,8 @@ std::string TEditorIndicator::Text(const TEditor& editor, char f) {
     const TPoint at = text.Cursor();
     std::string out;
     out += text.Modified() ? std::string{kModifiedMark, f} : std::string(2, f);
-    out += Padded(std::to_string(at.y + 1), 7, f, true) + ":" + Padded(std::to_string(at.x + 1), 3, f, false) + f;
+    out += Padded(std::to_string(text.FileLineOf(at.y)), 7, f, true) + ":" +
+           Padded(std::to_string(at.x + 1), 3, f, false) + f;
     const std::string stored =
         text.ConvertLine(text.GetLine(at.y).substr(0, static_cast<std::size_t>(at.x + 1)), false);
     const int code = at.x < static_cast<int>(stored.size()) ? static_cast<std::uint8_t>(stored[at.x]) : 0;
