@@ -117,15 +117,94 @@ TEST(Archives, FilesMovedIntoAZipLoseTheirDescriptionsOnlyWhenTheArchiverSucceed
     EXPECT_EQ(RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")), "a.txt\n");
 }
 
-TEST(Archives, AnEmptyDirectoryAloneIsNotUnpackedAsEverything) {
+TEST(Archives, AnEmptyDirectoryAloneIsUnpackedAsItselfAndNotAsEverything) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.MakeDirectory("work/src/empty");
     qv.sandbox.Write("work/src/full.txt", "full\n");
     RunShell("tar cf a.tar -C src empty full.txt", qv.sandbox.Path("work"));
     qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Enter").WaitFor("TAR:a.tar");
     qv.Press("Down").WaitFor("empty ").Press("F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
-    qv.WaitFor("nothing to unpack").Press("Enter").WaitForGone("nothing to unpack");
+    qv.WaitUntil("the empty directory", [&] { return qv.sandbox.Exists("work/out/empty"); });
+    qv.WaitFor("TAR:a.tar");
     EXPECT_FALSE(qv.sandbox.Exists("work/out/full.txt"));
+}
+
+// What lies in the directory besides the entries, with the time of each file and directory.
+std::string Tree(TmuxSession& qv, std::string_view dir) {
+    return RunShell("find . -mindepth 1 -printf '%p %y %T@ %l\\n' | sort", qv.sandbox.Path(dir));
+}
+
+TEST(Archives, UnpackingAsksAboutEachExistingFileAndBringsEveryEntryWithItsTime) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.MakeDirectory("work/src/tree/empty");
+    qv.sandbox.Write("work/src/tree/sub/new.txt", "new\n");
+    qv.sandbox.Write("work/src/tree/sub/same.txt", "archived\n");
+    RunShell("find tree -exec touch -d '2001-02-03 04:05:06' {} + && tar cf ../a.tar tree && zip -qr ../a.zip tree",
+             qv.sandbox.Path("work/src"));
+    qv.sandbox.Write("work/out/tree/sub/same.txt", "mine\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Down Enter").WaitFor("TAR:a.tar");
+    qv.Press("Down").WaitFor("tree ").Press("F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    // Our own question, and the file stays when it is skipped.
+    qv.WaitFor("already exists").Press("Alt+S").WaitForGone("already exists");
+    qv.WaitUntil("the tree unpacked", [&] { return qv.sandbox.Exists("work/out/tree/sub/new.txt"); });
+    EXPECT_EQ(qv.sandbox.Read("work/out/tree/sub/same.txt"), "mine\n");
+    RunShell("touch -d '2001-02-03 04:05:06' tree/sub/same.txt tree/sub", qv.sandbox.Path("work/out"));
+    EXPECT_EQ(Tree(qv, "work/out"), Tree(qv, "work/src"));
+
+    // The zip's archiver never asks by itself; overwriting takes the archived file and its time.
+    qv.WaitFor("TAR:a.tar").Press("Home Enter").WaitForGone("TAR:a.tar").Press("Down").WaitFor("a       .zip");
+    qv.Press("Enter").WaitFor("ZIP:a.zip").Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out");
+    // Both files of the first unpack are there now.
+    qv.Press("Enter").WaitFor("already exists").Press("Enter").WaitFor("already exists").Press("Enter");
+    qv.WaitForGone("already exists");
+    qv.WaitUntil("the file overwritten", [&] { return qv.sandbox.Read("work/out/tree/sub/same.txt") == "archived\n"; });
+    qv.WaitFor("ZIP:a.zip");
+    EXPECT_EQ(Tree(qv, "work/out"), Tree(qv, "work/src"));
+}
+
+TEST(Archives, AFailedUnpackLeavesTheTargetAsItWas) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/first.txt", "first\n");
+    RunShell(
+        "head -c 300000 /dev/urandom > src/big && tar cf whole.tar -C src first.txt big && "
+        "head -c 170000 whole.tar > trunc.tar && gzip -c whole.tar | head -c 100000 > trunc.tar.gz",
+        qv.sandbox.Path("work"));
+    qv.sandbox.Write("work/out/keep.txt", "keep\n");
+    const std::string before = Tree(qv, "work/out");
+    qv.Start({}, qv.sandbox.Path("work"))
+        .WaitFor("trunc   .tar")
+        .Press("Down Down Down Enter")
+        .WaitFor("TAR:trunc.tar");
+    qv.Press("Down Ins Ins F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitFor("failed with code").Press("Enter").WaitForGone("failed with code").WaitFor("TAR:trunc.tar");
+    qv.WaitUntil("the half unpacked tar gone", [&] { return Tree(qv, "work/out") == before; });
+
+    qv.Press("Home Enter")
+        .WaitForGone("TAR:trunc.tar")
+        .Press("Down Enter")
+        .WaitFor("TGZ:trunc.tar.gz")
+        .Press("Down F5")
+        .WaitFor("Extract to")
+        .Press("End")
+        .Type("\\out")
+        .Press("Enter");
+    qv.WaitFor("failed with code").Press("Enter").WaitForGone("failed with code").WaitFor("TGZ:trunc.tar.gz");
+    qv.WaitUntil("the half unpacked member gone", [&] { return Tree(qv, "work/out") == before; });
+}
+
+TEST(Archives, LinksThatLeadOutsideTheTargetAreNotUnpacked) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/d/sub/x", "x\n");
+    RunShell(
+        "cd src/d && ln -s /elsewhere link && ln -s ../../../outside rellink && ln -s sub/x fine && "
+        "ln -s ../x sub/up && cd .. && zip -qry ../a.zip d",
+        qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitFor("lead outside the target").WaitFor("(2 in all)").Press("Enter").WaitForGone("lead outside");
+    qv.WaitUntil("the rest unpacked", [&] { return qv.sandbox.Read("work/out/d/fine") == "x\n"; });
+    EXPECT_EQ(RunShell("readlink sub/up", qv.sandbox.Path("work/out/d")), "../x\n");
+    EXPECT_EQ(RunShell("ls -A", qv.sandbox.Path("work/out/d")), "fine\nsub\n");
 }
 
 TEST(Archives, TheTarInsideATarGzOpensAndGoesWhenItIsLeft) {

@@ -9,6 +9,7 @@
 #include "archives/drive/arc_drive.h"
 #include "archives/drive/archive_operations.h"
 #include "archives/drive/archive_tools.h"
+#include "archives/drive/unpack_staging.h"
 #include "core/objects/registry.h"
 #include "panels/tools/wired.h"
 #include "resources/app/commands.h"
@@ -52,6 +53,7 @@ Tool ArchivesTool() {
                 {Cmd::OpenArchiveCopy, [](tui::TEvent& event) { archives::OpenArchiveCopy(event.info.Text()); }},
                 {Cmd::ForgetMovedDescriptions,
                  [](tui::TEvent& event) { archives::ForgetMovedDescriptions(event.info.Text()); }},
+                {Cmd::PlaceUnpacked, [](tui::TEvent& event) { archives::PlaceUnpacked(event.info.Text()); }},
             },
         .registerTypes = RegisterTypes,
         .connect = ConnectArchives,
