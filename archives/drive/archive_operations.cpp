@@ -254,12 +254,14 @@ bool KeepsDirectories(const TArchiver& archiver, UnpackAction action) {
 
 // Unpacks into a directory of the job's own inside the target, from which the program puts the entries in place when
 // it comes back; nothing there is ever asked about, so the archiver is told to answer every question itself.
+// `entries` are the names with the directories among them, whatever the archiver is given.
 bool AddStagedUnpack(host::Job& job, const TArchiver& archiver, std::string_view archive,
-                     std::vector<std::string> names, UnpackAction action, std::string_view target,
-                     std::string_view password, bool direct) {
+                     std::vector<std::string> names, std::vector<std::string> entries, UnpackAction action,
+                     std::string_view target, std::string_view password, bool direct) {
     std::string into(target);
     if (!direct && action != UnpackAction::Test) {
-        const std::optional<std::string> staging = StageUnpack(job, target);
+        const std::optional<std::string> staging =
+            StageUnpack(job, target, archive, action == UnpackAction::ExtractWithPaths, std::move(entries));
         if (!staging) return false;
         into = *staging;
     }
@@ -322,8 +324,10 @@ bool AddUnpackSteps(host::Job& job, const UnpackRequest& request) {
         ShowError(Text::NothingToUnpack);
         return false;
     }
-    return AddStagedUnpack(job, *archiver, request.archive, *std::move(names), request.action, request.target,
-                           request.password, request.direct);
+    auto entries = StoredNames(request.archive, request.entries, true);
+    if (!entries) return false;
+    return AddStagedUnpack(job, *archiver, request.archive, *std::move(names), *std::move(entries), request.action,
+                           request.target, request.password, request.direct);
 }
 
 void PackFiles(std::string_view proposal, const TFileRecList& files, TView* panel, bool move, std::string_view inner,
@@ -446,8 +450,11 @@ void ExtractWholeArchive(std::string_view archive) {
     auto names = StoredNames(archive, TFileRecList(), KeepsDirectories(*archiver, action), true);
     if (!names) return;
     if (names->empty()) return ShowError(Text::ArchiveEmpty);
+    auto entries = StoredNames(archive, TFileRecList(), true, true);
+    if (!entries) return;
     host::Job job;
-    if (!AddStagedUnpack(job, *archiver, FExpandEx(archive), *std::move(names), action, into, data.password, false))
+    if (!AddStagedUnpack(job, *archiver, FExpandEx(archive), *std::move(names), *std::move(entries), action, into,
+                         data.password, false))
         return;
     RunArchiverJob(job);
 }

@@ -1,6 +1,7 @@
 #include "archives/drive/unpack_staging.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/run/pending_open.h"
 #include "app/run/run_command.h"
@@ -29,14 +30,32 @@ using host::JobWord;
 constexpr std::string_view kStagingPrefix = ".korvalith-unpack-";
 constexpr char kField = '\t';
 constexpr char kStagingLine = 'S';
+constexpr char kUnpackLine = 'U';
+constexpr char kEntryLine = 'F';
 constexpr char kArchiveLine = 'E';
 constexpr char kNameLine = 'N';
+constexpr char kWithPaths = 'P';
+constexpr char kWithoutPaths = 'J';
 constexpr int kNameWidth = 40;
+// A file system may round a time down by up to a second.
+constexpr std::int64_t kRounding = 1;
+
+// What one archiver unpacks into a staging directory.
+struct StagedEntries {
+    std::string archive;
+    bool withPaths = true;
+    std::vector<std::string> names;  // as the archive stores them
+};
+
+struct Staging {
+    std::string path;
+    std::vector<StagedEntries> unpacks;
+};
 
 // What the job that is being built will leave to place. A job is built from nothing and handed over before the next
 // begins, so its first staging starts anew.
 struct PendingPlacement {
-    std::vector<std::string> stagings;
+    std::vector<Staging> stagings;
     std::string archive;  // whose entries go once all are placed
     std::vector<std::string> erase;
     std::string list;
@@ -47,13 +66,21 @@ PendingPlacement& Pending() {
     return pending;
 }
 
+std::string Line(char kind, std::string_view field) { return std::string{kind, kField} + std::string(field) + '\n'; }
+
 // The list names DOS paths, which hold no control character, and stored names, which hold no line break.
 void WriteList(PendingPlacement& pending) {
     std::string lines;
-    for (const std::string& staging : pending.stagings) lines += std::string{kStagingLine, kField} + staging + '\n';
+    for (const Staging& staging : pending.stagings) {
+        lines += Line(kStagingLine, staging.path);
+        for (const StagedEntries& unpack : staging.unpacks) {
+            lines += Line(kUnpackLine, unpack.archive + kField + (unpack.withPaths ? kWithPaths : kWithoutPaths));
+            for (const std::string& name : unpack.names) lines += Line(kEntryLine, name);
+        }
+    }
     if (!pending.archive.empty()) {
-        lines += std::string{kArchiveLine, kField} + pending.archive + '\n';
-        for (const std::string& name : pending.erase) lines += std::string{kNameLine, kField} + name + '\n';
+        lines += Line(kArchiveLine, pending.archive);
+        for (const std::string& name : pending.erase) lines += Line(kNameLine, name);
     }
     if (pending.list.empty()) {
         const host::Result<std::string> list = UniqueName(NewUniqueNumber(), "UNP");
@@ -62,6 +89,85 @@ void WriteList(PendingPlacement& pending) {
         app::AdoptTempCopy(pending.list);
     }
     if (SaveFile(pending.list, lines)) app::SetPendingOpen(app::PendingAction::PlaceUnpacked, pending.list);
+}
+
+PendingPlacement ReadList(std::string_view text) {
+    PendingPlacement read;
+    while (!text.empty()) {
+        const std::string_view line = text.substr(0, text.find('\n'));
+        text.remove_prefix(std::min(line.size() + 1, text.size()));
+        if (line.size() < 2 || line[1] != kField) continue;
+        const std::string_view field = line.substr(2);
+        switch (line.front()) {
+            case kStagingLine: read.stagings.push_back({.path = std::string(field)}); break;
+            case kUnpackLine:
+                if (read.stagings.empty() || field.size() < 2) break;
+                read.stagings.back().unpacks.push_back({.archive = std::string(field.substr(0, field.size() - 2)),
+                                                        .withPaths = field.back() == kWithPaths});
+                break;
+            case kEntryLine:
+                if (!read.stagings.empty() && !read.stagings.back().unpacks.empty())
+                    read.stagings.back().unpacks.back().names.emplace_back(field);
+                break;
+            case kArchiveLine: read.archive = std::string(field); break;
+            case kNameLine: read.erase.emplace_back(field); break;
+            default: break;
+        }
+    }
+    return read;
+}
+
+// Where an entry, by the bytes that its archive holds, lies in the staging directory.
+std::string StagedPath(std::string_view staging, std::string_view stored, bool withPaths) {
+    std::string path(staging);
+    std::string last;
+    std::size_t from = 0;
+    while (from <= stored.size()) {
+        const std::size_t to = std::min(stored.find_first_of("/\\", from), stored.size());
+        const std::string_view part = stored.substr(from, to - from);
+        from = to + 1;
+        if (part.empty() || part == ".") continue;
+        last = host::ToProgramName(part);
+        if (withPaths) path = MakePath(path, last);
+    }
+    return withPaths ? path : MakePath(path, last);
+}
+
+// Some archivers keep no times, and bring no directory that holds nothing. Each entry that has no time of its own,
+// being newer than the job, gets what its archive says, which is only a DOS time, and for some archives the time of
+// another zone: the archiver's own time is better where it kept one. Directories come last and the deepest first, so
+// that nothing made inside one changes its time again.
+void RestoreEntries(const Staging& staging, std::int64_t jobStart) {
+    const auto untimed = [jobStart](const host::FileInfo& info) {
+        return info.modified.seconds >= jobStart - kRounding;
+    };
+    std::vector<std::pair<std::string, PackedTime>> directories;
+    for (const StagedEntries& unpack : staging.unpacks) {
+        std::unordered_set<std::string_view> wanted(unpack.names.begin(), unpack.names.end());
+        (void)ReadArchive(unpack.archive, [&](const ArcEntry& entry) {
+            if (!wanted.contains(entry.name)) return true;
+            const bool isDirectory =
+                entry.attr.Has(ArcAttr::Directory) || entry.name.ends_with('/') || entry.name.ends_with('\\');
+            if (isDirectory && !unpack.withPaths) return true;
+            const std::string path = StagedPath(staging.path, entry.name, unpack.withPaths);
+            if (path.size() <= staging.path.size()) return true;
+            if (isDirectory) (void)MkDirEx(path);
+            const auto info = GetFileInfo(path, Links::Keep);
+            if (info && info->kind == FileKind::Directory) {
+                directories.emplace_back(path, entry.dateTime);
+            } else if (info && info->kind == FileKind::Regular && untimed(*info)) {
+                (void)SetFileTime(path, entry.dateTime);
+            }
+            return true;
+        });
+    }
+    std::stable_sort(directories.begin(), directories.end(), [](const auto& a, const auto& b) {
+        return std::count(a.first.begin(), a.first.end(), '\\') > std::count(b.first.begin(), b.first.end(), '\\');
+    });
+    for (const auto& [path, time] : directories) {
+        const auto info = GetFileInfo(path, Links::Keep);
+        if (info && info->kind == FileKind::Directory && untimed(*info)) (void)SetFileTime(path, time);
+    }
 }
 
 // The path below the staging directory of each link, and how deep it lies.
@@ -92,7 +198,9 @@ struct Placed {
     bool whole = true;  // every entry reached its target
 };
 
-void Place(const std::string& staging, Placed& placed) {
+void Place(const Staging& record, std::int64_t jobStart, Placed& placed) {
+    RestoreEntries(record, jobStart);
+    const std::string& staging = record.path;
     const std::vector<std::string> dropped = DropEscapingLinks(staging);
     if (!dropped.empty()) {
         placed.whole = false;
@@ -126,12 +234,17 @@ void EraseMovedEntries(const std::string& archive, std::vector<std::string> name
 
 }  // namespace
 
-std::optional<std::string> StageUnpack(host::Job& job, std::string_view target) {
+std::optional<std::string> StageUnpack(host::Job& job, std::string_view target, std::string_view archive,
+                                       bool withPaths, std::vector<std::string> storedNames) {
     PendingPlacement& pending = Pending();
     if (job.steps.empty()) pending = {};
     const std::string into = WithoutSeparator(FExpandEx(target));
-    for (const std::string& staging : pending.stagings) {
-        if (WithoutSeparator(GetDirPart(staging)) == into) return staging;
+    StagedEntries unpack{.archive = FExpandEx(archive), .withPaths = withPaths, .names = std::move(storedNames)};
+    for (Staging& staging : pending.stagings) {
+        if (WithoutSeparator(GetDirPart(staging.path)) != into) continue;
+        staging.unpacks.push_back(std::move(unpack));
+        WriteList(pending);
+        return staging.path;
     }
     const std::string staging = MakePath(into, std::string(kStagingPrefix) + HexLong(NewUniqueNumber()));
     if (staging.size() > host::kMaxPathLength) {
@@ -140,7 +253,7 @@ std::optional<std::string> StageUnpack(host::Job& job, std::string_view target) 
     }
     // Made by the job, so that a job that never starts leaves nothing; private while the archiver writes there.
     job.steps.push_back({.words = {JobWord::Setting("mkdir -m 700 --"), JobWord::Path(staging)}});
-    pending.stagings.push_back(staging);
+    pending.stagings.push_back({.path = staging, .unpacks = {std::move(unpack)}});
     WriteList(pending);
     return staging;
 }
@@ -203,38 +316,26 @@ void RemoveStagedTree(std::string_view path) {
 
 void PlaceUnpacked(std::string_view list) {
     const host::Result<std::string> lines = LoadFile(list);
+    // Written last just before the job began.
+    const auto written = GetFileInfo(list);
     app::EraseTempCopy(list);
-    if (!lines) return;
-    std::vector<std::string> stagings;
-    std::string archive;
-    std::vector<std::string> erase;
-    std::string_view rest = *lines;
-    while (!rest.empty()) {
-        const std::string_view line = rest.substr(0, rest.find('\n'));
-        rest.remove_prefix(std::min(line.size() + 1, rest.size()));
-        if (line.size() < 2 || line[1] != kField) continue;
-        const std::string field(line.substr(2));
-        switch (line.front()) {
-            case kStagingLine: stagings.push_back(field); break;
-            case kArchiveLine: archive = field; break;
-            case kNameLine: erase.push_back(field); break;
-            default: break;
-        }
-    }
+    if (!lines || !written) return;
+    PendingPlacement pending = ReadList(*lines);
 
     const bool failed = app::LastJobFailed();
     Placed placed;
-    for (const std::string& staging : stagings) {
+    for (const Staging& staging : pending.stagings) {
         // Only what the list names, and only a directory of ours, which no link stands in for.
-        const auto info = GetFileInfo(staging, Links::Keep);
-        if (!info || info->kind != FileKind::Directory || !GetFileName(staging).starts_with(kStagingPrefix)) {
+        const auto info = GetFileInfo(staging.path, Links::Keep);
+        if (!info || info->kind != FileKind::Directory || !GetFileName(staging.path).starts_with(kStagingPrefix)) {
             placed.whole = false;
             continue;
         }
-        if (!failed) Place(staging, placed);
-        RemoveStagedTree(staging);
+        if (!failed) Place(staging, written->modified.seconds, placed);
+        RemoveStagedTree(staging.path);
     }
-    if (!failed && placed.whole && !archive.empty() && !erase.empty()) EraseMovedEntries(archive, std::move(erase));
+    if (!failed && placed.whole && !pending.archive.empty() && !pending.erase.empty())
+        EraseMovedEntries(pending.archive, std::move(pending.erase));
 }
 
 }  // namespace archives

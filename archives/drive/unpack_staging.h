@@ -14,9 +14,11 @@
 
 namespace archives {
 
-// The hidden directory inside `target` into which the job's archivers unpack, made by the job's first step. The
-// directories of one job are placed after the restart. A job that has no steps yet starts the record anew.
-std::optional<std::string> StageUnpack(host::Job& job, std::string_view target);
+// The hidden directory inside `target` into which the job's archivers unpack, made by the job's first step, for the
+// entries of the archive that it names by their stored bytes. The directories of one job are placed after the
+// restart. A job that has no steps yet starts the record anew.
+std::optional<std::string> StageUnpack(host::Job& job, std::string_view target, std::string_view archive,
+                                       bool withPaths, std::vector<std::string> storedNames);
 
 // After the placement of the job just staged, the entries that a move takes out of the archive are erased from it:
 // only when every one of them reached its target.

@@ -162,6 +162,20 @@ TEST(Archives, UnpackingAsksAboutEachExistingFileAndBringsEveryEntryWithItsTime)
     EXPECT_EQ(Tree(qv, "work/out"), Tree(qv, "work/src"));
 }
 
+// lha keeps no times when it unpacks, and makes no directory that it is not given a file for.
+TEST(Archives, AnLhaUnpacksEveryEntryWithTheTimeThatItsArchiveHolds) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.MakeDirectory("work/src/tree/empty");
+    qv.sandbox.Write("work/src/tree/sub/f.txt", "f\n");
+    RunShell("find tree -exec touch -d '2001-02-03 04:05:06' {} + && lha aq ../a.lzh tree",
+             qv.sandbox.Path("work/src"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .lzh").Press("Down Down Down Enter").WaitFor("LHA:a.lzh");
+    qv.Press("Down").WaitFor("tree ").Press("F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitUntil("the tree unpacked", [&] { return qv.sandbox.Exists("work/out/tree/empty"); });
+    qv.WaitFor("LHA:a.lzh");
+    EXPECT_EQ(Tree(qv, "work/out"), Tree(qv, "work/src"));
+}
+
 TEST(Archives, AFailedUnpackLeavesTheTargetAsItWas) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write("work/src/first.txt", "first\n");
