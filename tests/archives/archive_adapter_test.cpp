@@ -106,6 +106,25 @@ TEST_F(ArchiveAdapter, GzipUnpacksBesideAndKeepsItsInput) {
     EXPECT_TRUE(drive.Exists("src/x1.txt.gz"));
 }
 
+// A tar that is stopped while it adds, as when the terminal that runs it goes, leaves the old archive whole, or no new
+// one, and nothing beside it.
+TEST_F(ArchiveAdapter, ATarStoppedWhileItAddsLeavesTheOldArchiveWholeOrNone) {
+    test::RunShell("truncate -s 4G big && tar cf ../old.tar x1.txt && cp ../old.tar ../copy.tar",
+                   drive.HostPath("src"));
+    drive.Write("list", "big\n");
+    // The hang-up of a terminal reaches the adapter and the tar that it runs.
+    // Once it writes, beside the archive or into it.
+    const std::string stop =
+        " @../list & pid=$!; until ls ../.qvarc-* >/dev/null 2>&1 || [ $(stat -c %s $a 2>/dev/null || echo 0) "
+        "-gt 10240 ]; do sleep 0.01; done; kill -HUP $pid; pkill -HUP -P $pid; wait $pid || true";
+    for (const char* archive : {"old.tar", "new.tar"}) {
+        SCOPED_TRACE(archive);
+        test::RunShell("a=../" + std::string(archive) + "; " + adapter + " tar add $a" + stop, drive.HostPath("src"));
+        EXPECT_EQ(test::RunShell("ls -A", drive.HostPath()), "copy.tar\nlist\nold.tar\nsrc\n");
+    }
+    EXPECT_EQ(test::RunShell("cmp old.tar copy.tar && echo same", drive.HostPath()), "same\n");
+}
+
 TEST_F(ArchiveAdapter, MissingArchiverIsNamed) {
     drive.Write("list", "x1.txt\n");
     const std::string said = test::RunShell(
