@@ -13,6 +13,7 @@
 #include "core/files/unique_file.h"
 #include "core/text/numbers.h"
 #include "fileops/copy/copy_files.h"
+#include "host/process/loader_link.h"
 #include "host/text/names.h"
 #include "resources/archives/archive_drive.h"
 #include "resources/panels/commands.h"
@@ -37,6 +38,8 @@ constexpr char kNameLine = 'N';
 constexpr char kWithPaths = 'P';
 constexpr char kWithoutPaths = 'J';
 constexpr int kNameWidth = 40;
+// Less room than this, after a failure, is a full disk.
+constexpr std::int64_t kRoomLeft = 4096;
 // A file system may round a time down by up to a second.
 constexpr std::int64_t kRounding = 1;
 
@@ -221,6 +224,15 @@ void Place(const Staging& record, std::int64_t jobStart, Placed& placed) {
     placed.whole = placed.whole && IsEmptyDirectory(staging);
 }
 
+// An archiver that runs out of room says so in its own words, if at all, and often only that it failed: the report
+// of the failed job says it in ours.
+void ReportIfDiskFull(const std::string& staging) {
+    const auto volume = GetVolumeInfo(staging);
+    if (!volume || volume->freeBytes >= kRoomLeft) return;
+    host::TheLoader().welcome.outcome.lastLine =
+        tui::Format(Text::UnpackDiskFull, tui::FitName(WithoutSeparator(GetDirPart(staging)), kNameWidth));
+}
+
 void EraseMovedEntries(const std::string& archive, std::vector<std::string> names) {
     ArchiveReading reading = ReadArchive(archive, [](const ArcEntry&) { return false; });
     if (!reading.archiver) return;
@@ -331,6 +343,7 @@ void PlaceUnpacked(std::string_view list) {
             placed.whole = false;
             continue;
         }
+        if (failed) ReportIfDiskFull(staging.path);
         if (!failed) Place(staging, written->modified.seconds, placed);
         RemoveStagedTree(staging.path);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "tests/support/e2e/tmux_session.h"
@@ -204,6 +206,29 @@ TEST(Archives, AFailedUnpackLeavesTheTargetAsItWas) {
         .Press("Enter");
     qv.WaitFor("failed with code").Press("Enter").WaitForGone("failed with code").WaitFor("TGZ:trunc.tar.gz");
     qv.WaitUntil("the half unpacked member gone", [&] { return Tree(qv, "work/out") == before; });
+}
+
+// A file system of 64 KB, for as long as the test runs.
+struct SmallDisk {
+    explicit SmallDisk(std::string path) : path(std::move(path)) {
+        RunShell("mkdir -p '" + this->path + "' && mount -t tmpfs -o size=64k tmpfs '" + this->path + "'", "/");
+    }
+    ~SmallDisk() { RunShell("umount '" + path + "' || true", "/"); }
+    std::string path;
+};
+
+TEST(Archives, AnUnpackOntoAFullDiskSaysSoAndLeavesWhatWasThere) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/small", "small\n");
+    RunShell("head -c 200000 /dev/urandom > src/big && tar cf a.tar -C src small big", qv.sandbox.Path("work"));
+    const SmallDisk disk(qv.sandbox.Path("work/full"));
+    qv.sandbox.Write("work/full/keep.txt", "keep\n");
+    const std::string before = Tree(qv, "work/full");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Down Enter").WaitFor("TAR:a.tar");
+    qv.Press("Down Ins Ins F5").WaitFor("Extract to").Press("End").Type("\\full").Press("Enter");
+    qv.WaitFor("The disk of C:\\work\\full is full, so nothing was unpacked.").Press("Enter");
+    qv.WaitUntil("the half unpacked tar gone", [&] { return Tree(qv, "work/full") == before; });
 }
 
 TEST(Archives, LinksThatLeadOutsideTheTargetAreNotUnpacked) {
