@@ -28,7 +28,7 @@ namespace {
 using namespace core;
 using host::JobWord;
 
-constexpr std::string_view kStagingPrefix = ".korvalith-unpack-";
+constexpr std::string_view kStagingPrefix = ".qv-unpack-";
 constexpr char kField = '\t';
 constexpr char kStagingLine = 'S';
 constexpr char kUnpackLine = 'U';
@@ -251,21 +251,32 @@ std::optional<std::string> StageUnpack(host::Job& job, std::string_view target, 
     PendingPlacement& pending = Pending();
     if (job.steps.empty()) pending = {};
     const std::string into = WithoutSeparator(FExpandEx(target));
-    StagedEntries unpack{.archive = FExpandEx(archive), .withPaths = withPaths, .names = std::move(storedNames)};
-    for (Staging& staging : pending.stagings) {
-        if (WithoutSeparator(GetDirPart(staging.path)) != into) continue;
-        staging.unpacks.push_back(std::move(unpack));
-        WriteList(pending);
-        return staging.path;
-    }
-    const std::string staging = MakePath(into, std::string(kStagingPrefix) + HexLong(NewUniqueNumber()));
-    if (staging.size() > host::kMaxPathLength) {
+    const auto existing = std::find_if(pending.stagings.begin(), pending.stagings.end(), [&](const Staging& staging) {
+        return WithoutSeparator(GetDirPart(staging.path)) == into;
+    });
+    const std::string staging = existing != pending.stagings.end()
+                                    ? existing->path
+                                    : MakePath(into, std::string(kStagingPrefix) + HexLong(NewUniqueNumber()));
+    // Every entry must be reachable there, to be put in place; a path of the target that is longer still would be
+    // refused anyway.
+    if (host::CharCount(staging) > host::kMaxPathLength) {
         tui::ShowError(Text::PathTooLong);
         return std::nullopt;
     }
-    // Made by the job, so that a job that never starts leaves nothing; private while the archiver writes there.
-    job.steps.push_back({.words = {JobWord::Setting("mkdir -m 700 --"), JobWord::Path(staging)}});
-    pending.stagings.push_back({.path = staging, .unpacks = {std::move(unpack)}});
+    for (const std::string& name : storedNames) {
+        if (host::CharCount(StagedPath(staging, name, withPaths)) <= host::kMaxPathLength) continue;
+        tui::ShowError(Text::UnpackedPathTooLong, tui::FitName(host::ToProgramNames(name), kNameWidth));
+        return std::nullopt;
+    }
+
+    StagedEntries unpack{.archive = FExpandEx(archive), .withPaths = withPaths, .names = std::move(storedNames)};
+    if (existing != pending.stagings.end()) {
+        existing->unpacks.push_back(std::move(unpack));
+    } else {
+        // Made by the job, so that a job that never starts leaves nothing; private while the archiver writes there.
+        job.steps.push_back({.words = {JobWord::Setting("mkdir -m 700 --"), JobWord::Path(staging)}});
+        pending.stagings.push_back({.path = staging, .unpacks = {std::move(unpack)}});
+    }
     WriteList(pending);
     return staging;
 }

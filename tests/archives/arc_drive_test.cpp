@@ -143,7 +143,7 @@ TEST_F(ArchiveDrive, ATarPackedFromItsDirectoryShowsNoDotAndUnpacksByTheStoredNa
     // Nothing reaches the target itself before the program puts it in place.
     const std::vector<std::string> staged = drive.Names("out");
     ASSERT_EQ(staged.size(), 1U);
-    EXPECT_TRUE(staged.front().starts_with(".korvalith-unpack-"));
+    EXPECT_TRUE(staged.front().starts_with(".qv-unpack-"));
     EXPECT_EQ(drive.Names("out/" + staged.front()), (std::vector<std::string>{"docs", "x1.txt"}));
     EXPECT_EQ(drive.Read("out/" + staged.front() + "/docs/deep/b.txt"), std::string(2000, 'b'));
 }

@@ -208,6 +208,29 @@ TEST(Archives, AFailedUnpackLeavesTheTargetAsItWas) {
     qv.WaitUntil("the half unpacked member gone", [&] { return Tree(qv, "work/out") == before; });
 }
 
+TEST(Archives, HostileNamesAreUnpackedAsTheyStandAndRunNothing) {
+    TmuxSession qv{{100, 30}};
+    // A name with a line break cannot go in a list of names: it is refused with a message.
+    const std::string names[] = {"-x",          "$(touch pwned)", "`touch bq`",
+                                 "\x1b[31mred", "\xff\xfe.bin",   std::string(200, 'n')};
+    for (const std::string& name : names) qv.sandbox.Write("work/src/h/" + name, name);
+    RunShell("tar cf ../a.tar h", qv.sandbox.Path("work/src"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Down Enter").WaitFor("TAR:a.tar");
+    qv.Press("Down").WaitFor("h   ").Press("F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitUntil("the names unpacked", [&] { return qv.sandbox.Exists("work/out/h/" + std::string(200, 'n')); });
+    EXPECT_EQ(RunShell("cd out && find . -exec cat {} + 2>/dev/null; find . | sort", qv.sandbox.Path("work")),
+              RunShell("cd src && find . -exec cat {} + 2>/dev/null; find . | sort", qv.sandbox.Path("work")));
+    EXPECT_EQ(RunShell("find . -name pwned -o -name bq", qv.sandbox.Path()), "");
+
+    // A name that would not fit below the target is refused before anything is unpacked.
+    RunShell("mkdir -p long && touch long/" + std::string(240, 'l') + " && tar cf ../b.tar long",
+             qv.sandbox.Path("work/src"));
+    qv.WaitFor("TAR:a.tar").Press("Home Enter").WaitForGone("TAR:a.tar").Press("Down").WaitFor("b       .tar");
+    qv.Press("Enter").WaitFor("TAR:b.tar").Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out");
+    qv.Press("Enter").WaitFor("longer than 255 characters").Press("Enter").WaitForGone("longer than 255");
+    EXPECT_FALSE(qv.sandbox.Exists("work/out/long"));
+}
+
 // A file system of 64 KB, for as long as the test runs.
 struct SmallDisk {
     explicit SmallDisk(std::string path) : path(std::move(path)) {
