@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
@@ -123,6 +124,28 @@ TEST_F(ArchiveAdapter, ATarStoppedWhileItAddsLeavesTheOldArchiveWholeOrNone) {
         EXPECT_EQ(test::RunShell("ls -A", drive.HostPath()), "copy.tar\nlist\nold.tar\nsrc\n");
     }
     EXPECT_EQ(test::RunShell("cmp old.tar copy.tar && echo same", drive.HostPath()), "same\n");
+}
+
+TEST_F(ArchiveAdapter, PackingOntoAFullDiskSaysSoAndKeepsTheOldArchive) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    drive.MakeDirectory("full");
+    test::RunShell("mount -t tmpfs -o size=64k tmpfs full", drive.HostPath());
+    test::RunShell(
+        "head -c 200000 /dev/urandom > big && tar cf ../full/old.tar x1.txt && zip -q ../full/old.zip x1.txt && "
+        "cp ../full/old.tar ../old.tar && cp ../full/old.zip ../old.zip",
+        drive.HostPath("src"));
+    drive.Write("list", "big\n");
+    for (const char* archive : {"old.tar", "old.zip", "new.tar", "new.zip"}) {
+        SCOPED_TRACE(archive);
+        const std::string format = std::string_view(archive).ends_with(".zip") ? "zip" : "tar";
+        const std::string said = test::RunShell(
+            adapter + " " + format + " add ../full/" + archive + " @../list 2>&1 | tail -n 1", drive.HostPath("src"));
+        EXPECT_NE(said.find("is full, so the archive is as it was"), std::string::npos) << said;
+    }
+    EXPECT_EQ(test::RunShell("ls -A full && cmp full/old.tar old.tar && cmp full/old.zip old.zip && echo same; "
+                             "umount full",
+                             drive.HostPath()),
+              "old.tar\nold.zip\nsame\n");
 }
 
 TEST_F(ArchiveAdapter, MissingArchiverIsNamed) {
