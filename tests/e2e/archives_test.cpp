@@ -231,6 +231,29 @@ TEST(Archives, HostileNamesAreUnpackedAsTheyStandAndRunNothing) {
     EXPECT_FALSE(qv.sandbox.Exists("work/out/long"));
 }
 
+TEST(Archives, EntriesMovedOutOfAnArchiveLeaveItOnlyOnceAllHaveArrived) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/a.txt", "a\n");
+    qv.sandbox.Write("work/src/b.txt", "b\n");
+    RunShell("zip -q ../a.zip a.txt b.txt", qv.sandbox.Path("work/src"));
+    qv.sandbox.Write("work/out/b.txt", "mine\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Down Ins Ins F6").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    // One is skipped: the other is there, and both stay in the archive.
+    qv.WaitFor("already exists").Press("Alt+S").WaitForGone("already exists");
+    qv.WaitUntil("the one that arrived", [&] { return qv.sandbox.Exists("work/out/a.txt"); });
+    qv.WaitFor("ZIP:a.zip");
+    EXPECT_EQ(qv.sandbox.Read("work/out/b.txt"), "mine\n");
+    EXPECT_EQ(RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")), "a.txt\nb.txt\n");
+
+    RunShell("rm out/a.txt out/b.txt", qv.sandbox.Path("work"));
+    qv.Press("Home Down Ins Ins F6").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitUntil("both moved", [&] {
+        return RunShell("unzip -Z1 a.zip 2>&1 || true", qv.sandbox.Path("work")).find("a.txt") == std::string::npos;
+    });
+    EXPECT_EQ(qv.sandbox.Read("work/out/b.txt"), "b\n");
+}
+
 // A file system of 64 KB, for as long as the test runs.
 struct SmallDisk {
     explicit SmallDisk(std::string path) : path(std::move(path)) {
