@@ -254,6 +254,23 @@ TEST(Archives, EntriesMovedOutOfAnArchiveLeaveItOnlyOnceAllHaveArrived) {
     EXPECT_EQ(qv.sandbox.Read("work/out/b.txt"), "b\n");
 }
 
+TEST(Archives, AWholeArchiveUnpackedFromADiskPanelAsksAboutWhatIsThere) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/a.txt", "archived\n");
+    qv.sandbox.MakeDirectory("work/src/empty");
+    RunShell("zip -qr ../a.zip a.txt empty", qv.sandbox.Path("work/src"));
+    qv.sandbox.Write("work/out/a.txt", "mine\n");
+    qv.Start({}, qv.sandbox.Path("work"))
+        .WaitFor("a       .zip")
+        .Press("Down Down Down Shift+F7")
+        .WaitFor("Extract to");
+    qv.Press("End").Type("C:\\work\\out").Press("Enter").WaitFor("already exists").Press("Alt+S");
+    qv.WaitForGone("already exists");
+    qv.WaitUntil("the rest unpacked", [&] { return qv.sandbox.Exists("work/out/empty"); });
+    EXPECT_EQ(qv.sandbox.Read("work/out/a.txt"), "mine\n");
+    EXPECT_EQ(RunShell("ls -A out", qv.sandbox.Path("work")), "a.txt\nempty\n");
+}
+
 // A file system of 64 KB, for as long as the test runs.
 struct SmallDisk {
     explicit SmallDisk(std::string path) : path(std::move(path)) {
