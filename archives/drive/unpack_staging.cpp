@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/run/hand_over.h"
 #include "app/run/pending_open.h"
 #include "app/run/run_command.h"
 #include "archives/archive_reading.h"
 #include "archives/drive/archiver_jobs.h"
+#include "core/files/directories.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/paths.h"
 #include "core/files/unique_file.h"
 #include "core/text/numbers.h"
 #include "fileops/copy/copy_files.h"
+#include "host/process/instance_number.h"
 #include "host/process/loader_link.h"
 #include "host/text/names.h"
 #include "resources/archives/archive_drive.h"
@@ -38,6 +41,8 @@ constexpr char kNameLine = 'N';
 constexpr char kWithPaths = 'P';
 constexpr char kWithoutPaths = 'J';
 constexpr int kNameWidth = 40;
+constexpr std::string_view kListPrefix = "QV";
+constexpr std::string_view kListExtension = ".UNP";
 // Less room than this, after a failure, is a full disk.
 constexpr std::int64_t kRoomLeft = 4096;
 // A file system may round a time down by up to a second.
@@ -85,12 +90,9 @@ void WriteList(PendingPlacement& pending) {
         lines += Line(kArchiveLine, pending.archive);
         for (const std::string& name : pending.erase) lines += Line(kNameLine, name);
     }
-    if (pending.list.empty()) {
-        const host::Result<std::string> list = UniqueName(NewUniqueNumber(), "UNP");
-        if (!list) return;
-        pending.list = *list;
-        app::AdoptTempCopy(pending.list);
-    }
+    // Among the files that last, so that a start after a crash finds it.
+    pending.list = MakePath(Directories().start,
+                            std::string(kListPrefix) + IntToStr(app::LoaderInstance()) + std::string(kListExtension));
     if (SaveFile(pending.list, lines)) app::SetPendingOpen(app::PendingAction::PlaceUnpacked, pending.list);
 }
 
@@ -341,7 +343,7 @@ void PlaceUnpacked(std::string_view list) {
     const host::Result<std::string> lines = LoadFile(list);
     // Written last just before the job began.
     const auto written = GetFileInfo(list);
-    app::EraseTempCopy(list);
+    if (GetFileName(list).ends_with(kListExtension)) EraseQuiet(list);
     if (!lines || !written) return;
     PendingPlacement pending = ReadList(*lines);
 
@@ -360,6 +362,31 @@ void PlaceUnpacked(std::string_view list) {
     }
     if (!failed && placed.whole && !pending.archive.empty() && !pending.erase.empty())
         EraseMovedEntries(pending.archive, std::move(pending.erase));
+}
+
+void RemoveAbandonedUnpacks() {
+    const std::string& dir = Directories().start;
+    const auto listing = ListDirectory(dir, host::ListDetail::Names);
+    if (!listing) return;
+    for (const host::DirEntry entry : *listing) {
+        const std::string_view name = entry.name;
+        if (entry.kind != FileKind::Regular || !name.starts_with(kListPrefix) || !name.ends_with(kListExtension))
+            continue;
+        const std::string_view number =
+            name.substr(kListPrefix.size(), name.size() - kListPrefix.size() - kListExtension.size());
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        const int instance = StrToInt(number);
+        if (instance != app::LoaderInstance() && host::InstanceNumber::IsLive(instance)) continue;
+        const std::string list = MakePath(dir, name);
+        if (const host::Result<std::string> lines = LoadFile(list)) {
+            for (const Staging& staging : ReadList(*lines).stagings) {
+                const auto info = GetFileInfo(staging.path, Links::Keep);
+                if (info && info->kind == FileKind::Directory && GetFileName(staging.path).starts_with(kStagingPrefix))
+                    RemoveStagedTree(staging.path);
+            }
+        }
+        EraseQuiet(list);
+    }
 }
 
 }  // namespace archives

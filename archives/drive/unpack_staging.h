@@ -31,6 +31,10 @@ bool LinkStaysInside(std::string_view contents, int depth);
 // Erases the links below `staging` that would lead outside it, and gives their paths.
 std::vector<std::string> DropEscapingLinks(std::string_view staging);
 
+// At a first start: what the unpacks of an instance that is no more left behind, when it ended before it could put
+// their entries in place.
+void RemoveAbandonedUnpacks();
+
 // Erases a tree, links and all, without following a link.
 void RemoveStagedTree(std::string_view path);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/directories.h"
+#include "host/process/instance_number.h"
 #include "tests/support/host/temp_drive.h"
 
 namespace archives {
@@ -53,6 +55,24 @@ TEST(UnpackStaging, LinksThatLeadOutAreDroppedAndTheRestStay) {
     RemoveStagedTree("C:\\stage");
     EXPECT_FALSE(drive.Exists("stage"));
     EXPECT_EQ(drive.Read("kept/file"), "kept");
+}
+
+// An instance that ended before it could put its entries in place left its hidden directories; only those go.
+TEST(UnpackStaging, AStartRemovesWhatAnInstanceThatIsNoMoreLeftUnplaced) {
+    test::TempDrive drive;
+    core::Directories().start = "C:\\qv";
+    const std::optional<host::InstanceNumber> live = host::InstanceNumber::Claim();
+    ASSERT_TRUE(live);
+    int dead = live->Value() + 1;
+    while (host::InstanceNumber::IsLive(dead)) ++dead;
+    drive.Write("out/.qv-unpack-1/half", "half");
+    drive.Write("out/.qv-unpack-2/whole", "whole");
+    drive.Write("out/mine/keep", "keep");
+    drive.Write("qv/QV" + std::to_string(dead) + ".UNP", "S\tC:\\out\\.qv-unpack-1\nS\tC:\\out\\mine\n");
+    drive.Write("qv/QV" + std::to_string(live->Value()) + ".UNP", "S\tC:\\out\\.qv-unpack-2\n");
+    RemoveAbandonedUnpacks();
+    EXPECT_EQ(drive.Names("out"), (std::vector<std::string>{".qv-unpack-2", "mine"}));
+    EXPECT_EQ(drive.Names("qv"), std::vector<std::string>{"QV" + std::to_string(live->Value()) + ".UNP"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // files reads of them.
 
 #include "app/main/tool.h"
+#include "app/run/hand_over.h"
 #include "app/settings/archive_settings.h"
 #include "archives/archive_search.h"
 #include "archives/archiver_editor.h"
@@ -57,6 +58,10 @@ Tool ArchivesTool() {
             },
         .registerTypes = RegisterTypes,
         .connect = ConnectArchives,
+        .start =
+            [] {
+                if (app::IsFirstStart()) archives::RemoveAbandonedUnpacks();
+            },
     };
 }
 
