@@ -138,6 +138,17 @@ std::string StagedPath(std::string_view staging, std::string_view stored, bool w
     return withPaths ? path : MakePath(path, last);
 }
 
+// Whether every directory between the staging directory and the path is one, and none a link that would lead
+// elsewhere.
+bool NoLinkOnTheWay(std::string_view staging, std::string_view path) {
+    for (std::size_t cut = path.find('\\', staging.size() + 1); cut != std::string_view::npos;
+         cut = path.find('\\', cut + 1)) {
+        const auto info = GetFileInfo(path.substr(0, cut), Links::Keep);
+        if (!info || info->kind != FileKind::Directory) return false;
+    }
+    return true;
+}
+
 // Some archivers keep no times, and bring no directory that holds nothing. Each entry that has no time of its own,
 // being newer than the job, gets what its archive says, which is only a DOS time, and for some archives the time of
 // another zone: the archiver's own time is better where it kept one. Directories come last and the deepest first, so
@@ -155,7 +166,7 @@ void RestoreEntries(const Staging& staging, std::int64_t jobStart) {
                 entry.attr.Has(ArcAttr::Directory) || entry.name.ends_with('/') || entry.name.ends_with('\\');
             if (isDirectory && !unpack.withPaths) return true;
             const std::string path = StagedPath(staging.path, entry.name, unpack.withPaths);
-            if (path.size() <= staging.path.size()) return true;
+            if (path.size() <= staging.path.size() || !NoLinkOnTheWay(staging.path, path)) return true;
             if (isDirectory) (void)MkDirEx(path);
             const auto info = GetFileInfo(path, Links::Keep);
             if (info && info->kind == FileKind::Directory) {
@@ -204,7 +215,6 @@ struct Placed {
 };
 
 void Place(const Staging& record, std::int64_t jobStart, Placed& placed) {
-    RestoreEntries(record, jobStart);
     const std::string& staging = record.path;
     const std::vector<std::string> dropped = DropEscapingLinks(staging);
     if (!dropped.empty()) {
@@ -212,6 +222,7 @@ void Place(const Staging& record, std::int64_t jobStart, Placed& placed) {
         tui::ShowError(Text::LinksNotUnpacked, static_cast<int>(dropped.size()),
                        tui::FitName(dropped.front().substr(staging.size() + 1), kNameWidth));
     }
+    RestoreEntries(record, jobStart);
     panels::TFileRecList entries;
     const auto listing = ListDirectory(staging);
     if (!listing) return;
