@@ -67,7 +67,7 @@ std::unique_ptr<TDrive> OpenInner(std::string_view archive, std::string_view inn
     if (IsCurrentCopy(copy, *rec)) return OpenCopy(copy, mode);
     TFileRecList entry;
     entry.Append(rec);
-    const auto job = PlanExtraction(entry, UnpackAction::Extract, GetDirPart(copy), {});
+    const auto job = PlanExtraction(entry, UnpackAction::Extract, GetDirPart(copy), {}, true);
     if (!job) return nullptr;
     EraseFileEx(copy);
     app::AdoptTempCopy(copy);

@@ -257,6 +257,11 @@ void CopyFileCollection(const panels::CopyRequest& request) {
     if (!plan) return;
     if (request.source != panels::CopySource::Directory && request.move && plan->flags.Has(CopyFlag::NoTargetDir))
         plan->targetDir.clear();
+    CarryOutCopy(request, std::move(plan));
+}
+
+void CarryOutCopy(const panels::CopyRequest& request, std::optional<CopyPlan> plan) {
+    if (request.files.Empty() || !plan) return;
     const host::Flags<app::SystemFlag> system = app::GetSystemSettings().flags;
     plan->flags.Set(CopyFlag::SyncTargets, system.Has(app::SystemFlag::FlushDisks));
     plan->flags.Set(CopyFlag::ClearCdReadOnly, system.Has(app::SystemFlag::ClearCdReadOnly));

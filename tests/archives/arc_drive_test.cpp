@@ -140,8 +140,12 @@ TEST_F(ArchiveDrive, ATarPackedFromItsDirectoryShowsNoDotAndUnpacksByTheStoredNa
     host::Job job;
     ASSERT_TRUE(AddUnpackSteps(job, {"C:\\a.tar", chosen, panels::UnpackAction::ExtractWithPaths, "C:\\out", {}}));
     Run(job);
-    EXPECT_EQ(drive.Names("out"), (std::vector<std::string>{"docs", "x1.txt"}));
-    EXPECT_EQ(drive.Read("out/docs/deep/b.txt"), std::string(2000, 'b'));
+    // Nothing reaches the target itself before the program puts it in place.
+    const std::vector<std::string> staged = drive.Names("out");
+    ASSERT_EQ(staged.size(), 1U);
+    EXPECT_TRUE(staged.front().starts_with(".qv-unpack-"));
+    EXPECT_EQ(drive.Names("out/" + staged.front()), (std::vector<std::string>{"docs", "x1.txt"}));
+    EXPECT_EQ(drive.Read("out/" + staged.front() + "/docs/deep/b.txt"), std::string(2000, 'b'));
 }
 
 TEST_F(ArchiveDrive, AFileAppendedOnceMoreShowsAsItsLaterCopy) {
@@ -184,7 +188,8 @@ TEST_F(ArchiveDrive, UnpacksHostileNamesAsTheyStandAndNothingElseHappens) {
     ASSERT_EQ(chosen.Count(), 4);
     drive.MakeDirectory("out");
     host::Job job;
-    ASSERT_TRUE(AddUnpackSteps(job, {"C:\\a.zip", chosen, panels::UnpackAction::ExtractWithPaths, "C:\\out", {}}));
+    ASSERT_TRUE(AddUnpackSteps(
+        job, {"C:\\a.zip", chosen, panels::UnpackAction::ExtractWithPaths, "C:\\out", {}, /*direct=*/true}));
     Run(job);
     EXPECT_EQ(drive.Names("out"), (std::vector<std::string>{"$(touch x)", "-d", "docs", "x[1].txt"}));
     EXPECT_EQ(drive.Read("out/docs/deep/b.txt"), std::string(2000, 'b'));
