@@ -89,9 +89,7 @@ void WriteRecord(TStream& stream, std::uint16_t tag, std::span<const std::uint8_
     stream.Write(data);
 }
 
-bool WriteConfig(TStream& stream) {
-    stream.WriteChars(kSignature);
-    stream.Write<std::uint16_t>(kCurrentConfigVersion);
+bool WriteRecords(TStream& stream) {
     for (const ConfigRecord& record : ConfigRecords()) {
         if (record.present && !record.present()) continue;
         TMemoryStream data;
@@ -104,6 +102,19 @@ bool WriteConfig(TStream& stream) {
     return stream.Ok();
 }
 
+bool WriteConfig(TStream& stream) {
+    stream.WriteChars(kSignature);
+    stream.Write<std::uint16_t>(kCurrentConfigVersion);
+    return WriteRecords(stream);
+}
+
+// What the settings would write now. A dialog that changes a setting and forgets to say so is still saved by this.
+std::vector<std::uint8_t> CurrentRecords() {
+    TMemoryStream stream;
+    WriteRecords(stream);
+    return stream.Bytes();
+}
+
 }  // namespace
 
 std::string GetConfigFileName() { return MatchCase(StartDirectory() + "QV" + host::GetEnv("QVCFG") + ".CFG"); }
@@ -113,13 +124,14 @@ void LoadConfig() {
     TSpanStream stream(AsBytes(contents));
     const int version = DetectConfigVersion(contents, stream);
     GetConfigState().version = version <= kCurrentConfigVersion ? version : 0;
-    if (ConfigVersion() == 0) return;
-
-    ReadRecords(stream);
-    InitXlatTables();
-    PublishSettings();
-    SetBlinking(Screen().blinking);
-    if (Screen().usePalette) SetPalette16(Screen().palette);
+    if (ConfigVersion() > 0) {
+        ReadRecords(stream);
+        InitXlatTables();
+        PublishSettings();
+        SetBlinking(Screen().blinking);
+        if (Screen().usePalette) SetPalette16(Screen().palette);
+    }
+    GetConfigState().stored = CurrentRecords();
 }
 
 void SaveConfig() {
@@ -127,7 +139,9 @@ void SaveConfig() {
     TMemoryStream stream;
     if (!WriteConfig(stream) || !SaveFile(GetConfigFileName(), AsText(stream.Bytes()))) {
         ShowError(Text::CannotSaveConfig);
+        return;
     }
+    GetConfigState().stored = CurrentRecords();
 }
 
 int ConfigVersion() { return GetConfigState().version; }
@@ -148,7 +162,11 @@ void ConvertOldConfig() {
 
 void MarkConfigChanged() { GetConfigState().changed = true; }
 
-bool ConfigChanged() { return GetConfigState().changed; }
+// Before the file has been loaded there is nothing to compare with.
+bool ConfigChanged() {
+    const ConfigState& state = GetConfigState();
+    return state.changed || (!state.stored.empty() && CurrentRecords() != state.stored);
+}
 
 void AnnounceSettingsChanged() {
     PublishSettings();
