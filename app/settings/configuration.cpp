@@ -124,14 +124,17 @@ void LoadConfig() {
     TSpanStream stream(AsBytes(contents));
     const int version = DetectConfigVersion(contents, stream);
     GetConfigState().version = version <= kCurrentConfigVersion ? version : 0;
-    if (ConfigVersion() > 0) {
-        ReadRecords(stream);
-        InitXlatTables();
-        PublishSettings();
-        SetBlinking(Screen().blinking);
-        if (Screen().usePalette) SetPalette16(Screen().palette);
+    if (ConfigVersion() == 0) return;
+
+    if (stream.Ok()) {
+        const auto records = AsBytes(contents).subspan(static_cast<std::size_t>(stream.GetPos()));
+        GetConfigState().stored.assign(records.begin(), records.end());
     }
-    GetConfigState().stored = CurrentRecords();
+    ReadRecords(stream);
+    InitXlatTables();
+    PublishSettings();
+    SetBlinking(Screen().blinking);
+    if (Screen().usePalette) SetPalette16(Screen().palette);
 }
 
 void SaveConfig() {
@@ -162,7 +165,7 @@ void ConvertOldConfig() {
 
 void MarkConfigChanged() { GetConfigState().changed = true; }
 
-// Before the file has been loaded there is nothing to compare with.
+// Without a file there is nothing to compare with.
 bool ConfigChanged() {
     const ConfigState& state = GetConfigState();
     return state.changed || (!state.stored.empty() && CurrentRecords() != state.stored);
