@@ -1,5 +1,6 @@
 #include "tui/resources/dialogs.h"
 
+#include "resources/tui/windows.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/resources/language.h"
@@ -10,7 +11,19 @@ std::unique_ptr<TDialog> LoadValidDialog(DialogId id) {
     return Application() ? Application()->ValidView(LoadResource<TDialog>(id)) : nullptr;
 }
 
-CommandId ExecOnDesktop(TDialog& dialog) { return Desktop() ? Desktop()->ExecView(dialog) : Cmd::Cancel; }
+// A dialog that the desktop cannot hold whole is not run, since its hidden controls could not be reached: the user is
+// told how large a screen it needs instead.
+CommandId ExecOnDesktop(TDialog& dialog) {
+    TDesktop* desktop = Desktop();
+    if (!desktop) return Cmd::Cancel;
+    if (dialog.size.x > desktop->size.x || dialog.size.y > desktop->size.y) {
+        const core::TPoint screen = desktop->owner ? desktop->owner->size : desktop->size;
+        const core::TPoint needed = dialog.size + screen - desktop->size;
+        ShowError(Text::ScreenTooSmall, needed.x, needed.y, screen.x, screen.y);
+        return Cmd::Cancel;
+    }
+    return desktop->ExecView(dialog);
+}
 
 namespace {
 
