@@ -28,6 +28,8 @@ namespace fileops {
 namespace {
 
 constexpr int kShortNameWidth = 12;
+constexpr char kPanelEdge = '\xBA';
+constexpr char kColumnEdge = '\xB3';
 
 // What may be typed over a name where it stands: no wildcards, no separators, nothing that names cannot hold.
 CharSet LongNameChars() { return CharSet::Printable().Without(kBadNameChars).Without("*/?\\"); }
@@ -51,13 +53,28 @@ void Rename(panels::TFileRec& rec, const std::string& newName) {
     NotifyDirChanged(WithSeparator(rec.Directory()));
 }
 
+// A long name is edited in the entry's own colours, between borders drawn as the panel draws its columns'.
+void DressLikeTheEntry(TLongNameEditLine& line, const panels::TFilePanel& panel, const panels::TFileRec& rec) {
+    line.normalAttr = line.focusedAttr = panel.ItemColor(rec);
+    line.selectAttr = panel.CursorColor();
+    line.leftAttr = line.rightAttr = panel.SeparatorColor();
+    const auto border = [&](int x) {
+        return x < panel.origin.x || x >= panel.origin.x + panel.size.x ? kPanelEdge : kColumnEdge;
+    };
+    line.leftChar = border(line.origin.x);
+    line.rightChar = border(line.origin.x + line.size.x - 1);
+}
+
+void DressLikeTheEntry(TShortNameEditLine&, const panels::TFilePanel&, const panels::TFileRec&) {}
+
 // Runs a line over the entry's cell, and hands on the key that left it, so that the panel's cursor moves too.
 template <class Line>
-std::optional<std::string> EditInPlace(panels::TFilePanel& panel, std::string_view text, int width, int maxLength,
-                                       const CharSet& allowed) {
+std::optional<std::string> EditInPlace(panels::TFilePanel& panel, const panels::TFileRec& rec, std::string_view text,
+                                       int width, int maxLength, const CharSet& allowed) {
     if (!panel.owner) return std::nullopt;
     const TPoint cell = panel.origin + panel.CurrentCell();
     auto line = std::make_unique<Line>(TRect{cell.x, cell.y, cell.x + width, cell.y + 1}, maxLength);
+    DressLikeTheEntry(*line, panel, rec);
     line->SetText(text);
     line->SetValidator(std::make_unique<TFilterValidator>(allowed));
     line->helpCtx = Help::Renaming;
@@ -88,8 +105,8 @@ void TRenameTool::RenameDialog(panels::TFilePanel& /*panel*/, panels::TFileRec& 
 
 void TRenameTool::QuickRenameLong(panels::TFilePanel& panel, panels::TFileRec& rec) {
     if (!Renamable(rec)) return;
-    const auto typed =
-        EditInPlace<TLongNameEditLine>(panel, rec.longName, panel.ItemWidth(), host::kMaxPathLength, LongNameChars());
+    const auto typed = EditInPlace<TLongNameEditLine>(panel, rec, rec.longName, panel.ItemWidth(), host::kMaxPathLength,
+                                                      LongNameChars());
     if (!typed) return;
     const std::string name = TidyNewName(*typed);
     // Only an exact match is no change: a new case is a new name.
@@ -103,7 +120,7 @@ void TRenameTool::QuickRenameShort(panels::TFilePanel& panel, panels::TFileRec& 
     const panels::NameField shown = rec.ShownShortField();
     const std::string field(shown.begin(), shown.end());
     const auto typed =
-        EditInPlace<TShortNameEditLine>(panel, field, kShortNameWidth, kShortNameWidth, ShortNameChars());
+        EditInPlace<TShortNameEditLine>(panel, rec, field, kShortNameWidth, kShortNameWidth, ShortNameChars());
     if (!typed) return;
     const std::string name = TidyNewName(FormatShortName(*typed));
     if (name.empty() || UpStrCopy(name) == UpStrCopy(rec.ShortName())) return;
