@@ -36,6 +36,10 @@ constexpr int kDraggingColour = 5;
 
 // The last cells of the line belong to the frame, which resizes the window from there.
 constexpr int kGripCells = 2;
+// The cells of the line number, the column and the character code.
+constexpr std::size_t kLineCells = 7;
+constexpr std::size_t kColumnCells = 3;
+constexpr std::size_t kCodeCells = 3;
 
 bool WindowActive(const TView& view) { return view.owner && view.owner->GetState(State::Active); }
 bool WindowDragged(const TView& view) { return view.owner && view.owner->GetState(State::Dragging); }
@@ -92,13 +96,13 @@ TIndicatorLayout TEditorIndicator::Layout(const TEditor& editor, char f) {
         if (part != IndicatorPart::None) layout.parts.push_back({part, first, static_cast<int>(layout.text.size())});
     };
     add(IndicatorPart::None, text.Modified() ? std::string{kModifiedMark, f} : std::string(2, f));
-    add(IndicatorPart::Place,
-        Padded(std::to_string(at.y + 1), 7, f, true) + ":" + Padded(std::to_string(at.x + 1), 3, f, false));
+    add(IndicatorPart::Place, Padded(std::to_string(at.y + 1), kLineCells, f, true) + ":" +
+                                  Padded(std::to_string(at.x + 1), kColumnCells, f, false));
     add(IndicatorPart::None, std::string(1, f));
     const std::string stored =
         text.ConvertLine(text.GetLine(at.y).substr(0, static_cast<std::size_t>(at.x + 1)), false);
     const int code = at.x < static_cast<int>(stored.size()) ? static_cast<std::uint8_t>(stored[at.x]) : 0;
-    add(IndicatorPart::Code, "[" + Padded(std::to_string(code), 3, '0', true) + "]");
+    add(IndicatorPart::Code, "[" + Padded(std::to_string(code), kCodeCells, '0', true) + "]");
     add(IndicatorPart::None, std::string(1, f));
     switch (editor.DrawingMode()) {
         case LineDrawMode::Single: add(IndicatorPart::Mode, "{\xC5}"); break;
