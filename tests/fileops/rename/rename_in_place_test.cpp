@@ -29,30 +29,36 @@ protected:
     panels::TPanelWindow* window = nullptr;
 };
 
-// Every character of the line laid over the entry differs from its background, in every palette that ships.
+// Every character of the line laid over the entry differs from its background, in every palette that ships, for the
+// long name and for the 8.3 name.
 TEST_F(RenameInPlaceTest, TheTypedNameIsLegibleInEveryPalette) {
-    for (const tui::PaletteKind kind :
-         {tui::PaletteKind::Color, tui::PaletteKind::BlackWhite, tui::PaletteKind::Mono}) {
-        tui::Colors().appPalette = kind;
-        panels::TFilePanel& panel = Panel();
-        panel.SetCurrent(panel.files.IndexOfName("old.txt"));
-        const core::TPoint cell = panel.MakeGlobal(panel.CurrentCell());
-        terminal.Type("new")
-            .Then([&] {
-                int shown = 0;
-                for (int x = cell.x; x < cell.x + panel.ItemWidth(); ++x) {
-                    const host::Cell at = terminal.At(x, cell.y);
-                    if (at.ch == ' ') continue;
-                    ++shown;
-                    EXPECT_NE(at.attr & 0x0F, at.attr >> 4 & 0x0F)
-                        << "palette " << static_cast<int>(kind) << " column " << x << " '" << at.ch << "'";
-                }
-                EXPECT_GE(shown, 3);
-                EXPECT_NE(terminal.Row(cell.y).find("new"), std::string::npos) << terminal.Row(cell.y);
-            })
-            .Press("Esc");
-        TRenameTool().QuickRenameLong(panel, *panel.CurrentRec());
-        Play();
+    using Rename = void (TRenameTool::*)(panels::TFilePanel&, panels::TFileRec&);
+    const Rename renames[] = {&TRenameTool::QuickRenameLong, &TRenameTool::QuickRenameShort};
+    const tui::PaletteKind palettes[] = {tui::PaletteKind::Color, tui::PaletteKind::BlackWhite, tui::PaletteKind::Mono};
+    for (const Rename rename : renames) {
+        for (const tui::PaletteKind kind : palettes) {
+            tui::Colors().appPalette = kind;
+            panels::TFilePanel& panel = Panel();
+            panel.SetCurrent(panel.files.IndexOfName("old.txt"));
+            const core::TPoint cell = panel.MakeGlobal(panel.CurrentCell());
+            terminal.Type("new")
+                .Then([&] {
+                    int shown = 0;
+                    for (int x = cell.x; x < cell.x + panel.ItemWidth(); ++x) {
+                        const host::Cell at = terminal.At(x, cell.y);
+                        if (at.ch == ' ') continue;
+                        ++shown;
+                        EXPECT_NE(at.attr & 0x0F, at.attr >> 4 & 0x0F)
+                            << "palette " << static_cast<int>(kind) << " column " << x << " '" << at.ch << "'";
+                    }
+                    EXPECT_GE(shown, 3);
+                    EXPECT_NE(terminal.Row(cell.y).find("new"), std::string::npos) << terminal.Row(cell.y);
+                })
+                .Press("Esc");
+            TRenameTool tool;
+            (tool.*rename)(panel, *panel.CurrentRec());
+            Play();
+        }
     }
     EXPECT_TRUE(drive.Exists("dir/old.txt"));
 }
