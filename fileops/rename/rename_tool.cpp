@@ -1,5 +1,6 @@
 #include "fileops/rename/rename_tool.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/files/directories.h"
@@ -53,14 +54,16 @@ void Rename(panels::TFileRec& rec, const std::string& newName) {
     NotifyDirChanged(WithSeparator(rec.Directory()));
 }
 
-// A long name is edited in the entry's own colours, between borders drawn as the panel draws its columns'.
+// A long name is edited where it is drawn, in the entry's own colours, between borders on the column lines on either
+// side of it: at most one cell beyond the panel.
 void DressLikeTheEntry(TLongNameEditLine& line, const panels::TFilePanel& panel, const panels::TFileRec& rec) {
+    const int panelEnd = panel.origin.x + panel.size.x;
+    line.SetBounds(
+        {line.origin.x - 1, line.origin.y, std::min(line.origin.x + line.size.x, panelEnd + 1), line.origin.y + 1});
     line.normalAttr = line.focusedAttr = panel.ItemColor(rec);
     line.selectAttr = panel.CursorColor();
     line.leftAttr = line.rightAttr = panel.SeparatorColor();
-    const auto border = [&](int x) {
-        return x < panel.origin.x || x >= panel.origin.x + panel.size.x ? kPanelEdge : kColumnEdge;
-    };
+    const auto border = [&](int x) { return x < panel.origin.x || x >= panelEnd ? kPanelEdge : kColumnEdge; };
     line.leftChar = border(line.origin.x);
     line.rightChar = border(line.origin.x + line.size.x - 1);
 }
