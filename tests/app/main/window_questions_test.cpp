@@ -101,6 +101,30 @@ TEST_F(WindowQuestions, EveryKindThatShowsAFileAnswersForItInOneFormAndIsNotOpen
     }
 }
 
+// The window list knows every window by the title that it answers, and one that shows a file by that file.
+TEST_F(WindowQuestions, EveryKindAnswersForTheWindowListWithItsTitle) {
+    const auto title = [] { return SendCommand(Desktop()->current, Cmd::GetWindowTitle).Text(); };
+    const auto view = [](const std::string& path) { app::OpenViewer(app::ViewerChoice::AsBefore, {.path = path}); };
+    const std::pair<std::string, std::function<void()>> files[] = {
+        {"C:\\a.txt", [&] { view("C:\\a.txt"); }},
+        {"C:\\a.txt", [] { app::OpenBuiltInEditor("C:\\a.txt"); }},
+        {"C:\\c.dbf", [&] { view("C:\\c.dbf"); }},
+        {"C:\\d.wkz", [&] { view("C:\\d.wkz"); }},
+    };
+    for (const auto& [path, open] : files) {
+        open();
+        Play();
+        EXPECT_NE(title().find(path), std::string::npos) << path << ": \"" << title() << "\"";
+        Send(Cmd::CloseAllWindows);
+    }
+    for (const CommandId command : {Cmd::NewPanelWindow, Cmd::Calculator, Cmd::Calendar, Cmd::Game, Cmd::NewSheet,
+                                    Cmd::OpenJotterix, Cmd::OpenClipboard, Cmd::UserScreenWindow}) {
+        Send(command);
+        EXPECT_FALSE(title().empty()) << Number(command);
+        Send(Cmd::CloseAllWindows);
+    }
+}
+
 // Every other window kind leaves the questions to the windows that show files.
 TEST_F(WindowQuestions, TheOtherKindsStaySilent) {
     for (const CommandId command : {Cmd::NewPanelWindow, Cmd::Calculator, Cmd::Calendar, Cmd::Game, Cmd::NewSheet,
