@@ -5,24 +5,27 @@
 #include "tui/program/program.h"
 #include "tui/resources/language.h"
 
+namespace tui {
+
+bool FitsOrSaysWhyNot(const TView& dialog, const TGroup& place) {
+    if (dialog.size.x <= place.size.x && dialog.size.y <= place.size.y) return true;
+    const core::TPoint screen = Application() ? Application()->size : place.size;
+    const core::TPoint needed = dialog.size + screen - place.size;
+    ShowError(Text::ScreenTooSmall, needed.x, needed.y, screen.x, screen.y);
+    return false;
+}
+
+}  // namespace tui
+
 namespace tui::detail {
 
 std::unique_ptr<TDialog> LoadValidDialog(DialogId id) {
     return Application() ? Application()->ValidView(LoadResource<TDialog>(id)) : nullptr;
 }
 
-// A dialog that the desktop cannot hold whole is not run, since its hidden controls could not be reached: the user is
-// told how large a screen it needs instead.
 CommandId ExecOnDesktop(TDialog& dialog) {
     TDesktop* desktop = Desktop();
-    if (!desktop) return Cmd::Cancel;
-    if (dialog.size.x > desktop->size.x || dialog.size.y > desktop->size.y) {
-        const core::TPoint screen = desktop->owner ? desktop->owner->size : desktop->size;
-        const core::TPoint needed = dialog.size + screen - desktop->size;
-        ShowError(Text::ScreenTooSmall, needed.x, needed.y, screen.x, screen.y);
-        return Cmd::Cancel;
-    }
-    return desktop->ExecView(dialog);
+    return desktop && FitsOrSaysWhyNot(dialog, *desktop) ? desktop->ExecView(dialog) : Cmd::Cancel;
 }
 
 namespace {
