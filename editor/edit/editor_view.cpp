@@ -875,10 +875,8 @@ void TEditor::HandleEvent(TEvent& event) {
                         DrawView();
                     }
                 }
-            } else if (event.command == Cmd::FindEditor && event.info.Text() == fileName_ && !fileName_.empty() &&
-                       owner) {
-                owner->Select();
-                event.Answer(app::kFileShownAnswer);
+            } else if (event.command == Cmd::FindEditor && owner) {
+                app::AnswerShownFile(event, *owner, {fileName_});
             }
             return;
         default: return;

@@ -108,10 +108,7 @@ void TFileViewer::HandleEvent(TEvent& event) {
 void TFileViewer::HandleBroadcast(TEvent& event) {
     const std::string text = event.info.Text();
     if (event.command == Cmd::FindViewer) {
-        if (owner && !embedded && !text.empty() && (text == fileName || text == title)) {
-            owner->Select();
-            event.Answer(app::kFileShownAnswer);
-        }
+        if (owner && !embedded) app::AnswerShownFile(event, *owner, {fileName, title});
     } else if (event.command == Cmd::SaveViewedCopy) {
         SaveCopy();
     } else if (event.command == Cmd::LetGoOfFile) {

@@ -485,6 +485,10 @@ ColorPair TFilePanel::ItemColors(const TFileRec& rec, bool isCurrent) const {
     return {normal, GetColor(kSelected)};
 }
 
+Attr TFilePanel::CursorColor() const { return GetColor(kCursor); }
+
+Attr TFilePanel::SeparatorColor() const { return GetColor(kSeparator); }
+
 void TFilePanel::DrawAll() {
     DrawView();
     if (infoLine) infoLine->DrawView();

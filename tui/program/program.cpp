@@ -14,6 +14,7 @@
 #include "tui/events/wake_up.h"
 #include "tui/menus/menu_bar.h"
 #include "tui/menus/status_line.h"
+#include "tui/resources/dialogs.h"
 #include "tui/settings.h"
 #include "tui/views/command_set.h"
 #include "tui/views/dialog_data.h"
@@ -271,7 +272,7 @@ TView* TProgram::InsertValidWindow(std::unique_ptr<TView> window) {
 }
 
 CommandId TProgram::ExecDialog(TView& dialog, DialogData* data) {
-    if (!IsValidView(dialog)) return Cmd::Cancel;
+    if (!IsValidView(dialog) || !FitsOrSaysWhyNot(dialog, *this)) return Cmd::Cancel;
     if (data) {
         data->Rewind();
         dialog.SetData(*data);

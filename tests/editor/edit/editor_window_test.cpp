@@ -600,6 +600,7 @@ TEST_F(EditorWindowTest, CtrlUJumpsToTheEdgeOfTheWordOrOfTheSeparatorsAtTheCurso
 
 TEST_F(EditorWindowTest, TheClipboardWindowsChangesAreWhatTheNextPasteGivesWithTheOutsideClipboardOn) {
     app::GetSystemSettings().flags.Set(app::SystemFlag::OutsideClipboard);
+    core::ClipboardStream().clear();
     core::ClipboardLines() = {"before"};
     core::CopyLinesToClipboard(core::ClipboardLines());
     core::CopyClipboardToWindows();
