@@ -162,11 +162,12 @@ TUuDecoder::~TUuDecoder() {
     }
 }
 
-void TUuDecoder::Report(Kind kind, std::string_view name, std::string detail, Record* record) {
+void TUuDecoder::Report(Kind kind, std::string_view name, std::string detail, Record* record, DosError error) {
     ++errors_;
     const bool first = record && !record->damaged;
     if (record) record->damaged = true;
-    observer_.ReportUu({kind, std::string(name), std::move(detail), first});
+    observer_.ReportUu(
+        {.kind = kind, .name = std::string(name), .detail = std::move(detail), .error = error, .firstOfFile = first});
 }
 
 TUuDecoder::Record& TUuDecoder::RecordOf(const std::string& name) {
@@ -435,7 +436,7 @@ void TUuDecoder::OpenPart(const std::string& name, std::optional<int> section, s
         part_->skip = !MayCreate(path, nullptr);
         part_->replace = GetFileInfo(path, Links::Keep).Error() != DosError::FileNotFound;
         if (!part_->skip && !part_->plain.Create(path)) {
-            Report(Kind::CannotCreate, path);
+            Report(Kind::CannotCreate, path, {}, nullptr, part_->plain.Error());
             part_->skip = true;
         }
         return;
@@ -471,7 +472,7 @@ void TUuDecoder::OpenPart(const std::string& name, std::optional<int> section, s
     }
     auto created = CreateUniqueFile("UUS");
     if (!created) {
-        Report(Kind::CannotCreate, safe, {}, &record);
+        Report(Kind::CannotCreate, safe, {}, &record, created.Error());
         part_->skip = true;
         return;
     }
@@ -503,7 +504,7 @@ void TUuDecoder::ClosePart() {
     }
     if (!part->record) {
         if (const host::Status placed = part->plain.Place(part->replace, std::nullopt); !placed)
-            Report(Kind::CannotWrite, part->name);
+            Report(Kind::CannotWrite, part->name, {}, nullptr, placed.Error());
         observer_.ShowUuProgress(part->name, decoded_, errors_);
         return;
     }
@@ -514,7 +515,10 @@ void TUuDecoder::ClosePart() {
         part->written += static_cast<std::int64_t>(part->buffer.size());
     }
     const host::Status closed = part->sectionFile->Close();
-    if (part->error != DosError::None || !closed) Report(Kind::CannotWrite, record.name, {}, &record);
+    if (part->error != DosError::None || !closed) {
+        Report(Kind::CannotWrite, record.name, {}, &record,
+               part->error != DosError::None ? part->error : closed.Error());
+    }
     record.sections[part->section].size = part->written;
     observer_.ShowUuProgress(record.name, decoded_, errors_);
     if (record.countKnown && static_cast<int>(record.sections.size()) == record.count) Assemble(record);
@@ -527,7 +531,7 @@ void TUuDecoder::Assemble(Record& record) {
     const bool replace = GetFileInfo(path, Links::Keep).Error() != DosError::FileNotFound;
     Scratch output;
     if (!output.Create(path)) {
-        Report(Kind::CannotCreate, path, {}, &record);
+        Report(Kind::CannotCreate, path, {}, &record, output.Error());
         return;
     }
     BsdSum sum;
@@ -556,22 +560,25 @@ void TUuDecoder::Assemble(Record& record) {
         EraseQuiet(found->second.path);
     }
     record.sections.clear();
-    const std::int64_t size = output.Size();
-    if (const host::Status placed = output.Place(replace, record.fileTime); !placed) {
-        Report(Kind::CannotWrite, path, {}, &record);
-        return;
-    }
-    record.output = path;
+    record.computed = std::pair{output.Size(), sum.Value()};
     if (!missing.empty()) {
         Report(Kind::SectionsMissing, record.name, MissingList(missing), &record);
         Report(Kind::Incomplete, record.name, {}, &record);
     } else if (!record.endSeen) {
         Report(Kind::NoEndLine, record.name, {}, &record);
-    } else {
-        ++decoded_;
     }
-    record.computed = std::pair{size, sum.Value()};
     CheckWholeFile(record);
+    // What would be erased at the end never takes the place of the file that was there.
+    if (record.damaged && !options_.keepDamaged) {
+        output.Discard();
+        return;
+    }
+    if (const host::Status placed = output.Place(replace, record.fileTime); !placed) {
+        Report(Kind::CannotWrite, path, {}, &record, placed.Error());
+        return;
+    }
+    record.output = path;
+    if (missing.empty() && record.endSeen) ++decoded_;
 }
 
 void TUuDecoder::Finish() {

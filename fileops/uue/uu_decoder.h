@@ -45,6 +45,7 @@ struct UuReport {
     Kind kind;
     std::string name;
     std::string detail;
+    host::DosError error = host::DosError::None;  // why a file could not be made or written, such as a full disk
     // The first fault found in this output file, which marks it as damaged.
     bool firstOfFile = false;
 };
@@ -101,7 +102,8 @@ private:
     };
     struct Part;
 
-    void Report(UuReport::Kind kind, std::string_view name, std::string detail = {}, Record* record = nullptr);
+    void Report(UuReport::Kind kind, std::string_view name, std::string detail = {}, Record* record = nullptr,
+                host::DosError error = host::DosError::None);
     void HandleLine(std::string_view line);
     bool HandleKeyword(std::string_view line);
     void OpenPart(const std::string& name, std::optional<int> section, std::optional<int> count);
