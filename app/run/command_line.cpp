@@ -10,9 +10,11 @@
 #include "core/system/system_info.h"
 #include "host/terminal/terminal.h"
 #include "resources/app/commands.h"
+#include "resources/app/run.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
 #include "tui/program/desktop.h"
+#include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/settings.h"
 #include "tui/text/format.h"
@@ -244,6 +246,8 @@ void TCommandLine::InsertName(std::string_view text) {
     std::string word(text);
     if (word.back() != '\\') word += ' ';
     if (curPos_ > 0 && !IsSeparator(line_[static_cast<std::size_t>(curPos_) - 1])) word.insert(0, 1, ' ');
+    // A name cut short would name another file.
+    if (line_.size() + word.size() > kMaxLine) return ShowError(Text::NameDoesNotFit);
     Insert(word);
     DrawView();
 }

@@ -42,6 +42,17 @@ TEST_F(CommandLine, EditsAsADosPromptDoes) {
     }
 }
 
+// A name of 255 characters was cut to what the line had room for, which named another file.
+TEST_F(CommandLine, ANameIsPutInWholeOrNotAtAll) {
+    terminal.Type("cp ");
+    Play();
+    Send(Cmd::InsertIntoCommandLine, std::string("short"));
+    EXPECT_EQ(Line(), "cp short ");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("does not fit")); }).Press("Enter");
+    Send(Cmd::InsertIntoCommandLine, std::string(250, 'n'));
+    EXPECT_EQ(Line(), "cp short ");
+}
+
 TEST_F(CommandLine, UpStoresOnlyALineThatWasJustChanged) {
     terminal.Type("dir");
     Press("Left Up");
