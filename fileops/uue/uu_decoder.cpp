@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
@@ -62,6 +63,13 @@ std::string MissingList(const std::vector<int>& missing) {
     return text;
 }
 
+// A finished output takes its place, over an old file only when `replace` says so; else it goes.
+host::Status MoveInPlace(const std::string& written, const std::string& target, bool replace) {
+    const host::Status moved = replace ? RenameOver(written, target) : RenameEx(written, target);
+    if (!moved) EraseQuiet(written);
+    return moved;
+}
+
 // Writes beside the target, and takes the target's place only when asked to.
 class Scratch {
 public:
@@ -97,8 +105,8 @@ public:
         return error_ == DosError::None;
     }
 
-    // Puts the file in place: over an old one only when `replace` says so.
-    host::Status Place(bool replace, std::optional<std::uint32_t> time) {
+    // Makes the file whole and closes it, where it was written.
+    host::Status Close(std::optional<std::uint32_t> time) {
         host::Status status = Flush() ? host::Status() : error_;
         // An ordinary new file, of the user and the mask, rather than the private one it was begun as; its time is
         // the one that the sender gave, else now.
@@ -110,11 +118,18 @@ public:
         }
         const host::Status closed = file_->Close();
         if (status) status = closed;
-        if (status) status = replace ? RenameOver(path_, target_) : RenameEx(path_, target_);
         if (!status) EraseQuiet(path_);
         file_.reset();
         return status;
     }
+
+    // Puts the file in place: over an old one only when `replace` says so.
+    host::Status Place(bool replace, std::optional<std::uint32_t> time) {
+        const host::Status closed = Close(time);
+        return closed ? MoveInPlace(path_, target_, replace) : closed;
+    }
+
+    const std::string& Path() const { return path_; }
 
     void Discard() {
         if (!file_) return;
@@ -159,6 +174,7 @@ TUuDecoder::~TUuDecoder() {
     if (part_) part_->plain.Discard();
     for (const auto& record : records_) {
         for (const auto& [number, section] : record->sections) EraseQuiet(section.path);
+        if (!record->pending.empty()) EraseQuiet(record->pending);
     }
 }
 
@@ -568,23 +584,34 @@ void TUuDecoder::Assemble(Record& record) {
         Report(Kind::NoEndLine, record.name, {}, &record);
     }
     CheckWholeFile(record);
-    // What would be erased at the end never takes the place of the file that was there.
-    if (record.damaged && !options_.keepDamaged) {
-        output.Discard();
+    if (const host::Status closed = output.Close(record.fileTime); !closed) {
+        Report(Kind::CannotWrite, path, {}, &record, closed.Error());
         return;
     }
-    if (const host::Status placed = output.Place(replace, record.fileTime); !placed) {
+    // It takes its place at the end, when a sum line after it has been read too.
+    record.pending = output.Path();
+    record.replaces = replace;
+    if (missing.empty() && record.endSeen) ++decoded_;
+}
+
+void TUuDecoder::Place(Record& record) {
+    const std::string pending = std::exchange(record.pending, {});
+    if (pending.empty()) return;
+    // What would be erased for its errors never takes the place of the file that was there.
+    if (record.damaged && !options_.keepDamaged) return EraseQuiet(pending);
+    const std::string path = targetDir_ + record.name;
+    if (const host::Status placed = MoveInPlace(pending, path, record.replaces); !placed) {
         Report(Kind::CannotWrite, path, {}, &record, placed.Error());
         return;
     }
     record.output = path;
-    if (missing.empty() && record.endSeen) ++decoded_;
 }
 
 void TUuDecoder::Finish() {
     ClosePart();
     for (const auto& record : records_) {
         if (!record->done) Assemble(*record);
+        Place(*record);
     }
     if (options_.keepDamaged) return;
     for (const auto& record : records_) {

@@ -192,6 +192,20 @@ TEST_F(Uue, AMissingSectionIsReportedAndItsFileErased) {
     EXPECT_EQ(drive.Names("out"), (Names{"data.bin"}));
 }
 
+// The sum of the whole file comes after its last section. It once found the damage after the decoded file had taken
+// the old one's place, and then erased both.
+TEST_F(Uue, AFileWhoseSumComesOutWrongNeverTakesTheOldOnesPlace) {
+    MakeData("data.bin", 10000);
+    ASSERT_TRUE(Encode("C:\\data.uue", 50));
+    Shell("sed -i 's|^sum -r/size [0-9]*/10000 entire|sum -r/size 1/10000 entire|' data.uu5");
+    drive.Write("out/data.bin", "mine");
+    user.replace = ReplaceAnswer::Yes;
+    Decode({"C:\\data.uu1", "C:\\data.uu2", "C:\\data.uu3", "C:\\data.uu4", "C:\\data.uu5"});
+    EXPECT_TRUE(user.Reported(Kind::SumWrong));
+    EXPECT_EQ(drive.Read("out/data.bin"), "mine");
+    EXPECT_EQ(drive.Names("out"), (Names{"data.bin"}));
+}
+
 TEST_F(Uue, AFileTheUserKeepsIsNeverTouched) {
     MakeData("data.bin", 10000);
     ASSERT_TRUE(Encode("C:\\data.uue", 50));
