@@ -59,16 +59,23 @@ void MakeOrdinary(File& file, host::FileTime time) {
     }
 }
 
+// How a volume's place is taken: an old file of its name stays until the volume is whole, unless its room is wanted.
+enum class OldFile : std::uint8_t { None, KeepUntilWhole, EraseFirst };
+
 // Makes the scratch file of a volume, once the user has let an old file of its name go; none when the user said no or
-// it failed. The old one goes first, for the room that it takes on a diskette.
-host::Result<FilePtr> CreateAsked(const std::string& path, std::string& scratch, SplitObserver& observer,
+// it failed. `old` says what becomes of that file.
+host::Result<FilePtr> CreateAsked(const std::string& path, std::string& scratch, OldFile& old, SplitObserver& observer,
                                   Kind failure) {
-    if (GetFileInfo(path, host::Links::Keep)) {
+    if (!GetFileInfo(path, host::Links::Keep)) {
+        old = OldFile::None;
+    } else {
         if (!observer.AskReplace(path)) return DosError::FileExists;
         // A link of that name is itself replaced, not written through.
-        if (const host::Status erased = EraseEx(path, host::EraseMode::EvenReadOnly); !erased) {
-            observer.Report({failure, path, erased.Error()});
-            return erased.Error();
+        if (old == OldFile::EraseFirst) {
+            if (const host::Status erased = EraseEx(path, host::EraseMode::EvenReadOnly); !erased) {
+                observer.Report({failure, path, erased.Error()});
+                return erased.Error();
+            }
         }
     }
     auto file = CreateScratchBeside(path, "split", scratch);
@@ -179,7 +186,9 @@ private:
         }
         // A volume is written beside its place and put there whole, so that a kill never leaves half of one.
         std::string scratch;
-        auto volume = CreateAsked(name, scratch, observer_, Kind::CannotMakeVolume);
+        // Where volumes fill each disk, the old one's room is wanted for the new one.
+        OldFile old = plan_.dataPerVolume == 0 ? OldFile::EraseFirst : OldFile::KeepUntilWhole;
+        auto volume = CreateAsked(name, scratch, old, observer_, Kind::CannotMakeVolume);
         if (!volume) return std::nullopt;
         madeVolumes_.push_back(name);
         File& out = **volume;
@@ -224,8 +233,9 @@ private:
         const host::Status closed = out.Close();
         if (whole && !closed) whole = Fail(Kind::CannotWrite, name, closed.Error());
         if (whole) {
-            if (const host::Status placed = RenameEx(scratch, name); !placed)
-                whole = Fail(Kind::CannotMakeVolume, name, placed.Error());
+            const host::Status placed =
+                old == OldFile::KeepUntilWhole ? RenameOver(scratch, name) : RenameEx(scratch, name);
+            if (!placed) whole = Fail(Kind::CannotMakeVolume, name, placed.Error());
         }
         if (!whole) {
             EraseQuiet(scratch);

@@ -102,6 +102,21 @@ TEST_F(SplitJoin, AnOldVolumeIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(drive.Read("b.txt"), "first file");
 }
 
+// It was erased as soon as the user agreed, so that a kill in the middle lost it with the new one unmade.
+TEST_F(SplitJoin, AnOldVolumeOfAFixedSizeStaysWholeUntilTheNewOneIs) {
+    drive.Write("a.txt", std::string(3 << 20, 'n'));
+    drive.Write("a.d01", "old volume");
+    user.replace = true;
+    int seen = 0;
+    user.progress = [&](std::string_view) {
+        if (drive.Exists("a.d01") && drive.Read("a.d01") == "old volume") ++seen;
+    };
+    ASSERT_TRUE(SplitFile({.source = "C:\\a.txt", .target = "C:\\a", .dataPerVolume = 4 << 20}, user));
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(DataSize("C:\\a.d01"), 3 << 20);
+    EXPECT_EQ(user.replaceQuestions, Names{"C:\\a.d01"});
+}
+
 TEST_F(SplitJoin, AnOldVolumeWhereAWholeDiskIsFilledMayBeErasedFirst) {
     struct Case {
         OldVolume answer;
