@@ -185,6 +185,7 @@ void TCommandLine::Draw() {
 void TCommandLine::SetLine(std::string text) {
     if (text.size() > kMaxLine) text.resize(kMaxLine);
     line_ = std::move(text);
+    inserted_ = 0;
 }
 
 // Without reports of releases there is no telling that the key is still held.
@@ -192,6 +193,7 @@ bool TCommandLine::JustEmptied() const { return lineEmptied_ && host::TheTermina
 
 void TCommandLine::Clear() {
     line_.clear();
+    inserted_ = 0;
     curPos_ = firstPos_ = 0;
     DrawView();
 }
@@ -249,6 +251,7 @@ void TCommandLine::InsertName(std::string_view text) {
     // A name cut short would name another file.
     if (line_.size() + word.size() > kMaxLine) return ShowError(Text::NameDoesNotFit);
     Insert(word);
+    inserted_ += word.size();
     DrawView();
 }
 
@@ -280,6 +283,7 @@ bool TCommandLine::HandleKey(TEvent& event) {
             const int from = DeleteWordStart(line_, curPos_);
             line_.erase(static_cast<std::size_t>(from), at - static_cast<std::size_t>(from));
             curPos_ = from;
+            if (line_.empty()) inserted_ = 0;
             return true;
         }
         case Key::Esc:
@@ -287,6 +291,7 @@ bool TCommandLine::HandleKey(TEvent& event) {
                 PutCommand(Cmd::ShowUserScreen);
             } else {
                 line_.clear();
+                inserted_ = 0;
                 curPos_ = firstPos_ = 0;
             }
             return true;
@@ -294,12 +299,18 @@ bool TCommandLine::HandleKey(TEvent& event) {
             if (curPos_ == 0) return true;
             line_.erase(at - 1, 1);
             --curPos_;
-            if (line_.empty()) lineEmptied_ = true;
+            if (line_.empty()) {
+                lineEmptied_ = true;
+                inserted_ = 0;
+            }
             return true;
         case Key::Del:
             if (line_.empty()) return true;
             line_.erase(at, 1);
-            if (line_.empty()) lineEmptied_ = true;
+            if (line_.empty()) {
+                lineEmptied_ = true;
+                inserted_ = 0;
+            }
             return true;
         case Key::BackspaceReleased:
         case Key::DelReleased: lineEmptied_ = false; return true;

@@ -53,6 +53,24 @@ TEST_F(CommandLine, ANameIsPutInWholeOrNotAtAll) {
     EXPECT_EQ(Line(), "cp short ");
 }
 
+// The limit of 126 characters once counted the names that Ctrl+Enter had put in, so that a long name could not be run.
+TEST_F(CommandLine, TheLimitCountsOnlyWhatWasTyped) {
+    const std::string name(150, 'n');
+    terminal.Type("ls -l ");
+    Play();
+    Send(Cmd::InsertIntoCommandLine, name);
+    Press("Enter");
+    EXPECT_EQ(handOvers.size(), 1u);
+
+    TheCommandLine()->Clear();
+    terminal.Type(std::string(130, 'x'));
+    Play();
+    terminal.Press("Enter").Then([&] { EXPECT_TRUE(terminal.Shows("too long")); }).Press("Enter");
+    Play();
+    EXPECT_EQ(handOvers.size(), 1u);
+    EXPECT_EQ(TheCommandLine()->TypedLength(), 130u);
+}
+
 TEST_F(CommandLine, UpStoresOnlyALineThatWasJustChanged) {
     terminal.Type("dir");
     Press("Left Up");
