@@ -152,7 +152,7 @@ public:
                      "=" + detail.substr(slash + 1);
         }
         if (!detail.empty()) message += std::string(kNextLine) + detail;
-        ShowFailure(message);
+        ShowFailure(message, report.error == host::DosError::None ? std::string() : ReasonText(report.error));
         // Said once a file, when the first fault dooms it.
         if (report.firstOfFile && !keepDamaged_) ShowFailure(GetString(Text::DamagedWillGo) + ShownName(report.name));
         Asked(true);

@@ -295,7 +295,8 @@ Status FatVolume::RemoveDirectory(std::string_view path) {
     if (!place) return place.Error();
     if (!place->node || !place->node->IsDirectory()) return DosError::PathNotFound;
     if (image_->ReadOnly()) return DosError::WriteProtected;
-    auto directory = image_->ReadDirectory(place->node->Cluster());
+    // Through the checks of a subdirectory, so that one that is another directory's clusters is never freed.
+    auto directory = image_->OpenDirectory(path);
     if (!directory) return directory.Error();
     if (!image_->Nodes(**directory).empty()) return DosError::AccessDenied;
     if (Status removed = image_->RemoveNode(*place->parent, *place->node); !removed) return removed;
@@ -391,9 +392,15 @@ std::optional<std::string> FatVolume::Spell(std::string_view path, NameForm form
 
 const std::string& FatVolume::HostPath() const { return image_->HostPath(); }
 
+std::optional<ImageDamage> FatVolume::Damage() {
+    const auto lock = image_->Lock();
+    if (image_->Damage() == DiskDamage::None) return std::nullopt;
+    return ImageDamage{.image = image_->HostPath(), .damage = image_->Damage()};
+}
+
 SectorDevice* FatVolume::Sectors() {
     const auto lock = image_->Lock();
-    return image_->Ready() ? image_.get() : nullptr;
+    return image_->SectorsReady() ? image_.get() : nullptr;
 }
 
 }  // namespace host

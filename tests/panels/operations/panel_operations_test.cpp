@@ -265,22 +265,31 @@ TEST_F(PanelOperationsTest, ViewingADirectoryCountsItAndTheSelectedDirectories) 
     EXPECT_EQ(Panel().Selection().size, 3);
 }
 
-TEST_F(PanelOperationsTest, AListOfSelectedNamesHoldsTheirRealNamesAndNoNameBreaksALine) {
+// A name must stay one name, exactly, and never become an option of the program that reads the list.
+TEST_F(PanelOperationsTest, AListOfSelectedNamesHoldsEachExactNameAndNoneReadsAsAnOption) {
     drive.Write("dir/\xE6\x96\x87\xE4\xBB\xB6 \xD1\x84.txt", "x");  // Chinese and Cyrillic
     drive.Write("dir/two\nlines", "x");
+    drive.Write("dir/-C..", "x");
     Panel().Reread();
-    const std::string chinese = Panel().files.At(Panel().files.Count() - 1)->longName;
-    Select({"a.c", chinese});
+    Select({"a.c"});
+    for (const FileRecPtr& rec : Panel().files) {
+        const bool foreign = std::any_of(rec->longName.begin(), rec->longName.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        const bool hostile = rec->longName.starts_with("two") || rec->longName.starts_with("-C") || foreign;
+        if (hostile) Panel().SetSelected(*rec, true);
+    }
     const std::optional<app::PanelLists> lists = app::WritePanelLists();
     ASSERT_TRUE(lists);
-    EXPECT_EQ(core::LoadFile(lists->active).ValueOr(""), "a.c\n\xE6\x96\x87\xE4\xBB\xB6 \xD1\x84.txt\n");
+    std::string entries = core::LoadFile(lists->active).ValueOr("");
     static_cast<void>(core::EraseEx(lists->active));
-
-    for (const FileRecPtr& rec : Panel().files) {
-        if (rec->longName.starts_with("two")) Panel().SetSelected(*rec, true);
+    std::vector<std::string> names;
+    for (std::size_t end; (end = entries.find('\0')) != std::string::npos; entries.erase(0, end + 1)) {
+        names.push_back(entries.substr(0, end));
     }
-    ExpectMessage("line break");
-    EXPECT_FALSE(app::WritePanelLists());
+    EXPECT_EQ(entries, "") << "every name ends with a NUL";
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"./-C..", "a.c", "two\nlines", "\xE6\x96\x87\xE4\xBB\xB6 \xD1\x84.txt"}));
 }
 
 TEST_F(PanelOperationsTest, AListFileFromTheHistoryIsLeftForTheDirectoryThatHoldsIt) {
