@@ -104,7 +104,7 @@ public:
 
     bool PollCopyCancel() override {
         if (!box_.CheckCancel()) return false;
-        return Asked(Confirm(Text::StopOperation));
+        return QuitAgreed() || Asked(Confirm(Text::StopOperation));
     }
 
     void ShowCopyProgress(const CopyProgress& progress) override {
