@@ -55,6 +55,13 @@ std::optional<std::uint64_t> DeviceOf(std::string dir) {
 
 }  // namespace
 
+bool MovesSeveralOntoOneName(const CopyPlan& plan, const panels::TFileRecList& files) {
+    if (!plan.flags.Has(CopyFlag::Move) || plan.kind != TargetKind::Directory || HasWildcards(plan.mask)) return false;
+    const auto entries = std::count_if(files.begin(), files.end(),
+                                       [](const panels::FileRecPtr& rec) { return rec && !rec->IsParent(); });
+    return entries > 1;
+}
+
 TCopyJob::Step TCopyJob::Fail(Kind kind, std::string_view path, DosError error, std::string_view other) {
     observer_.Report({kind, std::string(path), error, std::string(other)});
     switch (kind) {
@@ -79,6 +86,10 @@ std::string TCopyJob::TargetFor(const panels::TFileRec& rec) const {
     return dir + WildRenameTarget(rec.longName, plan_.mask);
 }
 
+void TCopyJob::NoteWritten(const std::string& target) {
+    if (const auto info = GetFileInfo(target, Links::Keep)) written_.insert(info->id);
+}
+
 void TCopyJob::NoteChanged(std::string_view path) {
     std::string dir = WithoutSeparator(GetDirPart(path));
     if (std::find(changedDirs_.begin(), changedDirs_.end(), dir) == changedDirs_.end())
@@ -86,6 +97,10 @@ void TCopyJob::NoteChanged(std::string_view path) {
 }
 
 TCopyJob::Outcome TCopyJob::Run(const panels::TFileRecList& files) {
+    if (MovesSeveralOntoOneName(plan_, files)) {
+        Fail(Kind::SeveralOntoOneName, plan_.targetDir + plan_.mask);
+        return Outcome::Stopped;
+    }
     observer_.ShowCopyStatus(CopyStatus::Scanning);
     if (!Scan(files)) return Outcome::Stopped;
     observer_.ShowCopyStatus(CopyStatus::None);
@@ -207,6 +222,7 @@ TCopyJob::Step TCopyJob::MoveByRenaming(const std::string& source, const std::st
         renamed = true;
         NoteChanged(source);
         NoteChanged(target);
+        NoteWritten(target);
         return Step::Done;
     }
     switch (status.Error()) {
@@ -294,6 +310,7 @@ TCopyJob::Step TCopyJob::CopyLinkEntry(const std::string& source, const std::str
         }
     }
     NoteChanged(to);
+    NoteWritten(to);
     if (!plan_.flags.Has(CopyFlag::Move)) return Step::Done;
     if (const host::Status erased = EraseEx(source, host::EraseMode::EvenReadOnly); !erased)
         return Fail(Kind::CannotEraseSource, source, erased.Error());
@@ -319,11 +336,16 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
             return Existing::Skip;
         }
 
+        // What this job has put there may be a file that it moved: a move never replaces it, and nothing replaces it
+        // unasked.
+        const bool move = plan_.flags.Has(CopyFlag::Move);
+        const bool own = written_.contains(existing->id);
         CopyMode mode = plan_.mode;
-        const bool asked = mode == CopyMode::Ask;
+        const bool replaces = mode == CopyMode::Overwrite || mode == CopyMode::Newer;
+        const bool asked = mode == CopyMode::Ask || (own && move && replaces);
         if (asked) {
-            const OverwriteAnswer answer =
-                observer_.AskOverwrite({source, target, info.modified, info.size, existing->modified, existing->size});
+            const OverwriteAnswer answer = observer_.AskOverwrite(
+                {source, target, info.modified, info.size, existing->modified, existing->size, own});
             using Choice = OverwriteAnswer::Choice;
             constexpr std::array kModes{CopyMode::Overwrite, CopyMode::Append, CopyMode::Skip, CopyMode::Rename};
             if (answer.choice == Choice::Cancel) {
@@ -331,6 +353,7 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
                 return Existing::Stop;
             }
             mode = kModes[static_cast<std::size_t>(answer.choice)];
+            if (own && mode == CopyMode::Overwrite) mode = CopyMode::Skip;
             if (answer.forAll) plan_.mode = mode;
         }
         switch (mode) {
@@ -439,6 +462,7 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
         if (unprotected) (void)SetFileAttr(target, old->attr);
         if (step == Step::Done && !closed) step = Fail(Kind::CannotWrite, target, closed.Error());
         NoteChanged(target);
+        NoteWritten(target);
         return step;
     }
 
@@ -471,6 +495,7 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
         return step;
     }
     NoteChanged(target);
+    NoteWritten(target);
 
     if (!move) return Step::Done;
     // The copy holds what was read; a source that has changed since must stay.
