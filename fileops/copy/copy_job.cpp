@@ -32,12 +32,13 @@ bool Unchanged(const FileInfo& before, const FileInfo& now) {
     return before.id == now.id && before.size == now.size && before.modified == now.modified;
 }
 
-// A name beside the target that no other file has, for contents that are not yet whole.
+// A name beside the target that no other file has, for contents that are not yet whole. The file takes that name only
+// when it is closed whole, so that a stop leaves nothing there.
 host::Result<FilePtr> CreateScratch(const std::string& target, std::string& scratch) {
     const std::string dir = GetDirPart(target);
     for (int attempt = 0; attempt < kScratchTries; ++attempt) {
         scratch = dir + ".korvalith-" + std::to_string(attempt) + ".part";
-        auto file = OpenFile(scratch, OpenMode::CreatePrivate);
+        auto file = OpenFile(scratch, OpenMode::CreateWhole);
         if (file || file.Error() != DosError::FileExists) return file;
     }
     return DosError::FileExists;
@@ -466,9 +467,10 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
         return step;
     }
 
-    // A new target is written in place, and goes if it is not whole; an old one stays until its successor is.
+    // A new target takes its name only once it is whole, and an old one stays until its successor takes its place: a
+    // stop, a failure or a kill at any moment leaves no piece of a file under the target's name.
     std::string written = target;
-    auto output = how == Existing::Replace ? CreateScratch(target, written) : OpenFile(target, OpenMode::CreateNew);
+    auto output = how == Existing::Replace ? CreateScratch(target, written) : OpenFile(target, OpenMode::CreateWhole);
     if (!output && output.Error() == DosError::FileExists && how == Existing::Absent) return Step::Taken;
     if (!output) return Fail(Kind::CannotWrite, target, output.Error());
 
@@ -484,15 +486,16 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
         if (const host::Status synced = (*output)->Sync(); !synced)
             step = Fail(Kind::CannotWrite, target, synced.Error());
     }
-    const host::Status closed = (*output)->Close();
-    if (step == Step::Done && !closed) step = Fail(Kind::CannotWrite, target, closed.Error());
-    if (step == Step::Done && written != target) {
-        if (const host::Status placed = RenameOver(written, target); !placed)
-            step = Fail(Kind::CannotWrite, target, placed.Error());
+    if (step != Step::Done) return step;  // the unfinished file goes with `output`, and leaves nothing
+    if (const host::Status closed = (*output)->Close(); !closed) {
+        if (closed.Error() == DosError::FileExists && how == Existing::Absent) return Step::Taken;
+        return Fail(Kind::CannotWrite, target, closed.Error());
     }
-    if (step != Step::Done) {
-        EraseQuiet(written);
-        return step;
+    if (written != target) {
+        if (const host::Status placed = RenameOver(written, target); !placed) {
+            EraseQuiet(written);
+            return Fail(Kind::CannotWrite, target, placed.Error());
+        }
     }
     NoteChanged(target);
     NoteWritten(target);

@@ -269,7 +269,7 @@ TEST_F(CopyJob, EveryFailureAndEveryStopOfAMoveKeepsEachFileWhole) {
                 EXPECT_EQ(drive.Read(target), old.at(target));
             }
         }
-        EXPECT_EQ(Shell("find . -name '*.part' | wc -l"), "0\n");
+        EXPECT_EQ(Shell("find . -name '*.part' -o -name '.qv-*' | wc -l"), "0\n");
     };
     const CopyPlan plan = PlanTo("C:\\dst\\", CopyMode::Overwrite, CopyFlag::Move);
 

@@ -138,6 +138,30 @@ TEST_F(HostDirectory, APrivateFileIsNeverMadeThroughAPlantedLink) {
     EXPECT_EQ(drive.Mode("secret"), 0600u);
 }
 
+TEST_F(HostDirectory, AWholeFileHasNoNameUntilItIsClosedAndNeverTakesOneThatIsTaken) {
+    auto Written = [&](std::string_view path, std::string_view contents) {
+        FilePtr file = Open(path, OpenMode::CreateWhole);
+        EXPECT_TRUE(file->WriteAt(0, {reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()}));
+        return file;
+    };
+    FilePtr file = Written("new", "whole");
+    EXPECT_EQ(drive.Names(), Names{});
+    EXPECT_TRUE(file->Close());
+    EXPECT_EQ(drive.Read("new"), "whole");
+
+    EXPECT_EQ(volume.Open("new", OpenMode::CreateWhole).Error(), DosError::FileExists);
+    drive.MakeLink("dangling", "nowhere");
+    EXPECT_EQ(volume.Open("dangling", OpenMode::CreateWhole).Error(), DosError::FileExists);
+
+    file = Written("raced", "mine");
+    drive.Write("raced", "theirs");
+    EXPECT_EQ(file->Close().Error(), DosError::FileExists);
+    EXPECT_EQ(drive.Read("raced"), "theirs");
+
+    (void)Written("dropped", "half");
+    EXPECT_EQ(drive.Names(), (Names{"dangling", "new", "raced"}));
+}
+
 TEST_F(HostDirectory, ReadOnlyIsTheOwnersWriteBitAlone) {
     drive.Write("f", "kept");
     drive.SetMode("f", 0775);
