@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -166,6 +167,45 @@ TEST_F(CopyDrills, AFullImageSaysSoAndLosesNothing) {
         EXPECT_EQ(ImageNames().find("big"), std::string::npos) << ImageNames();
         EXPECT_EQ(drive.Exists("src/small"), !move);
         if (move) drive.Write("src/small", "fits");
+    }
+}
+
+// Names that would act in a shell or on a terminal are only names: each arrives under its exact bytes, and nothing
+// runs. A name that makes the path longer than a path may be is asked about, and stays where it is.
+TEST_F(CopyDrills, HostileNamesKeepTheirExactNamesAndRunNothing) {
+    const std::vector<std::string> names{"$(touch ran)", "--help", "-rf",     "\x1b[31mred\x1b[0m",
+                                         "`touch ran`",  "a\nb",   "\xff\xfe"};
+    const std::string tooLong(255, 'n');
+    std::vector<std::string> sorted = names;
+    std::ranges::sort(sorted);
+    for (const bool move : {false, true}) {
+        for (const bool acrossDevices : {false, true}) {
+            SCOPED_TRACE(std::string(move ? "move" : "copy") + (acrossDevices ? " to another file system" : ""));
+            (void)test::RunShell("rm -rf * .[!.]*", other.HostPath());
+            for (const std::string& name : names) drive.Write("src/" + name, name);
+            drive.Write("src/" + tooLong, "long");
+            test::FaultyDrive faults("CD");
+            faults.SetRule([&](const test::FileCall& call) {
+                return call.op == FileOp::Rename && acrossDevices ? host::DosError::OtherFileSystem
+                                                                  : host::DosError::None;
+            });
+            test::ScriptedCopyUser user;
+            CopyPlan plan{.targetDir = "D:\\", .mode = CopyMode::Ask};
+            plan.flags.Set(CopyFlag::Move, move);
+            TCopyJob job(plan, user);
+            (void)job.Run(Entries({"C:\\src"}));
+            EXPECT_TRUE(user.failures.empty());
+            if (!move || acrossDevices) {
+                EXPECT_EQ(other.Names("src"), sorted);
+                EXPECT_EQ(user.unreadableSources.size(), 1u);
+                EXPECT_EQ(drive.Read("src/" + tooLong), "long");
+            }
+            for (const std::string& name : names) EXPECT_EQ(other.Read("src/" + name), name);
+            EXPECT_EQ(drive.Exists("src") ? drive.Names("src").size() : 0u,
+                      move ? (acrossDevices ? 1u : 0u) : names.size() + 1);
+            EXPECT_FALSE(drive.Exists("ran") || other.Exists("ran") || other.Exists("src/ran"));
+            (void)test::RunShell("rm -rf src", drive.HostPath());
+        }
     }
 }
 
