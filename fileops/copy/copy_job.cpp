@@ -432,6 +432,7 @@ TCopyJob::Step TCopyJob::CopyFile(const std::string& source, std::string target)
         const Step step = WriteFile(source, **input, *info, target, how);
         if (step == Step::Taken) continue;
         if (step != Step::Done || !plan_.flags.Has(CopyFlag::Move)) return step;
+        input->reset();  // an image erases no file that is open
         return EraseMovedSource(source, *info);
     }
 }

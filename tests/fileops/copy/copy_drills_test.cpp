@@ -170,6 +170,21 @@ TEST_F(CopyDrills, AFullImageSaysSoAndLosesNothing) {
     }
 }
 
+// A move from an image is a copy and an erase, and the image lets the source go once the copy is whole.
+TEST_F(CopyDrills, AMoveFromAnImageErasesItsSource) {
+    const std::string old = "on the image";
+    MakeImage("1440", old);
+    drive.MakeDirectory("back");
+    test::ScriptedCopyUser user;
+    TCopyJob job({.targetDir = "C:\\back\\", .flags = CopyFlag::Move}, user);
+    EXPECT_EQ(job.Run(Entries({"A:\\f"})), TCopyJob::Outcome::Done);
+    EXPECT_TRUE(user.failures.empty());
+    EXPECT_EQ(drive.Read("back/f"), old);
+    UnmountImage();
+    ImageClean();
+    EXPECT_EQ(ImageNames(), "");
+}
+
 // Names that would act in a shell or on a terminal are only names: each arrives under its exact bytes, and nothing
 // runs. A name that makes the path longer than a path may be is asked about, and stays where it is.
 TEST_F(CopyDrills, HostileNamesKeepTheirExactNamesAndRunNothing) {
