@@ -1,6 +1,7 @@
 #include "fileops/copy/copy_job.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/files/file_utils.h"
@@ -25,6 +26,9 @@ constexpr std::int64_t kPiece = std::int64_t{1} << 20;
 constexpr std::size_t kVerifyPiece = std::size_t{1} << 18;
 constexpr int kScratchTries = 100;
 constexpr std::uint32_t kOwnerWrite = 0200;
+// Where `File` and `file` are two files.
+constexpr std::array<std::string_view, 8> kCaseExactFileSystems{"EXT",  "BTRFS", "XFS",     "ZFS",
+                                                                "F2FS", "TMPFS", "OVERLAY", "SQUASHFS"};
 
 bool IsAbsent(DosError error) { return error == DosError::FileNotFound || error == DosError::PathNotFound; }
 
@@ -88,6 +92,7 @@ std::string TCopyJob::TargetFor(const panels::TFileRec& rec) const {
 }
 
 void TCopyJob::NoteWritten(const std::string& target) {
+    if (!noteWritten_) return;
     if (const auto info = GetFileInfo(target, Links::Keep)) written_.insert(info->id);
 }
 
@@ -145,6 +150,7 @@ bool TCopyJob::Scan(const panels::TFileRecList& files) {
         }
         if (!move || !targetDevice || !sameDevice) needed += total_ - before;
     }
+    noteWritten_ = MayMeetUnderOneName(files);
     if (!plan_.flags.Has(CopyFlag::CheckSpace) || plan_.kind != TargetKind::Directory || plan_.targetDir.empty())
         return true;
     const auto volume = GetVolumeInfo(plan_.targetDir);
@@ -153,6 +159,22 @@ bool TCopyJob::Scan(const panels::TFileRecList& files) {
         return false;
     }
     return true;
+}
+
+// Two of the job's files can come to one name when a pattern or a name gives them theirs, when they come from several
+// directories, or when the target folds case. Only then need the files that the job writes be remembered.
+bool TCopyJob::MayMeetUnderOneName(const panels::TFileRecList& files) const {
+    if (plan_.kind != TargetKind::Directory) return false;
+    if (plan_.mask != kSameNames || plan_.targetDir.empty()) return true;
+    const panels::TFileRec* first = nullptr;
+    for (const panels::FileRecPtr& rec : files) {
+        if (!rec || rec->IsParent()) continue;
+        if (first && rec->Directory() != first->Directory()) return true;
+        first = rec.get();
+    }
+    const auto volume = GetVolumeInfo(plan_.targetDir);
+    return !volume || std::find(kCaseExactFileSystems.begin(), kCaseExactFileSystems.end(), volume->fileSystem) ==
+                          kCaseExactFileSystems.end();
 }
 
 bool TCopyJob::ScanTree(const std::string& dir) {
@@ -488,6 +510,12 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
             step = Fail(Kind::CannotWrite, target, synced.Error());
     }
     if (step != Step::Done) return step;  // the unfinished file goes with `output`, and leaves nothing
+    // The open file tells who it is without another look at the disk, unless it is empty, which on an image only its
+    // entry tells.
+    std::optional<FileInfo> made;
+    if (noteWritten_) {
+        if (auto info = (*output)->Info()) made = *info;
+    }
     if (const host::Status closed = (*output)->Close(); !closed) {
         if (closed.Error() == DosError::FileExists && how == Existing::Absent) return Step::Taken;
         return Fail(Kind::CannotWrite, target, closed.Error());
@@ -499,7 +527,11 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
         }
     }
     NoteChanged(target);
-    NoteWritten(target);
+    if (made && made->size > 0) {
+        written_.insert(made->id);
+    } else {
+        NoteWritten(target);
+    }
 
     if (!move) return Step::Done;
     // The copy holds what was read; a source that has changed since must stay.

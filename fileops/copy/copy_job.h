@@ -135,6 +135,7 @@ private:
 
     bool Scan(const panels::TFileRecList& files);
     bool ScanTree(const std::string& dir);
+    bool MayMeetUnderOneName(const panels::TFileRecList& files) const;
     std::string TargetFor(const panels::TFileRec& rec) const;
 
     Step CopyEntry(const panels::TFileRec& rec);
@@ -162,7 +163,8 @@ private:
     CopyObserver& observer_;
     DeviceTarget* device_ = nullptr;
     std::vector<std::string> changedDirs_;
-    std::set<host::FileId> written_;  // every file that the job has put at a target
+    std::set<host::FileId> written_;  // every file that the job has put at a target, where two could meet
+    bool noteWritten_ = true;
     std::vector<std::uint8_t> buffer_;
     std::int64_t total_ = 0;
     std::int64_t done_ = 0;

@@ -31,12 +31,17 @@ Status CheckFree(const std::string& path) {
 
 DosError FromCreation() { return errno == ENOENT ? DosError::PathNotFound : LastError(); }
 
-// Gives an open file without a name its first one.
+// Gives an open file without a name its first one. Naming the descriptor itself is the quicker way, but it needs a
+// capability that few users have; its entry in /proc serves everybody.
 Status LinkAnonymous(int descriptor, const std::string& target) {
+    static bool byDescriptor = true;
+    if (byDescriptor) {
+        if (linkat(descriptor, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return {};
+        if (errno != ENOENT && errno != EPERM) return FromCreation();
+        byDescriptor = false;
+    }
     const std::string self = kOpenFiles + std::to_string(descriptor);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
-    if (errno != ENOENT) return FromCreation();
-    if (linkat(descriptor, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return {};
     return FromCreation();
 }
 
@@ -135,7 +140,8 @@ Result<FilePtr> OpenBeside(const std::string& target) {
 
 Result<FilePtr> OpenWhole(const std::string& hostPath) {
     if (Status free = CheckFree(hostPath); !free) return free.Error();
-    if (access(kOpenFiles, X_OK) == 0) {
+    static const bool canName = access(kOpenFiles, X_OK) == 0;
+    if (canName) {
         Descriptor descriptor(TEMP_FAILURE_RETRY(open(ParentOf(hostPath).c_str(), kFlags | O_TMPFILE, kPrivate)));
         if (descriptor) return FilePtr(std::make_unique<WholeFile>(std::move(descriptor), hostPath, std::string()));
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FromCreation();

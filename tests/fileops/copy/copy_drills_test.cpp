@@ -185,6 +185,24 @@ TEST_F(CopyDrills, AMoveFromAnImageErasesItsSource) {
     EXPECT_EQ(ImageNames(), "");
 }
 
+// An image folds case, so that "a" and "A" from a host directory meet under one name there: the second never
+// replaces the first, which the move has already taken from its source.
+TEST_F(CopyDrills, AMoveOntoAnImageNeverReplacesAFileThatMetItsNameThere) {
+    MakeImage("1440");
+    drive.Write("src/a", "small");
+    drive.Write("src/A", "CAPITAL");
+    test::ScriptedCopyUser user;
+    user.overwrite = {OverwriteAnswer::Choice::Overwrite};
+    TCopyJob job({.targetDir = "A:\\", .mode = CopyMode::Overwrite, .flags = CopyFlag::Move}, user);
+    (void)job.Run(Entries({"C:\\src\\a", "C:\\src\\A"}));
+    EXPECT_EQ(user.ownTargetQuestions, 1u);
+    EXPECT_EQ(drive.Names("src").size(), 1u);
+    UnmountImage();
+    ImageClean();
+    const std::string kept = drive.Names("src").front() == "a" ? "CAPITAL" : "small";
+    EXPECT_EQ(ImageFile("a"), kept);
+}
+
 // Names that would act in a shell or on a terminal are only names: each arrives under its exact bytes, and nothing
 // runs. A name that makes the path longer than a path may be is asked about, and stays where it is.
 TEST_F(CopyDrills, HostileNamesKeepTheirExactNamesAndRunNothing) {
