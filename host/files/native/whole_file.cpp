@@ -138,10 +138,10 @@ Result<FilePtr> OpenBeside(const std::string& target) {
 
 }  // namespace
 
-Result<FilePtr> OpenWhole(const std::string& hostPath) {
+Result<FilePtr> OpenWhole(const std::string& hostPath, WholeFileWay way) {
     if (Status free = CheckFree(hostPath); !free) return free.Error();
     static const bool canName = access(kOpenFiles, X_OK) == 0;
-    if (canName) {
+    if (canName && way == WholeFileWay::Best) {
         Descriptor descriptor(TEMP_FAILURE_RETRY(open(ParentOf(hostPath).c_str(), kFlags | O_TMPFILE, kPrivate)));
         if (descriptor) return FilePtr(std::make_unique<WholeFile>(std::move(descriptor), hostPath, std::string()));
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FromCreation();

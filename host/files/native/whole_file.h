@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/files/file.h"
@@ -11,6 +12,9 @@ namespace host {
 // Until then it has no name at all where the file system allows (`O_TMPFILE`), so that a process killed midway leaves
 // nothing behind; elsewhere it is a hidden ".qv-*.new" beside its place. Closing links or renames it to its name,
 // never over another file: a name that was taken meanwhile is `FileExists`, and the new file is gone.
-Result<FilePtr> OpenWhole(const std::string& hostPath);
+//
+// `Hidden` takes the second way wherever the first would do.
+enum class WholeFileWay : std::uint8_t { Best, Hidden };
+Result<FilePtr> OpenWhole(const std::string& hostPath, WholeFileWay way = WholeFileWay::Best);
 
 }  // namespace host
