@@ -60,7 +60,7 @@ public:
 
     const TTickTimer& SinceLastQuestion() const { return sinceQuestion_; }
 
-    bool PollUuCancel() override { return box_.CheckCancel() && Asked(Confirm(Text::StopOperation)); }
+    bool PollUuCancel() override { return box_.CheckCancel() && (QuitAgreed() || Asked(Confirm(Text::StopOperation))); }
     void ShowUuSection(std::string_view name) override { box_.SetLine(2, ShownName(name)); }
     ReplaceAnswer AskReplace(std::string_view path) override {
         const ReplaceAnswer answer = AskReplaceFile(path);
@@ -103,7 +103,7 @@ public:
     const TTickTimer& SinceLastQuestion() const { return sinceQuestion_; }
     void ShowInput(std::string_view input) { box_.SetLine(0, GetString(Text::Decoding) + ShownName(input)); }
 
-    bool PollUuCancel() override { return box_.CheckCancel() && Asked(Confirm(Text::StopOperation)); }
+    bool PollUuCancel() override { return box_.CheckCancel() && (QuitAgreed() || Asked(Confirm(Text::StopOperation))); }
     void ShowUuProgress(std::string_view output, int decoded, int errors) override {
         box_.SetLine(2, ShownName(output));
         box_.SetLine(4, GetString(Text::DecodedFiles) + std::to_string(decoded));

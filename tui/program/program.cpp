@@ -46,6 +46,7 @@ TProgram* Application() { return application; }
 TDesktop* Desktop() { return application ? application->desktop.Get() : nullptr; }
 TMenuBar* MenuBar() { return application ? application->menuBar.Get() : nullptr; }
 TStatusLine* StatusLine() { return application ? application->statusLine.Get() : nullptr; }
+bool QuitAgreed() { return application && application->endState == Cmd::Quit; }
 TView* CommandLine() { return application ? application->commandLine.Get() : nullptr; }
 
 TProgram::TProgram() : TGroup(ScreenBounds()), idleTimer(NewTimer(0)), saverTimer_(idleTimer) {

@@ -84,7 +84,8 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
     fat::FatFile::Opening opening{.writable = writing, .parentCluster = place->parent->cluster, .name = place->leaf};
     if (place->node) {
         const Node& node = *place->node;
-        if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate) return DosError::FileExists;
+        if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate || mode == OpenMode::CreateWhole)
+            return DosError::FileExists;
         if (node.IsDirectory() || (writing && node.Attrs().Has(FileAttr::ReadOnly))) return DosError::AccessDenied;
         auto chain = image_->Table().Follow(node.Cluster());
         if (!chain) return chain.Error();
@@ -121,7 +122,9 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
 
     if (mode == OpenMode::Read || mode == OpenMode::ReadWrite) return DosError::FileNotFound;
     opening.entry = NewEntry(FileAttr::Archive);
-    if (mode == OpenMode::Replace) {
+    // The entry is made only when the file is closed whole; until then its clusters are not even in the FAT on the
+    // disk.
+    if (mode == OpenMode::Replace || mode == OpenMode::CreateWhole) {
         if (!fat::LongNameOf(place->leaf)) return DosError::InvalidName;
         opening.replacing = true;
         return FilePtr(std::make_unique<fat::FatFile>(image_, std::move(opening)));

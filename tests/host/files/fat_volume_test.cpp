@@ -414,6 +414,32 @@ TEST_F(FatImage, GivesManyNamesThatShareTheirStartUniqueShortNames) {
     EXPECT_EQ(listing, std::to_string(kCount / 2) + "\n");
 }
 
+TEST_F(FatImage, AWholeFileGetsItsEntryOnlyWhenClosed) {
+    Make("1440");
+    auto file = volume->Open("NEW.TXT", OpenMode::CreateWhole);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE((*file)->WriteAt(0, Bytes(RandomBytes(20000, 1))));
+    EXPECT_TRUE(Names("").empty());
+    EXPECT_TRUE((*file)->Close());
+    EXPECT_EQ(Names(""), std::vector<std::string>{"NEW.TXT"});
+    EXPECT_EQ(volume->Open("NEW.TXT", OpenMode::CreateWhole).Error(), DosError::FileExists);
+
+    auto raced = volume->Open("RACED.TXT", OpenMode::CreateWhole);
+    ASSERT_TRUE(raced);
+    ASSERT_TRUE((*raced)->WriteAt(0, Bytes("mine")));
+    ASSERT_TRUE(Write("RACED.TXT", "theirs"));
+    EXPECT_EQ((*raced)->Close().Error(), DosError::FileExists);
+    EXPECT_EQ(Read("RACED.TXT"), "theirs");
+
+    auto dropped = volume->Open("DROPPED.TXT", OpenMode::CreateWhole);
+    ASSERT_TRUE(dropped);
+    ASSERT_TRUE((*dropped)->WriteAt(0, Bytes(RandomBytes(30000, 2))));
+    dropped->reset();
+    EXPECT_EQ(Names(""), (std::vector<std::string>{"NEW.TXT", "RACED.TXT"}));
+    ExpectClean();
+    EXPECT_EQ(ReadWithMtools("NEW.TXT"), RandomBytes(20000, 1));
+}
+
 TEST_F(FatImage, IsMappedToADriveLetterInTheSettings) {
     Make("1440");
     ASSERT_TRUE(Write("MAPPED.TXT", "through the letter"));
