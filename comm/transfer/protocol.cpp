@@ -20,6 +20,9 @@ constexpr std::uint8_t kPadding = 0x1A;
 // How long an idle protocol waits for the line before it looks at its timers and the user again.
 constexpr host::Duration kIdleWait = 2 * host::kMillisecond;
 constexpr std::int64_t kLargestWireSize = 0xFFFFFFFFLL;
+// Tries at a free aside name for a file being received, and the stem of the short one.
+constexpr int kAsideAttempts = 16;
+constexpr std::string_view kShortAside = "qv-";
 
 std::uint16_t ErrorCode(host::DosError error) { return static_cast<std::uint16_t>(error); }
 
@@ -168,6 +171,11 @@ void TProtocol::Delivered(std::int64_t bytes) {
     elapsedTicks_ = CommTimerElapsed(transferTimer_);
 }
 
+void TProtocol::Skipped(std::string name, std::uint16_t reason, TransferEvent event) {
+    skipped_.push_back({std::move(name), static_cast<std::uint16_t>(reason % Status::Reported)});
+    Event(event);
+}
+
 bool TProtocol::NextFile(std::string& name) {
     CommStatus() = Status::Ok;
     name.clear();
@@ -299,14 +307,21 @@ void TProtocol::PrepareWriting() {
     const std::string dir(DirectoryOf(fileName_));
     const std::string name(NameOf(fileName_));
     host::DosError failure = host::DosError::FileExists;
-    for (int attempt = 0; attempt < 16 && failure == host::DosError::FileExists; ++attempt) {
-        asidePath_ = dir + "." + name + "." + std::to_string(core::NewUniqueNumber()) + ".part";
+    bool shortAside = false;
+    for (int attempt = 0; attempt < kAsideAttempts && failure == host::DosError::FileExists; ++attempt) {
+        // A name near the longest that the disk takes leaves no room for more: its aside name is a number alone.
+        const std::string number = std::to_string(core::NewUniqueNumber());
+        asidePath_ = dir + "." + (shortAside ? std::string(kShortAside) : name + ".") + number + ".part";
         auto created = core::OpenFile(asidePath_, host::OpenMode::CreateNew);
         if (created) {
             file_ = std::move(*created);
             failure = host::DosError::None;
         } else {
             failure = created.Error();
+            if (failure == host::DosError::NameTooLong && !shortAside) {
+                shortAside = true;
+                failure = host::DosError::FileExists;
+            }
         }
     }
     if (failure != host::DosError::None) {
@@ -409,7 +424,14 @@ void TProtocol::FinishWriting(bool complete) {
         }
         failure = ErrorCode(renamed.Error());
     }
-    if (!keepPartial_ && !inPlace_) (void)core::EraseEx(asidePath_, host::EraseMode::EvenReadOnly);
+    if (!inPlace_) {
+        // Only what holds data is worth resuming, and the user is told where it waits.
+        if (keepPartial_ && writeHigh_ > 0) {
+            keptPartials_.push_back({GetFileName(), std::string(NameOf(asidePath_))});
+        } else {
+            (void)core::EraseEx(asidePath_, host::EraseMode::EvenReadOnly);
+        }
+    }
     asidePath_.clear();
     if (failure != Status::Ok) {
         GotError(failure);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "comm/terminal/transfers.h"
 #include "comm/transfer/protocol.h"
@@ -41,6 +42,10 @@ TransferStatusText FormatTransferStatus(const TransferFigures& figures, bool rec
 // What a transfer that ended with `status` tells the user; none for success and for a cancel of their own.
 std::optional<std::string> TransferResultText(std::uint16_t status);
 
+// The report of the files that a transfer passed over, one a line, with the reason for each; none when there are
+// none. The list is long only up to `shown` files, and then says how many more there were.
+std::optional<std::string> SkippedFilesText(const std::vector<SkippedFile>& skipped, std::size_t shown = 8);
+
 // How the driver asks and shows: the terminal's windows, or a test's script.
 class TTransferUi {
 public:
@@ -55,6 +60,8 @@ public:
     virtual bool CancelRequested() = 0;
     virtual void CloseStatus() = 0;
     virtual void ShowResult(const std::string& message) = 0;
+    // What is worth knowing about a transfer that did not fail.
+    virtual void ShowNotice(const std::string& message) { ShowResult(message); }
 };
 
 struct TransferSettings {

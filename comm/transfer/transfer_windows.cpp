@@ -120,6 +120,8 @@ void TTransferWindows::CloseStatus() { status_.reset(); }
 
 void TTransferWindows::ShowResult(const std::string& message) { MessageBoxStr("%s", {message}, kErrorBox); }
 
+void TTransferWindows::ShowNotice(const std::string& message) { MessageBoxStr("%s", {message}, kInformationBox); }
+
 namespace {
 
 // The one driver of the program, from the first registration to the exit.

@@ -27,6 +27,7 @@ public:
     bool CancelRequested() override;
     void CloseStatus() override;
     void ShowResult(const std::string& message) override;
+    void ShowNotice(const std::string& message) override;
 
 private:
     std::function<std::string()> downloadDir_;

@@ -272,7 +272,7 @@ StepResult TZmodemProtocol::TransmitStep() {
                         CommStatus() = Status::Ok;
                         FinishReading();
                         inFile_ = false;
-                        Event(TransferEvent::SkippedByRemote);
+                        Skipped(GetFileName(), Status::FileSkipped, TransferEvent::SkippedByRemote);
                         zState_ = ZState::TxNextFile;
                     } else if (rxType_ == Header::RPos) {
                         filePos_ = lastRepositionAt_ = std::min<std::int64_t>(rxPos_, fileSize_);
@@ -565,12 +565,15 @@ TZmodemProtocol::Opening TZmodemProtocol::PrepareZWriting() {
     };
     auto existing = core::GetFileInfo(fileName_, host::Links::Keep);
     if (!existing && existing.Error() != host::DosError::FileNotFound) {
+        // A name that this disk cannot hold is this file's fault alone; the batch goes on.
+        const bool nameFault =
+            existing.Error() == host::DosError::NameTooLong || existing.Error() == host::DosError::InvalidName;
         GotError(ErrorCode(existing.Error()));
-        return Opening::Fail;
+        return nameFault ? Opening::Skip : Opening::Fail;
     }
     if (existing) {
         if (resumable(*existing)) return start(fileName_, existing->size, false, true);
-        CommStatus() = Status::SkippedByRules;
+        CommStatus() = Status::FileExists;
         return Opening::Skip;
     }
     if (noLocal) {
@@ -762,7 +765,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
             if (!safe) {
                 CommStatus() = Status::UnsafeName;
             } else if (!Accept()) {
-                CommStatus() = Status::SkippedByRules;
+                CommStatus() = Status::FileRefused;
             } else {
                 opening = PrepareZWriting();
             }
@@ -774,7 +777,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
             } else if (opening == Opening::Skip) {
                 UpdateStatus(false, false);
                 inviteType_ = Header::Skip;
-                Event(TransferEvent::Refused);
+                Skipped(GetFileName(), CommStatus());
                 CommStatus() = Status::Ok;
                 statusDue_ = true;
                 zState_ = ZState::RxInvite;
