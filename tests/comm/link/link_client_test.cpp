@@ -127,6 +127,41 @@ TEST(LinkClient, AFullDiskAtEitherEndFailsTheCopyAndKeepsTheOldFile) {
     }
 }
 
+// The asking side dies in the middle of a copy: the serving side, left alone, ends the transfer after a minute of
+// silence, keeps nothing of the file it was given, and names the file.
+TEST(LinkClient, AServingSideWhosePeerFallsSilentEndsTheTransferAndKeepsNoPart) {
+    for (bool peerWrites : {true, false}) {
+        SCOPED_TRACE(peerWrites);
+        Linked l;
+        l.drive.Write("big", AllBytes(2000000));
+        if (peerWrites) {
+            std::vector<std::uint8_t> open = LinkFileBlock{200000, 0, 0}.Bytes();
+            const std::string path = "C:\\copy";
+            open.insert(open.end(), path.begin(), path.end());
+            l.a->Send(LinkMsg::OpenWriteRequest, open);
+            l.a->Send(LinkMsg::WriteData, std::vector<std::uint8_t>(kLinkDataBlock, 'x'));
+        } else {
+            const std::string path = "C:\\big";
+            l.a->Send(LinkMsg::OpenReadRequest, std::vector<std::uint8_t>(path.begin(), path.end()));
+        }
+        while (!l.b->Busy() && l.passes < 1000) l.Idle();
+        ASSERT_TRUE(l.b->Busy());
+        for (int i = 0; i < 3; ++i) l.Idle();
+        ASSERT_TRUE(l.b->Busy());
+        EXPECT_EQ(l.drive.Names().size(), peerWrites ? 2u : 1u);  // the part written aside
+        // From here on only the serving side runs.
+        const std::uint32_t minute = CommSecsToTicks(60);
+        for (std::uint32_t t = 0; t <= minute && l.b->Busy(); ++t) {
+            l.b->Idle();
+            l.Tick();
+        }
+        EXPECT_FALSE(l.b->Busy());
+        EXPECT_EQ(l.b->TakeNotCopied(), std::vector<std::string>{peerWrites ? "C:\\copy" : "C:\\big"});
+        EXPECT_TRUE(l.b->TakeNotCopied().empty());
+        EXPECT_EQ(l.drive.Names(), std::vector<std::string>{"big"});
+    }
+}
+
 TEST(LinkClient, TreeRemovalRefusesRootsAndSparesWhatLinksLeadTo) {
     Linked l;
     l.drive.Write("keep/precious", "p");
