@@ -18,6 +18,8 @@ std::uint16_t ErrorCode(host::DosError error) { return static_cast<std::uint16_t
 // How long a receiver that asked to stop waits for the sender's end, and how often it looks.
 constexpr std::uint32_t kStopAnswerTicks = 36;
 constexpr host::Duration kStopAnswerPoll = 2 * host::kMillisecond;
+// How long an error packet may take to leave the port.
+constexpr std::uint32_t kErrorDrainTicks = 18;
 
 constexpr std::uint8_t ToChar(unsigned x) { return static_cast<std::uint8_t>(x + 32); }
 constexpr unsigned UnChar(std::uint8_t c) { return c >= 32 ? c - 32u : 0u; }
@@ -95,7 +97,12 @@ void TKermitProtocol::SendAck(std::uint8_t seq, std::span<const std::uint8_t> da
 void TKermitProtocol::SendNak(std::uint8_t seq) { SendPacket('N', seq, {}); }
 
 void TKermitProtocol::SendError(std::string_view text) {
-    SendPacket('E', seq_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    // A receiver answers the packet in hand, whose number the sender waits for; a sender numbers it as its next.
+    const bool receiving = state_ >= KState::RxWaitInit && state_ <= KState::RxWaitData;
+    SendPacket('E', receiving ? received_.seq : seq_,
+               std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    // The transfer ends with it: it must be on the line before the port is left to others.
+    port_.WaitOutputEmpty(kErrorDrainTicks);
 }
 
 std::vector<std::uint8_t> TKermitProtocol::InitField() const {

@@ -496,6 +496,20 @@ void TProtocol::DrainInput(std::uint32_t ticks) {
     }
 }
 
+void TProtocol::DrainUntilQuiet(std::uint32_t quietTicks, std::uint32_t limitTicks) {
+    TCommTimer quiet, limit;
+    CommTimerStart(quiet, quietTicks);
+    CommTimerStart(limit, limitTicks);
+    while (!CommTimerExpired(quiet) && !CommTimerExpired(limit)) {
+        std::uint8_t c = 0;
+        if (GetByte(c)) {
+            CommTimerStart(quiet, quietTicks);
+        } else if (!ServicePorts()) {
+            WaitForPorts(kIdleWait);
+        }
+    }
+}
+
 // Times and numbers on the wire.
 
 std::string OctalStr(std::uint32_t value) {

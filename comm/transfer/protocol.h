@@ -207,6 +207,9 @@ protected:
     void PutBytes(std::span<const std::uint8_t> bytes);
     // Drops what arrives for the given ticks.
     void DrainInput(std::uint32_t ticks);
+    // Drops what arrives until the line has been quiet for `quietTicks`, for at most `limitTicks`: a sender that
+    // streams reads a cancel only once its output moves again.
+    void DrainUntilQuiet(std::uint32_t quietTicks, std::uint32_t limitTicks);
 
     TPort& port_;
     TTransferSink* sink_;

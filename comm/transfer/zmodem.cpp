@@ -22,6 +22,9 @@ constexpr std::uint16_t kInviteDelay = 9;
 // gives up after about a minute. So a receiver that heard nothing for this long asks again for the data, well before
 // a sender whose last subpacket or header the line lost stops waiting for that answer.
 constexpr std::uint16_t kFileSilence = 182;
+// How long the line must be quiet after a cancel before the transfer ends, and the longest it is heard for that.
+constexpr std::uint32_t kCancelQuietTicks = 9;
+constexpr std::uint32_t kCancelDrainLimit = 182;
 constexpr std::size_t kLongBlock = 8192;
 constexpr std::size_t kBlock = 1024;
 constexpr std::size_t kSmallestBlock = 256;
@@ -928,6 +931,10 @@ StepResult TZmodemProtocol::ReceiveStep() {
             if (port_.OutBufUsed() <= 1 || CommTimerExpired(headerTimer_)) zState_ = ZState::RxEnd;
             break;
         case ZState::RxEnd:
+            // A sender cancelled in mid-stream is heard until it stops, so that it ends at once and what it still
+            // sends does not reach the terminal.
+            if (failure_ != Status::Ok && failure_ != Status::NoResponse)
+                DrainUntilQuiet(kCancelQuietTicks, kCancelDrainLimit);
             CommStatus() = failure_;
             EndStatus();
             FlushInput();
