@@ -6,6 +6,7 @@
 #include "comm/transfer/xmodem.h"
 #include "comm/transfer/ymodem.h"
 #include "comm/transfer/zmodem.h"
+#include "core/files/files.h"
 #include "core/text/numbers.h"
 #include "resources/comm/transfer.h"
 #include "tui/resources/strings.h"
@@ -19,6 +20,9 @@ using tui::GetString;
 constexpr char kGaugeDone = '\xDB';
 constexpr char kGaugeLeft = '\xB1';
 constexpr std::uint32_t kCarrierTestTicks = 36;
+// A message box begins a new line at a CR, as the texts' own "\n" does.
+constexpr char kLineBreak = '\r';
+const std::string kParagraph(2, kLineBreak);
 
 std::string TwoDigits(std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -110,7 +114,7 @@ std::optional<std::string> SkippedFilesText(const std::vector<SkippedFile>& skip
     std::string text = GetString(Text::TransferPassedOver);
     for (std::size_t i = 0; i < skipped.size() && i < shown; ++i) {
         const SkippedFile& file = skipped[i];
-        text += '\n';
+        text += kLineBreak;
         switch (file.reason) {
             case Status::FileExists:
             case Status::SkippedByRules: text += tui::Format(Text::SkipFileExists, file.name); break;
@@ -124,7 +128,7 @@ std::optional<std::string> SkippedFilesText(const std::vector<SkippedFile>& skip
             default: text += tui::Format(Text::SkipOther, file.name, std::to_string(file.reason));
         }
     }
-    if (skipped.size() > shown) text += '\n' + tui::Format(Text::TransferPassedOverMore, skipped.size() - shown);
+    if (skipped.size() > shown) text += kLineBreak + tui::Format(Text::TransferPassedOverMore, skipped.size() - shown);
     return text;
 }
 
@@ -180,13 +184,13 @@ void TTransferDriver::Run(TPort& port, TProtocol& protocol, bool receiving) {
     std::optional<std::string> report = SkippedFilesText(protocol.SkippedFiles());
     for (const TProtocol::KeptPartial& part : protocol.KeptPartials()) {
         const std::string line = tui::Format(Text::TransferPartKept, part.name, part.partName);
-        report = report ? *report + "\n\n" + line : line;
+        report = report ? *report + kParagraph + line : line;
     }
     const std::optional<std::string> failure = sink.cancelled && !carrierLost
                                                    ? std::nullopt
                                                    : TransferResultText(carrierLost ? Status::NoResponse : lastStatus_);
     if (failure) {
-        ui_.ShowResult(report ? *failure + "\n\n" + *report : *failure);
+        ui_.ShowResult(report ? *failure + kParagraph + *report : *failure);
     } else if (report) {
         ui_.ShowNotice(*report);
     }
@@ -205,6 +209,12 @@ void TTransferDriver::Download(TPort& port) {
         const std::string name = ui_.AskReceiveName();
         if (name.empty()) return;
         protocol->SetFileName(name);
+        // The old file stays until the new one is whole, and no other kind of entry is ever replaced.
+        if (auto there = core::GetFileInfo(protocol->GetFilePath(), host::Links::Keep);
+            there && there->kind == host::FileKind::Regular) {
+            if (!ui_.ConfirmReplace(protocol->GetFilePath())) return;
+            protocol->SetExistingFileRule(ExistingFileRule::Overwrite);
+        }
     } else if (*choice == ProtocolChoice::Zmodem) {
         static_cast<TZmodemProtocol&>(*protocol).SetFileOptions(true, false, 2);
     }

@@ -54,6 +54,8 @@ public:
     // The DOS path that an Xmodem download goes to, or the file to send; empty when the user declined.
     virtual std::string AskReceiveName() = 0;
     virtual std::string AskSendFile() = 0;
+    // Whether an Xmodem download may replace the file that the user named, which exists.
+    virtual bool ConfirmReplace(const std::string& /*path*/) { return false; }
     virtual void OpenStatus(bool receiving) = 0;
     virtual void ShowStatus(const TransferStatusText& text) = 0;
     // Handles what the user did meanwhile; true when they asked to stop.

@@ -28,6 +28,7 @@ public:
     void CloseStatus() override;
     void ShowResult(const std::string& message) override;
     void ShowNotice(const std::string& message) override;
+    bool ConfirmReplace(const std::string& path) override;
 
 private:
     std::function<std::string()> downloadDir_;

@@ -68,12 +68,17 @@ public:
     void CloseStatus() override { ++closed; }
     void ShowResult(const std::string& message) override { results.push_back(message); }
     void ShowNotice(const std::string& message) override { notices.push_back(message); }
+    bool ConfirmReplace(const std::string& path) override {
+        asked.push_back(path);
+        return replace;
+    }
 
     std::optional<ProtocolChoice> choice = ProtocolChoice::Xmodem;
     std::string receiveName, sendFile;
     int cancelAfter = -1;
     int opened = 0, shown = 0, closed = 0;
-    std::vector<std::string> results, notices;
+    std::vector<std::string> results, notices, asked;
+    bool replace = false;
 };
 
 class TransferDriverTest : public test::SerialPortTest {
@@ -89,18 +94,24 @@ protected:
     TTransferDriver driver_{ui_, [] { return TransferSettings{.downloadDir = "C:\\in"}; }};
 };
 
-TEST_F(TransferDriverTest, AFailedDownloadIsReportedAndTheExistingFileKept) {
-    test::TempDrive drive;
-    drive.Write("in/got.txt", "mine");
-    test::PtyPeer peer("cd \"$PEER_DIR\" && printf 'theirs' >t.txt && sx t.txt 2>/dev/null");
-    ui_.receiveName = "C:\\in\\got.txt";
-    driver_.Download(Open(peer));
-    EXPECT_EQ(driver_.LastStatus(), Status::FileExists);
-    ASSERT_EQ(ui_.results.size(), 1u);
-    EXPECT_NE(ui_.results[0].find("exists"), std::string::npos);
-    EXPECT_EQ(drive.Read("in/got.txt"), "mine");
-    EXPECT_EQ(ui_.opened, ui_.closed);
-    EXPECT_FALSE(driver_.Running());
+TEST_F(TransferDriverTest, AnXmodemDownloadOntoAFileThatExistsAsksAndReplacesItOnlyWhenWhole) {
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        test::TempDrive drive;
+        drive.Write("in/got.txt", "mine");
+        test::PtyPeer peer("cd \"$PEER_DIR\" && printf 'theirs' >t.txt && sx t.txt 2>/dev/null");
+        ui_.receiveName = "C:\\in\\got.txt";
+        ui_.replace = replace;
+        ui_.asked.clear();
+        driver_.Download(Open(peer));
+        EXPECT_EQ(ui_.asked, std::vector<std::string>{"C:\\in\\got.txt"});
+        EXPECT_TRUE(ui_.results.empty());
+        EXPECT_EQ(drive.Read("in/got.txt").substr(0, 6), replace ? "theirs" : "mine");
+        EXPECT_EQ(drive.Names("in"), std::vector<std::string>{"got.txt"});
+        EXPECT_EQ(ui_.opened, ui_.closed);
+        EXPECT_FALSE(driver_.Running());
+        port_.reset();
+    }
 }
 
 TEST_F(TransferDriverTest, CancelStopsAnUploadWithoutAMessageAndDecliningSendsNothing) {
