@@ -88,6 +88,30 @@ TEST(LinkClient, TreesWithDotFilesCopyBothWays) {
     EXPECT_EQ(l.drive.Names("down/sub/.dir"), (std::vector<std::string>{"deep.bin"}));
 }
 
+TEST(LinkClient, HostileNamesCrossATreeCopyBothWaysExactly) {
+    Linked l;
+    const std::vector<std::string> names{"$(touch x)",  "-rf",      "`id`",       "a:b.txt",
+                                         "bad\xff\xfe", "nl\nname", "trailing. ", "\x1b[2J\x1b]0;t\x07"};
+    for (const std::string& name : names) l.drive.Write("src/" + name, name);
+    const LinkCopyResult up = l.client.UploadTree("C:\\src", "C:\\up");
+    ASSERT_TRUE(up) << up.name << " " << up.status;
+    const LinkCopyResult down = l.client.DownloadTree("C:\\up", "C:\\down");
+    ASSERT_TRUE(down) << down.name << " " << down.status;
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::string root : {"up", "down"}) {
+        EXPECT_EQ(l.drive.Names(root), sorted);
+        for (const std::string& name : names) EXPECT_EQ(l.drive.Read(root + "/" + name), name);
+    }
+    // A name that no path of the program can hold below a directory is refused by name, and nothing is sent.
+    const std::string longName(255, 'n');
+    l.drive.Write("long/" + longName, "x");
+    const LinkCopyResult refused = l.client.UploadTree("C:\\long", "C:\\far");
+    EXPECT_EQ(refused.status, static_cast<std::uint16_t>(host::DosError::NameTooLong));
+    EXPECT_NE(refused.name.find(longName), std::string::npos);
+    EXPECT_FALSE(l.drive.Exists("far/" + longName));
+}
+
 TEST(LinkClient, ACopyOntoItselfKeepsTheFile) {
     Linked l;
     l.drive.Write("same.txt", AllBytes(30000));
