@@ -298,6 +298,7 @@ void TProtocol::PrepareWriting() {
                 GotError(Status::FileExists + Status::Reported);
                 return;
             }
+            storedAside_.push_back({GetFileName(), std::string(NameOf(other))});
             fileName_ = std::move(other);
             GotError(Status::StoredUnderOtherName + Status::Reported);
         }

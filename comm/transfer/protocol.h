@@ -126,6 +126,12 @@ public:
         std::string partName;
     };
     const std::vector<KeptPartial>& KeptPartials() const { return keptPartials_; }
+    // The files that met one of the same name and were stored under another: the name sent, and the one taken.
+    struct StoredAside {
+        std::string name;
+        std::string storedAs;
+    };
+    const std::vector<StoredAside>& StoredAsideFiles() const { return storedAside_; }
 
 protected:
     TProtocol(TPort& port, std::uint16_t options);
@@ -257,6 +263,7 @@ private:
     std::vector<std::string> received_;
     std::vector<SkippedFile> skipped_;
     std::vector<KeptPartial> keptPartials_;
+    std::vector<StoredAside> storedAside_;
     host::FilePtr file_;
     std::array<std::uint8_t, 8192> buffer_{};
     std::int64_t bufStart_ = 0;

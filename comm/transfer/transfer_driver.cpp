@@ -182,6 +182,10 @@ void TTransferDriver::Run(TPort& port, TProtocol& protocol, bool receiving) {
     protocol.SetSink(nullptr);
     running_ = false;
     std::optional<std::string> report = SkippedFilesText(protocol.SkippedFiles());
+    for (const TProtocol::StoredAside& file : protocol.StoredAsideFiles()) {
+        const std::string line = tui::Format(Text::TransferStoredAside, file.name, file.storedAs);
+        report = report ? *report + kParagraph + line : line;
+    }
     for (const TProtocol::KeptPartial& part : protocol.KeptPartials()) {
         const std::string line = tui::Format(Text::TransferPartKept, part.name, part.partName);
         report = report ? *report + kParagraph + line : line;

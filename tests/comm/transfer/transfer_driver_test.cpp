@@ -173,6 +173,20 @@ const BatchPeer kBatchPeers[]{
 INSTANTIATE_TEST_SUITE_P(Peers, PassedOverTest, testing::ValuesIn(kBatchPeers),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TransferDriverTest, AYmodemFileThatMeetsItsNameIsStoredAsideAndTheEndSaysUnderWhich) {
+    test::TempDrive drive;
+    drive.Write("in/report.txt", "mine");
+    test::PtyPeer peer("cd \"$PEER_DIR\" && printf theirs >report.txt && sb report.txt 2>/dev/null");
+    ui_.choice = ProtocolChoice::Ymodem;
+    driver_.Download(Open(peer));
+    EXPECT_EQ(drive.Read("in/report.txt"), "mine");
+    EXPECT_EQ(drive.Read("in/$eport.txt"), "theirs");
+    ASSERT_EQ(ui_.notices.size(), 1u);
+    EXPECT_NE(ui_.notices[0].find("report.txt is there and is kept: the one received is stored as $eport.txt"),
+              std::string::npos)
+        << ui_.notices[0];
+}
+
 TEST_F(TransferDriverTest, AnUploadThatTheReceiverPassesOverIsNamedAtTheEnd) {
     test::TempDrive drive;
     drive.Write("kept.txt", "ours");
