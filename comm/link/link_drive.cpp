@@ -66,7 +66,9 @@ std::uint32_t& CachedMask() {
     return mask;
 }
 
-void ShowFailure(const LinkCopyResult& r) {
+void ShowFailure(const LinkCopyResult& r, const LinkOperation* op = nullptr) {
+    if (r.outcome == LinkOutcome::Aborted && op && op->TimedOut())
+        MessageBoxId(Text::LinkPeerSilent, {fileops::ShownName(r.name)}, kErrorBox);
     if (r.outcome == LinkOutcome::Failed && r.status != 0)
         MessageBoxId(Text::LinkFailed,
                      {std::to_string(r.status), r.name, fileops::ReasonText(static_cast<host::DosError>(r.status))},
@@ -227,7 +229,7 @@ void TLinkDrive::CopyFiles(const TFileRecList& given, TView* panel, bool /*move*
         const LinkCopyResult r =
             rec->IsDirectory() ? op.Client().DownloadTree(remote, local) : op.Client().Download(remote, local);
         if (!r) {
-            ShowFailure(r);
+            ShowFailure(r, &op);
             break;
         }
         if (panel) SendCommand(panel, Cmd::FileDone, rec.get());
@@ -356,7 +358,7 @@ void LinkDrives::CopyFilesOverLink(const panels::CopyRequest& request, std::stri
         const LinkCopyResult r = rec->IsDirectory() ? op.Client().UploadTree(rec->FullName(), remote)
                                                     : op.Client().Upload(rec->FullName(), remote);
         if (!r) {
-            ShowFailure(r);
+            ShowFailure(r, &op);
             break;
         }
         if (request.panel) SendCommand(request.panel, Cmd::FileDone, rec.get());

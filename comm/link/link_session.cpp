@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "comm/port/comm_timers.h"
 #include "core/files/files.h"
 #include "core/files/masks.h"
 #include "core/files/unique_file.h"
@@ -19,6 +21,8 @@ constexpr std::uint16_t kBlockSize = 2048;
 constexpr std::size_t kEntrySize = 20;
 constexpr std::size_t kDriveInfoSize = 27;
 constexpr std::uint32_t kLargestListed = 0x7FFFFFFF;
+// A transfer that the peer has not moved for so long is ended: the peer is gone, or has given up itself.
+constexpr std::uint32_t kJobSilenceSeconds = 60;
 
 using host::DosError;
 
@@ -207,7 +211,10 @@ struct LinkSession::Job {
     std::uint32_t size = 0;
     std::uint32_t position = 0;
     DosError error = DosError::None;
+    TCommTimer silence;
 
+    Job() { Moved(); }
+    void Moved() { CommTimerStart(silence, CommSecsToTicks(kJobSilenceSeconds)); }
     void Keep(DosError e) {
         if (error == DosError::None) error = e;
     }
@@ -323,6 +330,12 @@ bool LinkSession::Idle() {
                 continue;
             }
             Job& j = *job_;
+            if (CommTimerExpired(j.silence)) {
+                // Nothing leaves an established link on silence, so a fresh one tells the peer, should it live.
+                notCopied_.push_back(j.path);
+                Restart();
+                return false;
+            }
             if (j.writer) {
                 while (!requests_.empty() && j.position < j.size) {
                     LinkMessage m = std::move(requests_.front());
@@ -335,6 +348,7 @@ bool LinkSession::Idle() {
                     if (j.error == DosError::None)
                         if (auto s = j.file->WriteAt(j.position, m.data); !s) j.Keep(s.Error());
                     j.position += static_cast<std::uint32_t>(m.data.size());
+                    j.Moved();
                 }
                 if (restartWanted_) continue;
                 if (j.position < j.size) break;
@@ -355,6 +369,7 @@ bool LinkSession::Idle() {
                 }
                 Send(LinkMsg::FileData, buffer);
                 j.position += static_cast<std::uint32_t>(buffer.size());
+                j.Moved();
             }
             if (j.position < j.size) break;
             j.Abandon();
@@ -368,6 +383,8 @@ bool LinkSession::Idle() {
     }
     return connected;
 }
+
+std::vector<std::string> LinkSession::TakeNotCopied() { return std::exchange(notCopied_, {}); }
 
 std::string LinkSession::JobFile() const { return job_ ? job_->path : std::string(); }
 bool LinkSession::JobWrites() const { return job_ && job_->writer; }

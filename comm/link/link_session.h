@@ -116,6 +116,8 @@ public:
     std::string JobFile() const;
     bool JobWrites() const;
     bool Busy() const { return job_ != nullptr; }
+    // The files whose transfer this side served and ended because the peer fell silent, each once.
+    std::vector<std::string> TakeNotCopied();
 
     struct Job;
 
@@ -131,6 +133,7 @@ private:
     std::deque<LinkMessage> requests_, replies_;
     std::unique_ptr<Job> job_;
     bool restartWanted_ = false;
+    std::vector<std::string> notCopied_;
 };
 
 }  // namespace comm

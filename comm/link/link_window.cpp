@@ -1,6 +1,7 @@
 #include "comm/link/link_window.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,7 @@ public:
     void PeriodicUpdate() override {
         ServicePorts();
         session_->Idle();
+        ReportNotCopied();
         if (CommTimerExpired(redraw_)) {
             CommTimerStart(redraw_, kRedrawTicks);
             DrawView();
@@ -156,6 +158,22 @@ public:
         // The panels that show the other computer's drives go back to this one's.
         if (closeAnswer_) MessageAllViews(EventKind::Command, Cmd::LinkClosed);
         return closeAnswer_;
+    }
+
+    // A file that the other computer stopped copying is named, once; while the box is up the link goes on, and
+    // what else it gives up waits for the next box.
+    void ReportNotCopied() {
+        for (std::string& name : session_->TakeNotCopied()) notCopied_.push_back(std::move(name));
+        if (reporting_ || notCopied_.empty()) return;
+        reporting_ = true;
+        while (!notCopied_.empty()) {
+            const std::string name = std::move(notCopied_.front());
+            notCopied_.pop_front();
+            MessageBoxId(Text::LinkPeerSilent, {fileops::ShownName(name)}, kErrorBox);
+            if (!session_) break;
+            for (std::string& more : session_->TakeNotCopied()) notCopied_.push_back(std::move(more));
+        }
+        reporting_ = false;
     }
 
     void Draw() override {
@@ -216,6 +234,8 @@ private:
     std::unique_ptr<LinkSession> session_;
     TCommTimer redraw_;
     bool closeAnswer_ = false;
+    std::deque<std::string> notCopied_;
+    bool reporting_ = false;
     // No screen saver and no idle program while the other computer may be asking.
     BusyScope busy_;
 };
@@ -290,6 +310,7 @@ void LinkOperation::Active() { CommTimerStart(inactivity_, CommSecsToTicks(kInac
 bool LinkOperation::TimedOutOrAborted() {
     if (aborted_) return true;
     bool stop = CommTimerExpired(inactivity_);
+    timedOut_ = stop;
     if (!stop && (box_ ? box_->CheckCancel() : EscWaiting(nextEscCheck_)))
         stop = MessageBoxId(Text::LinkQuitQuestion, {}, kConfirmationBox) == Cmd::Yes;
     if (stop) {

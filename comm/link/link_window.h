@@ -45,6 +45,8 @@ public:
     void PeerError(std::uint16_t status) override;
 
     LinkClient& Client() { return client_; }
+    // Whether the operation ended because the other computer stopped answering, not at the user's word.
+    bool TimedOut() const { return timedOut_; }
 
 private:
     tui::TProgressBox& Box();
@@ -58,6 +60,7 @@ private:
     TCommTimer display_;
     TCommTimer transfer_;
     bool aborted_ = false;
+    bool timedOut_ = false;
 };
 
 }  // namespace comm

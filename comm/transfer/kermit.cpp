@@ -12,11 +12,14 @@ namespace {
 constexpr std::uint8_t kMark = 0x01;
 constexpr std::size_t kMaxData = 1024;
 constexpr std::string_view kSyncFailed = "Failed to syncronize protocol";
-constexpr std::string_view kMayNotOverwrite = "Not allowed to overwrite existing file";
 constexpr std::string_view kFileError = "Error opening or writing file";
+std::uint16_t ErrorCode(host::DosError error) { return static_cast<std::uint16_t>(error); }
+
 // How long a receiver that asked to stop waits for the sender's end, and how often it looks.
 constexpr std::uint32_t kStopAnswerTicks = 36;
 constexpr host::Duration kStopAnswerPoll = 2 * host::kMillisecond;
+// How long an error packet may take to leave the port.
+constexpr std::uint32_t kErrorDrainTicks = 18;
 
 constexpr std::uint8_t ToChar(unsigned x) { return static_cast<std::uint8_t>(x + 32); }
 constexpr unsigned UnChar(std::uint8_t c) { return c >= 32 ? c - 32u : 0u; }
@@ -94,7 +97,12 @@ void TKermitProtocol::SendAck(std::uint8_t seq, std::span<const std::uint8_t> da
 void TKermitProtocol::SendNak(std::uint8_t seq) { SendPacket('N', seq, {}); }
 
 void TKermitProtocol::SendError(std::string_view text) {
-    SendPacket('E', seq_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    // A receiver answers the packet in hand, whose number the sender waits for; a sender numbers it as its next.
+    const bool receiving = state_ >= KState::RxWaitInit && state_ <= KState::RxWaitData;
+    SendPacket('E', receiving ? received_.seq : seq_,
+               std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    // The transfer ends with it: it must be on the line before the port is left to others.
+    port_.WaitOutputEmpty(kErrorDrainTicks);
 }
 
 std::vector<std::uint8_t> TKermitProtocol::InitField() const {
@@ -538,7 +546,7 @@ StepResult TKermitProtocol::TransmitStep() {
                     CommStatus() = Status::FileSkipped;
                     UpdateStatus(false, false);
                     CommStatus() = Status::Ok;
-                    Event(TransferEvent::SkippedByRemote);
+                    Skipped(GetFileName(), Status::FileSkipped, TransferEvent::SkippedByRemote);
                 } else if (stopAsked_ == 'Z') {
                     failure_ = Status::ReceiverCancelled;
                     CommStatus() = failure_;
@@ -586,36 +594,33 @@ void TKermitProtocol::PrepareReceive() {
 
 bool TKermitProtocol::OpenReceivedFile(const Packet& packet) {
     const std::vector<std::uint8_t> decoded = Decode(packet.data);
-    const std::optional<std::string> name =
-        SafeReceivedName(std::string_view(reinterpret_cast<const char*>(decoded.data()), decoded.size()));
+    const std::string_view peerName(reinterpret_cast<const char*>(decoded.data()), decoded.size());
+    const std::optional<std::string> name = SafeReceivedName(peerName);
     fileName_.clear();
-    if (!name) {
-        SendError(kFileError);
-        Fail(Status::UnsafeName);
-        return false;
-    }
-    SetFileName(*name);
-    Event(TransferEvent::ReceiveStarting);
-    rejected_ = false;
-    if (!Accept()) {
-        rejected_ = true;
-        SendError(kMayNotOverwrite);
-        Fail(Status::FileRefused);
-        return false;
-    }
+    skipping_ = false;
     filePos_ = 0;
     bytesRemaining_ = bytesTransferred_ = fileSize_ = 0;
     totalErrors_ = 0;
+    // A file that cannot be taken is passed over alone: its packets are answered as usual and its data dropped. An
+    // answer of "X" would ask the sender to stop the file, but a sender may keep that request and send every later
+    // file of the batch empty.
+    const auto skip = [&](std::string shown, std::uint16_t reason) {
+        CommStatus() = Status::Ok;
+        skipping_ = true;
+        Skipped(std::move(shown), reason);
+        return true;
+    };
+    if (!name) return skip(host::ToProgramName(peerName), Status::UnsafeName);
+    SetFileName(*name);
+    Event(TransferEvent::ReceiveStarting);
+    if (!Accept()) return skip(GetFileName(), Status::FileRefused);
     CommTimerStart(transferTimer_, kTicksPerDay);
     PrepareWriting();
-    if (CommStatus() == Status::FileExists) {
-        rejected_ = true;
-        SendError(kMayNotOverwrite);
-        Fail(Status::FileExists);
-        return false;
-    }
-    if (CommStatus() != Status::Ok) {
-        const std::uint16_t why = CommStatus();
+    const std::uint16_t why = CommStatus();
+    if (why == Status::FileExists || why == ErrorCode(host::DosError::NameTooLong) ||
+        why == ErrorCode(host::DosError::InvalidName))
+        return skip(GetFileName(), why);
+    if (why != Status::Ok) {
         SendError(kFileError);
         Fail(why);
         return false;
@@ -694,6 +699,10 @@ StepResult TKermitProtocol::ReceiveStep() {
                     }
                 } else if (received_.seq != expected_) {
                     SendNak(expected_);
+                } else if (received_.type == 'D' && skipping_) {
+                    SendAck(received_.seq);
+                    expected_ = Next(expected_);
+                    blockRetries_ = 0;
                 } else if (received_.type == 'D') {
                     const std::vector<std::uint8_t> bytes = Decode(received_.data);
                     if (!bytes.empty() && WriteBlock(bytes)) {
@@ -718,6 +727,14 @@ StepResult TKermitProtocol::ReceiveStep() {
                     CommStatus() = Status::Ok;
                     FinishWriting(!discard);
                     inFile_ = false;
+                    if (skipping_) {
+                        skipping_ = false;
+                        SendAck(received_.seq);
+                        expected_ = Next(expected_);
+                        blockRetries_ = 0;
+                        state_ = KState::RxWaitFile;
+                        break;
+                    }
                     if (!discard && CommStatus() != Status::Ok) {
                         const std::uint16_t why = CommStatus();
                         SendError(kFileError);
@@ -741,7 +758,7 @@ StepResult TKermitProtocol::ReceiveStep() {
             failure_ = kept;
             inFile_ = false;
             CommStatus() = failure_;
-            Event(rejected_ ? TransferEvent::Refused : TransferEvent::ReceiveFailed);
+            Event(TransferEvent::ReceiveFailed);
         }
         state_ = KState::Done;
     }

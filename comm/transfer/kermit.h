@@ -123,7 +123,8 @@ private:
     std::size_t fileDataIndex_ = 0;
     bool fileEnded_ = false;
     bool inFile_ = false;
-    bool rejected_ = false;
+    // The file in hand is passed over: its data is answered and dropped.
+    bool skipping_ = false;
     // What the receiver asked for in its answer to a data packet: stop the file (X) or the batch (Z); else 0.
     std::uint8_t stopAsked_ = 0;
     std::uint16_t failure_ = Status::Ok;

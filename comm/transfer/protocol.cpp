@@ -20,6 +20,9 @@ constexpr std::uint8_t kPadding = 0x1A;
 // How long an idle protocol waits for the line before it looks at its timers and the user again.
 constexpr host::Duration kIdleWait = 2 * host::kMillisecond;
 constexpr std::int64_t kLargestWireSize = 0xFFFFFFFFLL;
+// Tries at a free aside name for a file being received, and the stem of the short one.
+constexpr int kAsideAttempts = 16;
+constexpr std::string_view kShortAside = "qv-";
 
 std::uint16_t ErrorCode(host::DosError error) { return static_cast<std::uint16_t>(error); }
 
@@ -168,6 +171,11 @@ void TProtocol::Delivered(std::int64_t bytes) {
     elapsedTicks_ = CommTimerElapsed(transferTimer_);
 }
 
+void TProtocol::Skipped(std::string name, std::uint16_t reason, TransferEvent event) {
+    skipped_.push_back({std::move(name), static_cast<std::uint16_t>(reason % Status::Reported)});
+    Event(event);
+}
+
 bool TProtocol::NextFile(std::string& name) {
     CommStatus() = Status::Ok;
     name.clear();
@@ -290,6 +298,7 @@ void TProtocol::PrepareWriting() {
                 GotError(Status::FileExists + Status::Reported);
                 return;
             }
+            storedAside_.push_back({GetFileName(), std::string(NameOf(other))});
             fileName_ = std::move(other);
             GotError(Status::StoredUnderOtherName + Status::Reported);
         }
@@ -299,14 +308,21 @@ void TProtocol::PrepareWriting() {
     const std::string dir(DirectoryOf(fileName_));
     const std::string name(NameOf(fileName_));
     host::DosError failure = host::DosError::FileExists;
-    for (int attempt = 0; attempt < 16 && failure == host::DosError::FileExists; ++attempt) {
-        asidePath_ = dir + "." + name + "." + std::to_string(core::NewUniqueNumber()) + ".part";
+    bool shortAside = false;
+    for (int attempt = 0; attempt < kAsideAttempts && failure == host::DosError::FileExists; ++attempt) {
+        // A name near the longest that the disk takes leaves no room for more: its aside name is a number alone.
+        const std::string number = std::to_string(core::NewUniqueNumber());
+        asidePath_ = dir + "." + (shortAside ? std::string(kShortAside) : name + ".") + number + ".part";
         auto created = core::OpenFile(asidePath_, host::OpenMode::CreateNew);
         if (created) {
             file_ = std::move(*created);
             failure = host::DosError::None;
         } else {
             failure = created.Error();
+            if (failure == host::DosError::NameTooLong && !shortAside) {
+                shortAside = true;
+                failure = host::DosError::FileExists;
+            }
         }
     }
     if (failure != host::DosError::None) {
@@ -409,7 +425,14 @@ void TProtocol::FinishWriting(bool complete) {
         }
         failure = ErrorCode(renamed.Error());
     }
-    if (!keepPartial_ && !inPlace_) (void)core::EraseEx(asidePath_, host::EraseMode::EvenReadOnly);
+    if (!inPlace_) {
+        // Only what holds data is worth resuming, and the user is told where it waits.
+        if (keepPartial_ && writeHigh_ > 0) {
+            keptPartials_.push_back({GetFileName(), std::string(NameOf(asidePath_))});
+        } else {
+            (void)core::EraseEx(asidePath_, host::EraseMode::EvenReadOnly);
+        }
+    }
     asidePath_.clear();
     if (failure != Status::Ok) {
         GotError(failure);
@@ -471,6 +494,20 @@ void TProtocol::DrainInput(std::uint32_t ticks) {
     while (!CommTimerExpired(timer)) {
         std::uint8_t c = 0;
         if (!GetByte(c) && !ServicePorts()) host::TheClock().Sleep(host::kMillisecond);
+    }
+}
+
+void TProtocol::DrainUntilQuiet(std::uint32_t quietTicks, std::uint32_t limitTicks) {
+    TCommTimer quiet, limit;
+    CommTimerStart(quiet, quietTicks);
+    CommTimerStart(limit, limitTicks);
+    while (!CommTimerExpired(quiet) && !CommTimerExpired(limit)) {
+        std::uint8_t c = 0;
+        if (GetByte(c)) {
+            CommTimerStart(quiet, quietTicks);
+        } else if (!ServicePorts()) {
+            WaitForPorts(kIdleWait);
+        }
     }
 }
 

@@ -63,6 +63,12 @@ enum class ExistingFileRule : std::uint8_t { Refuse, StoreAside, Overwrite };
 
 class TProtocol;
 
+// A file that a transfer passed over, by its name, and the status that says why.
+struct SkippedFile {
+    std::string name;
+    std::uint16_t reason = 0;
+};
+
 // How a transfer shows itself and asks its caller. Every hook has a harmless default.
 class TTransferSink {
 public:
@@ -111,6 +117,21 @@ public:
     std::uint32_t EstimateTransferTime(std::int64_t bytes) const;
     // The paths that this transfer wrote completely, in order.
     const std::vector<std::string>& ReceivedFiles() const { return received_; }
+    // The files that this transfer passed over, by either side, in order.
+    const std::vector<SkippedFile>& SkippedFiles() const { return skipped_; }
+    // The files of which a part was received and kept for a later transfer to resume: by name, and the name of the
+    // file that holds the part, beside it.
+    struct KeptPartial {
+        std::string name;
+        std::string partName;
+    };
+    const std::vector<KeptPartial>& KeptPartials() const { return keptPartials_; }
+    // The files that met one of the same name and were stored under another: the name sent, and the one taken.
+    struct StoredAside {
+        std::string name;
+        std::string storedAs;
+    };
+    const std::vector<StoredAside>& StoredAsideFiles() const { return storedAside_; }
 
 protected:
     TProtocol(TPort& port, std::uint16_t options);
@@ -132,6 +153,9 @@ protected:
     void PeriodicStatus();
     void Event(TransferEvent event) { sink_->FileEvent(*this, event); }
     bool Accept() { return sink_->AcceptFile(*this); }
+    // Reports the file in hand as refused here (or skipped by the remote side), for `reason`, and keeps it for the
+    // report at the end.
+    void Skipped(std::string name, std::uint16_t reason, TransferEvent event = TransferEvent::Refused);
     void CountError() {
         ++blockRetries_;
         ++totalErrors_;
@@ -189,6 +213,9 @@ protected:
     void PutBytes(std::span<const std::uint8_t> bytes);
     // Drops what arrives for the given ticks.
     void DrainInput(std::uint32_t ticks);
+    // Drops what arrives until the line has been quiet for `quietTicks`, for at most `limitTicks`: a sender that
+    // streams reads a cancel only once its output moves again.
+    void DrainUntilQuiet(std::uint32_t quietTicks, std::uint32_t limitTicks);
 
     TPort& port_;
     TTransferSink* sink_;
@@ -234,6 +261,9 @@ private:
 
     std::deque<std::string> sendList_;
     std::vector<std::string> received_;
+    std::vector<SkippedFile> skipped_;
+    std::vector<KeptPartial> keptPartials_;
+    std::vector<StoredAside> storedAside_;
     host::FilePtr file_;
     std::array<std::uint8_t, 8192> buffer_{};
     std::int64_t bufStart_ = 0;

@@ -7,8 +7,8 @@
 namespace comm {
 
 // The name under which a file that a peer names is stored: the last component of the peer's path, as program text.
-// None for a name that could lead elsewhere or names no ordinary file: empty, ".", "..", or holding ":" or a control
-// byte. The peer's bytes are host bytes, so every name survives the mapping exactly.
+// The peer's bytes are host bytes, and the name mapping keeps every one of them, so a name with a colon, a control
+// byte or invalid UTF-8 is stored exactly as it came. None for a name that could lead elsewhere: empty, "." or "..".
 std::optional<std::string> SafeReceivedName(std::string_view peerPath);
 
 }  // namespace comm

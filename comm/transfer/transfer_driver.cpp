@@ -6,9 +6,11 @@
 #include "comm/transfer/xmodem.h"
 #include "comm/transfer/ymodem.h"
 #include "comm/transfer/zmodem.h"
+#include "core/files/files.h"
 #include "core/text/numbers.h"
 #include "resources/comm/transfer.h"
 #include "tui/resources/strings.h"
+#include "tui/text/format.h"
 
 namespace comm {
 namespace {
@@ -18,6 +20,9 @@ using tui::GetString;
 constexpr char kGaugeDone = '\xDB';
 constexpr char kGaugeLeft = '\xB1';
 constexpr std::uint32_t kCarrierTestTicks = 36;
+// A message box begins a new line at a CR, as the texts' own "\n" does.
+constexpr char kLineBreak = '\r';
+const std::string kParagraph(2, kLineBreak);
 
 std::string TwoDigits(std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -89,6 +94,8 @@ std::optional<std::string> TransferResultText(std::uint16_t status) {
         case Status::FileExists: reason = Text::TransferFileExists; break;
         case Status::FileTooLarge: reason = Text::TransferFileTooLarge; break;
         case Status::UnsafeName: reason = Text::TransferUnsafeName; break;
+        case static_cast<std::uint16_t>(host::DosError::DiskFull): reason = Text::TransferDiskFull; break;
+        case static_cast<std::uint16_t>(host::DosError::NameTooLong): reason = Text::TransferNameTooLong; break;
         case Status::WrongLength: reason = Text::TransferWrongLength; break;
         case Status::TooManyErrors:
         case Status::TooManyDataErrors:
@@ -100,6 +107,29 @@ std::optional<std::string> TransferResultText(std::uint16_t status) {
             if (status < 1000) reason = Text::TransferDiskError;
     }
     return GetString(Text::TransferFailed) + Replace(GetString(reason), std::to_string(status));
+}
+
+std::optional<std::string> SkippedFilesText(const std::vector<SkippedFile>& skipped, std::size_t shown) {
+    if (skipped.empty()) return std::nullopt;
+    std::string text = GetString(Text::TransferPassedOver);
+    for (std::size_t i = 0; i < skipped.size() && i < shown; ++i) {
+        const SkippedFile& file = skipped[i];
+        text += kLineBreak;
+        switch (file.reason) {
+            case Status::FileExists:
+            case Status::SkippedByRules: text += tui::Format(Text::SkipFileExists, file.name); break;
+            case Status::UnsafeName: text += tui::Format(Text::SkipUnsafeName, file.name); break;
+            case static_cast<std::uint16_t>(host::DosError::InvalidName):
+            case static_cast<std::uint16_t>(host::DosError::NameTooLong):
+                text += tui::Format(Text::SkipNameTooLong, file.name);
+                break;
+            case Status::FileRefused: text += tui::Format(Text::SkipRefused, file.name); break;
+            case Status::FileSkipped: text += tui::Format(Text::SkipByOtherSide, file.name); break;
+            default: text += tui::Format(Text::SkipOther, file.name, std::to_string(file.reason));
+        }
+    }
+    if (skipped.size() > shown) text += kLineBreak + tui::Format(Text::TransferPassedOverMore, skipped.size() - shown);
+    return text;
 }
 
 // Shows the protocol's figures, and hears the user's Cancel even while the protocol only reports.
@@ -151,8 +181,23 @@ void TTransferDriver::Run(TPort& port, TProtocol& protocol, bool receiving) {
     ui_.CloseStatus();
     protocol.SetSink(nullptr);
     running_ = false;
-    if (sink.cancelled && !carrierLost) return;
-    if (auto message = TransferResultText(carrierLost ? Status::NoResponse : lastStatus_)) ui_.ShowResult(*message);
+    std::optional<std::string> report = SkippedFilesText(protocol.SkippedFiles());
+    for (const TProtocol::StoredAside& file : protocol.StoredAsideFiles()) {
+        const std::string line = tui::Format(Text::TransferStoredAside, file.name, file.storedAs);
+        report = report ? *report + kParagraph + line : line;
+    }
+    for (const TProtocol::KeptPartial& part : protocol.KeptPartials()) {
+        const std::string line = tui::Format(Text::TransferPartKept, part.name, part.partName);
+        report = report ? *report + kParagraph + line : line;
+    }
+    const std::optional<std::string> failure = sink.cancelled && !carrierLost
+                                                   ? std::nullopt
+                                                   : TransferResultText(carrierLost ? Status::NoResponse : lastStatus_);
+    if (failure) {
+        ui_.ShowResult(report ? *failure + kParagraph + *report : *failure);
+    } else if (report) {
+        ui_.ShowNotice(*report);
+    }
 }
 
 void TTransferDriver::Download(TPort& port) {
@@ -168,6 +213,12 @@ void TTransferDriver::Download(TPort& port) {
         const std::string name = ui_.AskReceiveName();
         if (name.empty()) return;
         protocol->SetFileName(name);
+        // The old file stays until the new one is whole, and no other kind of entry is ever replaced.
+        if (auto there = core::GetFileInfo(protocol->GetFilePath(), host::Links::Keep);
+            there && there->kind == host::FileKind::Regular) {
+            if (!ui_.ConfirmReplace(protocol->GetFilePath())) return;
+            protocol->SetExistingFileRule(ExistingFileRule::Overwrite);
+        }
     } else if (*choice == ProtocolChoice::Zmodem) {
         static_cast<TZmodemProtocol&>(*protocol).SetFileOptions(true, false, 2);
     }

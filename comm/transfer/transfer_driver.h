@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "comm/terminal/transfers.h"
 #include "comm/transfer/protocol.h"
@@ -41,6 +42,10 @@ TransferStatusText FormatTransferStatus(const TransferFigures& figures, bool rec
 // What a transfer that ended with `status` tells the user; none for success and for a cancel of their own.
 std::optional<std::string> TransferResultText(std::uint16_t status);
 
+// The report of the files that a transfer passed over, one a line, with the reason for each; none when there are
+// none. The list is long only up to `shown` files, and then says how many more there were.
+std::optional<std::string> SkippedFilesText(const std::vector<SkippedFile>& skipped, std::size_t shown = 8);
+
 // How the driver asks and shows: the terminal's windows, or a test's script.
 class TTransferUi {
 public:
@@ -49,12 +54,16 @@ public:
     // The DOS path that an Xmodem download goes to, or the file to send; empty when the user declined.
     virtual std::string AskReceiveName() = 0;
     virtual std::string AskSendFile() = 0;
+    // Whether an Xmodem download may replace the file that the user named, which exists.
+    virtual bool ConfirmReplace(const std::string& /*path*/) { return false; }
     virtual void OpenStatus(bool receiving) = 0;
     virtual void ShowStatus(const TransferStatusText& text) = 0;
     // Handles what the user did meanwhile; true when they asked to stop.
     virtual bool CancelRequested() = 0;
     virtual void CloseStatus() = 0;
     virtual void ShowResult(const std::string& message) = 0;
+    // What is worth knowing about a transfer that did not fail.
+    virtual void ShowNotice(const std::string& message) { ShowResult(message); }
 };
 
 struct TransferSettings {

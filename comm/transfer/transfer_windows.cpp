@@ -9,8 +9,10 @@
 #include "core/text/strings.h"
 #include "core/time/tick_timer.h"
 #include "fileops/job/done_sound.h"
+#include "fileops/job/failure_text.h"
 #include "resources/app/palettes.h"
 #include "resources/comm/transfer.h"
+#include "resources/tui/commands.h"
 #include "tui/files/file_dialog.h"
 #include "tui/menus/menu_box.h"
 #include "tui/program/desktop.h"
@@ -119,6 +121,12 @@ bool TTransferWindows::CancelRequested() { return status_ && status_->CheckCance
 void TTransferWindows::CloseStatus() { status_.reset(); }
 
 void TTransferWindows::ShowResult(const std::string& message) { MessageBoxStr("%s", {message}, kErrorBox); }
+
+bool TTransferWindows::ConfirmReplace(const std::string& path) {
+    return MessageBoxId(Text::ReceiveReplaceQuestion, {fileops::ShownName(path)}, kConfirmationBox) == Cmd::Yes;
+}
+
+void TTransferWindows::ShowNotice(const std::string& message) { MessageBoxStr("%s", {message}, kInformationBox); }
 
 namespace {
 

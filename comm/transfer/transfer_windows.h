@@ -27,6 +27,8 @@ public:
     bool CancelRequested() override;
     void CloseStatus() override;
     void ShowResult(const std::string& message) override;
+    void ShowNotice(const std::string& message) override;
+    bool ConfirmReplace(const std::string& path) override;
 
 private:
     std::function<std::string()> downloadDir_;

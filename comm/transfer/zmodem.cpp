@@ -22,6 +22,9 @@ constexpr std::uint16_t kInviteDelay = 9;
 // gives up after about a minute. So a receiver that heard nothing for this long asks again for the data, well before
 // a sender whose last subpacket or header the line lost stops waiting for that answer.
 constexpr std::uint16_t kFileSilence = 182;
+// How long the line must be quiet after a cancel before the transfer ends, and the longest it is heard for that.
+constexpr std::uint32_t kCancelQuietTicks = 9;
+constexpr std::uint32_t kCancelDrainLimit = 182;
 constexpr std::size_t kLongBlock = 8192;
 constexpr std::size_t kBlock = 1024;
 constexpr std::size_t kSmallestBlock = 256;
@@ -272,7 +275,7 @@ StepResult TZmodemProtocol::TransmitStep() {
                         CommStatus() = Status::Ok;
                         FinishReading();
                         inFile_ = false;
-                        Event(TransferEvent::SkippedByRemote);
+                        Skipped(GetFileName(), Status::FileSkipped, TransferEvent::SkippedByRemote);
                         zState_ = ZState::TxNextFile;
                     } else if (rxType_ == Header::RPos) {
                         filePos_ = lastRepositionAt_ = std::min<std::int64_t>(rxPos_, fileSize_);
@@ -565,12 +568,15 @@ TZmodemProtocol::Opening TZmodemProtocol::PrepareZWriting() {
     };
     auto existing = core::GetFileInfo(fileName_, host::Links::Keep);
     if (!existing && existing.Error() != host::DosError::FileNotFound) {
+        // A name that this disk cannot hold is this file's fault alone; the batch goes on.
+        const bool nameFault =
+            existing.Error() == host::DosError::NameTooLong || existing.Error() == host::DosError::InvalidName;
         GotError(ErrorCode(existing.Error()));
-        return Opening::Fail;
+        return nameFault ? Opening::Skip : Opening::Fail;
     }
     if (existing) {
         if (resumable(*existing)) return start(fileName_, existing->size, false, true);
-        CommStatus() = Status::SkippedByRules;
+        CommStatus() = Status::FileExists;
         return Opening::Skip;
     }
     if (noLocal) {
@@ -762,7 +768,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
             if (!safe) {
                 CommStatus() = Status::UnsafeName;
             } else if (!Accept()) {
-                CommStatus() = Status::SkippedByRules;
+                CommStatus() = Status::FileRefused;
             } else {
                 opening = PrepareZWriting();
             }
@@ -774,7 +780,7 @@ StepResult TZmodemProtocol::ReceiveStep() {
             } else if (opening == Opening::Skip) {
                 UpdateStatus(false, false);
                 inviteType_ = Header::Skip;
-                Event(TransferEvent::Refused);
+                Skipped(GetFileName(), CommStatus());
                 CommStatus() = Status::Ok;
                 statusDue_ = true;
                 zState_ = ZState::RxInvite;
@@ -925,6 +931,10 @@ StepResult TZmodemProtocol::ReceiveStep() {
             if (port_.OutBufUsed() <= 1 || CommTimerExpired(headerTimer_)) zState_ = ZState::RxEnd;
             break;
         case ZState::RxEnd:
+            // A sender cancelled in mid-stream is heard until it stops, so that it ends at once and what it still
+            // sends does not reach the terminal.
+            if (failure_ != Status::Ok && failure_ != Status::NoResponse)
+                DrainUntilQuiet(kCancelQuietTicks, kCancelDrainLimit);
             CommStatus() = failure_;
             EndStatus();
             FlushInput();

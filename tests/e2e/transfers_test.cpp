@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/e2e/tmux_session.h"
 #include "tests/support/host/pty_peer.h"
@@ -36,6 +37,34 @@ TEST(Transfers, TheTerminalReceivesAZmodemSendUnaskedAndSendsTheChosenFile) {
     qv.WaitUntil("the upload", [&] { return qv.sandbox.Read(peer.Directory() + "/mine.bin") == upload; });
     qv.WaitForGone("Protocol");
     EXPECT_FALSE(qv.Shows("failed"));
+}
+
+// What the other side names arrives under exactly that name, whatever it holds, and reaches the screen as glyphs.
+TEST(Transfers, HostileNamesFromTheOtherSideAreStoredExactlyAndRunNothing) {
+    TmuxSession qv{{100, 30}};
+    const std::vector<std::string> names{
+        "a:b.txt", "-rf", "$(touch ran)", "`touch ran`", "nl\nname", "\x1b]0;PWNED\x07\x1b[2J", "bad\xff"};
+    PtyPeer peer("cd \"$PEER_DIR/out\" && head -c 1 >/dev/null && sz -q -- * 2>/dev/null; exec cat >/dev/null");
+    ASSERT_FALSE(peer.Device().empty());
+    for (const std::string& name : names) qv.sandbox.Write(peer.Directory() + "/out/" + name, name);
+    qv.sandbox.Write("work/.keep", "");
+    qv.sandbox.Write(
+        qv.sandbox.StartDirectory() + "/QVHOST.INI",
+        "[Drives]\nC=" + qv.sandbox.Path() + "\n[Ports]\nCOM1=" + peer.Device() + "\nCOM2=" + peer.Device() + "\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("F10 Quit");
+    qv.Press("F9 t n t").WaitFor("F7 Receive");
+    qv.Type("g");
+    qv.WaitUntil("every file", [&] {
+        for (const std::string& name : names)
+            if (qv.sandbox.Read("work/" + name) != name) return false;
+        return true;
+    });
+    qv.WaitForGone("Protocol");
+    EXPECT_FALSE(qv.Shows("passed over"));
+    EXPECT_FALSE(qv.Shows("failed"));
+    EXPECT_EQ(qv.Query("#{pane_title}").find("PWNED"), std::string::npos);
+    EXPECT_FALSE(qv.sandbox.Exists("work/ran"));
+    qv.Press("Ctrl+F9 Ctrl+R").WaitFor("a¤3Ab").WaitFor("nl¤0Ana");
 }
 
 TEST(Transfers, F1DuringATransferExplainsTransfersAndItsEscClosesTheHelpFirst) {

@@ -88,6 +88,30 @@ TEST(LinkClient, TreesWithDotFilesCopyBothWays) {
     EXPECT_EQ(l.drive.Names("down/sub/.dir"), (std::vector<std::string>{"deep.bin"}));
 }
 
+TEST(LinkClient, HostileNamesCrossATreeCopyBothWaysExactly) {
+    Linked l;
+    const std::vector<std::string> names{"$(touch x)",  "-rf",      "`id`",       "a:b.txt",
+                                         "bad\xff\xfe", "nl\nname", "trailing. ", "\x1b[2J\x1b]0;t\x07"};
+    for (const std::string& name : names) l.drive.Write("src/" + name, name);
+    const LinkCopyResult up = l.client.UploadTree("C:\\src", "C:\\up");
+    ASSERT_TRUE(up) << up.name << " " << up.status;
+    const LinkCopyResult down = l.client.DownloadTree("C:\\up", "C:\\down");
+    ASSERT_TRUE(down) << down.name << " " << down.status;
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::string root : {"up", "down"}) {
+        EXPECT_EQ(l.drive.Names(root), sorted);
+        for (const std::string& name : names) EXPECT_EQ(l.drive.Read(root + "/" + name), name);
+    }
+    // A name that no path of the program can hold below a directory is refused by name, and nothing is sent.
+    const std::string longName(255, 'n');
+    l.drive.Write("long/" + longName, "x");
+    const LinkCopyResult refused = l.client.UploadTree("C:\\long", "C:\\far");
+    EXPECT_EQ(refused.status, static_cast<std::uint16_t>(host::DosError::NameTooLong));
+    EXPECT_NE(refused.name.find(longName), std::string::npos);
+    EXPECT_FALSE(l.drive.Exists("far/" + longName));
+}
+
 TEST(LinkClient, ACopyOntoItselfKeepsTheFile) {
     Linked l;
     l.drive.Write("same.txt", AllBytes(30000));
@@ -124,6 +148,41 @@ TEST(LinkClient, AFullDiskAtEitherEndFailsTheCopyAndKeepsTheOldFile) {
         EXPECT_EQ(r.status, static_cast<std::uint16_t>(host::DosError::DiskFull));
         EXPECT_EQ(l.drive.Read("target"), "old");
         EXPECT_EQ(l.drive.Names(), (std::vector<std::string>{"source", "target"}));
+    }
+}
+
+// The asking side dies in the middle of a copy: the serving side, left alone, ends the transfer after a minute of
+// silence, keeps nothing of the file it was given, and names the file.
+TEST(LinkClient, AServingSideWhosePeerFallsSilentEndsTheTransferAndKeepsNoPart) {
+    for (bool peerWrites : {true, false}) {
+        SCOPED_TRACE(peerWrites);
+        Linked l;
+        l.drive.Write("big", AllBytes(2000000));
+        if (peerWrites) {
+            std::vector<std::uint8_t> open = LinkFileBlock{200000, 0, 0}.Bytes();
+            const std::string path = "C:\\copy";
+            open.insert(open.end(), path.begin(), path.end());
+            l.a->Send(LinkMsg::OpenWriteRequest, open);
+            l.a->Send(LinkMsg::WriteData, std::vector<std::uint8_t>(kLinkDataBlock, 'x'));
+        } else {
+            const std::string path = "C:\\big";
+            l.a->Send(LinkMsg::OpenReadRequest, std::vector<std::uint8_t>(path.begin(), path.end()));
+        }
+        while (!l.b->Busy() && l.passes < 1000) l.Idle();
+        ASSERT_TRUE(l.b->Busy());
+        for (int i = 0; i < 3; ++i) l.Idle();
+        ASSERT_TRUE(l.b->Busy());
+        EXPECT_EQ(l.drive.Names().size(), peerWrites ? 2u : 1u);  // the part written aside
+        // From here on only the serving side runs.
+        const std::uint32_t minute = CommSecsToTicks(60);
+        for (std::uint32_t t = 0; t <= minute && l.b->Busy(); ++t) {
+            l.b->Idle();
+            l.Tick();
+        }
+        EXPECT_FALSE(l.b->Busy());
+        EXPECT_EQ(l.b->TakeNotCopied(), std::vector<std::string>{peerWrites ? "C:\\copy" : "C:\\big"});
+        EXPECT_TRUE(l.b->TakeNotCopied().empty());
+        EXPECT_EQ(l.drive.Names(), std::vector<std::string>{"big"});
     }
 }
 

@@ -590,11 +590,11 @@ const FullDiskCase kFullDiskCases[]{
 
 class FullDiskTest : public LrzszPeerTest, public testing::WithParamInterface<FullDiskCase> {};
 
-TEST_P(FullDiskTest, AFullDiskEndsTheDownloadWithItsErrorAndNoFileTakesTheName) {
+TEST_P(FullDiskTest, AFullDiskEndsTheDownloadWithItsErrorAndTheSenderAndNoFileTakesTheName) {
     const FullDiskCase& c = GetParam();
     test::TempDrive drive;
     drive.MakeDirectory("in");
-    auto peer = Peer(c.peer);
+    auto peer = Peer(std::string(c.peer) + "; echo $? >ended");
     HostWrite(peer->Directory() + "/payload.bin", Payload(100000));
     Go(*peer);
     test::FaultyDrive faults;
@@ -605,6 +605,11 @@ TEST_P(FullDiskTest, AFullDiskEndsTheDownloadWithItsErrorAndNoFileTakesTheName) 
     EXPECT_EQ(CommStatus(), static_cast<std::uint16_t>(host::DosError::DiskFull));
     EXPECT_TRUE(faults.HasFailed());
     EXPECT_FALSE(drive.Exists("in/payload.bin"));
+    // The sender has been told, and ends by itself, without the line being closed under it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (HostRead(peer->Directory() + "/ended").empty() && std::chrono::steady_clock::now() < deadline)
+        port_->FlushInput();
+    EXPECT_FALSE(HostRead(peer->Directory() + "/ended").empty()) << Log(*peer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, FullDiskTest, testing::ValuesIn(kFullDiskCases), CaseName);

@@ -50,7 +50,9 @@ TEST(TransferStatusTest, OnlyAFailureThatTheUserDidNotAskForIsReported) {
     EXPECT_FALSE(TransferResultText(Status::Ok));
     EXPECT_FALSE(TransferResultText(Status::TransferCancelled));
     EXPECT_NE(TransferResultText(Status::FileExists)->find("exists"), std::string::npos);
-    EXPECT_NE(TransferResultText(101)->find("error 101"), std::string::npos);
+    EXPECT_NE(TransferResultText(5)->find("error 5"), std::string::npos);
+    EXPECT_NE(TransferResultText(static_cast<std::uint16_t>(host::DosError::DiskFull))->find("disk is full"),
+              std::string::npos);
     EXPECT_NE(TransferResultText(Status::BufferFull)->find("flow control"), std::string::npos);
 }
 
@@ -65,12 +67,18 @@ public:
     bool CancelRequested() override { return cancelAfter >= 0 && shown >= cancelAfter; }
     void CloseStatus() override { ++closed; }
     void ShowResult(const std::string& message) override { results.push_back(message); }
+    void ShowNotice(const std::string& message) override { notices.push_back(message); }
+    bool ConfirmReplace(const std::string& path) override {
+        asked.push_back(path);
+        return replace;
+    }
 
     std::optional<ProtocolChoice> choice = ProtocolChoice::Xmodem;
     std::string receiveName, sendFile;
     int cancelAfter = -1;
     int opened = 0, shown = 0, closed = 0;
-    std::vector<std::string> results;
+    std::vector<std::string> results, notices, asked;
+    bool replace = false;
 };
 
 class TransferDriverTest : public test::SerialPortTest {
@@ -86,18 +94,24 @@ protected:
     TTransferDriver driver_{ui_, [] { return TransferSettings{.downloadDir = "C:\\in"}; }};
 };
 
-TEST_F(TransferDriverTest, AFailedDownloadIsReportedAndTheExistingFileKept) {
-    test::TempDrive drive;
-    drive.Write("in/got.txt", "mine");
-    test::PtyPeer peer("cd \"$PEER_DIR\" && printf 'theirs' >t.txt && sx t.txt 2>/dev/null");
-    ui_.receiveName = "C:\\in\\got.txt";
-    driver_.Download(Open(peer));
-    EXPECT_EQ(driver_.LastStatus(), Status::FileExists);
-    ASSERT_EQ(ui_.results.size(), 1u);
-    EXPECT_NE(ui_.results[0].find("exists"), std::string::npos);
-    EXPECT_EQ(drive.Read("in/got.txt"), "mine");
-    EXPECT_EQ(ui_.opened, ui_.closed);
-    EXPECT_FALSE(driver_.Running());
+TEST_F(TransferDriverTest, AnXmodemDownloadOntoAFileThatExistsAsksAndReplacesItOnlyWhenWhole) {
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        test::TempDrive drive;
+        drive.Write("in/got.txt", "mine");
+        test::PtyPeer peer("cd \"$PEER_DIR\" && printf 'theirs' >t.txt && sx t.txt 2>/dev/null");
+        ui_.receiveName = "C:\\in\\got.txt";
+        ui_.replace = replace;
+        ui_.asked.clear();
+        driver_.Download(Open(peer));
+        EXPECT_EQ(ui_.asked, std::vector<std::string>{"C:\\in\\got.txt"});
+        EXPECT_TRUE(ui_.results.empty());
+        EXPECT_EQ(drive.Read("in/got.txt").substr(0, 6), replace ? "theirs" : "mine");
+        EXPECT_EQ(drive.Names("in"), std::vector<std::string>{"got.txt"});
+        EXPECT_EQ(ui_.opened, ui_.closed);
+        EXPECT_FALSE(driver_.Running());
+        port_.reset();
+    }
 }
 
 TEST_F(TransferDriverTest, CancelStopsAnUploadWithoutAMessageAndDecliningSendsNothing) {
@@ -116,6 +130,72 @@ TEST_F(TransferDriverTest, CancelStopsAnUploadWithoutAMessageAndDecliningSendsNo
     const int opened = ui_.opened;
     driver_.Upload(port);
     EXPECT_EQ(ui_.opened, opened);
+}
+
+struct BatchPeer {
+    const char* name;
+    ProtocolChoice choice;
+    const char* send;
+};
+
+class PassedOverTest : public TransferDriverTest, public testing::WithParamInterface<BatchPeer> {};
+
+// The peer sends a name with a colon, a file that is here already, a name that no path of the download directory
+// can hold, and one more: only the two that cannot be taken are passed over, and each is named with its reason.
+TEST_P(PassedOverTest, AFileThatCannotBeTakenIsPassedOverAloneAndNamedAtTheEnd) {
+    const BatchPeer& c = GetParam();
+    test::TempDrive drive;
+    drive.Write("in/exists.txt", "mine");
+    const std::string longName(255, 'n');
+    test::PtyPeer peer(std::string("cd \"$PEER_DIR\" && L=$(head -c 255 /dev/zero | tr '\\0' n) && printf one "
+                                   ">a:b.txt && printf theirs >exists.txt && printf long >$L && printf last >last.txt "
+                                   "&& ") +
+                       c.send + " a:b.txt exists.txt $L last.txt 2>log");
+    ui_.choice = c.choice;
+    driver_.Download(Open(peer));
+    EXPECT_EQ(driver_.LastStatus(), Status::Ok);
+    EXPECT_EQ(drive.Read("in/a:b.txt"), "one");
+    EXPECT_EQ(drive.Read("in/exists.txt"), "mine");
+    EXPECT_EQ(drive.Read("in/last.txt"), "last");
+    EXPECT_EQ(drive.Names("in"), (std::vector<std::string>{"a:b.txt", "exists.txt", "last.txt"}));
+    EXPECT_TRUE(ui_.results.empty());
+    ASSERT_EQ(ui_.notices.size(), 1u);
+    const std::string& notice = ui_.notices[0];
+    EXPECT_NE(notice.find("exists.txt: a file of that name is there"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(longName + ": the name is too long"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("last.txt"), std::string::npos) << notice;
+}
+
+const BatchPeer kBatchPeers[]{
+    {"Zmodem", ProtocolChoice::Zmodem, "sz"},
+    {"Kermit", ProtocolChoice::Kermit, "gkermit -i -P -q -s"},
+};
+INSTANTIATE_TEST_SUITE_P(Peers, PassedOverTest, testing::ValuesIn(kBatchPeers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransferDriverTest, AYmodemFileThatMeetsItsNameIsStoredAsideAndTheEndSaysUnderWhich) {
+    test::TempDrive drive;
+    drive.Write("in/report.txt", "mine");
+    test::PtyPeer peer("cd \"$PEER_DIR\" && printf theirs >report.txt && sb report.txt 2>/dev/null");
+    ui_.choice = ProtocolChoice::Ymodem;
+    driver_.Download(Open(peer));
+    EXPECT_EQ(drive.Read("in/report.txt"), "mine");
+    EXPECT_EQ(drive.Read("in/$eport.txt"), "theirs");
+    ASSERT_EQ(ui_.notices.size(), 1u);
+    EXPECT_NE(ui_.notices[0].find("report.txt is there and is kept: the one received is stored as $eport.txt"),
+              std::string::npos)
+        << ui_.notices[0];
+}
+
+TEST_F(TransferDriverTest, AnUploadThatTheReceiverPassesOverIsNamedAtTheEnd) {
+    test::TempDrive drive;
+    drive.Write("kept.txt", "ours");
+    test::PtyPeer peer("cd \"$PEER_DIR\" && printf theirs >kept.txt && rz 2>/dev/null");
+    ui_.choice = ProtocolChoice::Zmodem;
+    ui_.sendFile = "C:\\kept.txt";
+    driver_.Upload(Open(peer));
+    ASSERT_EQ(ui_.notices.size(), 1u);
+    EXPECT_NE(ui_.notices[0].find("kept.txt: the other side passed it over"), std::string::npos) << ui_.notices[0];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_devices.h"
 #include "host/serial/serial_services.h"
+#include "host/text/names.h"
 #include "tests/support/comm/replying_line.h"
 #include "tests/support/comm/serial_port_test.h"
 #include "tests/support/host/temp_drive.h"
@@ -89,11 +91,24 @@ TEST_F(YmodemReceiveTest, APeersPathKeepsOnlyItsLastNameAndStaysInside) {
     EXPECT_EQ(drive_.Names(), std::vector<std::string>{"in"});
 }
 
-TEST_F(YmodemReceiveTest, NamesThatNameNoOrdinaryFileAreRefusedAndNothingIsWritten) {
-    for (std::string_view name : std::initializer_list<std::string_view>{"..", "dir/.", "a:b", "x\x01y", "dir/"}) {
+TEST_F(YmodemReceiveTest, NamesThatNameNoFileAreRefusedAndNothingIsWritten) {
+    for (std::string_view name : std::initializer_list<std::string_view>{"..", "dir/.", "dir/"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Receive(OneFile(name, "5", "hello")), Status::UnsafeName);
         EXPECT_TRUE(drive_.Names("in").empty());
+        port_.reset();
+    }
+}
+
+TEST_F(YmodemReceiveTest, AHostileNameIsStoredWithItsExactBytes) {
+    for (std::string_view name :
+         std::initializer_list<std::string_view>{"a:b.txt", "x\x01y", "-rf", "nl\nname", "\x1b[2J\x1b]0;t\x07",
+                                                 "$(touch pwned)", "`touch pwned`", "bad\xff\xfe", "trailing. "}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Receive(OneFile(name, "5", "hello")), Status::Ok);
+        EXPECT_EQ(drive_.Names("in"), std::vector<std::string>{std::string(name)});
+        EXPECT_EQ(drive_.Read("in/" + std::string(name)), "hello");
+        std::remove(drive_.HostPath("in/" + std::string(name)).c_str());
         port_.reset();
     }
 }
@@ -228,15 +243,20 @@ TEST_F(YmodemSendTest, Block0Is128BytesOnlyWhileTheDateStillEndsInA0) {
     }
 }
 
-TEST(ReceivedNameTest, KeepsTheLastComponentAndRefusesWhatLeadsElsewhere) {
+TEST(ReceivedNameTest, KeepsTheLastComponentExactlyAndRefusesWhatLeadsElsewhere) {
     EXPECT_EQ(SafeReceivedName("../../etc/passwd"), "passwd");
     EXPECT_EQ(SafeReceivedName("C:\\DOS\\A#~1.TXT"), "A#~1.TXT");
-    EXPECT_EQ(SafeReceivedName("C:x"), std::nullopt);
     EXPECT_EQ(SafeReceivedName("dos\\a#~1.txt"), "a#~1.txt");
     EXPECT_EQ(SafeReceivedName(".profile"), ".profile");
     EXPECT_EQ(SafeReceivedName("a/.."), std::nullopt);
     EXPECT_EQ(SafeReceivedName(""), std::nullopt);
-    EXPECT_EQ(SafeReceivedName("tab\tname"), std::nullopt);
+    // What DOS would refuse is escaped, and maps back to the very bytes that came.
+    for (std::string_view name : {"C:x", "tab\tname", "a:b.txt", "\xff"}) {
+        const std::optional<std::string> stored = SafeReceivedName(name);
+        ASSERT_TRUE(stored);
+        EXPECT_NE(*stored, name);
+        EXPECT_EQ(host::ToHostName(*stored), name);
+    }
 }
 
 TEST(OctalTest, TimesOfTodayFitAndOtherTextIsNoNumber) {
