@@ -16,6 +16,7 @@
 #include "host/errno_map.h"
 #include "host/files/native/file_status.h"
 #include "host/files/native/native_file.h"
+#include "host/files/native/unfinished_writes.h"
 
 namespace host {
 namespace {
@@ -74,28 +75,14 @@ void CopyExtendedAttributes(const std::string& original, int copy) {
     }
 }
 
-// Cuts the target only at the end, so that putting the old contents back needs no new room.
-Status Overwrite(File& target, File& source) {
-    constexpr std::int64_t kPiece = 1 << 20;
-    for (std::int64_t position = 0;;) {
-        const CopyStep step = target.File::CopyFrom(source, position, position, kPiece);
-        if (step.readError != DosError::None) return step.readError;
-        if (step.writeError != DosError::None) return step.writeError;
-        position += step.copied;
-        if (step.copied > 0) continue;
-
-        if (Status cut = target.Truncate(position); !cut) return cut;
-        return target.Sync();
-    }
-}
-
 class Replacement : public NativeFile {
 public:
     Replacement(Scratch scratch, std::string target, std::optional<FileInfo> old)
         : NativeFile(std::move(scratch.descriptor)),
           scratchPath_(std::move(scratch.path)),
           target_(std::move(target)),
-          old_(old) {}
+          old_(old),
+          note_(target_, scratchPath_) {}
 
     ~Replacement() override { Discard(); }
 
@@ -145,12 +132,17 @@ private:
         if (!target) return target.Error();
         auto scratch = CreatePrivateScratch(target_, ".old");
         if (!scratch) return scratch.Error();
+        note_.Keeping(scratch->path);
         NativeFile backup(std::move(scratch->descriptor));
 
-        Status status = Overwrite(backup, **target);
+        Status status = OverwriteInPlace(backup, **target);
         if (status) {
-            status = Overwrite(**target, *this);
-            if (!status && !Overwrite(**target, backup)) return status;
+            note_.Overwriting();
+            status = OverwriteInPlace(**target, *this);
+            if (!status && !OverwriteInPlace(**target, backup)) {
+                note_.Abandon();
+                return status;
+            }
         }
         unlink(scratch->path.c_str());
         return status;
@@ -160,11 +152,13 @@ private:
         (void)NativeFile::Close();
         if (!scratchPath_.empty()) unlink(scratchPath_.c_str());
         scratchPath_.clear();
+        note_.Done();
     }
 
     std::string scratchPath_;
     std::string target_;
     std::optional<FileInfo> old_;
+    UnfinishedWrite note_;
     Status written_;
 };
 

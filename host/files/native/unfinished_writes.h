@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/files/file.h"
+
+namespace host {
+
+// Notes, kept while a file's contents are being replaced, of the scratch files that the replacement has made, so that
+// a start after a crash can remove them and put back old contents that a write in place left half overwritten.
+//
+// The notes live in one directory that every running copy of the program shares. Each names its writer, by the
+// instance number and the process, and nobody touches the notes of a writer that still runs.
+void KeepUnfinishedWritesIn(std::string hostDirectory);
+
+// The note of one replacement, removed when it is destroyed. Without a directory for notes it notes nothing.
+class UnfinishedWrite {
+public:
+    // The target as it is now, if it exists, and the scratch file that is to take its place.
+    UnfinishedWrite(std::string target, std::string scratch);
+    UnfinishedWrite(const UnfinishedWrite&) = delete;
+    UnfinishedWrite& operator=(const UnfinishedWrite&) = delete;
+    ~UnfinishedWrite();
+
+    // A copy of the old contents is being made: the target is still untouched.
+    void Keeping(const std::string& copy);
+    // The copy is whole and synced, and the target is about to be written in place. The note is synced too.
+    void Overwriting();
+    // The scratch and the copy are gone: the note goes too.
+    void Done();
+    // The copy could not be put back, so the note stays for the next start to offer it.
+    void Abandon() { name_.clear(); }
+
+private:
+    void Write(bool sync);
+
+    std::string name_;
+    std::string phase_;
+    std::string target_;
+    std::string scratch_;
+    std::string copy_;
+};
+
+// What became of old contents that a writer which no longer runs left in a copy.
+struct LeftCopy {
+    std::string target;
+    std::string copy;  // where the copy is, when it could not be put back
+    bool putBack = false;
+};
+
+// Removes the scratch files of writers that no longer run, and puts old contents back where the target holds only
+// what the interrupted write in place made of it. A target that has changed since keeps its contents, and its copy
+// stays. `onlyTarget`, when given, limits this to the notes of that file.
+std::vector<LeftCopy> FinishUnfinishedWrites(const std::string& onlyTarget = {});
+
+// Writes `source` over `target` from the start and syncs it, cutting the target only at the end, so that putting old
+// contents back needs no new room.
+Status OverwriteInPlace(File& target, File& source);
+
+}  // namespace host
