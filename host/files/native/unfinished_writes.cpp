@@ -79,7 +79,7 @@ std::string IdentityOf(int directory, const char* name, int flags) {
 
 // Empty for a name that holds no regular file.
 std::string IdentityOf(const std::string& path) {
-    return path.empty() ? std::string() : IdentityOf(AT_FDCWD, path.c_str(), 0);
+    return path.empty() ? std::string() : IdentityOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW);
 }
 
 void RemoveIfSame(const std::string& path, const std::string& identity) {
@@ -295,14 +295,17 @@ std::vector<LeftCopy> FinishUnfinishedWrites(const std::string& onlyTarget) {
         closedir(opened);
     }
 
+    // The file that is about to be opened, through its links: a write in place keeps its identity.
+    const std::string wanted = onlyTarget.empty() ? std::string() : IdentityOf(AT_FDCWD, onlyTarget.c_str(), 0);
     std::vector<LeftCopy> left;
+    if (!onlyTarget.empty() && wanted.empty()) return left;
     for (const std::string& name : names) {
         const auto owner = OwnerOf(name);
         if (!owner || OwnerRuns(*owner)) continue;
         const std::string path = directory + '/' + name;
         const auto contents = name.ends_with(kPartSuffix) ? std::nullopt : ReadNote(path);
         const auto note = contents ? Parse(*contents) : std::nullopt;
-        if (note && !onlyTarget.empty() && note->target != onlyTarget) continue;
+        if (note && !wanted.empty() && note->targetId != wanted) continue;
         if (note) {
             if (auto finished = Finish(*note)) left.push_back(*std::move(finished));
         }

@@ -52,7 +52,7 @@ struct LeftCopy {
 
 // Removes the scratch files of writers that no longer run, and puts old contents back where the target holds only
 // what the interrupted write in place made of it. A target that has changed since keeps its contents, and its copy
-// stays. `onlyTarget`, when given, limits this to the notes of that file.
+// stays. `onlyTarget`, when given, limits this to the notes of the file that it leads to.
 std::vector<LeftCopy> FinishUnfinishedWrites(const std::string& onlyTarget = {});
 
 // Writes `source` over `target` from the start and syncs it, cutting the target only at the end, so that putting old

@@ -1,15 +1,12 @@
 #include "host/files/native/unfinished_writes.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <functional>
 
 #include "host/files/native/directory_volume.h"
+#include "tests/support/host/interrupted_write.h"
 #include "tests/support/host/temp_drive.h"
 
 namespace host {
@@ -18,53 +15,20 @@ namespace {
 using Names = std::vector<std::string>;
 
 constexpr std::size_t kLargeFile = 32 << 20;
-constexpr int kAttempts = 5;
 
 class UnfinishedWrites : public testing::Test {
 protected:
     UnfinishedWrites() { KeepUnfinishedWritesIn(drive.HostPath(".notes")); }
     ~UnfinishedWrites() override { KeepUnfinishedWritesIn({}); }
 
-    // Runs the writer in a process of its own, which dies as soon as `killNow` says so.
-    static void RunAndKill(const std::function<void()>& writer, const std::function<bool()>& killNow) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            writer();
-            _exit(0);
-        }
-        int status = 0;
-        while (waitpid(child, &status, WNOHANG) == 0) {
-            if (killNow()) kill(child, SIGKILL);
-        }
-    }
-
     Status Replace(std::string_view path, std::string_view contents) {
         const auto file = volume.Open(path, OpenMode::Replace);
         return file ? WriteAllAndClose(**file, contents) : file.Error();
     }
 
-    // Whether the file begins with `first` and ends with `last`.
-    bool Holds(std::string_view path, char first, char last) const {
-        const int file = open(drive.HostPath(path).c_str(), O_RDONLY);
-        char start = 0;
-        char end = 0;
-        const off_t size = lseek(file, 0, SEEK_END);
-        const bool read = size > 0 && pread(file, &start, 1, 0) == 1 && pread(file, &end, 1, size - 1) == 1;
-        close(file);
-        return read && start == first && end == last;
-    }
-
-    // Kills a write in place of a hard-linked file between its first and its last byte.
+    // Leaves "f" and its hard link "f.twin" with the new contents up to some point and the old ones after it.
     void KillWriteInPlaceMidway() {
-        drive.Write("f", std::string(kLargeFile, 'o'));
-        drive.MakeHardLink("twin", "f");
-        for (int attempt = 0; attempt < kAttempts && !Holds("f", 'n', 'o'); ++attempt) {
-            RunAndKill([this] { (void)Replace("f", std::string(kLargeFile, 'n')); },
-                       [this] { return Holds("f", 'n', 'o'); });
-            if (!Holds("f", 'n', 'o')) drive.Write("f", std::string(kLargeFile, 'o'));
-        }
-        ASSERT_TRUE(Holds("f", 'n', 'o')) << "the write was never caught midway";
+        ASSERT_TRUE(test::KillWriteInPlaceMidway(drive.HostPath(), "f", kLargeFile)) << "never caught midway";
     }
 
     test::TempDrive drive;
@@ -78,18 +42,19 @@ TEST_F(UnfinishedWrites, AKillMidwayThroughAWriteInPlaceIsUndoneAtTheNextStart) 
     ASSERT_EQ(left.size(), 1U);
     EXPECT_TRUE(left[0].putBack);
     EXPECT_EQ(left[0].target, drive.HostPath("f"));
-    EXPECT_EQ(drive.Read("twin"), std::string(kLargeFile, 'o'));
-    EXPECT_EQ(drive.Names(), (Names{".notes", "f", "twin"}));
+    EXPECT_EQ(drive.Read("f.twin"), std::string(kLargeFile, 'o'));
+    EXPECT_EQ(drive.Names(), (Names{".notes", "f", "f.twin"}));
     EXPECT_EQ(drive.Names(".notes"), Names{});
 }
 
 TEST_F(UnfinishedWrites, AFileChangedSinceKeepsItsContentsAndTheCopyStays) {
     KillWriteInPlaceMidway();
     drive.Write("f", "edited after the crash");
-    const std::vector<LeftCopy> left = FinishUnfinishedWrites(drive.HostPath("other"));
-    EXPECT_TRUE(left.empty()) << "another file's notes are not this one's";
+    drive.Write("other", "old");
+    EXPECT_TRUE(FinishUnfinishedWrites(drive.HostPath("other")).empty()) << "another file's notes are not this one's";
 
-    const std::vector<LeftCopy> kept = FinishUnfinishedWrites(drive.HostPath("f"));
+    // The file is found by any of its names.
+    const std::vector<LeftCopy> kept = FinishUnfinishedWrites(drive.HostPath("f.twin"));
     ASSERT_EQ(kept.size(), 1U);
     EXPECT_FALSE(kept[0].putBack);
     EXPECT_EQ(drive.Read("f"), "edited after the crash");
@@ -100,7 +65,7 @@ TEST_F(UnfinishedWrites, AFileChangedSinceKeepsItsContentsAndTheCopyStays) {
 
 TEST_F(UnfinishedWrites, ScratchOfAKilledWriterGoesButNotWhatTookItsName) {
     drive.Write("edited", "old");
-    RunAndKill(
+    test::RunAndKill(
         [this] {
             for (std::string_view path : {"edited", "new"}) {
                 auto file = volume.Open(path, OpenMode::Replace);
@@ -127,7 +92,7 @@ TEST_F(UnfinishedWrites, ScratchOfAKilledWriterGoesButNotWhatTookItsName) {
 
 TEST_F(UnfinishedWrites, AWriterThatStillRunsIsLeftAlone) {
     drive.Write("f", "old");
-    drive.MakeHardLink("twin", "f");
+    drive.MakeHardLink("f.twin", "f");
     auto file = volume.Open("f", OpenMode::Replace);
     ASSERT_TRUE(file);
     ASSERT_TRUE((*file)->WriteAt(0, std::vector<std::uint8_t>(3, 'n')));
@@ -135,8 +100,8 @@ TEST_F(UnfinishedWrites, AWriterThatStillRunsIsLeftAlone) {
     EXPECT_EQ(drive.Names(".notes").size(), 1U);
 
     ASSERT_TRUE((*file)->Close());
-    EXPECT_EQ(drive.Read("twin"), "nnn");
-    EXPECT_EQ(drive.Names(), (Names{".notes", "f", "twin"}));
+    EXPECT_EQ(drive.Read("f.twin"), "nnn");
+    EXPECT_EQ(drive.Names(), (Names{".notes", "f", "f.twin"}));
     EXPECT_EQ(drive.Names(".notes"), Names{});
 }
 
