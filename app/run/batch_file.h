@@ -37,7 +37,8 @@ std::optional<std::string> WriteBatchFile(std::string_view batch, const BatchArg
 // Erases the batch, menu and list files of this instance's last command.
 void EraseInstanceFiles();
 
-// Erases the swap and batch files that instances which no longer run left behind before today.
+// Erases the swap, batch and list files that instances which no longer run left behind, for a crash may have kept
+// them from going.
 void CleanStaleTempFiles();
 
 }  // namespace app
