@@ -13,6 +13,7 @@
 #include "app/main/main_application.h"
 #include "app/main/tool.h"
 #include "app/open/unfinished_saves.h"
+#include "app/own_files.h"
 #include "app/palettes/palette_file.h"
 #include "app/run/batch_file.h"
 #include "app/run/hand_over.h"
@@ -131,6 +132,7 @@ private:
             FadeInIfWanted();
             app::ReportIniErrors();
         }
+        app::ReportHeldSaveFailures();
         app::ReportFailedJob();
         app::ReportUnfinishedSaves();
         app::CheckOldResourceFiles();
