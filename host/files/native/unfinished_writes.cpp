@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "host/descriptor.h"
@@ -82,8 +83,17 @@ std::string IdentityOf(const std::string& path) {
     return path.empty() ? std::string() : IdentityOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW);
 }
 
-void RemoveIfSame(const std::string& path, const std::string& identity) {
-    if (!identity.empty() && IdentityOf(path) == identity) unlink(path.c_str());
+bool NotBefore(const timespec& time, const timespec& other) {
+    return time.tv_sec != other.tv_sec ? time.tv_sec > other.tv_sec : time.tv_nsec >= other.tv_nsec;
+}
+
+// A file noted only by its name was made after the note, if at all, and by the note's writer.
+void RemoveIfSame(const std::string& path, const std::string& identity, const timespec& noted) {
+    if (path.empty()) return;
+    struct stat status {};
+    const bool made = identity.empty() && lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                      status.st_uid == geteuid() && NotBefore(status.st_ctim, noted);
+    if (made || (!identity.empty() && IdentityOf(path) == identity)) unlink(path.c_str());
 }
 
 // The file that the name held when it was noted, or none.
@@ -124,14 +134,20 @@ std::optional<Note> Parse(std::string_view contents) {
     return Note{fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]};
 }
 
-std::optional<std::string> ReadNote(const std::string& path) {
+struct NoteFile {
+    std::string contents;
+    timespec written{};
+};
+
+std::optional<NoteFile> ReadNote(const std::string& path) {
     const Descriptor file(TEMP_FAILURE_RETRY(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)));
-    if (!file) return std::nullopt;
+    struct stat status {};
+    if (!file || fstat(file.Get(), &status) != 0) return std::nullopt;
     std::string contents(kLongestNote, '\0');
     const ssize_t length = TEMP_FAILURE_RETRY(read(file.Get(), contents.data(), contents.size()));
     if (length < 0) return std::nullopt;
     contents.resize(length);
-    return contents;
+    return NoteFile{std::move(contents), status.st_mtim};
 }
 
 std::int64_t SizeOf(int file) {
@@ -208,14 +224,14 @@ std::optional<LeftCopy> FinishOverwriting(const Note& note) {
     return left;
 }
 
-std::optional<LeftCopy> Finish(const Note& note) {
+std::optional<LeftCopy> Finish(const Note& note, const timespec& noted) {
     std::optional<LeftCopy> left;
     if (note.phase == kOverwriting) {
         left = FinishOverwriting(note);
     } else if (note.phase == kKeeping) {
-        RemoveIfSame(note.copy, note.copyId);
+        RemoveIfSame(note.copy, note.copyId, noted);
     }
-    RemoveIfSame(note.scratch, note.scratchId);
+    RemoveIfSame(note.scratch, note.scratchId, noted);
     return left;
 }
 
@@ -237,14 +253,25 @@ void SyncDirectory(const std::string& directory) {
 
 void KeepUnfinishedWritesIn(std::string hostDirectory) { NotesDirectory() = std::move(hostDirectory); }
 
-UnfinishedWrite::UnfinishedWrite(std::string target, std::string scratch)
-    : phase_(kNew), target_(std::move(target)), scratch_(std::move(scratch)) {
-    const std::string& directory = NotesDirectory();
-    if (directory.empty()) return;
-    if (mkdir(directory.c_str(), S_IRWXU) != 0 && errno != EEXIST) return;
+UnfinishedWrite::UnfinishedWrite(std::string target)
+    : directory_(NotesDirectory()), phase_(kNew), target_(std::move(target)) {
+    if (directory_.empty()) return;
+    if (mkdir(directory_.c_str(), S_IRWXU) != 0 && errno != EEXIST) return;
     static std::atomic<unsigned> serial = 0;
-    name_ = directory + '/' + std::to_string(TheLoader().welcome.instance) + '-' + std::to_string(getpid()) + '-' +
+    name_ = directory_ + '/' + std::to_string(TheLoader().welcome.instance) + '-' + std::to_string(getpid()) + '-' +
             std::to_string(++serial);
+}
+
+UnfinishedWrite::UnfinishedWrite(UnfinishedWrite&& other) noexcept
+    : name_(std::exchange(other.name_, {})),
+      directory_(std::move(other.directory_)),
+      phase_(std::move(other.phase_)),
+      target_(std::move(other.target_)),
+      scratch_(std::move(other.scratch_)),
+      copy_(std::move(other.copy_)) {}
+
+void UnfinishedWrite::Creating(const std::string& scratch) {
+    scratch_ = scratch;
     Write(false);
 }
 
@@ -284,7 +311,7 @@ void UnfinishedWrite::Write(bool sync) {
         unlink(part.c_str());
         return;
     }
-    if (sync) SyncDirectory(NotesDirectory());
+    if (sync) SyncDirectory(directory_);
 }
 
 std::vector<LeftCopy> FinishUnfinishedWrites(const std::string& onlyTarget) {
@@ -303,11 +330,11 @@ std::vector<LeftCopy> FinishUnfinishedWrites(const std::string& onlyTarget) {
         const auto owner = OwnerOf(name);
         if (!owner || OwnerRuns(*owner)) continue;
         const std::string path = directory + '/' + name;
-        const auto contents = name.ends_with(kPartSuffix) ? std::nullopt : ReadNote(path);
-        const auto note = contents ? Parse(*contents) : std::nullopt;
+        const auto file = name.ends_with(kPartSuffix) ? std::nullopt : ReadNote(path);
+        const auto note = file ? Parse(file->contents) : std::nullopt;
         if (note && !wanted.empty() && note->targetId != wanted) continue;
         if (note) {
-            if (auto finished = Finish(*note)) left.push_back(*std::move(finished));
+            if (auto finished = Finish(*note, file->written)) left.push_back(*std::move(finished));
         }
         unlink(path.c_str());
     }

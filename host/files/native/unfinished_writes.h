@@ -16,16 +16,21 @@ namespace host {
 void KeepUnfinishedWritesIn(std::string hostDirectory);
 
 // The note of one replacement, removed when it is destroyed. Without a directory for notes it notes nothing.
+//
+// A scratch file is noted under its name before it is made, and again, as the file that it is, once it is there.
 class UnfinishedWrite {
 public:
-    // The target as it is now, if it exists, and the scratch file that is to take its place.
-    UnfinishedWrite(std::string target, std::string scratch);
-    UnfinishedWrite(const UnfinishedWrite&) = delete;
-    UnfinishedWrite& operator=(const UnfinishedWrite&) = delete;
+    explicit UnfinishedWrite(std::string target);
+    UnfinishedWrite(UnfinishedWrite&& other) noexcept;
+    UnfinishedWrite& operator=(UnfinishedWrite&&) = delete;
     ~UnfinishedWrite();
 
-    // A copy of the old contents is being made: the target is still untouched.
+    // The scratch file that is to take the target's place is about to be made under this name.
+    void Creating(const std::string& scratch);
+    // A copy of the old contents is about to be made under this name: the target is still untouched.
     void Keeping(const std::string& copy);
+    // What `Creating` or `Keeping` named is there.
+    void Made() { Write(false); }
     // The copy is whole and synced, and the target is about to be written in place. The note is synced too.
     void Overwriting();
     // The scratch and the copy are gone: the note goes too.
@@ -37,6 +42,7 @@ private:
     void Write(bool sync);
 
     std::string name_;
+    std::string directory_;
     std::string phase_;
     std::string target_;
     std::string scratch_;

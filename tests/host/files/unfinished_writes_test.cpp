@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "host/files/native/directory_volume.h"
 #include "tests/support/host/interrupted_write.h"
@@ -31,9 +35,49 @@ protected:
         ASSERT_TRUE(test::KillWriteInPlaceMidway(drive.HostPath(), "f", kLargeFile)) << "never caught midway";
     }
 
+    // The size of the largest scratch file of the kind, or -1 when there is none.
+    std::int64_t Scratch(std::string_view suffix) const {
+        std::int64_t largest = -1;
+        for (const std::string& name : drive.Names()) {
+            std::error_code failed;
+            const auto size = std::filesystem::file_size(drive.HostPath(name), failed);
+            if (name.starts_with(".qv-") && name.ends_with(suffix) && !failed)
+                largest = std::max(largest, static_cast<std::int64_t>(size));
+        }
+        return largest;
+    }
+
     test::TempDrive drive;
     DirectoryVolume volume{drive.HostPath()};
 };
+
+TEST_F(UnfinishedWrites, AKillAtAnyMomentLeavesTheOldContentsOrTheNewWhole) {
+    const std::string old(kLargeFile, 'o');
+    const std::string written(kLargeFile, 'n');
+    constexpr std::int64_t kHalf = kLargeFile / 2;
+    const std::pair<const char*, std::function<bool()>> moments[] = {
+        {"scratch made", [&] { return Scratch(".new") >= 0; }},
+        {"scratch half written", [&] { return Scratch(".new") >= kHalf; }},
+        {"copy made", [&] { return Scratch(".old") >= 0; }},
+        {"copy half written", [&] { return Scratch(".old") >= kHalf; }},
+        {"overwriting", [&] { return test::Holds(drive.HostPath("f"), 'n', 'o'); }},
+        {"never", [] { return false; }},
+    };
+    for (const bool inPlace : {false, true}) {
+        for (const auto& [moment, reached] : moments) {
+            drive.Write("f", old);
+            unlink(drive.HostPath("f.twin").c_str());
+            if (inPlace) drive.MakeHardLink("f.twin", "f");
+            test::RunAndKill([&] { (void)Replace("f", written); }, reached);
+            FinishUnfinishedWrites();
+
+            const std::string now = drive.Read("f");
+            EXPECT_TRUE(now == old || now == written) << moment << (inPlace ? ", in place" : "");
+            EXPECT_EQ(drive.Names(), (inPlace ? Names{".notes", "f", "f.twin"} : Names{".notes", "f"})) << moment;
+            EXPECT_EQ(drive.Names(".notes"), Names{}) << moment;
+        }
+    }
+}
 
 TEST_F(UnfinishedWrites, AKillMidwayThroughAWriteInPlaceIsUndoneAtTheNextStart) {
     KillWriteInPlaceMidway();
