@@ -5,11 +5,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -21,28 +21,28 @@
 #include "host/descriptor.h"
 #include "host/files/native/file_status.h"
 #include "host/files/native/native_file.h"
+#include "host/files/native/note_journal.h"
 #include "host/process/instance_number.h"
 #include "host/process/loader_link.h"
 
-// A note is a file named "<instance>-<process>-<serial>" that holds its fields, each ended by a zero byte:
+// A note fills a slot of its writer's journal with its fields, each ended by a zero byte:
 //
-//     "korvalith unfinished write 1", phase, target, its identity, scratch, its identity, copy, its identity
+//     "korvalith unfinished write 2", phase, time, target, its identity, scratch, its identity, copy, its identity
 //
 // The phase is "new" (only the scratch exists), "keeping" (a copy of the old contents is being made, and the target
-// is untouched) or "overwriting" (the copy is whole, and the target is being written in place). An identity is the
-// device, the inode and the time of birth, so that a name that has since come to mean another file is left alone. A
-// note is written whole under the same name with ".part" added, then renamed into place.
+// is untouched) or "overwriting" (the copy is whole, and the target is being written in place). The time is when the
+// note was written, as the file system's own clock tells it. An identity is the device, the inode and the time of
+// birth, so that a name that has since come to mean another file is left alone; a file that is noted only by its
+// name is about to be made. A free slot begins with a zero byte.
 
 namespace host {
 namespace {
 
-constexpr std::string_view kSignature = "korvalith unfinished write 1";
-constexpr std::string_view kPartSuffix = ".part";
+constexpr std::string_view kSignature = "korvalith unfinished write 2";
 constexpr char kNew[] = "new";
 constexpr char kKeeping[] = "keeping";
 constexpr char kOverwriting[] = "overwriting";
-constexpr std::size_t kFieldCount = 8;
-constexpr std::size_t kLongestNote = 4 * 4096 + 256;
+constexpr std::size_t kFieldCount = 9;
 constexpr std::size_t kComparedPiece = 1 << 16;
 
 std::string& NotesDirectory() {
@@ -52,17 +52,13 @@ std::string& NotesDirectory() {
 
 struct Note {
     std::string phase;
+    timespec noted{};
     std::string target;
     std::string targetId;
     std::string scratch;
     std::string scratchId;
     std::string copy;
     std::string copyId;
-};
-
-struct Owner {
-    int instance = 0;
-    pid_t process = 0;
 };
 
 // With the time of birth where the file system keeps one, for an inode is soon given to the next new file.
@@ -104,50 +100,40 @@ Descriptor OpenSame(const std::string& path, const std::string& identity, int ac
     return file;
 }
 
-std::optional<Owner> OwnerOf(std::string_view name) {
-    Owner owner;
-    const auto number = [&name](auto& value) {
-        const std::size_t end = std::min(name.find('-'), name.size());
-        if (end == 0 || name.substr(0, end).find_first_not_of("0123456789") != std::string_view::npos) return false;
-        value = static_cast<std::remove_reference_t<decltype(value)>>(std::stoll(std::string(name.substr(0, end))));
-        name.remove_prefix(std::min(end + 1, name.size()));
-        return true;
-    };
-    if (!number(owner.instance) || !number(owner.process)) return std::nullopt;
-    return owner;
-}
-
 // The number of an instance that has ended may be taken again only by a loader, so it is ours when we hold it.
-bool OwnerRuns(const Owner& owner) {
+bool OwnerRuns(const NoteJournal::Owner& owner) {
     if (owner.process == getpid()) return true;
     if (owner.instance > 0)
         return owner.instance != TheLoader().welcome.instance && InstanceNumber::IsLive(owner.instance);
     return kill(owner.process, 0) == 0 || errno == EPERM;
 }
 
-std::optional<Note> Parse(std::string_view contents) {
-    std::vector<std::string> fields;
-    for (std::size_t end; (end = contents.find('\0')) != std::string_view::npos; contents.remove_prefix(end + 1)) {
-        fields.emplace_back(contents.substr(0, end));
-    }
-    if (!contents.empty() || fields.size() != kFieldCount || fields[0] != kSignature) return std::nullopt;
-    return Note{fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]};
+timespec Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
 }
 
-struct NoteFile {
-    std::string contents;
-    timespec written{};
-};
+std::string TimeText(const timespec& time) { return std::to_string(time.tv_sec) + '.' + std::to_string(time.tv_nsec); }
 
-std::optional<NoteFile> ReadNote(const std::string& path) {
-    const Descriptor file(TEMP_FAILURE_RETRY(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)));
-    struct stat status {};
-    if (!file || fstat(file.Get(), &status) != 0) return std::nullopt;
-    std::string contents(kLongestNote, '\0');
-    const ssize_t length = TEMP_FAILURE_RETRY(read(file.Get(), contents.data(), contents.size()));
-    if (length < 0) return std::nullopt;
-    contents.resize(length);
-    return NoteFile{std::move(contents), status.st_mtim};
+std::optional<timespec> TimeOf(const std::string& text) {
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    return timespec{.tv_sec = std::stoll(text.substr(0, dot)), .tv_nsec = std::stol("0" + text.substr(dot + 1))};
+}
+
+// The first fields of the slot; what follows them is left from an earlier note.
+std::optional<Note> Parse(std::string_view slot) {
+    std::vector<std::string> fields;
+    for (std::size_t end; fields.size() < kFieldCount && (end = slot.find('\0')) != std::string_view::npos;
+         slot.remove_prefix(end + 1)) {
+        fields.emplace_back(slot.substr(0, end));
+    }
+    if (fields.size() != kFieldCount || fields[0] != kSignature) return std::nullopt;
+    const auto noted = TimeOf(fields[2]);
+    if (!noted) return std::nullopt;
+    return Note{fields[1], *noted, fields[3], fields[4], fields[5], fields[6], fields[7], fields[8]};
 }
 
 std::int64_t SizeOf(int file) {
@@ -224,7 +210,8 @@ std::optional<LeftCopy> FinishOverwriting(const Note& note) {
     return left;
 }
 
-std::optional<LeftCopy> Finish(const Note& note, const timespec& noted) {
+std::optional<LeftCopy> Finish(const Note& note) {
+    const timespec& noted = note.noted;
     std::optional<LeftCopy> left;
     if (note.phase == kOverwriting) {
         left = FinishOverwriting(note);
@@ -235,51 +222,55 @@ std::optional<LeftCopy> Finish(const Note& note, const timespec& noted) {
     return left;
 }
 
-bool WriteWhole(int file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = TEMP_FAILURE_RETRY(write(file, bytes.data(), bytes.size()));
-        if (written <= 0) return false;
-        bytes.remove_prefix(written);
+// Finishes the notes of a journal whose writer no longer runs, and clears each; the journal goes when all are clear.
+void FinishJournal(const std::string& path, const std::string& wanted, std::vector<LeftCopy>& left) {
+    const Descriptor file(TEMP_FAILURE_RETRY(open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)));
+    struct stat status {};
+    if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    bool allClear = true;
+    std::string slot(NoteJournal::kSlotSize, '\0');
+    for (off_t offset = 0; offset < status.st_size; offset += NoteJournal::kSlotSize) {
+        const ssize_t length = TEMP_FAILURE_RETRY(pread(file.Get(), slot.data(), slot.size(), offset));
+        if (length <= 0) break;
+        const auto note = Parse(std::string_view(slot).substr(0, length));
+        if (!note) continue;
+        if (!wanted.empty() && note->targetId != wanted) {
+            allClear = false;
+            continue;
+        }
+        if (auto finished = Finish(*note)) left.push_back(*std::move(finished));
+        const char none = 0;
+        (void)TEMP_FAILURE_RETRY(pwrite(file.Get(), &none, 1, offset));
     }
-    return true;
-}
-
-void SyncDirectory(const std::string& directory) {
-    const Descriptor opened(TEMP_FAILURE_RETRY(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
-    if (opened) fsync(opened.Get());
+    if (allClear) unlink(path.c_str());
 }
 
 }  // namespace
 
-void KeepUnfinishedWritesIn(std::string hostDirectory) { NotesDirectory() = std::move(hostDirectory); }
+void KeepUnfinishedWritesIn(std::string hostDirectory) {
+    NoteJournal::LetGo();
+    NotesDirectory() = std::move(hostDirectory);
+}
 
-UnfinishedWrite::UnfinishedWrite(std::string target)
-    : directory_(NotesDirectory()), phase_(kNew), target_(std::move(target)) {
-    if (directory_.empty()) return;
-    if (mkdir(directory_.c_str(), S_IRWXU) != 0 && errno != EEXIST) return;
-    static std::atomic<unsigned> serial = 0;
-    name_ = directory_ + '/' + std::to_string(TheLoader().welcome.instance) + '-' + std::to_string(getpid()) + '-' +
-            std::to_string(++serial);
+UnfinishedWrite::UnfinishedWrite(std::string target) : phase_(kNew), target_(std::move(target)) {
+    if (NotesDirectory().empty()) return;
+    journal_ = NoteJournal::Of(NotesDirectory());
+    if (journal_) slot_ = journal_->Take();
 }
 
 UnfinishedWrite::UnfinishedWrite(UnfinishedWrite&& other) noexcept
-    : name_(std::exchange(other.name_, {})),
-      directory_(std::move(other.directory_)),
+    : journal_(std::move(other.journal_)),
+      slot_(std::exchange(other.slot_, std::nullopt)),
       phase_(std::move(other.phase_)),
       target_(std::move(other.target_)),
       scratch_(std::move(other.scratch_)),
       copy_(std::move(other.copy_)) {}
 
+UnfinishedWrite::~UnfinishedWrite() { Done(); }
+
 void UnfinishedWrite::Creating(const std::string& scratch) {
     scratch_ = scratch;
     Write(false);
-}
-
-UnfinishedWrite::~UnfinishedWrite() { Done(); }
-
-void UnfinishedWrite::Done() {
-    if (!name_.empty()) unlink(name_.c_str());
-    name_.clear();
 }
 
 void UnfinishedWrite::Keeping(const std::string& copy) {
@@ -293,25 +284,28 @@ void UnfinishedWrite::Overwriting() {
     Write(true);
 }
 
+void UnfinishedWrite::Done() {
+    if (slot_) journal_->Free(*slot_);
+    slot_.reset();
+    journal_.reset();
+}
+
+void UnfinishedWrite::Abandon() {
+    if (slot_) journal_->Keep(*slot_);
+    slot_.reset();
+    journal_.reset();
+}
+
 // Only a crash of the machine itself needs a note on the disk; a killed process leaves its writes to the kernel.
 void UnfinishedWrite::Write(bool sync) {
-    if (name_.empty()) return;
-    std::string contents;
-    for (const std::string& field : {std::string(kSignature), phase_, target_, IdentityOf(target_), scratch_,
-                                     IdentityOf(scratch_), copy_, IdentityOf(copy_)}) {
-        contents += field;
-        contents += '\0';
+    if (!slot_) return;
+    std::string note;
+    for (const std::string& field : {std::string(kSignature), phase_, TimeText(Now()), target_, IdentityOf(target_),
+                                     scratch_, IdentityOf(scratch_), copy_, IdentityOf(copy_)}) {
+        note += field;
+        note += '\0';
     }
-    const std::string part = name_ + std::string(kPartSuffix);
-    Descriptor file(TEMP_FAILURE_RETRY(
-        open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR)));
-    const bool written = file && WriteWhole(file.Get(), contents) && (!sync || fsync(file.Get()) == 0);
-    file = Descriptor();
-    if (!written || rename(part.c_str(), name_.c_str()) != 0) {
-        unlink(part.c_str());
-        return;
-    }
-    if (sync) SyncDirectory(directory_);
+    journal_->Write(*slot_, note, sync);
 }
 
 std::vector<LeftCopy> FinishUnfinishedWrites(const std::string& onlyTarget) {
@@ -327,16 +321,8 @@ std::vector<LeftCopy> FinishUnfinishedWrites(const std::string& onlyTarget) {
     std::vector<LeftCopy> left;
     if (!onlyTarget.empty() && wanted.empty()) return left;
     for (const std::string& name : names) {
-        const auto owner = OwnerOf(name);
-        if (!owner || OwnerRuns(*owner)) continue;
-        const std::string path = directory + '/' + name;
-        const auto file = name.ends_with(kPartSuffix) ? std::nullopt : ReadNote(path);
-        const auto note = file ? Parse(file->contents) : std::nullopt;
-        if (note && !wanted.empty() && note->targetId != wanted) continue;
-        if (note) {
-            if (auto finished = Finish(*note, file->written)) left.push_back(*std::move(finished));
-        }
-        unlink(path.c_str());
+        const auto owner = NoteJournal::OwnerOf(name);
+        if (owner && !OwnerRuns(*owner)) FinishJournal(directory + '/' + name, wanted, left);
     }
     return left;
 }

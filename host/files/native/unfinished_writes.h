@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,11 +11,14 @@
 
 namespace host {
 
+class NoteJournal;
+
 // Notes, kept while a file's contents are being replaced, of the scratch files that the replacement has made, so that
 // a start after a crash can remove them and put back old contents that a write in place left half overwritten.
 //
-// The notes live in one directory that every running copy of the program shares. Each names its writer, by the
-// instance number and the process, and nobody touches the notes of a writer that still runs.
+// The notes live in one directory that every running copy of the program shares, in a journal for each process that
+// is named for its instance number and the process, and nobody touches the notes of a writer that still runs.
+// Setting it again lets go of this process's journal, as its end does.
 void KeepUnfinishedWritesIn(std::string hostDirectory);
 
 // The note of one replacement, removed when it is destroyed. Without a directory for notes it notes nothing.
@@ -36,13 +42,13 @@ public:
     // The scratch and the copy are gone: the note goes too.
     void Done();
     // The copy could not be put back, so the note stays for the next start to offer it.
-    void Abandon() { name_.clear(); }
+    void Abandon();
 
 private:
     void Write(bool sync);
 
-    std::string name_;
-    std::string directory_;
+    std::shared_ptr<NoteJournal> journal_;
+    std::optional<std::size_t> slot_;
     std::string phase_;
     std::string target_;
     std::string scratch_;

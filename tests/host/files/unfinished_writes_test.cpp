@@ -144,6 +144,7 @@ TEST_F(UnfinishedWrites, AWriterThatStillRunsIsLeftAlone) {
     EXPECT_EQ(drive.Names(".notes").size(), 1U);
 
     ASSERT_TRUE((*file)->Close());
+    KeepUnfinishedWritesIn(drive.HostPath(".notes"));
     EXPECT_EQ(drive.Read("f.twin"), "nnn");
     EXPECT_EQ(drive.Names(), (Names{".notes", "f", "f.twin"}));
     EXPECT_EQ(drive.Names(".notes"), Names{});
