@@ -32,7 +32,7 @@ std::shared_ptr<NoteJournal> NoteJournal::Of(const std::string& directory) {
     std::shared_ptr<NoteJournal>& current = Current();
     // A forked child has a copy of its parent's journal, which is the parent's to write.
     if (current && current->process_ == getpid() && current->directory_ == directory) return current;
-    if (mkdir(directory.c_str(), S_IRWXU) != 0 && errno != EEXIST) return nullptr;
+    if ((mkdir(directory.c_str(), S_IRWXU) != 0 && errno != EEXIST) || !IsOwnDirectory(directory)) return nullptr;
 
     const std::string stem =
         directory + '/' + std::to_string(TheLoader().welcome.instance) + '-' + std::to_string(getpid()) + '-';
@@ -88,6 +88,12 @@ void NoteJournal::Free(std::size_t slot) {
 void NoteJournal::Keep(std::size_t slot) {
     const std::scoped_lock lock(mutex_);
     slots_.at(slot) = SlotState::Kept;
+}
+
+bool NoteJournal::IsOwnDirectory(const std::string& directory) {
+    struct stat status {};
+    return lstat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::optional<NoteJournal::Owner> NoteJournal::OwnerOf(std::string_view name) {

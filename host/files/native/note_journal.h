@@ -42,6 +42,8 @@ public:
         pid_t process = 0;
     };
     static std::optional<Owner> OwnerOf(std::string_view name);
+    // Notes are written and believed only in a directory that nobody else may change.
+    static bool IsOwnDirectory(const std::string& directory);
 
 private:
     enum class SlotState : unsigned char { Free, Used, Kept };

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -64,8 +66,7 @@ struct Note {
 // With the time of birth where the file system keeps one, for an inode is soon given to the next new file.
 std::string IdentityOf(int directory, const char* name, int flags) {
     struct statx status {};
-    if (statx(directory, name, flags | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_TYPE | STATX_BTIME, &status) != 0 ||
-        !S_ISREG(status.stx_mode))
+    if (statx(directory, name, flags, STATX_INO | STATX_TYPE | STATX_BTIME, &status) != 0 || !S_ISREG(status.stx_mode))
         return {};
     std::string identity =
         std::to_string(makedev(status.stx_dev_major, status.stx_dev_minor)) + ':' + std::to_string(status.stx_ino);
@@ -83,9 +84,12 @@ bool NotBefore(const timespec& time, const timespec& other) {
     return time.tv_sec != other.tv_sec ? time.tv_sec > other.tv_sec : time.tv_nsec >= other.tv_nsec;
 }
 
+// Only the program's own scratch files are ever removed.
+bool IsScratch(const std::string& path) { return path.find("/.qv-", path.rfind('/')) != std::string::npos; }
+
 // A file noted only by its name was made after the note, if at all, and by the note's writer.
 void RemoveIfSame(const std::string& path, const std::string& identity, const timespec& noted) {
-    if (path.empty()) return;
+    if (!IsScratch(path)) return;
     struct stat status {};
     const bool made = identity.empty() && lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
                       status.st_uid == geteuid() && NotBefore(status.st_ctim, noted);
@@ -116,11 +120,14 @@ timespec Now() {
 
 std::string TimeText(const timespec& time) { return std::to_string(time.tv_sec) + '.' + std::to_string(time.tv_nsec); }
 
-std::optional<timespec> TimeOf(const std::string& text) {
-    const std::size_t dot = text.find('.');
-    if (dot == std::string::npos || dot == 0 || text.find_first_not_of("0123456789.") != std::string::npos)
-        return std::nullopt;
-    return timespec{.tv_sec = std::stoll(text.substr(0, dot)), .tv_nsec = std::stol("0" + text.substr(dot + 1))};
+std::optional<timespec> TimeOf(std::string_view text) {
+    timespec time{};
+    const char* end = text.data() + text.size();
+    const auto seconds = std::from_chars(text.data(), end, time.tv_sec);
+    if (seconds.ec != std::errc() || seconds.ptr == end || *seconds.ptr != '.') return std::nullopt;
+    const auto nanoseconds = std::from_chars(seconds.ptr + 1, end, time.tv_nsec);
+    if (nanoseconds.ec != std::errc() || nanoseconds.ptr != end) return std::nullopt;
+    return time;
 }
 
 // The first fields of the slot; what follows them is left from an earlier note.
@@ -194,7 +201,7 @@ std::optional<LeftCopy> FinishOverwriting(const Note& note) {
 
     const TargetState state = target ? StateOf(target.Get(), scratch.Get(), copy.Get()) : TargetState::Changed;
     if (state == TargetState::Replaced) {
-        unlink(note.copy.c_str());
+        RemoveIfSame(note.copy, note.copyId, note.noted);
         return std::nullopt;
     }
     LeftCopy left{.target = note.target, .copy = note.copy};
@@ -203,7 +210,7 @@ std::optional<LeftCopy> FinishOverwriting(const Note& note) {
         NativeFile old(std::move(copy));
         left.putBack = OverwriteInPlace(written, old) && written.Close();
         if (left.putBack) {
-            unlink(note.copy.c_str());
+            RemoveIfSame(note.copy, note.copyId, note.noted);
             left.copy.clear();
         }
     }
@@ -226,7 +233,7 @@ std::optional<LeftCopy> Finish(const Note& note) {
 void FinishJournal(const std::string& path, const std::string& wanted, std::vector<LeftCopy>& left) {
     const Descriptor file(TEMP_FAILURE_RETRY(open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)));
     struct stat status {};
-    if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) return;
     bool allClear = true;
     std::string slot(NoteJournal::kSlotSize, '\0');
     for (off_t offset = 0; offset < status.st_size; offset += NoteJournal::kSlotSize) {
@@ -311,7 +318,8 @@ void UnfinishedWrite::Write(bool sync) {
 std::vector<LeftCopy> FinishUnfinishedWrites(const std::string& onlyTarget) {
     const std::string& directory = NotesDirectory();
     std::vector<std::string> names;
-    if (DIR* opened = directory.empty() ? nullptr : opendir(directory.c_str())) {
+    const bool trusted = !directory.empty() && NoteJournal::IsOwnDirectory(directory);
+    if (DIR* opened = trusted ? opendir(directory.c_str()) : nullptr) {
         while (const dirent* entry = readdir(opened)) names.emplace_back(entry->d_name);
         closedir(opened);
     }

@@ -97,14 +97,26 @@ TEST_F(UnfinishedWrites, AFileChangedSinceKeepsItsContentsAndTheCopyStays) {
     drive.Write("other", "old");
     EXPECT_TRUE(FinishUnfinishedWrites(drive.HostPath("other")).empty()) << "another file's notes are not this one's";
 
-    // The file is found by any of its names.
-    const std::vector<LeftCopy> kept = FinishUnfinishedWrites(drive.HostPath("f.twin"));
+    // The file is found by any name that leads to it.
+    drive.MakeLink("f.link", "f.twin");
+    const std::vector<LeftCopy> kept = FinishUnfinishedWrites(drive.HostPath("f.link"));
     ASSERT_EQ(kept.size(), 1U);
     EXPECT_FALSE(kept[0].putBack);
     EXPECT_EQ(drive.Read("f"), "edited after the crash");
     ASSERT_TRUE(kept[0].copy.starts_with(drive.HostPath() + '/'));
     EXPECT_EQ(drive.Read(kept[0].copy.substr(drive.HostPath().size() + 1)), std::string(kLargeFile, 'o'));
     EXPECT_EQ(drive.Names(".notes"), Names{});
+}
+
+TEST_F(UnfinishedWrites, NotesThatOthersMayChangeAreNotBelieved) {
+    KillWriteInPlaceMidway();
+    drive.SetMode(".notes", 0777);
+    EXPECT_TRUE(FinishUnfinishedWrites().empty());
+    EXPECT_TRUE(test::Holds(drive.HostPath("f"), 'n', 'o'));
+
+    drive.SetMode(".notes", 0700);
+    ASSERT_EQ(FinishUnfinishedWrites().size(), 1U);
+    EXPECT_TRUE(test::Holds(drive.HostPath("f"), 'o', 'o'));
 }
 
 TEST_F(UnfinishedWrites, ScratchOfAKilledWriterGoesButNotWhatTookItsName) {
