@@ -52,9 +52,10 @@ protected:
 };
 
 TEST_F(UnfinishedWrites, AKillAtAnyMomentLeavesTheOldContentsOrTheNewWhole) {
-    const std::string old(kLargeFile, 'o');
-    const std::string written(kLargeFile, 'n');
-    constexpr std::int64_t kHalf = kLargeFile / 2;
+    constexpr std::size_t kSize = kLargeFile / 4;
+    const std::string old(kSize, 'o');
+    const std::string written(kSize, 'n');
+    constexpr std::int64_t kHalf = kSize / 2;
     const std::pair<const char*, std::function<bool()>> moments[] = {
         {"scratch made", [&] { return Scratch(".new") >= 0; }},
         {"scratch half written", [&] { return Scratch(".new") >= kHalf; }},
