@@ -1,6 +1,8 @@
 #include "host/files/native/unfinished_writes.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -150,15 +152,34 @@ TEST_F(UnfinishedWrites, ScratchOfAKilledWriterGoesButNotWhatTookItsName) {
 TEST_F(UnfinishedWrites, AWriterThatStillRunsIsLeftAlone) {
     drive.Write("f", "old");
     drive.MakeHardLink("f.twin", "f");
-    auto file = volume.Open("f", OpenMode::Replace);
-    ASSERT_TRUE(file);
-    ASSERT_TRUE((*file)->WriteAt(0, std::vector<std::uint8_t>(3, 'n')));
+    const auto scratchLeft = [this] {
+        const Names names = drive.Names();
+        return std::ranges::any_of(names, [](const std::string& name) { return name.starts_with(".qv-"); });
+    };
+    // Another process, which waits with its replacement open until it is told to go on.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        auto file = volume.Open("f", OpenMode::Replace);
+        if (!file || !(*file)->WriteAt(0, std::vector<std::uint8_t>(3, 'n'))) _exit(1);
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1) _exit(1);
+        _exit((*file)->Close() ? 0 : 1);
+    }
+    while (!scratchLeft()) sched_yield();
     EXPECT_TRUE(FinishUnfinishedWrites().empty());
-    EXPECT_EQ(drive.Names(".notes").size(), 1U);
+    EXPECT_TRUE(scratchLeft());
 
-    ASSERT_TRUE((*file)->Close());
-    KeepUnfinishedWritesIn(drive.HostPath(".notes"));
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_EQ(status, 0);
+    close(go[0]);
+    close(go[1]);
     EXPECT_EQ(drive.Read("f.twin"), "nnn");
+    EXPECT_TRUE(FinishUnfinishedWrites().empty());
     EXPECT_EQ(drive.Names(), (Names{".notes", "f", "f.twin"}));
     EXPECT_EQ(drive.Names(".notes"), Names{});
 }
