@@ -93,7 +93,10 @@ bool WriteDesktopFile(const std::string& path, FileRole role) {
         const host::Status saved =
             role == FileRole::Swap ? app::CreateInstanceFile(path, contents) : app::SaveOwnFile(path, contents);
         if (saved) return true;
-        if (role == FileRole::Desktop && saved.Error() == host::DosError::DiskFull) return false;
+        if (saved.Error() == host::DosError::DiskFull) {
+            if (role == FileRole::Swap) app::ReportCannotCreate(path, saved.Error());
+            return false;
+        }
         stream.Error(StreamStatus::WriteError, static_cast<int>(saved.Error()));
     }
     app::ReportCannotCreate(path);

@@ -75,14 +75,16 @@ host::Status CreateInstanceFile(std::string_view path, std::string_view contents
 }
 
 bool WriteInstanceFile(std::string_view path, std::string_view contents) {
-    if (CreateInstanceFile(path, contents)) return true;
-    ReportCannotCreate(path);
+    const host::Status created = CreateInstanceFile(path, contents);
+    if (created) return true;
+    ReportCannotCreate(path, created.Error());
     return false;
 }
 
-void ReportCannotCreate(std::string_view path) {
+void ReportCannotCreate(std::string_view path, host::DosError error) {
     constexpr int kShownWidth = 60;
-    tui::ShowError(Text::CannotCreateFile, tui::FitName(path, kShownWidth));
+    const tui::TextId text = error == host::DosError::DiskFull ? Text::CannotCreateDiskFull : Text::CannotCreateFile;
+    tui::ShowError(text, tui::FitName(path, kShownWidth));
 }
 
 std::optional<std::string> LoadInstanceFile(std::string_view path) {

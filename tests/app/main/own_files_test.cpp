@@ -6,6 +6,7 @@
 #include "app/history/histories.h"
 #include "app/history/history_file.h"
 #include "app/main/desktop_file.h"
+#include "app/run/run_command.h"
 #include "app/settings/configuration.h"
 #include "app/settings/ini_settings.h"
 #include "core/clipboard/clipboard.h"
@@ -71,6 +72,16 @@ TEST_F(OwnFiles, AFullDiskBeforeThereIsAScreenIsToldOnceThereIs) {
     terminal.WaitFor("QV.INI").Press("Enter");
     app::ReportHeldSaveFailures();
     EXPECT_TRUE(terminal.Finished());
+}
+
+TEST_F(OwnFiles, ACommandDoesNotRunWhenAFullDiskLeavesNoRoomForTheDesktop) {
+    test::FaultyDrive faults("Z");
+    faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
+    terminal.WaitFor("The disk is full, so the file").Press("Enter");
+    app::ExecCommandLine("true");
+    Play();
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_TRUE(handOvers.empty());
 }
 
 }  // namespace
