@@ -33,13 +33,13 @@ struct Scratch {
 using Announce = std::function<void(const std::string& path)>;
 
 Result<Scratch> CreateScratch(const std::string& directory, const char* suffix, mode_t rights,
-                              const Announce& announce) {
+                              const Announce& announce = {}) {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::uint32_t number = 0;
         if (TEMP_FAILURE_RETRY(getrandom(&number, sizeof number, 0)) < 0) number = getpid() + attempt;
         std::string path = directory + "/.qv-" + std::to_string(number) + suffix;
-        announce(path);
+        if (announce) announce(path);
 
         Descriptor descriptor(TEMP_FAILURE_RETRY(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, rights)));
         if (descriptor) return Scratch{std::move(path), std::move(descriptor)};
