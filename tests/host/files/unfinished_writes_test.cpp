@@ -83,14 +83,16 @@ TEST_F(UnfinishedWrites, AKillAtAnyMomentLeavesTheOldContentsOrTheNewWhole) {
 }
 
 TEST_F(UnfinishedWrites, AKillMidwayThroughAWriteInPlaceIsUndoneAtTheNextStart) {
-    KillWriteInPlaceMidway();
+    // A name that is an option, a line break, an escape sequence and no UTF-8 at all.
+    const std::string hostile = "-f\n\x1B[2J\xFF$(id)";
+    ASSERT_TRUE(test::KillWriteInPlaceMidway(drive.HostPath(), hostile, kLargeFile)) << "never caught midway";
     const std::vector<LeftCopy> left = FinishUnfinishedWrites();
 
     ASSERT_EQ(left.size(), 1U);
     EXPECT_TRUE(left[0].putBack);
-    EXPECT_EQ(left[0].target, drive.HostPath("f"));
-    EXPECT_EQ(drive.Read("f.twin"), std::string(kLargeFile, 'o'));
-    EXPECT_EQ(drive.Names(), (Names{".notes", "f", "f.twin"}));
+    EXPECT_EQ(left[0].target, drive.HostPath(hostile));
+    EXPECT_EQ(drive.Read(hostile + ".twin"), std::string(kLargeFile, 'o'));
+    EXPECT_EQ(drive.Names(), (Names{hostile, hostile + ".twin", ".notes"}));
     EXPECT_EQ(drive.Names(".notes"), Names{});
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "host/files/native/directory_volume.h"
+#include "host/text/names.h"
 
 namespace test {
 namespace {
@@ -52,7 +53,7 @@ bool KillWriteInPlaceMidway(const std::string& directory, const std::string& nam
         RunAndKill(
             [&] {
                 host::DirectoryVolume volume(directory);
-                auto file = volume.Open(name, host::OpenMode::Replace);
+                auto file = volume.Open(host::ToProgramName(name), host::OpenMode::Replace);
                 if (file) (void)host::WriteAllAndClose(**file, std::string(size, 'n'));
             },
             [&] { return Holds(path, 'n', 'o'); });
