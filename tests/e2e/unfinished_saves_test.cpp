@@ -22,15 +22,16 @@ void CrashWhileSaving(TmuxSession& qv, const std::string& name) {
     host::KeepUnfinishedWritesIn({});
 }
 
-TEST(UnfinishedSaves, TheNextStartPutsBackWhatACrashHalfOverwrote) {
+// The name is a line break and an escape sequence that would clear the screen, were it sent as it is.
+TEST(UnfinishedSaves, TheNextStartPutsBackWhatACrashHalfOverwroteAndSaysSo) {
     TmuxSession qv;
     Quit(qv.Start().WaitFor("Options"));
-    CrashWhileSaving(qv, "big");
+    const std::string name = "-x\n\x1B[2J";
+    CrashWhileSaving(qv, name);
 
-    qv.Start().WaitFor("Korvalith stopped while it was saving").WaitFor("C:\\big");
-    qv.WaitFor("are back");
-    EXPECT_TRUE(test::Holds(qv.sandbox.Path("big.twin"), 'o', 'o'));
-    EXPECT_EQ(qv.sandbox.Read("big"), std::string(kLargeFile, 'o'));
+    qv.Start().WaitFor("Korvalith stopped while it was saving").WaitFor("C:\\-x¤0A¤1B[2J").WaitFor("are back");
+    EXPECT_TRUE(test::Holds(qv.sandbox.Path(name + ".twin"), 'o', 'o'));
+    EXPECT_EQ(qv.sandbox.Read(name), std::string(kLargeFile, 'o'));
     Quit(qv.Press("Enter").WaitForGone("are back"));
 }
 
