@@ -7,6 +7,7 @@
 #include "core/files/files.h"
 #include "host/files/drives.h"
 #include "host/files/native/unfinished_writes.h"
+#include "host/text/names.h"
 #include "resources/app/open.h"
 #include "tui/program/message_box.h"
 
@@ -21,7 +22,10 @@ std::vector<host::LeftCopy>& FoundAtStart() {
     return found;
 }
 
-std::string Shown(const std::string& hostPath) { return tui::FitName(host::TheDrives().Reach(hostPath), kShownWidth); }
+// Outside every drive, as the host names it, in the program's text.
+std::string Shown(const std::string& hostPath) {
+    return tui::FitName(host::TheDrives().DosPathOf(hostPath).value_or(host::ToProgramNames(hostPath)), kShownWidth);
+}
 
 void Report(const std::vector<host::LeftCopy>& found) {
     for (const host::LeftCopy& left : found) {
