@@ -31,7 +31,7 @@ TEST(UnfinishedSaves, TheNextStartPutsBackWhatACrashHalfOverwroteAndSaysSo) {
 
     qv.Start().WaitFor("Korvalith stopped while it was saving").WaitFor("C:\\-x¤0A¤1B[2J").WaitFor("are back");
     EXPECT_TRUE(test::Holds(qv.sandbox.Path(name + ".twin"), 'o', 'o'));
-    EXPECT_EQ(qv.sandbox.Read(name), std::string(kLargeFile, 'o'));
+    EXPECT_TRUE(qv.sandbox.Read(name) == std::string(kLargeFile, 'o')) << "not the old contents";
     Quit(qv.Press("Enter").WaitForGone("are back"));
 }
 
@@ -52,7 +52,7 @@ TEST(UnfinishedSaves, OpeningTheFileFinishesWhatAnotherCopyLeft) {
     CrashWhileSaving(qv, "big");
 
     qv.Press("Ctrl+R").WaitFor(".twin").Press("Home F3").WaitFor("Korvalith stopped while it was saving");
-    EXPECT_EQ(qv.sandbox.Read("big"), std::string(kLargeFile, 'o'));
+    EXPECT_TRUE(qv.sandbox.Read("big") == std::string(kLargeFile, 'o')) << "not the old contents";
     qv.Press("Enter").WaitFor("oooooooooooooooooooo").Press("Esc");
     Quit(qv.WaitFor(".twin"));
 }

@@ -148,11 +148,11 @@ std::int64_t SizeOf(int file) {
     return fstat(file, &status) == 0 ? status.st_size : -1;
 }
 
-// How many bytes from the start the two files share.
-std::int64_t CommonStart(int first, int second) {
+// Where the two files, alike from `position` on, first differ or end.
+std::int64_t CommonRun(int first, int second, std::int64_t position) {
     std::array<char, kComparedPiece> one{};
     std::array<char, kComparedPiece> other{};
-    for (std::int64_t position = 0;;) {
+    for (;;) {
         const ssize_t a = TEMP_FAILURE_RETRY(pread(first, one.data(), one.size(), position));
         const ssize_t b = TEMP_FAILURE_RETRY(pread(second, other.data(), other.size(), position));
         const ssize_t both = std::min(a, b);
@@ -180,13 +180,15 @@ bool SameFrom(int first, int second, std::int64_t position) {
 enum class TargetState : std::uint8_t { Replaced, HalfWritten, Changed };
 
 // The write in place copies the new contents over the old from the start and cuts the file at the end, so all that
-// it can leave is the new contents up to some point and the old ones after it. Anything else is somebody's change.
+// it can leave is the new contents up to some point and the old ones after it; putting the old ones back the same way
+// can leave them before that too. Anything else is somebody's change.
 TargetState StateOf(int target, int scratch, int copy) {
     const std::int64_t size = SizeOf(target);
     const std::int64_t newSize = scratch >= 0 ? SizeOf(scratch) : -1;
     const std::int64_t oldSize = SizeOf(copy);
-    const std::int64_t written = scratch >= 0 ? CommonStart(target, scratch) : 0;
-    if (written == size && size == newSize) return TargetState::Replaced;
+    if (size == newSize && CommonRun(target, scratch, 0) == size) return TargetState::Replaced;
+    const std::int64_t putBack = CommonRun(target, copy, 0);
+    const std::int64_t written = scratch >= 0 ? CommonRun(target, scratch, putBack) : putBack;
     if (size > oldSize) return written == size ? TargetState::HalfWritten : TargetState::Changed;
     if (size == oldSize) return SameFrom(target, copy, written) ? TargetState::HalfWritten : TargetState::Changed;
     return TargetState::Changed;

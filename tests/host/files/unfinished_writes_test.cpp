@@ -21,6 +21,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 constexpr std::size_t kLargeFile = 32 << 20;
+constexpr int kAttempts = 5;
 
 class UnfinishedWrites : public testing::Test {
 protected:
@@ -91,8 +92,30 @@ TEST_F(UnfinishedWrites, AKillMidwayThroughAWriteInPlaceIsUndoneAtTheNextStart) 
     ASSERT_EQ(left.size(), 1U);
     EXPECT_TRUE(left[0].putBack);
     EXPECT_EQ(left[0].target, drive.HostPath(hostile));
-    EXPECT_EQ(drive.Read(hostile + ".twin"), std::string(kLargeFile, 'o'));
+    EXPECT_TRUE(drive.Read(hostile + ".twin") == std::string(kLargeFile, 'o')) << "not the old contents";
     EXPECT_EQ(drive.Names(), (Names{hostile, hostile + ".twin", ".notes"}));
+    EXPECT_EQ(drive.Names(".notes"), Names{});
+}
+
+TEST_F(UnfinishedWrites, AKillWhileTheOldContentsGoBackIsFinishedByTheStartAfter) {
+    // Old bytes, then new ones, then old ones again.
+    const auto cutShort = [this] {
+        const std::string now = drive.Read("f");
+        return now.starts_with('o') && now.find('n') != std::string::npos;
+    };
+    int attempts = 0;
+    do {
+        ASSERT_TRUE(test::KillWriteInPlaceMidway(drive.HostPath(), "f", kLargeFile, kLargeFile / 2));
+        test::RunAndKill([] { (void)FinishUnfinishedWrites(); },
+                         [this] { return test::Holds(drive.HostPath("f"), 'o', 'o'); });
+    } while (!cutShort() && ++attempts < kAttempts);
+    ASSERT_TRUE(cutShort()) << "the putting back was never caught midway";
+
+    const std::vector<LeftCopy> left = FinishUnfinishedWrites();
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_TRUE(left[0].putBack);
+    EXPECT_TRUE(drive.Read("f.twin") == std::string(kLargeFile, 'o')) << "not the old contents";
+    EXPECT_EQ(drive.Names(), (Names{".notes", "f", "f.twin"}));
     EXPECT_EQ(drive.Names(".notes"), Names{});
 }
 
@@ -109,7 +132,8 @@ TEST_F(UnfinishedWrites, AFileChangedSinceKeepsItsContentsAndTheCopyStays) {
     EXPECT_FALSE(kept[0].putBack);
     EXPECT_EQ(drive.Read("f"), "edited after the crash");
     ASSERT_TRUE(kept[0].copy.starts_with(drive.HostPath() + '/'));
-    EXPECT_EQ(drive.Read(kept[0].copy.substr(drive.HostPath().size() + 1)), std::string(kLargeFile, 'o'));
+    EXPECT_TRUE(drive.Read(kept[0].copy.substr(drive.HostPath().size() + 1)) == std::string(kLargeFile, 'o'))
+        << "not the old contents";
     EXPECT_EQ(drive.Names(".notes"), Names{});
 }
 

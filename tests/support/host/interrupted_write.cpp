@@ -19,6 +19,14 @@ void Fill(const std::string& path, char byte, std::size_t size) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, byte);
 }
 
+char ByteAt(const std::string& path, std::size_t position) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    char byte = 0;
+    const bool read = pread(file, &byte, 1, static_cast<off_t>(position)) == 1;
+    close(file);
+    return read ? byte : '\0';
+}
+
 }  // namespace
 
 void RunAndKill(const std::function<void()>& writer, const std::function<bool()>& killNow) {
@@ -44,7 +52,7 @@ bool Holds(const std::string& path, char first, char last) {
     return read && start == first && end == last;
 }
 
-bool KillWriteInPlaceMidway(const std::string& directory, const std::string& name, std::size_t size) {
+bool KillWriteInPlaceMidway(const std::string& directory, const std::string& name, std::size_t size, std::size_t past) {
     const std::string path = directory + '/' + name;
     Fill(path, 'o', size);
     unlink((path + ".twin").c_str());
@@ -56,8 +64,8 @@ bool KillWriteInPlaceMidway(const std::string& directory, const std::string& nam
                 auto file = volume.Open(host::ToProgramName(name), host::OpenMode::Replace);
                 if (file) (void)host::WriteAllAndClose(**file, std::string(size, 'n'));
             },
-            [&] { return Holds(path, 'n', 'o'); });
-        if (Holds(path, 'n', 'o')) return true;
+            [&] { return Holds(path, 'n', 'o') && ByteAt(path, past) == 'n'; });
+        if (Holds(path, 'n', 'o') && ByteAt(path, past) == 'n') return true;
         Fill(path, 'o', size);
     }
     return false;
