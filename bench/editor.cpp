@@ -17,6 +17,7 @@ constexpr int kKeystrokes = 20'000;
 constexpr int kTypedLine = 100;
 constexpr int kBigCut = 100'000;
 constexpr int kSmallCut = 10'000;
+constexpr int kLongLine = 1'000'000;  // characters, held in pieces
 
 std::string MakeText(int lines) {
     std::string text;
@@ -99,6 +100,28 @@ Figures TypeAtTheTop(test::Sandbox& sandbox) {
     return {BestOf(3, [&] { return type(big); }), BestOf(3, [&] { return type(empty); })};
 }
 
+// Typing through a long line at the top of a million lines, with the line of the file shown after each key as the
+// indicator does, against the same typing without it: the pieces that the typing adds are counted as they come.
+Figures TypeInALongLine(test::Sandbox& sandbox) {
+    test::TempDrive drive('C', sandbox.Root());
+    drive.Write("big.txt", std::string(kLongLine, 'l') + "\n" + MakeText(kLines));
+    std::int64_t shown = 0;
+    const auto type = [&](bool showLine) {
+        editor::TEditorText text = TextOf(Load("C:\\big.txt"));
+        return Seconds([&] {
+            text.SetCursor({10, 0});
+            for (int key = 0; key < kKeystrokes; ++key) {
+                text.TypeChar(key % 6 == 5 ? ' ' : 'a');
+                if (showLine) shown += text.FileLineOf(text.Cursor().y);
+            }
+        });
+    };
+    const double showing = BestOf(3, [&] { return type(true); });
+    const double typing = BestOf(3, [&] { return type(false); });
+    if (shown != 3 * std::int64_t{kKeystrokes}) throw std::runtime_error("The typing left the first line");
+    return {showing, typing};
+}
+
 // A hundred thousand lines pasted, cut and put back, and their undo, against ten times as much work on ten thousand.
 double PasteCutAndUndo(int lines, int times) {
     const std::vector<std::string> block(static_cast<std::size_t>(lines), std::string(kLineLength, 'p'));
@@ -148,6 +171,8 @@ Figures ReplaceAllGrowsLinearly(test::Sandbox&) {
 const Case kLoad{"editor/load 1M lines (55 MB)", "LC_ALL=C awk '{a[NR]=$0}'", 1.0, LoadMillionLines, 165};
 const Case kSave{"editor/save 1M lines", "editor/load of the same", 1.0, SaveMillionLines};
 const Case kType{"editor/type at the top of 1M lines", "typing in a short text", 1.5, TypeAtTheTop};
+const Case kLongLineTyping{"editor/type in a 1M-character line atop 1M lines, line shown", "the same typing unshown",
+                           1.5, TypeInALongLine};
 const Case kPaste{"editor/paste, cut, undo, redo 100k lines", "10 times 10k lines", 1.5, PasteGrowsLinearly};
 const Case kReplace{"editor/replace all on 100k lines, undo", "10 times 10k lines", 1.5, ReplaceAllGrowsLinearly};
 

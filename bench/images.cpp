@@ -80,5 +80,24 @@ Figures ReadALongChain(test::Sandbox& sandbox) {
 const Case kLongChain{"host/image: write and read 24 MB of 512-byte clusters in 4K blocks",
                       "the same in a host directory", 8.0, ReadALongChain};
 
+// A FAT16 of 64,990 one-sector clusters, nearly all of them in one chain, is checked whole at each mount.
+Figures MountAFullFat16(test::Sandbox& sandbox) {
+    std::filesystem::remove(sandbox.Path("full.img"));
+    ShellSeconds(sandbox,
+                 "/usr/sbin/mkfs.fat -F 16 -s 1 -C full.img 32768 >/dev/null && head -c 31000000 /dev/zero >big && "
+                 "MTOOLS_SKIP_CHECK=1 mcopy -i full.img big ::BIG && rm big");
+    const auto ours = [&] {
+        return Seconds([&] {
+            host::FatVolume image(sandbox.Path("full.img"));
+            if (!image.List("", host::ListDetail::Full)) throw std::runtime_error("The image was refused");
+        });
+    };
+    return {BestOf(5, ours),
+            BestOf(5, [&] { return ShellSeconds(sandbox, "/usr/sbin/fsck.fat -n full.img >/dev/null"); })};
+}
+
+const Case kMountFull{"host/image: mount and list a FAT16 of 65,000 clusters in one chain", "fsck.fat -n", 1.0,
+                      MountAFullFat16};
+
 }  // namespace
 }  // namespace bench

@@ -10,9 +10,11 @@
 #include "core/system/system_info.h"
 #include "host/terminal/terminal.h"
 #include "resources/app/commands.h"
+#include "resources/app/run.h"
 #include "resources/tui/commands.h"
 #include "tui/events/keyboard.h"
 #include "tui/program/desktop.h"
+#include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/settings.h"
 #include "tui/text/format.h"
@@ -183,6 +185,7 @@ void TCommandLine::Draw() {
 void TCommandLine::SetLine(std::string text) {
     if (text.size() > kMaxLine) text.resize(kMaxLine);
     line_ = std::move(text);
+    inserted_ = 0;
 }
 
 // Without reports of releases there is no telling that the key is still held.
@@ -190,6 +193,7 @@ bool TCommandLine::JustEmptied() const { return lineEmptied_ && host::TheTermina
 
 void TCommandLine::Clear() {
     line_.clear();
+    inserted_ = 0;
     curPos_ = firstPos_ = 0;
     DrawView();
 }
@@ -244,7 +248,10 @@ void TCommandLine::InsertName(std::string_view text) {
     std::string word(text);
     if (word.back() != '\\') word += ' ';
     if (curPos_ > 0 && !IsSeparator(line_[static_cast<std::size_t>(curPos_) - 1])) word.insert(0, 1, ' ');
+    // A name cut short would name another file.
+    if (line_.size() + word.size() > kMaxLine) return ShowError(Text::NameDoesNotFit);
     Insert(word);
+    inserted_ += word.size();
     DrawView();
 }
 
@@ -276,6 +283,7 @@ bool TCommandLine::HandleKey(TEvent& event) {
             const int from = DeleteWordStart(line_, curPos_);
             line_.erase(static_cast<std::size_t>(from), at - static_cast<std::size_t>(from));
             curPos_ = from;
+            if (line_.empty()) inserted_ = 0;
             return true;
         }
         case Key::Esc:
@@ -283,6 +291,7 @@ bool TCommandLine::HandleKey(TEvent& event) {
                 PutCommand(Cmd::ShowUserScreen);
             } else {
                 line_.clear();
+                inserted_ = 0;
                 curPos_ = firstPos_ = 0;
             }
             return true;
@@ -290,12 +299,18 @@ bool TCommandLine::HandleKey(TEvent& event) {
             if (curPos_ == 0) return true;
             line_.erase(at - 1, 1);
             --curPos_;
-            if (line_.empty()) lineEmptied_ = true;
+            if (line_.empty()) {
+                lineEmptied_ = true;
+                inserted_ = 0;
+            }
             return true;
         case Key::Del:
             if (line_.empty()) return true;
             line_.erase(at, 1);
-            if (line_.empty()) lineEmptied_ = true;
+            if (line_.empty()) {
+                lineEmptied_ = true;
+                inserted_ = 0;
+            }
             return true;
         case Key::BackspaceReleased:
         case Key::DelReleased: lineEmptied_ = false; return true;

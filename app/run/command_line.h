@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,10 @@ public:
     void RecordLine() override;
     void PutText(std::string_view text, bool redraw) override;
 
+    // The length of the line without the names that were put in, which the limit of a typed command leaves out. A
+    // name that is edited away again is still left out.
+    std::size_t TypedLength() const { return line_.size() - std::min(inserted_, line_.size()); }
+
     const std::string& Prompt() const { return prompt_; }
     int CursorPos() const { return curPos_; }
     bool Overwrite() const { return overwrite_; }
@@ -62,6 +68,7 @@ private:
     std::string savedPrompt_;
     int firstPos_ = 0;
     int curPos_ = 0;
+    std::size_t inserted_ = 0;  // the characters of names put in since the line was last new
     bool overwrite_ = false;
     PromptStyle style_ = PromptStyle::Plain;
     bool lineChanged_ = false;

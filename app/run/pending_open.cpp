@@ -31,6 +31,7 @@ constexpr std::pair<PendingAction, tui::CommandId> kOpeners[] = {
     {PendingAction::ReadListing, Cmd::ReadExternalListing},
     {PendingAction::OpenArchive, Cmd::OpenArchiveCopy},
     {PendingAction::ForgetDescriptions, Cmd::ForgetMovedDescriptions},
+    {PendingAction::PlaceUnpacked, Cmd::PlaceUnpacked},
 };
 
 // The loader keeps the list, so no file on disk can add to it.
@@ -61,6 +62,11 @@ bool CarryOutPendingOpen(std::string_view text) {
     }
 
     text.remove_prefix(1);
+    if (LastJobFailed() && opener->first == PendingAction::PlaceUnpacked) {
+        // At once: what the archivers half wrote goes before anything else is shown, such as the failure's report.
+        tui::SendCommand(tui::Application(), opener->second, std::string(text));
+        return false;
+    }
     if (LastJobFailed()) {
         EraseTempCopy(text.substr(0, text.find(kTitleMark)));
         return false;

@@ -19,6 +19,7 @@ enum class PendingAction : char {
     ReadListing = '[',         // the command gets the whole text that is given as the path
     OpenArchive = '@',         // an archive unpacked from another, to be shown in a panel
     ForgetDescriptions = '#',  // a file that names the descriptions of files moved into an archive
+    PlaceUnpacked = '^',       // a file that names what the archivers unpacked; also after a failure, to remove it
 };
 
 // These two prepare the next hand-over. The file is opened by the command for that action, with "path|title" as text.

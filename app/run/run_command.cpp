@@ -59,8 +59,8 @@ void ExecCommandLine(std::string_view command, std::string_view message) {
     if (CanRunHere()) HandOver(host::messages::Script{host::CommandToScript(command)}, message);
 }
 
-void ExecTypedCommand(std::string_view command) {
-    if (TrimRightCopy(command).size() > kMaxTypedCommand) return Refuse(Text::CommandTooLong);
+void ExecTypedCommand(std::string_view command, std::size_t inserted) {
+    if (TrimRightCopy(command).size() > kMaxTypedCommand + inserted) return Refuse(Text::CommandTooLong);
     const CurrentFileNames files = AskCurrentFileNames();
     const auto expanded = ExpandNameMacros(command, files.active, files.other);
     if (!expanded) return Refuse(ReasonOf(expanded.Error()));

@@ -15,8 +15,9 @@ inline constexpr std::size_t kMaxTypedCommand = 126;
 
 // Runs the text as it is, of any length. The message is shown as a line before the command's output.
 void ExecCommandLine(std::string_view command, std::string_view message = {});
-// For what the user typed: refuses a text that is too long, expands the name macros, and echoes the prompt.
-void ExecTypedCommand(std::string_view command);
+// For what the user typed: refuses a text that is too long, expands the name macros, and echoes the prompt. The
+// characters of names that the program put in are `inserted`, which the limit leaves out.
+void ExecTypedCommand(std::string_view command, std::size_t inserted = 0);
 // `ExecCommandLine`, unless the prompt's style asks for a separate session.
 void RunCommand(std::string_view command, bool echo);
 

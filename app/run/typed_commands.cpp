@@ -129,14 +129,14 @@ bool ExecuteTypedCommand() {
     if (!line) return false;
     const std::string typed = line->Line();
     if (IsBlank(typed)) return false;
-    if (typed.size() > kMaxTypedCommand) {
+    if (line->TypedLength() > kMaxTypedCommand) {
         ShowError(Text::CommandTooLong);
         return true;
     }
     if (GetSystemSettings().handleChDirCommand && TakenByPanels(*line, typed)) return true;
     if (!CloseDiskEditors()) return true;
     if (RunInSession(typed)) return true;
-    ExecTypedCommand(typed);
+    ExecTypedCommand(typed, typed.size() - line->TypedLength());
     // Here only when nothing was run, for a reason already shown.
     return true;
 }

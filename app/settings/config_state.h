@@ -25,6 +25,7 @@ struct IniReport {
 struct ConfigState {
     int version = 0;
     bool changed = false;
+    std::vector<std::uint8_t> stored;         // the records that the file holds, as last loaded or saved
     IniStamp iniStamp;                        // of the QV.INI that the settings came from; zero for none
     std::vector<std::uint8_t> settingsBlock;  // the configuration file's copy of those settings, until it is used
     std::vector<IniReport> iniReports;

@@ -90,9 +90,7 @@ void WriteRecord(TStream& stream, std::uint16_t tag, std::span<const std::uint8_
     stream.Write(data);
 }
 
-bool WriteConfig(TStream& stream) {
-    stream.WriteChars(kSignature);
-    stream.Write<std::uint16_t>(kCurrentConfigVersion);
+bool WriteRecords(TStream& stream) {
     for (const ConfigRecord& record : ConfigRecords()) {
         if (record.present && !record.present()) continue;
         TMemoryStream data;
@@ -103,6 +101,19 @@ bool WriteConfig(TStream& stream) {
     }
     WriteRecord(stream, kEndTag, {});
     return stream.Ok();
+}
+
+bool WriteConfig(TStream& stream) {
+    stream.WriteChars(kSignature);
+    stream.Write<std::uint16_t>(kCurrentConfigVersion);
+    return WriteRecords(stream);
+}
+
+// What the settings would write now. A dialog that changes a setting and forgets to say so is still saved by this.
+std::vector<std::uint8_t> CurrentRecords() {
+    TMemoryStream stream;
+    WriteRecords(stream);
+    return stream.Bytes();
 }
 
 }  // namespace
@@ -116,6 +127,10 @@ void LoadConfig() {
     GetConfigState().version = version <= kCurrentConfigVersion ? version : 0;
     if (ConfigVersion() == 0) return;
 
+    if (stream.Ok()) {
+        const auto records = AsBytes(contents).subspan(static_cast<std::size_t>(stream.GetPos()));
+        GetConfigState().stored.assign(records.begin(), records.end());
+    }
     ReadRecords(stream);
     InitXlatTables();
     PublishSettings();
@@ -128,7 +143,11 @@ void SaveConfig() {
     TMemoryStream stream;
     if (!WriteConfig(stream)) return ShowError(Text::CannotSaveConfig);
     const host::Status saved = SaveOwnFile(GetConfigFileName(), AsText(stream.Bytes()));
-    if (!saved && saved.Error() != host::DosError::DiskFull) ShowError(Text::CannotSaveConfig);
+    if (!saved) {
+        if (saved.Error() != host::DosError::DiskFull) ShowError(Text::CannotSaveConfig);
+        return;
+    }
+    GetConfigState().stored = CurrentRecords();
 }
 
 int ConfigVersion() { return GetConfigState().version; }
@@ -149,7 +168,11 @@ void ConvertOldConfig() {
 
 void MarkConfigChanged() { GetConfigState().changed = true; }
 
-bool ConfigChanged() { return GetConfigState().changed; }
+// Without a file there is nothing to compare with.
+bool ConfigChanged() {
+    const ConfigState& state = GetConfigState();
+    return state.changed || (!state.stored.empty() && CurrentRecords() != state.stored);
+}
 
 void AnnounceSettingsChanged() {
     PublishSettings();

@@ -15,6 +15,7 @@
 #include "core/files/paths.h"
 #include "core/screen/window.h"
 #include "core/text/numbers.h"
+#include "host/files/drives.h"
 #include "host/process/shell_text.h"
 #include "host/text/cp866.h"
 #include "host/text/names.h"
@@ -132,17 +133,26 @@ std::optional<std::string> ComposeBatch(const MenuBlock& block, const PanelFiles
     return batch.Text();
 }
 
-// Each name as the host spells it, on a line of its own; nothing when a name cannot be one line.
+// Each name as the host spells it, ended by a NUL, which no name holds: a line break in a name stays in it. A name
+// that begins with "-" gets "./", so that no program that takes the list as words reads it as an option. Nothing, once
+// the user has been told why, when a name cannot be passed or the file cannot be written.
 std::optional<std::string> WriteList(const std::vector<std::string>& names, const std::string& path) {
     if (names.empty()) return std::string();
-    std::string lines;
+    std::string entries;
     for (const std::string& name : names) {
         const bool isPath = name.find('\\') != std::string::npos || name.find(':') != std::string::npos;
-        const host::Result<std::string> hostName = isPath ? host::ShellPath(name) : host::ToHostName(name);
-        if (!hostName || hostName->find_first_of("\n\r") != std::string::npos) return std::nullopt;
-        lines += *hostName + '\n';
+        const host::Result<std::string> hostName =
+            isPath ? host::TheDrives().HostPathOf(name) : host::Result<std::string>(host::ToHostName(name));
+        if (!hostName) {
+            ShowError(Text::OutOfReach);
+            return std::nullopt;
+        }
+        if (hostName->starts_with('-')) entries += "./";
+        entries += *hostName;
+        entries += '\0';
     }
-    return CreateInstanceFile(path, lines) ? path : std::string();
+    if (!WriteInstanceFile(path, entries)) return std::nullopt;
+    return path;
 }
 
 void EraseLists(const PanelLists& lists) {
@@ -207,11 +217,11 @@ void ShowMenu(const std::string& path, bool main, bool isOwnFile) {
 std::optional<PanelLists> WritePanelLists() {
     const PanelFilesQuery query = AskPanelFileLists();
     const std::optional<std::string> active = WriteList(query.activeNames, InstanceFileName(".LST"));
+    if (!active) return std::nullopt;
     const std::optional<std::string> other =
         WriteList(query.otherNames, SwapDirectory() + "$QV" + IntToStr(LoaderInstance()) + ".LST");
-    if (active && other) return PanelLists{*active, *other};
-    EraseLists({active.value_or(std::string()), other.value_or(std::string())});
-    ShowError(Text::NameCannotBePassed);
+    if (other) return PanelLists{*active, *other};
+    EraseLists({*active, std::string()});
     return std::nullopt;
 }
 

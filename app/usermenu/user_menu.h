@@ -16,8 +16,9 @@ void UserMenuFromFile(std::string_view path);
 // Shift+Ctrl+F1 to F10: the command that runs block N of QV.XRN, which Cmd::RunCommandString then runs.
 std::optional<std::string> RunCommandBlock(int number);
 
-// Writes the names of the selected files of both panels into lists, and gives their paths; empty for none. Nothing,
-// after a message, when a name holds a line break, which would make it two names.
+// Writes the names of the selected files of both panels into lists, and gives their paths; empty for none. A list
+// holds the host's exact bytes of each name, each ended by a NUL, and "./" before one that begins with "-". Nothing,
+// after a message, when a name cannot be passed or a list cannot be written.
 struct PanelLists {
     std::string active;
     std::string other;

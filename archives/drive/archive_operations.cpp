@@ -12,6 +12,7 @@
 #include "archives/detection.h"
 #include "archives/drive/arc_drive.h"
 #include "archives/drive/archiver_jobs.h"
+#include "archives/drive/unpack_staging.h"
 #include "archives/entry_names.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
@@ -245,6 +246,32 @@ UnpackVerb VerbOf(UnpackAction action) {
 
 bool IsArchived(const TFileRec& rec) { return HasColonAfterDrive(rec.Directory()); }
 
+// Directory entries go along, so that empty ones arrive and each keeps its time, to an archiver that takes
+// directories as names: there, the rest of a directory is always named as well.
+bool KeepsDirectories(const TArchiver& archiver, UnpackAction action) {
+    return archiver.passDirNames && action == UnpackAction::ExtractWithPaths;
+}
+
+// Unpacks into a directory of the job's own inside the target, from which the program puts the entries in place when
+// it comes back; nothing there is ever asked about, so the archiver is told to answer every question itself.
+// `entries` are the names with the directories among them, whatever the archiver is given.
+bool AddStagedUnpack(host::Job& job, const TArchiver& archiver, std::string_view archive,
+                     std::vector<std::string> names, std::vector<std::string> entries, UnpackAction action,
+                     std::string_view target, std::string_view password, bool direct) {
+    std::string into(target);
+    if (!direct && action != UnpackAction::Test) {
+        const std::optional<std::string> staging =
+            StageUnpack(job, target, archive, action == UnpackAction::ExtractWithPaths, std::move(entries));
+        if (!staging) return false;
+        into = *staging;
+    }
+    auto step =
+        UnpackStep(archiver, archive, std::move(names), VerbOf(action), into, password, action != UnpackAction::Test);
+    if (!step) return false;
+    job.steps.push_back(*std::move(step));
+    return true;
+}
+
 // A line of the list that waits for the restart: the description file, a tab, and the name. Neither holds a control
 // character.
 constexpr char kListTab = '\t';
@@ -279,7 +306,10 @@ std::optional<ArchivePlace> ParseArchivePlace(std::string_view target) {
             return ArchivePlace{.archive = FExpandEx(text.substr(colon + 1)), .sign = sign};
         }
     }
+    // A place inside an archive that a panel shows: the text before the colon names an archive that is there. Any
+    // other "X:\\...:..." text, such as a place in a tape catalogue, is not for an archiver.
     if (!HasDrive(text) || !HasColonAfterDrive(text)) return std::nullopt;
+    if (!ReadArchive(GetContainerPath(text), [](const ArcEntry&) { return false; }).archiver) return std::nullopt;
     std::string inner = GetInnerPath(text);
     std::replace(inner.begin(), inner.end(), '/', '\\');
     while (!inner.empty() && inner.back() == '\\') inner.pop_back();
@@ -290,18 +320,17 @@ std::optional<ArchivePlace> ParseArchivePlace(std::string_view target) {
 bool AddUnpackSteps(host::Job& job, const UnpackRequest& request) {
     const std::unique_ptr<TArchiver> archiver = ArchiverOf(request.archive);
     if (!archiver) return false;
-    auto names = StoredNames(request.archive, request.entries, false);
+    auto names = StoredNames(request.archive, request.entries, KeepsDirectories(*archiver, request.action));
     if (!names) return false;
     // To an archiver no names would mean every entry.
     if (names->empty()) {
         ShowError(Text::NothingToUnpack);
         return false;
     }
-    auto step = UnpackStep(*archiver, request.archive, *std::move(names), VerbOf(request.action), request.target,
-                           request.password);
-    if (!step) return false;
-    job.steps.push_back(*std::move(step));
-    return true;
+    auto entries = StoredNames(request.archive, request.entries, true);
+    if (!entries) return false;
+    return AddStagedUnpack(job, *archiver, request.archive, *std::move(names), *std::move(entries), request.action,
+                           request.target, request.password, request.direct);
 }
 
 void PackFiles(std::string_view proposal, const TFileRecList& files, TView* panel, bool move, std::string_view inner,
@@ -319,7 +348,7 @@ void PackFiles(std::string_view proposal, const TFileRecList& files, TView* pane
         if (!scratch) return;
         const std::string from = MakePath(*scratch, "out");
         if (!MakeDirPath(from, false)) return;
-        const auto unpack = PlanExtraction(files, UnpackAction::ExtractWithPaths, from, {});
+        const auto unpack = PlanExtraction(files, UnpackAction::ExtractWithPaths, from, {}, true);
         if (!unpack) return;
         job.steps.insert(job.steps.end(), unpack->steps.begin(), unpack->steps.end());
         // The entries come from one directory of their archive, and go in as if they lay in one on disk.
@@ -399,8 +428,10 @@ void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel,
     auto job = PlanExtraction(files, ActionOf(data.options), target, drive.password);
     if (!job) return;
     if (move && !data.options.Has(Dlg::ExtractData::Options::TestOnly)) {
-        if (!AddEraseStep(*job, *drive.Archiver(), drive.ArchiveFile(), files)) return;
-        MessageAllViews(EventKind::Command, Cmd::ArchiverWillRun);
+        // Taken out of the archive only once every one of them has reached its target.
+        auto names = StoredNames(drive.ArchiveFile(), files, true);
+        if (!names) return;
+        EraseAfterPlacing(drive.ArchiveFile(), *std::move(names));
     }
     for (const FileRecPtr& rec : files) SendCommand(panel, Cmd::FileDone, rec.get());
     RunArchiverJob(*job);
@@ -418,13 +449,16 @@ void ExtractWholeArchive(std::string_view archive) {
     target = TrimCopy(data.target);
     const std::string into = target.empty() || target == "." ? GetDirPart(FExpandEx(archive)) : FExpandEx(target);
     if (!MakeDirPath(into, false)) return;
-    auto names = StoredNames(archive, TFileRecList(), false, true);
+    const UnpackAction action = ActionOf(data.options);
+    auto names = StoredNames(archive, TFileRecList(), KeepsDirectories(*archiver, action), true);
     if (!names) return;
-    auto step = UnpackStep(*archiver, FExpandEx(archive), *std::move(names), VerbOf(ActionOf(data.options)), into,
-                           data.password);
-    if (!step) return ShowError(Text::ArchiveEmpty);
+    if (names->empty()) return ShowError(Text::ArchiveEmpty);
+    auto entries = StoredNames(archive, TFileRecList(), true, true);
+    if (!entries) return;
     host::Job job;
-    job.steps.push_back(*std::move(step));
+    if (!AddStagedUnpack(job, *archiver, FExpandEx(archive), *std::move(names), *std::move(entries), action, into,
+                         data.password, false))
+        return;
     RunArchiverJob(job);
 }
 

@@ -67,7 +67,7 @@ std::unique_ptr<TDrive> OpenInner(std::string_view archive, std::string_view inn
     if (IsCurrentCopy(copy, *rec)) return OpenCopy(copy, mode);
     TFileRecList entry;
     entry.Append(rec);
-    const auto job = PlanExtraction(entry, UnpackAction::Extract, GetDirPart(copy), {});
+    const auto job = PlanExtraction(entry, UnpackAction::Extract, GetDirPart(copy), {}, true);
     if (!job) return nullptr;
     EraseFileEx(copy);
     app::AdoptTempCopy(copy);
@@ -114,7 +114,10 @@ void ImportExternalListing(std::string_view action) {
         case ImportOutcome::Unreadable: tui::ShowError(Text::ArchiveListingFailed, imported.archive); break;
         case ImportOutcome::NotOurs: break;
     }
-    if (drive) tui::MessageAllViews(tui::EventKind::Command, Cmd::DriveOffered, &drive);
+    // The panel that asked for the listing takes the offer; after the restart that a lister needs, none waits, and
+    // the active panel shows it.
+    if (drive) tui::MessageAllViews(tui::EventKind::Broadcast, Cmd::DriveOffered, &drive);
+    if (drive) InstallInActivePanel(drive);
     if (TFilePanel* panel = ActivePanel()) panel->awaitingDrive = false;
 }
 

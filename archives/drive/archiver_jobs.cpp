@@ -87,12 +87,13 @@ void AddNames(std::vector<JobWord>& words, const TArchiver& archiver, std::vecto
 
 std::optional<host::JobStep> UnpackStep(const TArchiver& archiver, std::string_view archive,
                                         std::vector<std::string> storedNames, UnpackVerb verb, std::string_view target,
-                                        std::string_view password) {
+                                        std::string_view password, bool force) {
     if (storedNames.empty()) return std::nullopt;
     const ArchiverTexts& texts = archiver.texts;
     const std::array verbs{texts.extract, texts.extractWithPathnames, texts.test};
     host::JobStep step{.directory = std::string(target)};
     AddProgram(step.words, texts.unpacker, verbs[static_cast<std::size_t>(verb)]);
+    if (force) AddOption(step.words, texts.forceMode);
     AddPassword(step.words, archiver, password);
     step.words.push_back(JobWord::Path(std::string(archive)));
     AddNames(step.words, archiver, EntryWords(std::move(storedNames)));

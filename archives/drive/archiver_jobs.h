@@ -30,10 +30,10 @@ void AddOption(std::vector<host::JobWord>& words, std::string_view option);
 void AddNames(std::vector<host::JobWord>& words, const TArchiver& archiver, std::vector<host::JobWord> names);
 
 // Unpacks the entries, named by their stored bytes, into `target`. An empty list is refused: to an archiver it means
-// every entry.
+// every entry. `force` adds the archiver's option that answers its own questions.
 std::optional<host::JobStep> UnpackStep(const TArchiver& archiver, std::string_view archive,
                                         std::vector<std::string> storedNames, UnpackVerb verb, std::string_view target,
-                                        std::string_view password);
+                                        std::string_view password, bool force = false);
 
 // Erases the entries.
 std::optional<host::JobStep> EraseStep(const TArchiver& archiver, std::string_view archive,

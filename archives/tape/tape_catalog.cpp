@@ -433,8 +433,12 @@ void TTapeCatalog::ReadTreeBelow(std::string_view path, int depth, std::unordere
         TTapeNode& node = nodes.emplace_back();
         node.entry = std::move(entry);
         if (!node.entry.isDirectory) continue;
-        // Two directories of an AVT catalogue never share a tree: one that does would be read again and again.
-        if (depth + 1 >= kMaxDirDepth || (isAvt_ && node.entry.tree != 0 && !trees.insert(node.entry.tree).second)) {
+        // Two directories of an AVT catalogue never share a tree: one that does would be read again and again. A
+        // name that adds no step to the path, such as an empty one, would read this directory again.
+        const std::string& name = node.entry.name;
+        const bool noStep = name.empty() || name == "." || name == ".." || name.find('\\') != std::string::npos;
+        if (noStep || depth + 1 >= kMaxDirDepth ||
+            (isAvt_ && node.entry.tree != 0 && !trees.insert(node.entry.tree).second)) {
             damaged_ = true;
             continue;
         }

@@ -658,7 +658,9 @@ std::string TTapeDrive::MakeDirectory() {
 }
 
 void TTapeDrive::HandleCommand(CommandId command, const TFileRecList*) {
-    if (command == Cmd::FindFiles) FindInTapeCatalogs(*this);
+    if (command != Cmd::FindFiles) return;
+    const std::optional<TapeFindChoice> choice = FindInTapeCatalogs(CatalogName(), Catalog(), directory);
+    if (choice && SwitchCatalog(choice->catalog)) ShowEntry(choice->inside, choice->name);
 }
 
 void TTapeDrive::SetViewMode(int mode) {

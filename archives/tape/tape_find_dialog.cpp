@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/settings/system_settings.h"
-#include "archives/tape/tape_drive.h"
+#include "archives/tape/tape_catalog.h"
 #include "archives/tape/tape_search.h"
 #include "core/files/paths.h"
 #include "core/text/numbers.h"
@@ -99,7 +99,7 @@ std::optional<std::size_t> ShowResults(const std::vector<TTapeFindItem>& results
     return static_cast<std::size_t>(list->focused);
 }
 
-void GoToResult(TTapeDrive& drive, const std::vector<TTapeFindItem>& results, std::size_t chosen) {
+std::optional<TapeFindChoice> ChoiceOf(const std::vector<TTapeFindItem>& results, std::size_t chosen) {
     std::string dir;
     std::string catalog;
     for (std::size_t i = chosen + 1; i-- > 0;) {
@@ -110,41 +110,43 @@ void GoToResult(TTapeDrive& drive, const std::vector<TTapeFindItem>& results, st
             break;
         }
     }
-    if (catalog.empty() || !drive.SwitchCatalog(catalog)) return;
+    if (catalog.empty()) return std::nullopt;
     const TTapeFindItem& item = results[chosen];
     const std::string inside = dir.starts_with('\\') ? dir.substr(1) : dir;
-    if (item.kind == TapeFindKind::File) return drive.ShowEntry(inside, item.name);
-    if (item.kind == TapeFindKind::Directory) return drive.ShowEntry(inside, "..");
-    drive.ShowEntry({}, "..");
+    if (item.kind == TapeFindKind::File) return TapeFindChoice{catalog, inside, item.name};
+    if (item.kind == TapeFindKind::Directory) return TapeFindChoice{catalog, inside, ".."};
+    return TapeFindChoice{catalog, {}, ".."};
 }
 
 }  // namespace
 
-void FindInTapeCatalogs(TTapeDrive& drive) {
+std::optional<TapeFindChoice> FindInTapeCatalogs(std::string_view catalogName, TTapeCatalog& catalog,
+                                                 std::string_view directory) {
     Dlg::TapeFindData data;
-    if (ExecResource(Dlg::TapeFind, data) != Cmd::Ok) return;
+    if (ExecResource(Dlg::TapeFind, data) != Cmd::Ok) return std::nullopt;
     TTapeSearch search(CriteriaOf(data));
     {
         const BusyScope busy;
         const auto window = ShowMessageWindow(GetString(Text::Working));
         if (data.options.Has(Dlg::TapeFindData::Options::AllCatalogs)) {
-            search.SearchDirectory(WithoutSeparator(GetDirPart(drive.CatalogName())),
+            search.SearchDirectory(WithoutSeparator(GetDirPart(catalogName)),
                                    app::GetSystemSettings().flags.Has(app::SystemFlag::ShowHidden));
         } else {
-            search.SearchCatalog(drive.Catalog().Stream(), GetFileName(drive.CatalogName()));
-            drive.Catalog().SeekDirectory(drive.directory);
+            search.SearchCatalog(catalog.Stream(), GetFileName(catalogName));
+            catalog.SeekDirectory(directory);
         }
     }
     for (const std::string& damaged : search.DamagedCatalogs()) {
-        const std::string path = MakePath(GetDirPart(drive.CatalogName()), damaged);
+        const std::string path = MakePath(GetDirPart(catalogName), damaged);
         MessageBoxStr("%s%s", {GetString(Text::CatalogDamaged), FitName(path, kNameWidth)}, kErrorBox);
     }
     if (search.Results().empty()) {
         MessageBoxStr("\x03%s", {GetString(Text::NoFilesFound)}, kInformationBox);
-        return;
+        return std::nullopt;
     }
     const std::vector<TTapeFindItem> results = search.Results();
-    if (const auto chosen = ShowResults(results, search.FileCount())) GoToResult(drive, results, *chosen);
+    const auto chosen = ShowResults(results, search.FileCount());
+    return chosen ? ChoiceOf(results, *chosen) : std::nullopt;
 }
 
 }  // namespace archives

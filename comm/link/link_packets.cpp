@@ -559,7 +559,9 @@ void Link::ProcessControl() {
         upTo(pieces, key);
         upTo(ranges, key);
     }
-    for (const auto& [key, a] : acks) {
+    // Named, not bound: clang lets no lambda capture a structured binding.
+    for (const auto& ackEntry : acks) {
+        const LinkPacketHeader& a = ackEntry.second;
         const std::size_t end = a.offset + a.length;
         std::erase_if(ranges, [&](const auto& e) { return inRange(e.second, a.message); });
         std::erase_if(pieces, [&](const auto& e) {
@@ -576,7 +578,8 @@ void Link::ProcessControl() {
         if (blockSize_ > kSmallestBlock) blockSize_ /= 2;
         ++errorCount_;
         std::optional<LinkPacketHeader> last;
-        for (const auto& [key, r] : pieces) {
+        for (const auto& pieceEntry : pieces) {
+            const LinkPacketHeader& r = pieceEntry.second;
             if (last && last->message == r.message && r.offset < last->offset + last->length) continue;
             std::erase_if(ranges, [&](const auto& e) { return inRange(e.second, r.message); });
             if (auto p = Rebuild(r.message, r.offset, r.length, false)) {

@@ -23,7 +23,10 @@ constexpr std::uint8_t kAvatarRepeat = 0x19;   // ^Y
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kBlank = 0x20;
 
+constexpr std::uint8_t kNul = 0x00;
+
 constexpr std::size_t kMusicLimit = 250;
+constexpr std::size_t kOscLimit = 250;
 constexpr std::size_t kAvatarLimit = 200;
 constexpr std::size_t kAvatarPatternLimit = 80;
 constexpr int kTabWidth = 8;
@@ -32,6 +35,14 @@ constexpr int kTabWidth = 8;
 constexpr std::array<std::uint8_t, 8> kPcColour{0, 4, 2, 6, 1, 5, 3, 7};
 
 bool IsPrivateMarker(char ch) { return ch == '?' || ch == '!' || ch == '$' || ch == '"'; }
+
+// "ESC [ M" without a count may start ANSI music, whose string begins with a command or a note; anything else
+// after it is what follows the deletion of a line.
+bool StartsMusic(std::uint8_t ch) {
+    return std::string_view("ABCDEFGLMNOPST<>").find(static_cast<char>(ch)) != std::string_view::npos;
+}
+// The state of "ESC [ M" without a count, until the next byte tells music from the deletion of a line.
+constexpr char kMusicOrDeletion = '\x01';
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The digits of a text read as a decimal number after leading blanks; 0 when it does not start with one.
@@ -72,11 +83,14 @@ void TTerminalScreen::EmulateChar(std::uint8_t ch) {
     changed = true;
     switch (emulation) {
         case Emulation::Vt52:
+            // Terminals of these kinds take NUL as padding, as `clear` sends it: it takes no cell.
+            if (ch == kNul) return;
             if (!escape_.empty()) return HandleVt52Escape(ch);
             if (ch == kEsc) return escape_.push_back(static_cast<char>(kEsc));
             return PutTtyChar(ch);
         case Emulation::Ansi:
         case Emulation::Vt100:
+            if (ch == kNul) return;
             if (!escape_.empty()) return HandleVt100Escape(ch);
             if (ch == kEsc) {
                 escape_.assign(1, static_cast<char>(kEsc));
@@ -115,8 +129,10 @@ void TTerminalScreen::PutTtyChar(std::uint8_t ch) {
             return;
         case kLf: return GotoXY(cursor.x, cursor.y + 1);
         case kBs:
-            if (cursor.x > 0) {
-                GotoXY(cursor.x - 1, cursor.y);
+            if (cursor.x == 0) return;
+            GotoXY(cursor.x - 1, cursor.y);
+            // A program for an ANSI or VT100 terminal moves back to write over what is there; the others erase.
+            if (emulation != Emulation::Ansi && emulation != Emulation::Vt100) {
                 const bool insert = InsertMode();
                 flags.Clear(TermFlag::InsertMode);
                 PutCell(kBlank, false);
@@ -200,11 +216,26 @@ void TTerminalScreen::EraseRows(int rowOffset, int count) {
     std::fill(cells_.begin() + Index(0, from), cells_.begin() + Index(0, to), Blank());
 }
 
-void TTerminalScreen::InsertRows(int n) {
-    n = std::min(n, height_ - cursor.y);
-    const auto top = cells_.begin() + Index(0, cursor.y);
-    std::copy_backward(top, cells_.begin() + Index(0, height_ - n), cells_.end());
-    std::fill(top, top + static_cast<std::ptrdiff_t>(n) * width_, Blank());
+// Inside the scrolling region rows move within it; below or above it, down to the screen's end.
+int TTerminalScreen::LastRowMovedFrom(int row) const {
+    return row >= scrollTop && row <= scrollBottom ? scrollBottom : height_ - 1;
+}
+
+void TTerminalScreen::InsertRows(int n) { MoveRowsDown(cursor.y, LastRowMovedFrom(cursor.y), n); }
+
+void TTerminalScreen::DeleteRows(int n) {
+    const int last = LastRowMovedFrom(cursor.y);
+    n = std::min(n, last + 1 - cursor.y);
+    std::copy(cells_.begin() + Index(0, cursor.y + n), cells_.begin() + Index(0, last + 1),
+              cells_.begin() + Index(0, cursor.y));
+    std::fill(cells_.begin() + Index(0, last + 1 - n), cells_.begin() + Index(0, last + 1), Blank());
+}
+
+void TTerminalScreen::MoveRowsDown(int top, int last, int n) {
+    n = std::min(n, last + 1 - top);
+    const auto first = cells_.begin() + Index(0, top);
+    std::copy_backward(first, cells_.begin() + Index(0, last + 1 - n), cells_.begin() + Index(0, last + 1));
+    std::fill(first, first + static_cast<std::ptrdiff_t>(n) * width_, Blank());
 }
 
 void TTerminalScreen::EraseChars(int n) {
@@ -215,11 +246,12 @@ void TTerminalScreen::EraseChars(int n) {
     }
 }
 
-void TTerminalScreen::ScrollDownOneRow() {
-    const core::TPoint kept = cursor;
-    cursor.y = 0;
-    InsertRows(1);
-    cursor = kept;
+void TTerminalScreen::ScrollDownOneRow() { MoveRowsDown(scrollTop, scrollBottom, 1); }
+
+// Reverse index: up one row, or at the top of the scrolling region the region moves down under the cursor.
+void TTerminalScreen::ReverseIndex() {
+    if (cursor.y == scrollTop) return ScrollDownOneRow();
+    if (cursor.y > 0) GotoXY(cursor.x, cursor.y - 1);
 }
 
 void TTerminalScreen::ResizeScreen(int width, int height) {
@@ -260,6 +292,17 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
         escape_.assign(1, static_cast<char>(kEsc));
         return;
     }
+    if (escape_.front() == kMusicOrDeletion) {
+        if (StartsMusic(ch)) {
+            escape_.assign(1, 'M');
+            escape_.push_back(c);
+            return;
+        }
+        escape_.clear();
+        paramCount_ = 0;
+        DeleteRows(1);
+        return EmulateChar(ch);
+    }
     if (escape_.front() == 'M') {
         if (ch == kSo) return escape_.clear();
         escape_.push_back(c);
@@ -292,8 +335,9 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
         if (escape_.size() < kMaxEscape) escape_.push_back(c);
         return;
     }
-    if (c == 'M') {
-        escape_.assign(1, 'M');
+    // With a count it deletes lines, as programs for ANSI terminals send it; without one, what follows decides.
+    if (c == 'M' && escape_ == " " && paramCount_ == 0) {
+        escape_.assign(1, kMusicOrDeletion);
         return;
     }
     RunFinal(ch);
@@ -370,6 +414,7 @@ void TTerminalScreen::RunFinal(std::uint8_t final) {
             }
             return;
         case 'L': return InsertRows(count);
+        case 'M': return DeleteRows(count);
         case 'X': return EraseChars(count);
         case 's': savedCursor = cursor; return;
         case 'u': return GotoXY(savedCursor.x, savedCursor.y);
@@ -406,6 +451,9 @@ void TTerminalScreen::SetModes(bool on) {
     values.push_back(std::max(last, 1));
     for (int value : values) {
         switch (value) {
+            case 1:
+                if (privateMarker) applicationCursorKeys = on;
+                break;
             case 3:
                 if (const int wanted = on ? 132 : 80; width_ != wanted) ResizeScreen(wanted, height_);
                 break;
@@ -446,7 +494,10 @@ void TTerminalScreen::SetAttributes() {
             sgrReverse_ = true;
         } else if (p == 8) {
             sgrAttr_ = 0;
-        } else if (p == 22 || p == 24) {
+        } else if (p == 22) {
+            sgrBold_ = false;
+            sgrAttr_ &= ~0x08;
+        } else if (p == 24) {
             sgrBold_ = false;
         } else if (p == 25) {
             blink = false;
@@ -456,6 +507,16 @@ void TTerminalScreen::SetAttributes() {
             sgrAttr_ = bg | kPcColour[p - 30];
         } else if (p >= 40 && p <= 47) {
             sgrAttr_ = static_cast<std::uint8_t>(fg | kPcColour[p - 40] << 4);
+        } else if ((p == 38 || p == 48) && i + 1 < paramCount_) {
+            // An extended colour: "5" and one of 256, or "2" and red, green and blue. Its numbers are no attributes;
+            // one of the first sixteen is a PC colour.
+            const int kind = params_[i + 1];
+            const int colour = kind == 5 && i + 2 < paramCount_ ? params_[i + 2] : -1;
+            i += kind == 5 ? 2 : kind == 2 ? 4 : 1;
+            if (colour >= 0 && colour < 16) {
+                const std::uint8_t pc = static_cast<std::uint8_t>(kPcColour[colour & 7] | (colour & 8));
+                sgrAttr_ = p == 38 ? static_cast<std::uint8_t>(bg | pc) : static_cast<std::uint8_t>(fg | pc << 4);
+            }
         }
         if (blink) sgrAttr_ |= 0x80;
         if (sgrBold_) sgrAttr_ |= 0x08;
@@ -466,7 +527,7 @@ void TTerminalScreen::SetAttributes() {
 
 void TTerminalScreen::HandleVt100Escape(std::uint8_t ch) {
     const char first = escape_.front();
-    if (first == ' ' || IsPrivateMarker(first) || first == 'M') return ParseAnsi(ch);
+    if (first == ' ' || IsPrivateMarker(first) || first == 'M' || first == kMusicOrDeletion) return ParseAnsi(ch);
     escape_.push_back(static_cast<char>(ch));
     const char second = escape_[1];
     if (second == 'Y') {
@@ -478,6 +539,12 @@ void TTerminalScreen::HandleVt100Escape(std::uint8_t ch) {
     }
     if (std::string_view("()*+-./#").find(second) != std::string_view::npos) {
         if (escape_.size() >= 3) escape_.clear();
+        return;
+    }
+    // An operating system command, such as a window title: swallowed up to BEL or ESC "\".
+    if (second == ']') {
+        const bool ended = ch == kBel || (ch == '\\' && escape_[escape_.size() - 2] == static_cast<char>(kEsc));
+        if (ended || escape_.size() > kOscLimit) escape_.clear();
         return;
     }
     switch (second) {
@@ -494,13 +561,7 @@ void TTerminalScreen::HandleVt100Escape(std::uint8_t ch) {
             break;
         case 'J': EraseRows(0, height_ - cursor.y); break;
         case 'K': EraseInRow(0, width_ - cursor.x); break;
-        case 'M':
-            if (cursor.y == 0) {
-                ScrollDownOneRow();
-            } else {
-                GotoXY(cursor.x, cursor.y - 1);
-            }
-            break;
+        case 'M': ReverseIndex(); break;
         default: break;
     }
     escape_.clear();
@@ -523,9 +584,7 @@ void TTerminalScreen::HandleVt52Escape(std::uint8_t ch) {
         case 'C': return MoveCursorBy(1, 1, 0);
         case 'D': return MoveCursorBy(1, -1, 0);
         case 'H': return GotoXY(0, 0);
-        case 'I':
-            if (cursor.y == 0) return ScrollDownOneRow();
-            return GotoXY(cursor.x, cursor.y - 1);
+        case 'I': return ReverseIndex();
         case 'J': return EraseRows(0, height_ - cursor.y);
         case 'K': return EraseInRow(0, width_ - cursor.x);
         case 'Z': return SendAnswer("\033/Z");

@@ -57,6 +57,8 @@ public:
     app::Emulation emulation = app::Emulation::Avatar;
     host::Flags<app::TermFlag> flags;
     bool captureRaw = false;
+    // Set by "ESC [ ? 1 h": the cursor keys send "ESC O" and a letter, as full-screen programs ask.
+    bool applicationCursorKeys = false;
     // Whether anything changed since the window last looked.
     bool changed = true;
 
@@ -75,7 +77,11 @@ private:
     void ScrollRegionUp(int n);
     void EraseInRow(int offset, int count);
     void EraseRows(int rowOffset, int count);
+    int LastRowMovedFrom(int row) const;
     void InsertRows(int n);
+    void DeleteRows(int n);
+    void MoveRowsDown(int top, int last, int n);
+    void ReverseIndex();
     void EraseChars(int n);
     void ScrollDownOneRow();
     void Tab();

@@ -275,9 +275,23 @@ void TTerminalView::CaptureByte(std::uint8_t byte) {
     if (capture_) capture_->Write<std::uint8_t>(byte);
 }
 
+// The sequences of the cursor keys: ANSI and AVATAR "ESC [", VT100 "ESC [" or, once a program asks for them,
+// "ESC O", and VT52 ESC alone. A plain terminal has none.
+std::string TTerminalView::CursorKeySequence(Key key) const {
+    static constexpr std::array<std::pair<Key, char>, 4> kLetters{
+        {{Key::Up, 'A'}, {Key::Down, 'B'}, {Key::Right, 'C'}, {Key::Left, 'D'}}};
+    const auto letter = std::ranges::find(kLetters, key, &std::pair<Key, char>::first);
+    if (letter == kLetters.end()) return {};
+    if (Emulates(*screen_, {Emulation::Avatar, Emulation::Ansi})) return std::string("\033[") + letter->second;
+    if (Emulates(*screen_, {Emulation::Vt100})) {
+        return std::string(screen_->applicationCursorKeys ? "\033O" : "\033[") + letter->second;
+    }
+    if (Emulates(*screen_, {Emulation::Vt52})) return std::string("\033") + letter->second;
+    return {};
+}
+
 void TTerminalView::HandleKey(TEvent& event) {
     const bool newLine = screen_->flags.Has(TermFlag::NewLineMode);
-    const bool cursorKeys = Emulates(*screen_, {Emulation::Avatar, Emulation::Ansi});
     std::string& typed = TypedLine();
     switch (event.keyCode) {
         case Key::Enter:
@@ -288,21 +302,16 @@ void TTerminalView::HandleKey(TEvent& event) {
         case Key::Up:
             if (ShiftHeld()) {
                 OpenScrollbackWindow();
-            } else if (cursorKeys) {
-                SendString("\033[A");
+            } else {
+                SendString(CursorKeySequence(Key::Up));
             }
             break;
         case Key::Down:
         case Key::Left:
-        case Key::Right: {
+        case Key::Right:
             if (ShiftHeld()) return;
-            static constexpr std::array<std::pair<Key, std::string_view>, 3> kArrows{
-                {{Key::Down, "\033[B"}, {Key::Left, "\033[D"}, {Key::Right, "\033[C"}}};
-            if (cursorKeys)
-                for (const auto& [key, sequence] : kArrows)
-                    if (key == event.keyCode) SendString(sequence);
+            SendString(CursorKeySequence(event.keyCode));
             break;
-        }
         default: {
             const char ch = event.CharCode();
             if (ch == '\0') return;

@@ -44,6 +44,7 @@ private:
     void KeepCursorInView();
     void ShowCursorAt();
     void HandleKey(tui::TEvent& event);
+    std::string CursorKeySequence(host::Key key) const;
     bool HandleCommand(tui::TEvent& event);
     void HandleMouse(tui::TEvent& event);
     void WatchModemLines();

@@ -65,7 +65,9 @@ bool TYmodemProtocol::Announce() {
     const std::string date = hasFileTime_ && fileTime_.seconds > 0
                                  ? " " + OctalStr(static_cast<std::uint32_t>(fileTime_.seconds))
                                  : std::string();
-    if (wireName.size() + 1 + size.size() + date.size() > 1024) {
+    // The name, its 0, the size and the date, and a closing 0, so that a receiver finds where the date ends.
+    const std::size_t needed = wireName.size() + 1 + size.size() + date.size() + 1;
+    if (needed > 1024) {
         GotError(static_cast<std::uint16_t>(host::DosError::NameTooLong));
         return false;
     }
@@ -74,7 +76,7 @@ bool TYmodemProtocol::Announce() {
     for (char c : wireName) block0_[at++] = static_cast<std::uint8_t>(c);
     ++at;
     for (char c : size + date) block0_[at++] = static_cast<std::uint8_t>(c);
-    const bool small = at <= 128;
+    const bool small = needed <= 128;
     use1K_ = !small;
     blockSize_ = small ? 128 : 1024;
     blockMark_ = small ? Soh : Stx;

@@ -131,6 +131,8 @@ Status SetFileTime(std::string_view path, std::uint32_t packed) {
 
 Status SetMetadata(std::string_view path, const FileInfo& original) { return At(path, &Volume::SetMetadata, original); }
 
+Result<std::string> ReadLinkEx(std::string_view link) { return At(link, &Volume::ReadLink); }
+
 Status CopyLink(std::string_view link, std::string_view newPath) {
     const auto info = GetFileInfo(link, Links::Keep);
     if (!info) return info.Error();

@@ -49,6 +49,8 @@ host::Status SetFileTime(std::string_view path, std::uint32_t packed);
 // Gives a copied directory or link the original's mode, times and owner. Files have `File::SetMetadata`.
 host::Status SetMetadata(std::string_view path, const FileInfo& original);
 
+// What a symbolic link holds, in the host's bytes.
+host::Result<std::string> ReadLinkEx(std::string_view link);
 // Makes a new symbolic link with the contents, time and owner of another.
 host::Status CopyLink(std::string_view link, std::string_view newPath);
 

@@ -36,8 +36,15 @@ TDosStream::TDosStream(std::string_view path, StreamMode mode) : path_(path), mo
         Fail(StreamStatus::InitError, size.Error());
         return;
     }
+    if (mode == StreamMode::ReadPacked) {
+        host::Result<std::unique_ptr<TPackedFile>> packed = TPackedFile::Open(**file, *size);
+        if (!packed) {
+            Fail(StreamStatus::InitError, packed.Error());
+            return;
+        }
+        packed_ = std::move(*packed);
+    }
     file_ = std::move(*file);
-    if (mode == StreamMode::ReadPacked) packed_ = TPackedFile::Open(*file_, *size);
     SetSize(packed_ ? packed_->Size() : *size);
 }
 

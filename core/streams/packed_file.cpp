@@ -23,18 +23,24 @@ std::vector<std::uint8_t> ReadRange(host::File& file, std::int64_t position, std
 
 }  // namespace
 
-std::unique_ptr<TPackedFile> TPackedFile::Open(host::File& file, std::int64_t fileSize) {
+host::Result<std::unique_ptr<TPackedFile>> TPackedFile::Open(host::File& file, std::int64_t fileSize) {
     std::unique_ptr<TPackedFile> packed(new TPackedFile(file));
-    return packed->ReadLayout(fileSize) ? std::move(packed) : nullptr;
+    switch (packed->ReadLayout(fileSize)) {
+        case Layout::Plain: return std::unique_ptr<TPackedFile>();
+        case Layout::Packed: return packed;
+        case Layout::Unsound: break;
+    }
+    return host::DosError::InvalidFunction;
 }
 
-bool TPackedFile::ReadLayout(std::int64_t fileSize) {
+TPackedFile::Layout TPackedFile::ReadLayout(std::int64_t fileSize) {
     TMemoryStream trailer(ReadRange(file_, fileSize - kTrailerSize, kTrailerSize));
-    if (trailer.ReadStr() != kSignature || trailer.Read<std::uint16_t>() != kVersion) return false;
+    if (trailer.ReadStr() != kSignature) return Layout::Plain;
+    if (trailer.Read<std::uint16_t>() != kVersion) return Layout::Unsound;
     const std::int64_t blockCount = trailer.Read<std::uint16_t>();
     blockSize_ = trailer.Read<std::uint16_t>();
     lastSize_ = trailer.Read<std::uint16_t>();
-    if (blockCount == 0 || blockSize_ == 0 || lastSize_ > blockSize_) return false;
+    if (blockCount == 0 || blockSize_ == 0 || lastSize_ > blockSize_) return Layout::Unsound;
 
     const std::int64_t tableSize = (blockCount + 1) * 4;
     TMemoryStream table(ReadRange(file_, fileSize - kTrailerSize - tableSize, tableSize));
@@ -43,7 +49,8 @@ bool TPackedFile::ReadLayout(std::int64_t fileSize) {
     const auto unsound = [this](std::uint32_t start, std::uint32_t end) {
         return end < start || end - start > blockSize_;
     };
-    return !offsets_.empty() && std::ranges::adjacent_find(offsets_, unsound) == offsets_.end();
+    const bool sound = !offsets_.empty() && std::ranges::adjacent_find(offsets_, unsound) == offsets_.end();
+    return sound ? Layout::Packed : Layout::Unsound;
 }
 
 std::int64_t TPackedFile::Size() const {

@@ -18,8 +18,9 @@ namespace core {
 // A block is a kind byte and LZW codes (kind 0) or the bytes themselves, and is never longer than a block unpacked.
 class TPackedFile {
 public:
-    // Null for a file without a sound trailer. The file must outlive the result.
-    static std::unique_ptr<TPackedFile> Open(host::File& file, std::int64_t fileSize);
+    // Null for a plain file, whose last bytes do not begin with the signature; `InvalidFunction` for a file that has
+    // the signature but an unsound trailer or table, which is no plain file either. The file must outlive the result.
+    static host::Result<std::unique_ptr<TPackedFile>> Open(host::File& file, std::int64_t fileSize);
 
     std::int64_t Size() const;
     // Fills the buffer; `ReadFault` for a damaged block and beyond the end.
@@ -28,7 +29,8 @@ public:
 private:
     explicit TPackedFile(host::File& file) : file_(file) {}
 
-    bool ReadLayout(std::int64_t fileSize);
+    enum class Layout { Plain, Packed, Unsound };
+    Layout ReadLayout(std::int64_t fileSize);
     std::size_t BlockCount() const { return offsets_.size() - 1; }
     bool Unpack(std::size_t index);
 

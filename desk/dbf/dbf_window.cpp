@@ -1,6 +1,7 @@
 #include "desk/dbf/dbf_window.h"
 
 #include "app/history/histories.h"
+#include "app/open/viewed_file.h"
 #include "app/run/hand_over.h"
 #include "app/run/pending_open.h"
 #include "core/files/name_column.h"
@@ -205,10 +206,7 @@ void TDbfWindow::ChangeBounds(const TRect& bounds) {
 Palette TDbfWindow::GetPalette() const { return kWindowPalette; }
 
 void TDbfWindow::HandleEvent(TEvent& event) {
-    if (event.IsBroadcast(Cmd::FindViewer) && event.info.Text() == file_.path) {
-        Select();
-        return ClearEvent(event);
-    }
+    if (event.IsBroadcast(Cmd::FindViewer) && app::AnswerShownFile(event, *this, {file_.path, file_.title})) return;
     TWindow::HandleEvent(event);
     if (event.IsCommand(Cmd::GetWindowTitle)) {
         const std::string name = GetString(Text::DbfWindowTitle);

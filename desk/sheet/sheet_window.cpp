@@ -1,6 +1,7 @@
 #include "desk/sheet/sheet_window.h"
 
 #include "app/history/histories.h"
+#include "app/open/viewed_file.h"
 #include "app/run/hand_over.h"
 #include "app/run/pending_open.h"
 #include "core/files/name_column.h"
@@ -94,10 +95,7 @@ bool TSheetWindow::Valid(CommandId command) {
 }
 
 void TSheetWindow::HandleEvent(TEvent& event) {
-    if (event.IsBroadcast(Cmd::FindViewer) && event.info.Text() == view_->FileName()) {
-        Select();
-        return ClearEvent(event);
-    }
+    if (event.IsBroadcast(Cmd::FindViewer) && app::AnswerShownFile(event, *this, {view_->FileName()})) return;
     TWindow::HandleEvent(event);
     if (event.IsCommand(Cmd::GetWindowTitle)) {
         const std::string name = GetString(Text::SheetWindowTitle);

@@ -170,12 +170,14 @@ no_system:
         .ascii "\n\rNo system or disk error\n\rPress a key to retry\n\r"
         .byte 0
         .org 465
-        .ascii "\a\n\rInt"
+        .byte 7                         # BEL: the assembler reads "\a" as a plain letter
+        .ascii "\n\rInt"
         .byte 0
         .org 472
         .word 0xEC59, 0xF000            # the BIOS diskette entry
         .org 476
-        .ascii "\n\rVirus sterilized. Cure BOOT?\n\r\a"
+        .ascii "\n\rVirus sterilized. Cure BOOT?\n\r"
+        .byte 7
         .byte 0
         .org 510
         .byte 0x55, 0xAA

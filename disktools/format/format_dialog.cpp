@@ -13,6 +13,7 @@
 #include "disktools/format/format_windows.h"
 #include "disktools/format/user_type_dialog.h"
 #include "editor/viewer/file_viewer.h"
+#include "fileops/job/failure_text.h"
 #include "host/files/drives.h"
 #include "resources/app/commands.h"
 #include "resources/disktools/format.h"
@@ -298,7 +299,7 @@ void TellFailure(const TDiskFormatter& formatter, char letter) {
             break;
         }
         case FormatFailure::WriteFailed:
-            ShowError(Text::FormatWriteError, drive, IntToStr(static_cast<int>(formatter.lastError)));
+            ShowError(Text::FormatWriteError, drive, fileops::ReasonText(formatter.lastError));
             break;
         case FormatFailure::None:
         case FormatFailure::Stopped:

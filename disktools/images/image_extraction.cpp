@@ -30,7 +30,7 @@ public:
 
     void ShowFile(std::string_view name) override { box_.SetLine(2, name); }
     bool Cancelled() override {
-        if (!stopped_ && box_.CheckCancel() && Confirm(Text::StopOperation)) stopped_ = true;
+        if (!stopped_ && box_.CheckCancel() && (QuitAgreed() || Confirm(Text::StopOperation))) stopped_ = true;
         return stopped_;
     }
 

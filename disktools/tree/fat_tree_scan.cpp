@@ -8,6 +8,7 @@
 #include "core/files/fat_disk.h"
 #include "core/streams/bytes.h"
 #include "core/text/letter_case.h"
+#include "host/files/image/fat_check.h"
 #include "host/files/image/fat_image.h"
 #include "panels/tree/tree_builder.h"
 
@@ -55,9 +56,19 @@ std::vector<std::uint8_t> DirectoryBytes(core::TFatDisk& disk, std::uint32_t fir
     return bytes;
 }
 
-std::vector<TFoundDir> ReadDirectory(core::TFatDisk& disk, TFoundDir& dir, std::vector<bool>& visited) {
+// What the scan knows of the directories that it has met, by their first clusters.
+struct Met {
+    std::vector<bool> visited;
+    std::vector<std::uint32_t> parent;
+};
+
+std::vector<TFoundDir> ReadDirectory(core::TFatDisk& disk, TFoundDir& dir, Met& met) {
     std::vector<TFoundDir> found;
-    for (const host::fat::Node& node : host::fat::DecodeDirectory(DirectoryBytes(disk, dir.item.cluster))) {
+    const std::uint32_t self = dir.item.cluster;
+    const std::vector<std::uint8_t> bytes = DirectoryBytes(disk, self);
+    // One whose "." and ".." entries are not its own leads elsewhere, often back up: it is listed, and not read.
+    if (self != 0 && !host::fat::HoldsDotEntries(bytes, self, met.parent[self])) return found;
+    for (const host::fat::Node& node : host::fat::DecodeDirectory(bytes)) {
         if (!node.IsDirectory()) {
             dir.item.size += node.Size();
             ++dir.item.fileCount;
@@ -72,8 +83,10 @@ std::vector<TFoundDir> ReadDirectory(core::TFatDisk& disk, TFoundDir& dir, std::
                                  << 16 |
                              GetLittleEndian<std::uint16_t>(node.entry, host::fat::kEntryWriteTime);
         // A directory that points off the disk, at the root, or at one already read, is not read again.
-        child.readable = cluster >= 2 && cluster <= disk.MaxCluster() && !visited[cluster];
-        if (child.readable) visited[cluster] = true;
+        child.readable = cluster >= 2 && cluster <= disk.MaxCluster() && !met.visited[cluster];
+        if (!child.readable) continue;
+        met.visited[cluster] = true;
+        met.parent[cluster] = self;
     }
     return found;
 }
@@ -88,9 +101,10 @@ bool TFatTreeScanner::ScanFatTree(char letter, const std::function<bool()>& stop
     if (!disk) return false;
     TFoundDir root;
     root.item.shortName = root.item.longName = std::string{letter, ':', '\\'};
-    std::vector<bool> visited(std::size_t{disk->MaxCluster()} + 1, false);
+    const std::size_t clusters = std::size_t{disk->MaxCluster()} + 1;
+    Met met{.visited = std::vector<bool>(clusters, false), .parent = std::vector<std::uint32_t>(clusters, 0)};
     tree = panels::BuildDirTree(
-        std::move(root), [&](TFoundDir& dir) { return ReadDirectory(*disk, dir, visited); }, stop);
+        std::move(root), [&](TFoundDir& dir) { return ReadDirectory(*disk, dir, met); }, stop);
     return true;
 }
 

@@ -58,7 +58,7 @@ std::optional<std::int64_t> TEditor::ParseLineNumber(std::string_view text) {
 // The line shows with the lines that follow it in view.
 void TEditor::GoToLine(std::int64_t number) {
     const TPoint cursorAt = text_.Cursor();
-    const std::int32_t line = static_cast<std::int32_t>(std::min<std::int64_t>(number - 1, text_.LineCount() - 1));
+    const std::int32_t line = text_.IndexOfFileLine(number);
     if (line >= delta_.y + size.y || line < delta_.y) delta_.y = std::max(0, line - size.y / 2);
     text_.SetCursor({cursorAt.x, line});
 }

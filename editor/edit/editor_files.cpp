@@ -12,7 +12,6 @@
 #include "core/files/name_column.h"
 #include "core/files/paths.h"
 #include "core/files/text_reader.h"
-#include "core/files/text_writer.h"
 #include "core/streams/bytes.h"
 #include "core/streams/stream.h"
 #include "core/text/letter_case.h"
@@ -22,6 +21,7 @@
 #include "editor/highlight/definitions.h"
 #include "editor/text/macros.h"
 #include "editor/text/search_paths.h"
+#include "editor/window/write_failure.h"
 #include "resources/app/commands.h"
 #include "resources/app/palettes.h"
 #include "resources/app/window_list.h"
@@ -58,6 +58,11 @@ constexpr TRect kNameSearchBounds(0, 0, 20, 7);
 constexpr std::int64_t kTicksBeforeBox = 2;
 constexpr std::int64_t kPollTicks = 3;
 constexpr int kNameColumns = 30;
+
+void ShowReadFailure(const std::string& path, host::DosError error) {
+    const TextId text = error == host::DosError::NameTooLong ? Text::PathTooLongToOpen : Text::CannotReadText;
+    MessageBoxId(text, {path}, kErrorBox);
+}
 constexpr int kTitleColumns = 49;
 constexpr int kJotterixColumns = 37;
 constexpr std::string_view kBackupExtension = ".BAK";
@@ -219,14 +224,14 @@ bool TEditor::LoadFile(const std::string& path) {
             text_.lineEndStyle = LineEndStyle::Undecided;
             break;
         case LoadEnd::Cancelled: return false;
-        case LoadEnd::Failed: MessageBoxId(Text::CannotReadText, {path}, kErrorBox); return false;
+        case LoadEnd::Failed: ShowReadFailure(path, loaded.error); return false;
     }
     AfterLoad(path);
     return true;
 }
 
 // A read-only file is made writable for the save, and read-only again afterwards, whatever the save's outcome.
-bool TEditor::WriteTo(const std::string& path, bool append) {
+bool TEditor::WriteTo(const TEditorText& text, const std::string& path, bool append) {
     const auto attributes = GetFileAttr(path);
     const bool readOnly = attributes && attributes->Has(FileAttr::ReadOnly);
     if (readOnly) {
@@ -237,14 +242,14 @@ bool TEditor::WriteTo(const std::string& path, bool append) {
             return false;
         }
     }
-    const bool written = WriteContents(path, append);
+    const bool written = WriteLines(text, path, append);
     if (readOnly) (void)SetFileAttr(path, *attributes);
     return written;
 }
 
 bool TEditor::WriteContents(const std::string& path, bool append) {
     if (text_.lineEndStyle == LineEndStyle::Undecided) text_.lineEndStyle = DefaultLineEnd();
-    return WriteLines(text_, path, append);
+    return WriteTo(text_, path, append);
 }
 
 bool TEditor::WriteLines(const TEditorText& text, const std::string& path, bool append) {
@@ -253,21 +258,11 @@ bool TEditor::WriteLines(const TEditorText& text, const std::string& path, bool 
                                   .compressTabs = text.options.Has(app::EditorOption::TabsOnSave),
                                   .tabSize = text.rules.tabSize,
                                   .recombineLongLines = settings.recombineLongLines};
-    host::Status status;
-    if (append) {
-        auto writer = TTextWriter::Append(path);
-        if (writer) {
-            writer->Write(TextLinesToBytes(text.Lines(), options));
-            status = writer->Close();
-        } else {
-            status = writer.Error();
-        }
-    } else {
-        status = WriteTextFile(path, text.Lines(), options);
-    }
+    const host::Status status =
+        append ? AppendTextFile(path, text.Lines(), options) : WriteTextFile(path, text.Lines(), options);
     NotifyDirChanged(path);
     if (!status) {
-        FileMessageBox(path);
+        ShowWriteFailure(path, status.Error());
         return false;
     }
     return true;
@@ -276,7 +271,14 @@ bool TEditor::WriteLines(const TEditorText& text, const std::string& path, bool 
 bool TEditor::SaveFile() {
     if (role_ == EditorRole::Clipboard) {
         ClipLines lines;
-        for (std::int32_t index = 0; index < text_.LineCount(); ++index) lines.push_back(text_.GetLine(index));
+        for (std::int32_t index = 0; index < text_.LineCount(); ++index) {
+            // A line typed on past the last column is one line of the clip.
+            if (text_.ContinuesAbove(index)) {
+                lines.back() += text_.GetLine(index);
+            } else {
+                lines.push_back(text_.GetLine(index));
+            }
+        }
         ClipboardLines() = lines;
         ReplaceClipboardStream(lines);
         // A paste reads the outside clipboard first, which would otherwise give back the text before the changes.
@@ -294,7 +296,7 @@ bool TEditor::SaveFile() {
     }
     if (app::GetEditorSettings().setupFlags.Has(app::EditorSetupFlag::MakeBackup)) MakeBackupFile(fileName_);
     UnlockFile();
-    const bool written = WriteTo(fileName_, false);
+    const bool written = WriteContents(fileName_, false);
     LockFile();
     if (!written) return false;
     text_.MarkSaved();
@@ -327,7 +329,7 @@ bool TEditor::SaveFileAs() {
             return false;
         }
     }
-    if (!WriteTo(path, append)) return false;
+    if (!WriteContents(path, append)) return false;
     if (role_ == EditorRole::File) {
         fileName_ = path;
         LockFile();
@@ -344,17 +346,26 @@ void TEditor::ReadBlockFile() {
     if (chosen.empty()) return;
     const std::string path = FExpandEx(chosen);
     const bool expand = text_.options.Has(app::EditorOption::TabsAsSpaces);
-    TLoadResult loaded = LoadTextFile(path, {.tabSize = expand ? text_.rules.tabSize : 0}, CodePageSetting());
+    TLoadResult loaded = LoadTextFile(
+        path, {.tabSize = expand ? text_.rules.tabSize : 0, .keepCutPieces = text_.rules.recombineLongLines},
+        CodePageSetting());
     if (loaded.end != LoadEnd::Loaded) {
-        if (loaded.end != LoadEnd::Cancelled) MessageBoxId(Text::CannotReadText, {path}, kErrorBox);
+        if (loaded.end != LoadEnd::Cancelled) ShowReadFailure(path, loaded.error);
         return;
     }
     // The lines come in the code page of their own file; the text keeps its own, and its line ends.
     TEditorText reader;
     reader.codePage = loaded.text.codePage;
     reader.SetLines(std::move(loaded.text.lines));
+    // Each line of the file is one of the block, however long; the text holds it in pieces again.
     std::vector<std::string> lines;
-    for (std::int32_t index = 0; index < reader.LineCount(); ++index) lines.push_back(reader.GetLine(index));
+    for (std::int32_t index = 0; index < reader.LineCount(); ++index) {
+        if (reader.ContinuesAbove(index)) {
+            lines.back() += reader.GetLine(index);
+        } else {
+            lines.push_back(reader.GetLine(index));
+        }
+    }
     text_.columnBlock = false;
     text_.options.Set(app::EditorOption::ColumnBlock, false);
     text_.ResetBlockOnMove();
@@ -373,6 +384,12 @@ void TEditor::WriteBlockFile() {
                                               {BoxKind::Confirmation, kYesAppendCancel});
         if (answer == Cmd::Cancel) return;
         append = answer == Cmd::Ok;
+        const auto attributes = GetFileAttr(path);
+        if (attributes && attributes->Has(FileAttr::ReadOnly) &&
+            MessageBoxId(Text::AskWriteReadOnly, {FormatNameColumn(path, kNameColumns)},
+                         {BoxKind::Confirmation, kOkCancel}) != Cmd::Ok) {
+            return;
+        }
     }
     TEditorText block;
     block.codePage = text_.codePage;
@@ -382,7 +399,7 @@ void TEditor::WriteBlockFile() {
     block.lineEndStyle = text_.lineEndStyle == LineEndStyle::Undecided ? DefaultLineEnd() : text_.lineEndStyle;
     block.options = text_.options;
     block.rules = text_.rules;
-    WriteLines(block, path, append);
+    WriteTo(block, path, append);
 }
 
 std::vector<std::string> SearchPathsDefaultText() {

@@ -1,6 +1,10 @@
 #include "editor/edit/editor_indicator.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/settings/editor_settings.h"
 #include "core/streams/stream.h"
@@ -30,17 +34,12 @@ constexpr int kPassiveColour = 2;
 constexpr int kActiveColour = 3;
 constexpr int kDraggingColour = 5;
 
-// Where the parts stand in the text, counted from its start.
+// The last cells of the line belong to the frame, which resizes the window from there.
 constexpr int kGripCells = 2;
-struct Part {
-    int first;
-    int last;
-};
-constexpr Part kPlacePart{2, 12};
-constexpr Part kLineEndPart{24, 27};
-constexpr Part kModePart{20, 22};
-constexpr Part kCodePagePart{29, 31};
-constexpr Part kBookmarkPart{35, 43};
+// The cells of the line number, the column and the character code.
+constexpr std::size_t kLineCells = 7;
+constexpr std::size_t kColumnCells = 3;
+constexpr std::size_t kCodeCells = 3;
 
 bool WindowActive(const TView& view) { return view.owner && view.owner->GetState(State::Active); }
 bool WindowDragged(const TView& view) { return view.owner && view.owner->GetState(State::Dragging); }
@@ -87,38 +86,55 @@ void TBookmarkIndicator::Store(TStream& stream) const {
     PutPeerViewPtr(stream, editor_);
 }
 
-std::string TEditorIndicator::Text(const TEditor& editor, char f) {
+TIndicatorLayout TEditorIndicator::Layout(const TEditor& editor, char f) {
     const TEditorText& text = editor.Text();
     const TPoint at = text.Cursor();
-    std::string out;
-    out += text.Modified() ? std::string{kModifiedMark, f} : std::string(2, f);
-    out += Padded(std::to_string(at.y + 1), 7, f, true) + ":" + Padded(std::to_string(at.x + 1), 3, f, false) + f;
+    TIndicatorLayout layout;
+    const auto add = [&layout](IndicatorPart part, std::string_view cells) {
+        const int first = static_cast<int>(layout.text.size());
+        layout.text += cells;
+        if (part != IndicatorPart::None) layout.parts.push_back({part, first, static_cast<int>(layout.text.size())});
+    };
+    add(IndicatorPart::None, text.Modified() ? std::string{kModifiedMark, f} : std::string(2, f));
+    add(IndicatorPart::Place, Padded(std::to_string(text.FileLineOf(at.y)), kLineCells, f, true) + ":" +
+                                  Padded(std::to_string(at.x + 1), kColumnCells, f, false));
+    add(IndicatorPart::None, std::string(1, f));
     const std::string stored =
         text.ConvertLine(text.GetLine(at.y).substr(0, static_cast<std::size_t>(at.x + 1)), false);
     const int code = at.x < static_cast<int>(stored.size()) ? static_cast<std::uint8_t>(stored[at.x]) : 0;
-    out += "[" + Padded(std::to_string(code), 3, '0', true) + "]" + f;
+    add(IndicatorPart::Code, "[" + Padded(std::to_string(code), kCodeCells, '0', true) + "]");
+    add(IndicatorPart::None, std::string(1, f));
     switch (editor.DrawingMode()) {
-        case LineDrawMode::Single: out += "{\xC5}"; break;
-        case LineDrawMode::Double: out += "{\xCE}"; break;
-        default: out += std::string("(") + (text.columnBlock ? kColumnBlockMark : kStreamBlockMark) + ")";
+        case LineDrawMode::Single: add(IndicatorPart::Mode, "{\xC5}"); break;
+        case LineDrawMode::Double: add(IndicatorPart::Mode, "{\xCE}"); break;
+        default:
+            add(IndicatorPart::Mode, std::string("(") + (text.columnBlock ? kColumnBlockMark : kStreamBlockMark) + ")");
     }
     const LineEndStyle style =
         text.lineEndStyle == LineEndStyle::Undecided
             ? static_cast<LineEndStyle>(static_cast<int>(app::GetEditorSettings().defaultLineEnd) + 1)
             : text.lineEndStyle;
-    out += f + LineEndName(style, f);
-    static constexpr const char* kCodePages[] = {"DOS", "WIN", "KOI"};
-    out += f;
-    out += kCodePages[static_cast<int>(text.codePage) - 1];
-    out += f;
-    if (app::GetEditorSettings().fastBookmark) {
-        out += std::string(2, f) + "<";
-        for (int mark = 1; mark < kMarkCount; ++mark) {
-            out += text.marks[static_cast<std::size_t>(mark)].y >= 0 ? static_cast<char>('0' + mark) : kUnsetBookmark;
-        }
-        out += ">";
+    add(IndicatorPart::None, std::string(1, f));
+    add(IndicatorPart::LineEnd, LineEndName(style, f));
+    static constexpr std::array<std::pair<CodePage, std::string_view>, 3> kCodePages{
+        {{CodePage::Dos, "DOS"}, {CodePage::Windows, "WIN"}, {CodePage::Koi8, "KOI"}}};
+    for (const auto& [page, name] : kCodePages) {
+        if (page != text.codePage) continue;
+        add(IndicatorPart::None, std::string(1, f));
+        add(IndicatorPart::CodePage, name);
+        add(IndicatorPart::None, std::string(1, f));
     }
-    return out;
+    if (app::GetEditorSettings().fastBookmark) {
+        add(IndicatorPart::None, std::string(1, f) + "<");
+        std::string digits;
+        for (int mark = 1; mark < kMarkCount; ++mark) {
+            digits +=
+                text.marks[static_cast<std::size_t>(mark)].y >= 0 ? static_cast<char>('0' + mark) : kUnsetBookmark;
+        }
+        add(IndicatorPart::Bookmarks, digits);
+        add(IndicatorPart::None, ">");
+    }
+    return layout;
 }
 
 void TEditorIndicator::Draw() {
@@ -127,7 +143,7 @@ void TEditorIndicator::Draw() {
     const Attr colour = owner ? owner->GetColor(FrameColour(*this)) : 0;
     TDrawBuffer buffer;
     buffer.MoveChar(0, filler, colour, size.x);
-    if (WindowActive(*this) && editor_) buffer.MoveStr(0, Text(*editor_, filler), colour);
+    if (WindowActive(*this) && editor_) buffer.MoveStr(0, Layout(*editor_, filler).text, colour);
     WriteLine(0, 0, size.x, 1, buffer);
 }
 
@@ -137,27 +153,33 @@ void TEditorIndicator::HandleEvent(TEvent& event) {
     const int x = MakeLocal(event.where).x;
     if (x >= size.x - kGripCells) return;
     const TEditorText& text = editor_->Text();
+    const TIndicatorLayout layout = Layout(*editor_, kActiveFrame);
+    const auto part = std::ranges::find_if(layout.parts, [x](const auto& p) { return x >= p.first && x < p.end; });
+    if (part == layout.parts.end()) return;
     CommandId command = kNoCommand;
-    if (x >= kPlacePart.first && x <= kPlacePart.last) {
-        command = Cmd::GoToLineNumber;
-    } else if (x >= kModePart.first && x <= kModePart.last) {
-        command = Cmd::EditorToggleBlockKind;
-    } else if (x >= kCodePagePart.first && x <= kCodePagePart.last) {
-        command = Cmd::EditorNextCodePage;
-    } else if (x >= kLineEndPart.first && x <= kLineEndPart.last) {
-        switch (text.lineEndStyle) {
-            case LineEndStyle::CrLf: command = Cmd::EditorLineEndLf; break;
-            case LineEndStyle::Lf: command = Cmd::EditorLineEndCr; break;
-            case LineEndStyle::Cr: command = Cmd::EditorLineEndLfCr; break;
-            default: command = Cmd::EditorLineEndCrLf;
+    switch (part->part) {
+        case IndicatorPart::Place: command = Cmd::EditorGoToLine; break;
+        case IndicatorPart::Code: command = Cmd::EditorSpecialChar; break;
+        case IndicatorPart::Mode: command = Cmd::EditorToggleBlockKind; break;
+        case IndicatorPart::CodePage: command = Cmd::EditorNextCodePage; break;
+        case IndicatorPart::LineEnd:
+            switch (text.lineEndStyle) {
+                case LineEndStyle::CrLf: command = Cmd::EditorLineEndLf; break;
+                case LineEndStyle::Lf: command = Cmd::EditorLineEndCr; break;
+                case LineEndStyle::Cr: command = Cmd::EditorLineEndLfCr; break;
+                default: command = Cmd::EditorLineEndCrLf;
+            }
+            break;
+        case IndicatorPart::Bookmarks: {
+            const int mark = x - part->first + 1;
+            if (event.buttons.Has(host::MouseButton::Right)) {
+                command = Cmd::SetBookmark1 + (mark - 1);
+            } else if (text.marks[static_cast<std::size_t>(mark)].y >= 0) {
+                command = Cmd::GoToBookmark1 + (mark - 1);
+            }
+            break;
         }
-    } else if (x >= kBookmarkPart.first && x <= kBookmarkPart.last && app::GetEditorSettings().fastBookmark) {
-        const int mark = x - kBookmarkPart.first + 1;
-        if (event.buttons.Has(host::MouseButton::Right)) {
-            command = Cmd::SetBookmark1 + (mark - 1);
-        } else if (text.marks[static_cast<std::size_t>(mark)].y >= 0) {
-            command = Cmd::GoToBookmark1 + (mark - 1);
-        }
+        case IndicatorPart::None: break;
     }
     if (command == kNoCommand) return;
     editor_->PutCommand(command);

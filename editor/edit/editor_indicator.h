@@ -1,12 +1,28 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tui/views/view.h"
 
 namespace editor {
 
 class TEditor;
+
+// The parts of the indicator that a click acts on.
+enum class IndicatorPart { None, Place, Code, Mode, LineEnd, CodePage, Bookmarks };
+
+// The indicator's text and where each of its parts stands in it, [first, end). The drawing and the clicks both use it,
+// so that a click acts on the part drawn under the mouse.
+struct TIndicatorLayout {
+    struct Span {
+        IndicatorPart part;
+        int first;
+        int end;
+    };
+    std::string text;
+    std::vector<Span> parts;
+};
 
 // The bottom frame line of an editor window: the modified mark, the line and column, the code of the character under
 // the cursor, the kind of block, the line ends, the code page and the bookmarks. A click on a part changes it.
@@ -19,8 +35,8 @@ public:
     void Draw() override;
     void HandleEvent(tui::TEvent& event) override;
 
-    // The text without the frame's filler, for a window of this state.
-    static std::string Text(const TEditor& editor, char filler);
+    // The text with the frame's filler, for a window of this state, and the parts that a click acts on.
+    static TIndicatorLayout Layout(const TEditor& editor, char filler);
 
 private:
     TEditor* editor_;

@@ -102,7 +102,7 @@ void TEditor::FindReplaceDialog(bool replace) {
 
 void TEditor::ShowHit(const SearchHit& hit, bool forward) {
     const TPoint at = hit.at;
-    text_.SetCursor(forward ? at + TPoint{static_cast<int>(hit.length), 0} : at);
+    text_.SetCursor(forward ? text_.Advance(at, static_cast<std::int32_t>(hit.length)) : at);
     if (at.y >= delta_.y + size.y) delta_.y = at.y - size.y / 2;
     if (at.y < delta_.y) delta_.y = std::max(0, at.y - kScrollContext);
     if (at.x - delta_.x > size.x - kRightRoom) delta_.x = at.x - size.x / 2;
@@ -162,24 +162,27 @@ bool TEditor::SearchAndReplace(TPoint from) {
             if (boxShown) box.Show();
             if (answer == Cmd::Cancel) break;
             if (answer == Cmd::No) {
+                // The question comes again for the next hit, after this one or before it.
                 found_.reset();
-                break;
+                from = search.backward ? hit->at : hit->at + TPoint{static_cast<int>(hit->length), 0};
+                continue;
             }
             if (answer == Cmd::Ok) all = true;  // all the others too
         }
         const TRect keptBlock = text_.block;
-        const EditRefusal refusal = text_.ReplaceText(hit->at, hit->length, *search.replacement, all);
+        TPoint after;
+        const EditRefusal refusal = text_.ReplaceText(hit->at, hit->length, *search.replacement, all, &after);
         text_.block = keptBlock;
         if (refusal != EditRefusal::None) {
             Refuse(refusal);
             break;
         }
         ++count;
-        const TPoint after = hit->at + TPoint{static_cast<int>(search.replacement->size()), 0};
         text_.SetCursor(search.backward ? hit->at : after);
         from = search.backward ? hit->at : after;
         found_.reset();
-        if (!all) break;
+        // A question for each hit goes on to the next one; without it, one hit is replaced.
+        if (!all && !search.ask) break;
     }
     box.Hide();
     found_.reset();

@@ -168,7 +168,9 @@ void TEditor::ScrollToCursor() {
 void TEditor::DrawLine(int row, std::int32_t line, bool showBlock) {
     const TPoint cursorAt = text_.Cursor();
     const bool cursorLine = line == cursorAt.y;
-    const bool ownColours = cursorLine && text_.options.Has(EditorOption::CursorLineColor);
+    // A piece of a long line shows as one, in the cursor line's colours, where the cursor is.
+    const bool inPieces = line < text_.LineCount() && (text_.Lines().At(line).continues || text_.ContinuesAbove(line));
+    const bool ownColours = cursorLine && (text_.options.Has(EditorOption::CursorLineColor) || inPieces);
     const Attr textColour = GetColor(ownColours ? kCursorLineText : kText);
     const Attr blockColour = GetColor(ownColours ? kCursorLineBlock : kBlock);
     TDrawBuffer buffer(textColour);
@@ -873,10 +875,8 @@ void TEditor::HandleEvent(TEvent& event) {
                         DrawView();
                     }
                 }
-            } else if (event.command == Cmd::FindEditor && event.info.Text() == fileName_ && !fileName_.empty() &&
-                       owner) {
-                owner->Select();
-                event.Answer(app::kFileShownAnswer);
+            } else if (event.command == Cmd::FindEditor && owner) {
+                app::AnswerShownFile(event, *owner, {fileName_});
             }
             return;
         default: return;

@@ -94,8 +94,8 @@ private:
     void Refuse(EditRefusal refusal);
     void CopyToClipboard();
     void Paste(const std::vector<std::string>& lines);
-    bool WriteTo(const std::string& path, bool append);
     bool WriteContents(const std::string& path, bool append);
+    static bool WriteTo(const TEditorText& text, const std::string& path, bool append);
     static bool WriteLines(const TEditorText& text, const std::string& path, bool append);
     void AfterLoad(const std::string& path);
     void LockFile();

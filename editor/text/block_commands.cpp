@@ -36,6 +36,11 @@ EditRefusal IndentBlock(TEditorText& text) {
     std::vector<std::string> lines;
     for (std::int32_t line = first; line <= last; ++line) {
         std::string shown = text.GetLine(line);
+        // A piece that goes on a long line has no indent of its own.
+        if (text.ContinuesAbove(line)) {
+            lines.push_back(std::move(shown));
+            continue;
+        }
         if (static_cast<int>(shown.size()) >= kMaxLineLength) return EditRefusal::LineTooLong;
         lines.push_back(shown.empty() ? shown : ' ' + shown);
     }
@@ -54,6 +59,10 @@ EditRefusal UnindentBlock(TEditorText& text) {
     bool changed = false;
     for (std::int32_t line = first; line <= last; ++line) {
         std::string shown = text.GetLine(line);
+        if (text.ContinuesAbove(line)) {
+            lines.push_back(std::move(shown));
+            continue;
+        }
         if (!shown.empty() && shown[0] != ' ') {
             if (!text.rules.unlimitUnindent) return EditRefusal::None;
         } else if (!shown.empty()) {

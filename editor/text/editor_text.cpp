@@ -1,6 +1,7 @@
 #include "editor/text/editor_text.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/text/letter_case.h"
 #include "editor/text/paragraph.h"
@@ -46,6 +47,7 @@ EditingRules EditingRules::FromSettings(const app::EditorSettings& settings) {
     rules.unlimitUnindent = settings.unlimitUnindent;
     rules.tabSize = settings.tabSize > 0 ? settings.tabSize : 8;
     rules.autoBracketPairs = settings.autoBracketPairs;
+    rules.recombineLongLines = settings.recombineLongLines;
     return rules;
 }
 
@@ -82,29 +84,56 @@ std::string TEditorText::ConvertLine(std::string_view text, bool toDisplay) cons
     }
 }
 
-std::int64_t TEditorText::FileLineOf(std::int32_t index) const {
-    std::int64_t fileLine = 1;
-    for (std::int32_t line = 0; line < std::min(index, lines_.Count()); ++line) {
-        if (!lines_.At(line).cutAtLoad) ++fileLine;
-    }
-    return fileLine;
-}
-
-std::int32_t TEditorText::IndexOfFileLine(std::int64_t fileLine) const {
-    std::int32_t index = 0;
-    for (std::int64_t counted = 1; counted < fileLine && index + 1 < lines_.Count(); ++index) {
-        if (!lines_.At(index).cutAtLoad) ++counted;
-    }
-    return index;
-}
-
 std::string TEditorText::GetLine(std::int32_t index) const {
     return lines_.Contains(index) ? ConvertLine(lines_.At(index).text, true) : std::string();
 }
 
 TTextLine TEditorText::StoredLine(std::int32_t index, std::string text, bool trim) const {
-    if (trim) TrimRight(text);
-    return {ConvertLine(text, false), lines_.Contains(index) && lines_.At(index).cutAtLoad};
+    const bool continues = lines_.Contains(index) && lines_.At(index).continues;
+    // Blanks at the end of a piece stand inside the file's line.
+    if (trim && !continues) TrimRight(text);
+    return {ConvertLine(text, false), continues};
+}
+
+std::vector<TTextLine> TEditorText::Pieces(std::string text, bool continues) const {
+    if (!continues) TrimRight(text);
+    if (Length(text) <= kMaxLineLength) return {{ConvertLine(text, false), continues}};
+    if (!rules.recombineLongLines) return {};
+    std::vector<TTextLine> pieces;
+    std::string_view rest = text;
+    while (static_cast<std::int32_t>(rest.size()) > kMaxLineLength) {
+        pieces.push_back({ConvertLine(rest.substr(0, kLoadedLineLength), false), true});
+        rest.remove_prefix(kLoadedLineLength);
+    }
+    pieces.push_back({ConvertLine(rest, false), continues});
+    return pieces;
+}
+
+namespace {
+
+// Where column `column` of a text that was cut into `pieces` pieces of the loaded length lies, from its first line.
+TPoint PlaceInPieces(std::int32_t column, std::size_t pieces, std::int32_t firstLine) {
+    const std::int32_t piece = std::min(column / kLoadedLineLength, static_cast<std::int32_t>(pieces) - 1);
+    return {column - piece * kLoadedLineLength, firstLine + piece};
+}
+
+}  // namespace
+
+TEditorText::CutLine TEditorText::PiecesCutAt(std::string text, std::int32_t cut, bool continues,
+                                              std::int32_t line) const {
+    if (Length(text) <= kMaxLineLength || cut <= 0 || cut >= Length(text)) {
+        CutLine made{Pieces(std::move(text), continues), {}};
+        made.behind = PlaceInPieces(cut, made.lines.size(), line);
+        return made;
+    }
+    if (!rules.recombineLongLines) return {};
+    CutLine made{Pieces(text.substr(0, static_cast<std::size_t>(cut)), true), {}};
+    const std::int32_t left = static_cast<std::int32_t>(made.lines.size());
+    const std::int32_t end = Length(made.lines.back().text);
+    made.behind = end < kMaxLineLength ? TPoint{end, line + left - 1} : TPoint{0, line + left};
+    std::vector<TTextLine> right = Pieces(text.substr(static_cast<std::size_t>(cut)), continues);
+    std::move(right.begin(), right.end(), std::back_inserter(made.lines));
+    return made;
 }
 
 void TEditorText::PutLine(std::int32_t index, std::string_view text, bool trim) {
@@ -117,13 +146,25 @@ TPoint TEditorText::Clamped(TPoint where) const {
 }
 
 void TEditorText::ReplaceLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with) {
+    if (static_cast<std::size_t>(count) != with.size()) return ReplaceByFileLines(index, count, with);
+    // Each line keeps its place, and with it whether it goes on into the next.
     std::vector<TTextLine> made;
     made.reserve(with.size());
     for (const std::string& text : with) {
-        // A line that keeps its place keeps its mark of a piece cut at load.
-        const std::int32_t place =
-            static_cast<std::int32_t>(made.size()) < count ? index + static_cast<std::int32_t>(made.size()) : -1;
-        made.push_back(StoredLine(place, text, true));
+        made.push_back(StoredLine(index + static_cast<std::int32_t>(made.size()), text, true));
+    }
+    ChangeLines(UndoKind::InsertLines, cursor_, index, count, std::move(made));
+}
+
+void TEditorText::ReplaceByFileLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with) {
+    const bool continues = count > 0 && lines_.At(index + count - 1).continues;
+    std::vector<TTextLine> made;
+    made.reserve(with.size());
+    for (std::size_t line = 0; line < with.size(); ++line) {
+        const bool last = line + 1 == with.size();
+        std::vector<TTextLine> pieces = Pieces(with[line], last && continues);
+        if (pieces.empty()) pieces.push_back({ConvertLine(with[line], false), false});
+        std::move(pieces.begin(), pieces.end(), std::back_inserter(made));
     }
     ChangeLines(UndoKind::InsertLines, cursor_, index, count, std::move(made));
 }
@@ -171,7 +212,7 @@ bool TEditorText::MergeWithNewest(UndoKind kind, TPoint pos, std::int32_t line) 
 void TEditorText::ReplaceOneLine(UndoKind kind, TPoint pos, std::int32_t line, std::string text) {
     TTextLine stored = StoredLine(line, std::move(text), true);
     if (MergeWithNewest(kind, pos, line)) {
-        lines_.At(line) = std::move(stored);
+        lines_.Set(line, std::move(stored));
         NoteModified();
         return;
     }
@@ -225,7 +266,12 @@ std::vector<std::string> TEditorText::GetBlockLines() const {
         } else if (line == b.y) {
             text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(b.x)));
         }
-        out.push_back(std::move(text));
+        // The pieces of a long line give one line of the block, as the file has it.
+        if (!columnBlock && line > a.y && ContinuesAbove(line)) {
+            out.back() += text;
+        } else {
+            out.push_back(std::move(text));
+        }
     }
     return out;
 }
@@ -237,6 +283,7 @@ EditRefusal TEditorText::InsertLines(const std::vector<std::string>& items, bool
     std::vector<TTextLine> made;
     made.reserve(items.size());
     std::int32_t endColumn = 0;
+    TPoint end;  // of a stream block
     std::int32_t replaced = 0;
     UndoKind kind = UndoKind::InsertLines;
     if (columnBlock) {
@@ -264,18 +311,21 @@ EditRefusal TEditorText::InsertLines(const std::vector<std::string>& items, bool
         replaced = 1;
         for (std::int32_t index = 0; index < count; ++index) {
             std::string text = (index == 0 ? left : std::string()) + items[static_cast<std::size_t>(index)];
-            if (index == count - 1) {
+            const bool last = index == count - 1;
+            if (last) {
                 endColumn = Length(text);
                 text += right;
             }
-            if (Length(text) > kMaxLineLength) return EditRefusal::LineTooLong;
-            made.push_back(StoredLine(-1, std::move(text), true));
+            const std::int32_t firstPiece = static_cast<std::int32_t>(made.size());
+            std::vector<TTextLine> pieces = Pieces(std::move(text), last && lines_.At(at.y).continues);
+            if (pieces.empty()) return EditRefusal::LineTooLong;
+            if (last) end = PlaceInPieces(endColumn, pieces.size(), at.y + firstPiece);
+            std::move(pieces.begin(), pieces.end(), std::back_inserter(made));
         }
-        if (lines_.At(at.y).cutAtLoad) made.back().cutAtLoad = true;
     }
     ChangeLines(kind, at, at.y, replaced, std::move(made));
     if (mark) {
-        block = {at, {endColumn, at.y + count - 1}};
+        block = {at, columnBlock ? TPoint{endColumn, at.y + count - 1} : end};
         blockVisible = true;
     }
     return EditRefusal::None;
@@ -309,9 +359,8 @@ EditRefusal TEditorText::DeleteBlock(bool moveCursor) {
         first.resize(static_cast<std::size_t>(a.x));
         const std::string last = GetLine(b.y);
         if (b.x < Length(last)) first += last.substr(static_cast<std::size_t>(b.x));
-        if (Length(first) > kMaxLineLength) return EditRefusal::LineTooLong;
-        TTextLine joined = StoredLine(b.y, std::move(first), true);
-        made.push_back(std::move(joined));
+        made = Pieces(std::move(first), lines_.At(b.y).continues);
+        if (made.empty()) return EditRefusal::LineTooLong;
     }
     TPoint cursor = cursor_;
     if (!columnBlock) {
@@ -385,8 +434,19 @@ EditRefusal TEditorText::TypeChar(char c) {
     std::string line = GetLine(at.y);
     if (insertMode) {
         PadTo(line, at.x);
-        if (Length(line) + Length(text) > kMaxLineLength) return EditRefusal::LineTooLong;
         line.insert(static_cast<std::size_t>(at.x), text);
+        if (Length(line) > kMaxLineLength) {
+            // What follows the cursor goes on in a piece of its own, which leaves room to type on.
+            CutLine cut = PiecesCutAt(std::move(line), at.x + 1, lines_.At(at.y).continues, at.y);
+            if (cut.lines.empty()) return EditRefusal::LineTooLong;
+            MoveColumns(at.y, at.x, Length(text));
+            for (TPoint* end : {&block.a, &block.b}) {
+                if (end->y == at.y && end->x > at.x && !columnBlock) *end = {end->x - at.x - 1, at.y + 1};
+            }
+            ChangeLines(UndoKind::TypeChars, cut.behind, at.y, 1, std::move(cut.lines));
+            cursor_ = cut.behind;
+            return EditRefusal::None;
+        }
         MoveColumns(at.y, at.x, Length(text));
         ReplaceOneLine(UndoKind::TypeChars, {at.x + 1, at.y}, at.y, std::move(line));
     } else {
@@ -394,16 +454,25 @@ EditRefusal TEditorText::TypeChar(char c) {
         line[static_cast<std::size_t>(at.x)] = text[0];
         ReplaceOneLine(UndoKind::OverwriteChars, {at.x + 1, at.y}, at.y, std::move(line));
     }
-    if (options.Has(Option::AutoWrap) && at.x >= rightMargin && at.x < kLoadedLineLength) {
+    // Word wrap cuts the lines being written, never a line that is held in pieces.
+    const bool inPieces = lines_.At(at.y).continues || ContinuesAbove(at.y);
+    if (options.Has(Option::AutoWrap) && at.x >= rightMargin && at.x < kLoadedLineLength && !inPieces) {
         WrapLine(at);
     } else if (at.x >= kLoadedLineLength) {
-        // The line is full: typing goes on on a new line below it.
-        ChangeLines(UndoKind::InsertLines, {0, at.y + 1}, at.y + 1, 0, {TTextLine{}});
-        cursor_ = {0, at.y + 1};
+        ContinueOnNewLine(at);
     } else {
         cursor_.x = at.x + 1;
     }
     return EditRefusal::None;
+}
+
+void TEditorText::ContinueOnNewLine(TPoint at) {
+    const TTextLine& full = lines_.At(at.y);
+    // Without the joining of long lines on saving, the new line is one of the file's.
+    TTextLine typedIn{full.text, rules.recombineLongLines || full.continues};
+    TTextLine next{std::string(), full.continues};
+    ChangeLines(UndoKind::InsertLines, {0, at.y + 1}, at.y, 1, {std::move(typedIn), std::move(next)});
+    cursor_ = {0, at.y + 1};
 }
 
 // The word being typed past the right margin goes to a new line, indented by the left margin. The line breaks after
@@ -437,7 +506,7 @@ void TEditorText::WrapLine(TPoint at) {
     const std::int32_t after = at.x + 1;
     const TPoint cursorAt =
         after > cut ? TPoint{leftMargin + std::max(0, after - cut - dropped), at.y + 1} : TPoint{after, at.y};
-    const bool cut_ = lines_.At(at.y).cutAtLoad;
+    const bool cut_ = lines_.At(at.y).continues;
     ChangeLines(UndoKind::ReplaceBlock, cursorAt, at.y, 1,
                 {{ConvertLine(left, false), false}, {ConvertLine(carried, false), cut_}});
     cursor_ = cursorAt;
@@ -471,7 +540,7 @@ void TEditorText::SplitLine() {
         column = std::min(column, kMaxLineLength - Length(right));
         if (!right.empty()) right.insert(0, static_cast<std::size_t>(column), kBlank);
     }
-    const bool cut = lines_.At(at.y).cutAtLoad;
+    const bool cut = lines_.At(at.y).continues;
     std::vector<TTextLine> made{{ConvertLine(left, false), false}, {ConvertLine(right, false), cut}};
     // Block ends right of the cursor go with the text to the new line.
     for (TPoint* end : {&block.a, &block.b}) {
@@ -523,9 +592,15 @@ EditRefusal TEditorText::DeleteBackChar() {
     }
     if (at.y == 0 || !insertMode) return EditRefusal::None;
     const std::string previous = GetLine(at.y - 1);
-    if (Length(previous) + Length(line) > kMaxLineLength) return EditRefusal::LineTooLong;
-    const TPoint joint{Length(previous), at.y - 1};
-    ChangeLines(UndoKind::JoinLines, joint, at.y - 1, 2, {StoredLine(at.y, previous + line, true)});
+    if (ContinuesAbove(at.y) && !previous.empty()) {
+        // Between two pieces of a line there is no line end to remove: the character before it goes.
+        cursor_ = {Length(previous), at.y - 1};
+        return DeleteBackChar();
+    }
+    std::vector<TTextLine> joined = Pieces(previous + line, lines_.At(at.y).continues);
+    if (joined.empty()) return EditRefusal::LineTooLong;
+    const TPoint joint = PlaceInPieces(Length(previous), joined.size(), at.y - 1);
+    ChangeLines(UndoKind::JoinLines, joint, at.y - 1, 2, std::move(joined));
     cursor_ = joint;
     return EditRefusal::None;
 }
@@ -542,9 +617,17 @@ EditRefusal TEditorText::DeleteChar() {
     }
     if (at.y >= lines_.Count() - 1) return EditRefusal::None;
     const std::string next = GetLine(at.y + 1);
+    if (lines_.At(at.y).continues && at.x == Length(line) && !next.empty()) {
+        // Between two pieces of a line there is no line end to remove: the character after it goes.
+        cursor_ = {0, at.y + 1};
+        const EditRefusal refusal = DeleteChar();
+        cursor_ = at;
+        return refusal;
+    }
     if (!next.empty()) PadTo(line, at.x);
-    if (Length(line) + Length(next) > kMaxLineLength) return EditRefusal::LineTooLong;
-    ChangeLines(UndoKind::JoinLines, at, at.y, 2, {StoredLine(at.y + 1, line + next, true)});
+    std::vector<TTextLine> joined = Pieces(line + next, lines_.At(at.y + 1).continues);
+    if (joined.empty()) return EditRefusal::LineTooLong;
+    ChangeLines(UndoKind::JoinLines, at, at.y, 2, std::move(joined));
     return EditRefusal::None;
 }
 
@@ -552,6 +635,12 @@ void TEditorText::DeleteLine() {
     const TPoint at = cursor_;
     if (lines_.Count() == 1 || at.y == lines_.Count() - 1) {
         if (!lines_.At(at.y).text.empty()) ReplaceOneLine(UndoKind::ReplaceLine, {0, at.y}, at.y, std::string());
+    } else if (ContinuesAbove(at.y) && !lines_.At(at.y).continues) {
+        // The last piece of a long line: the piece before it now ends that line.
+        TTextLine previous = lines_.At(at.y - 1);
+        previous.continues = false;
+        TrimRight(previous.text);
+        ChangeLines(UndoKind::DeleteLines, {0, at.y}, at.y - 1, 2, {std::move(previous)});
     } else if (!undo_.empty() && redo_.empty() && undo_.back().kind == UndoKind::DeleteLines &&
                undo_.back().line == at.y && undo_.back().afterCount == 0 && undo_.back().id != savedId_) {
         undo_.back().before.push_back(lines_.At(at.y));
@@ -591,8 +680,15 @@ EditRefusal TEditorText::Tab() {
     target = std::min(target, kMaxLineLength - 1);
     std::string line = GetLine(at.y);
     if (insertMode && at.x < Length(line)) {
-        if (Length(line) + target - at.x > kMaxLineLength) return EditRefusal::LineTooLong;
         line.insert(static_cast<std::size_t>(at.x), static_cast<std::size_t>(target - at.x), kBlank);
+        if (Length(line) > kMaxLineLength) {
+            // As typing does: what follows goes on in a piece of its own.
+            CutLine cut = PiecesCutAt(std::move(line), target, lines_.At(at.y).continues, at.y);
+            if (cut.lines.empty()) return EditRefusal::LineTooLong;
+            ChangeLines(UndoKind::TypeChars, cut.behind, at.y, 1, std::move(cut.lines));
+            cursor_ = cut.behind;
+            return EditRefusal::None;
+        }
         MoveColumns(at.y, at.x, target - at.x);
         ReplaceOneLine(UndoKind::TypeChars, {target, at.y}, at.y, std::move(line));
     } else if (!insertMode && at.x < Length(line)) {
@@ -667,18 +763,39 @@ void TEditorText::ToggleCharCase() {
     }
 }
 
-EditRefusal TEditorText::ReplaceText(TPoint at, std::size_t length, std::string_view with, bool partOfAll) {
+EditRefusal TEditorText::ReplaceText(TPoint at, std::size_t length, std::string_view with, bool partOfAll,
+                                     TPoint* after) {
     std::string line = GetLine(at.y);
     if (static_cast<std::size_t>(at.x) > line.size()) return EditRefusal::None;
-    if (line.size() - length + with.size() > static_cast<std::size_t>(kMaxLineLength)) return EditRefusal::LineTooLong;
+    // A text found across the pieces of a long line is replaced in all of them.
+    std::int32_t pieces = 1;
+    while (line.size() < at.x + length && lines_.At(at.y + pieces - 1).continues && at.y + pieces < LineCount()) {
+        line += GetLine(at.y + pieces++);
+    }
+    const bool continues = lines_.At(at.y + pieces - 1).continues;
     line.replace(static_cast<std::size_t>(at.x), length, with);
-    const TPoint after{at.x + static_cast<std::int32_t>(with.size()), at.y};
-    ChangeLines(partOfAll ? UndoKind::ReplaceAll : UndoKind::ReplaceText, after, at.y, 1,
-                {StoredLine(at.y, std::move(line), true)});
+    const std::int32_t end = at.x + static_cast<std::int32_t>(with.size());
+    CutLine made = Length(line) <= kMaxLineLength && pieces == 1
+                       ? CutLine{{StoredLine(at.y, std::move(line), true)}, {end, at.y}}
+                       : PiecesCutAt(std::move(line), end, continues, at.y);
+    if (made.lines.empty()) return EditRefusal::LineTooLong;
+    ChangeLines(partOfAll ? UndoKind::ReplaceAll : UndoKind::ReplaceText, made.behind, at.y, pieces,
+                std::move(made.lines));
+    if (after) *after = made.behind;
     return EditRefusal::None;
 }
 
 // Moves
+
+TPoint TEditorText::Advance(TPoint at, std::int32_t count) const {
+    while (at.y + 1 < LineCount() && lines_.At(at.y).continues) {
+        const std::int32_t length = Length(GetLine(at.y));
+        if (at.x + count <= length) break;
+        count -= std::max(0, length - at.x);
+        at = {0, at.y + 1};
+    }
+    return {at.x + count, at.y};
+}
 
 bool TEditorText::IsWordChar(char c) {
     const auto byte = static_cast<std::uint8_t>(c);

@@ -25,6 +25,8 @@ struct EditingRules {
     bool unlimitUnindent = false;
     int tabSize = 8;
     std::string autoBracketPairs = "()[]{}<>";
+    // A line that grows past what a line holds goes on in pieces, which saving joins again; else it is refused.
+    bool recombineLongLines = true;
 
     static EditingRules FromSettings(const app::EditorSettings& settings);
 };
@@ -51,12 +53,18 @@ public:
 
     // Lines in cp866
     std::int32_t LineCount() const { return lines_.Count(); }
-    // Between the lines here and those of the file, counted from 1, in which the pieces of a cut line are one.
-    std::int64_t FileLineOf(std::int32_t index) const;
-    std::int32_t IndexOfFileLine(std::int64_t fileLine) const;
+    // Between the lines here and those of the file, counted from 1, in which the pieces of a long line are one.
+    std::int64_t FileLineOf(std::int32_t index) const { return lines_.FileLineOf(index); }
+    std::int32_t IndexOfFileLine(std::int64_t fileLine) const { return lines_.IndexOfFileLine(fileLine); }
+    // Whether line `index` goes on a line of the file that the line before it began.
+    bool ContinuesAbove(std::int32_t index) const { return index > 0 && lines_.At(index - 1).continues; }
     std::string GetLine(std::int32_t index) const;
-    // Replaces `count` lines from `index` on, as one change.
+    // Replaces `count` lines from `index` on, as one change. Lines that keep their place keep going on into the next
+    // where they did; other lines are the file's own, as `ReplaceByFileLines` makes them.
     void ReplaceLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with);
+    // The same with lines of the file, which become pieces where they are too long; the last ends where the replaced
+    // lines ended.
+    void ReplaceByFileLines(std::int32_t index, std::int32_t count, const std::vector<std::string>& with);
     // Replaces one line as a change of its own, for steps that have no record of their own kind.
     void PutLine(std::int32_t index, std::string_view text, bool trim);
     std::string ConvertLine(std::string_view text, bool toDisplay) const;
@@ -98,13 +106,17 @@ public:
     void ToggleCharCase();
 
     // Moves
+    // The place `count` characters on from `at`, through the pieces of a long line.
+    core::TPoint Advance(core::TPoint at, std::int32_t count) const;
     void WordLeft();
     void WordRight();
     void LineEnd();
 
     // Puts `with` in the place of `length` characters, as one undo step unless `partOfAll` joins it to the others of a
     // replace-all.
-    EditRefusal ReplaceText(core::TPoint at, std::size_t length, std::string_view with, bool partOfAll);
+    // `after` gets the place behind the new text.
+    EditRefusal ReplaceText(core::TPoint at, std::size_t length, std::string_view with, bool partOfAll,
+                            core::TPoint* after = nullptr);
 
     // Undo and redo; false when there was nothing to do.
     bool CanUndo() const { return !undo_.empty(); }
@@ -136,6 +148,18 @@ private:
     void WrapLine(core::TPoint at);
     void ReplaceOneLine(UndoKind kind, core::TPoint pos, std::int32_t line, std::string text);
     TTextLine StoredLine(std::int32_t index, std::string text, bool trim) const;
+    // A line of `text` in cp866, whose end is a line end of the file unless it `continues`. A text longer than a line
+    // holds becomes pieces; empty when that is refused.
+    std::vector<TTextLine> Pieces(std::string text, bool continues) const;
+    // The same, cut at column `cut` when it is too long, so that the text before the cut ends a piece: line `line`
+    // becomes `lines`, and `behind` is the place after the cut.
+    struct CutLine {
+        std::vector<TTextLine> lines;
+        core::TPoint behind;
+    };
+    CutLine PiecesCutAt(std::string text, std::int32_t cut, bool continues, std::int32_t line) const;
+    // Typing that ran past the last column goes on on a new line, which continues the line typed in.
+    void ContinueOnNewLine(core::TPoint at);
     void MoveMarks(std::int32_t line, std::int32_t count, std::int32_t newCount);
     void MoveColumns(std::int32_t line, std::int32_t fromColumn, std::int32_t by);
     bool PlayBack(std::vector<TUndoRecord>& from, std::vector<TUndoRecord>& to, bool undoing);

@@ -99,11 +99,18 @@ void FormatBlock(TEditorText& text, Alignment alignment) {
     const std::int32_t first = text.block.a.y;
     const std::int32_t last = LastBlockLine(text);
     std::vector<std::string> lines;
-    for (std::int32_t line = first; line <= last; ++line) lines.push_back(text.GetLine(line));
+    // The pieces of a long line are one line of words.
+    for (std::int32_t line = first; line <= last; ++line) {
+        if (line > first && text.ContinuesAbove(line)) {
+            lines.back() += text.GetLine(line);
+        } else {
+            lines.push_back(text.GetLine(line));
+        }
+    }
     const std::vector<std::string> formatted =
         FormatParagraph(lines, alignment, {text.leftMargin, text.rightMargin, text.paragraphIndent});
     text.SetCursor({0, first});
-    text.ReplaceLines(first, last - first + 1, formatted);
+    text.ReplaceByFileLines(first, last - first + 1, formatted);
     text.block = {{0, first}, {0, first + static_cast<std::int32_t>(formatted.size())}};
     text.blockVisible = true;
 }

@@ -32,8 +32,9 @@ std::string_view LineEndText(LineEndStyle style) {
 
 void TLineSplitter::CutIfFull() {
     if (static_cast<int>(line_.size()) < kLoadedLineLength) return;
+    // Without joining on saving, each piece is a line of its own.
     if (!options_.keepCutPieces) TrimBlanks(line_);
-    lines_.Append({std::move(line_), true});
+    lines_.Append({std::move(line_), options_.keepCutPieces});
     line_.clear();
 }
 
@@ -200,7 +201,7 @@ std::string TextLinesToBytes(const TLineList& lines, const TextSaveOptions& opti
         const TTextLine& line = lines.At(index);
         joined += line.text;
         const bool last = index == lines.Count() - 1;
-        if (!last && options.recombineLongLines && line.cutAtLoad) continue;
+        if (!last && options.recombineLongLines && line.continues) continue;
         if (!last) joined += lineEnd;
         out += options.compressTabs ? CompressLineTabs(joined, options.tabSize) : joined;
         joined.clear();
@@ -215,6 +216,25 @@ host::Status WriteTextFile(std::string_view path, const TLineList& lines, const 
     const host::FilePtr file = *std::move(opened);
     const std::string bytes = TextLinesToBytes(lines, options);
     if (const host::Status written = file->WriteAt(0, core::AsBytes(bytes)); !written) return written;
+    return file->Close();
+}
+
+host::Status AppendTextFile(std::string_view path, const TLineList& lines, const TextSaveOptions& options) {
+    auto old = core::OpenFile(path, core::OpenMode::Read);
+    if (!old) return old.Error();
+    auto opened = core::OpenFile(path, core::OpenMode::Replace);
+    if (!opened) return opened.Error();
+    const host::FilePtr file = *std::move(opened);
+    std::int64_t end = 0;
+    for (;;) {
+        const host::CopyStep step = file->CopyFrom(**old, end, end, kChunkSize);
+        if (step.readError != host::DosError::None) return step.readError;
+        if (step.writeError != host::DosError::None) return step.writeError;
+        if (step.copied == 0) break;
+        end += step.copied;
+    }
+    const std::string bytes = TextLinesToBytes(lines, options);
+    if (const host::Status written = file->WriteAt(end, core::AsBytes(bytes)); !written) return written;
     return file->Close();
 }
 

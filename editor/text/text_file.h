@@ -24,8 +24,10 @@ inline constexpr int kMaxLineLength = 255;
 inline constexpr int kLoadedLineLength = 254;  // longer lines of a file are cut into pieces of this size
 
 struct TextLoadOptions {
-    int tabSize = 0;             // 0 keeps the tab characters; else they become blanks up to the next stop
-    bool keepCutPieces = false;  // a piece cut from a long line keeps its trailing blanks, to be joined unchanged
+    int tabSize = 0;  // 0 keeps the tab characters; else they become blanks up to the next stop
+    // The pieces cut from a long line keep their blanks and continue into each other, to be joined unchanged; else
+    // each is a line of its own.
+    bool keepCutPieces = false;
 };
 
 // Splits a stream of bytes into lines, whatever its chunks. CR LF, LF CR, a lone CR and a lone LF each end a line,
@@ -92,6 +94,10 @@ std::string TextLinesToBytes(const TLineList& lines, const TextSaveOptions& opti
 // whole. Flushing and closing are tested.
 host::Status WriteTextFile(std::string_view path, const TLineList& lines, const TextSaveOptions& options,
                            core::OpenMode mode = core::OpenMode::Replace);
+
+// Adds lines to the end of a file, also through a replacement: the file has either its old contents or all of the new
+// ones, whatever happens while it is written.
+host::Status AppendTextFile(std::string_view path, const TLineList& lines, const TextSaveOptions& options);
 
 // Groups of `tabSize` characters whose last two or more characters are blanks end in one tab character instead.
 std::string CompressLineTabs(std::string_view text, int tabSize);

@@ -25,9 +25,28 @@ struct Area {
     std::int32_t end = 0;  // excluded
 };
 
-bool WordBoundary(const std::string& line, std::size_t at, std::size_t length) {
-    if (at > 0 && TEditorText::IsWordChar(line[at - 1])) return false;
+// `before` is the character in front of the line, which the piece before it ends with; 0 for none.
+bool WordBoundary(const std::string& line, std::size_t at, std::size_t length, char before) {
+    const char previous = at > 0 ? line[at - 1] : before;
+    if ((at > 0 || before != 0) && TEditorText::IsWordChar(previous)) return false;
     return at + length >= line.size() || !TEditorText::IsWordChar(line[at + length]);
+}
+
+// A line with as much of the pieces that continue it as a hit that begins in it can reach into.
+std::string WithWhatFollows(const TEditorText& text, std::int32_t line, std::size_t reach) {
+    std::string shown = text.GetLine(line);
+    const std::size_t wanted = shown.size() + reach;
+    for (std::int32_t next = line; shown.size() < wanted && text.Lines().At(next).continues;) {
+        if (++next >= text.LineCount()) break;
+        shown += text.GetLine(next).substr(0, wanted - shown.size());
+    }
+    return shown;
+}
+
+char LastBefore(const TEditorText& text, std::int32_t line) {
+    if (!text.ContinuesAbove(line)) return 0;
+    const std::string previous = text.GetLine(line - 1);
+    return previous.empty() ? 0 : previous.back();
 }
 
 // The columns of a line that the block leaves to the search; none for a line outside it.
@@ -99,13 +118,17 @@ std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& s
         if (!search.backward && from.y < text.block.a.y) from = text.block.a;
         if (search.backward && from.y > text.block.b.y) from = {kLineEnd, text.block.b.y};
     }
+    std::size_t reach = 0;
+    for (const std::string& form : forms) reach = std::max(reach, form.size());
     const std::int32_t step = search.backward ? -1 : 1;
     for (std::int32_t line = from.y; line >= 0 && line < text.LineCount(); line += step) {
         if (progress && !progress(line)) return std::nullopt;
-        std::string shown = text.GetLine(line);
+        // A hit begins in this line, and may end in the pieces of a long line that follow it.
+        const std::int32_t length = static_cast<std::int32_t>(text.GetLine(line).size());
+        std::string shown = WithWhatFollows(text, line, reach - 1);
         const std::string original = shown;
+        const char before = LastBefore(text, line);
         if (!search.caseSensitive) core::UpStr(shown);
-        const std::int32_t length = static_cast<std::int32_t>(shown.size());
         Area area{0, length};
         if (line == from.y) {
             if (search.backward) {
@@ -129,8 +152,9 @@ std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& s
             if (!search.backward) {
                 for (std::size_t at = shown.find(form, static_cast<std::size_t>(area.first)); at != std::string::npos;
                      at = shown.find(form, at + 1)) {
+                    if (static_cast<std::int32_t>(at) >= area.end) break;
                     if (static_cast<std::int32_t>(at + form.size()) > area.end && inBlock) break;
-                    if (search.wholeWords && !WordBoundary(original, at, form.size())) continue;
+                    if (search.wholeWords && !WordBoundary(original, at, form.size(), before)) continue;
                     if (!best || static_cast<std::int32_t>(at) < best->at.x) {
                         best = SearchHit{{static_cast<std::int32_t>(at), line}, form.size()};
                     }
@@ -139,10 +163,12 @@ std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& s
             } else {
                 // A hit starts before the end of the area, and the block, if any, holds it whole.
                 const std::int32_t limit = inBlock ? area.end - static_cast<std::int32_t>(form.size()) : area.end - 1;
-                for (std::int32_t at = std::min(limit, length - static_cast<std::int32_t>(form.size()));
-                     at >= area.first; --at) {
+                const std::int32_t last = static_cast<std::int32_t>(shown.size() - std::min(shown.size(), form.size()));
+                for (std::int32_t at = std::min(limit, last); at >= area.first; --at) {
+                    if (shown.size() < form.size()) break;
                     if (shown.compare(static_cast<std::size_t>(at), form.size(), form) != 0) continue;
-                    if (search.wholeWords && !WordBoundary(original, static_cast<std::size_t>(at), form.size())) {
+                    if (search.wholeWords &&
+                        !WordBoundary(original, static_cast<std::size_t>(at), form.size(), before)) {
                         continue;
                     }
                     if (!best || at > best->at.x) best = SearchHit{{at, line}, form.size()};

@@ -18,6 +18,7 @@
 #include "editor/search/stream_search.h"
 #include "editor/viewer/file_viewer.h"
 #include "editor/viewer/viewer_indicator.h"
+#include "editor/window/write_failure.h"
 #include "resources/app/commands.h"
 #include "resources/app/open.h"
 #include "resources/editor/common.h"
@@ -107,10 +108,7 @@ void TFileViewer::HandleEvent(TEvent& event) {
 void TFileViewer::HandleBroadcast(TEvent& event) {
     const std::string text = event.info.Text();
     if (event.command == Cmd::FindViewer) {
-        if (owner && !embedded && !text.empty() && (text == fileName || text == title)) {
-            owner->Select();
-            event.Answer(app::kFileShownAnswer);
-        }
+        if (owner && !embedded) app::AnswerShownFile(event, *owner, {fileName, title});
     } else if (event.command == Cmd::SaveViewedCopy) {
         SaveCopy();
     } else if (event.command == Cmd::LetGoOfFile) {
@@ -576,6 +574,7 @@ bool TFileViewer::WriteBack() {
     const bool lifted = attributes && attributes->Has(FileAttr::ReadOnly) &&
                         static_cast<bool>(SetFileAttr(fileName, attributes->Without(FileAttr::ReadOnly)));
     bool written = false;
+    host::DosError error = host::DosError::None;
     {
         TDosStream writer(fileName, StreamMode::ReadWrite);
         // A file that has shrunk since it was read would grow again by the old bytes.
@@ -584,10 +583,11 @@ bool TFileViewer::WriteBack() {
             writer.Write(buffer);
             written = writer.Close();
         }
+        error = writer.FileError();
     }
     if (lifted) (void)SetFileAttr(fileName, *attributes);
     stream_ = std::make_unique<TDosStream>(fileName, StreamMode::Read);
-    if (!written) ShowError(Text::CannotWriteToName, fileName);
+    if (!written) ShowWriteFailure(fileName, error);
     return written;
 }
 
@@ -606,24 +606,23 @@ bool TFileViewer::CopyToFile(const std::string& name) {
         return false;
     }
     const bool translate = translation.ChangesBytes() && Confirm(Text::TranslateCopy);
-    StreamMode mode = StreamMode::Create;
+    bool append = false;
     if (FileExists(name)) {
         const CommandId answer = MessageBoxId(Text::AskReplaceFile, {name}, {BoxKind::Confirmation, kYesAppendCancel});
-        if (answer == Cmd::Yes) {
-            mode = StreamMode::Replace;
-        } else if (answer == Cmd::Ok) {
-            mode = StreamMode::ReadWrite;
-        } else {
-            return false;
-        }
+        if (answer != Cmd::Yes && answer != Cmd::Ok) return false;
+        append = answer == Cmd::Ok;
     }
-    TDosStream target(name, mode);
-    if (!target.Ok()) {
-        ShowError(Text::CannotWriteToName, FormatNameColumn(name, 40));
+    // The copy takes the name only when it is whole, also when it is added to what the file holds.
+    TDosStream target(name, StreamMode::Replace);
+    bool copied = target.Ok();
+    if (copied && append) {
+        TDosStream old(name, StreamMode::Read);
+        copied = old.Ok() && target.CopyFrom(old, old.GetSize()) && old.Ok();
+    }
+    if (!copied) {
+        ShowWriteFailure(FormatNameColumn(name, 40), target.FileError());
         return false;
     }
-    if (mode == StreamMode::ReadWrite) target.Seek(target.GetSize());
-    bool copied = true;
     {
         const auto message = ShowMessageWindow("\n\n\x03" + GetString(Text::WritingFile));
         const std::int64_t at = stream_->GetPos();
@@ -645,7 +644,7 @@ bool TFileViewer::CopyToFile(const std::string& name) {
         stream_->Seek(at);
     }
     copied = target.Close() && copied;
-    if (!copied) ShowError(Text::CannotWriteToName, FormatNameColumn(name, 40));
+    if (!copied) ShowWriteFailure(FormatNameColumn(name, 40), target.FileError());
     MessageAllViews(EventKind::Broadcast, Cmd::DirectoryChanged, GetDirPart(name));
     return copied;
 }

@@ -72,14 +72,23 @@ OverwriteAnswer AskOverwriteQuestion(const ExistingTarget& existing) {
     const std::string newSize = FormatSize(existing.sourceSize);
     const std::string oldSize = FormatSize(existing.targetSize);
     const std::size_t width = std::max(newSize.size(), oldSize.size());
-    Dlg::OverwriteData data{
-        .question = std::string(kCentred) + GetString(Text::FileNoun) + " " + ShownName(existing.target) +
-                    Format(Text::AlreadyExists, ShownTime(existing.sourceTime),
-                           std::string(width - newSize.size(), ' ') + newSize, ShownTime(existing.targetTime),
-                           std::string(width - oldSize.size(), ' ') + oldSize)};
-    const CommandId answer = ExecResource(Dlg::Overwrite, data);
+    const std::string question =
+        std::string(kCentred) + GetString(Text::FileNoun) + " " + ShownName(existing.target) +
+        Format(existing.writtenByJob ? Text::WrittenByJob : Text::AlreadyExists, ShownTime(existing.sourceTime),
+               std::string(width - newSize.size(), ' ') + newSize, ShownTime(existing.targetTime),
+               std::string(width - oldSize.size(), ' ') + oldSize);
+    CommandId answer = Cmd::Cancel;
+    bool forAll = false;
+    if (existing.writtenByJob) {
+        Dlg::OverwriteOwnData data{.question = question};
+        answer = ExecResource(Dlg::OverwriteOwn, data);
+        forAll = data.scope.Has(Dlg::OverwriteOwnData::Scope::All);
+    } else {
+        Dlg::OverwriteData data{.question = question};
+        answer = ExecResource(Dlg::Overwrite, data);
+        forAll = data.scope.Has(Dlg::OverwriteData::Scope::All);
+    }
     using Choice = OverwriteAnswer::Choice;
-    const bool forAll = data.scope.Has(Dlg::OverwriteData::Scope::All);
     switch (answer) {
         case Cmd::Yes: return {Choice::Overwrite, forAll};
         case Cmd::Skip: return {Choice::Skip, forAll};
@@ -104,7 +113,7 @@ public:
 
     bool PollCopyCancel() override {
         if (!box_.CheckCancel()) return false;
-        return Asked(Confirm(Text::StopOperation));
+        return QuitAgreed() || Asked(Confirm(Text::StopOperation));
     }
 
     void ShowCopyProgress(const CopyProgress& progress) override {
@@ -176,6 +185,7 @@ public:
         const std::string name = ShownName(failure.path);
         const std::string reason = ReasonText(failure.error);
         switch (failure.kind) {
+            case Kind::SeveralOntoOneName: ShowFailure(Format(Text::SeveralOntoOneName, name)); break;
             case Kind::OntoItself:
                 ShowFailure(std::string(kCentred) + GetString(Text::FileNoun) + " " + name +
                             GetString(Text::OntoItself));
@@ -257,6 +267,16 @@ void CopyFileCollection(const panels::CopyRequest& request) {
     if (!plan) return;
     if (request.source != panels::CopySource::Directory && request.move && plan->flags.Has(CopyFlag::NoTargetDir))
         plan->targetDir.clear();
+    CarryOutCopy(request, std::move(plan));
+}
+
+void CarryOutCopy(const panels::CopyRequest& request, std::optional<CopyPlan> plan) {
+    if (request.files.Empty() || !plan) return;
+    // Before any directory of the target is made.
+    if (MovesSeveralOntoOneName(*plan, request.files)) {
+        ShowFailure(Format(Text::SeveralOntoOneName, ShownName(plan->targetDir + plan->mask)));
+        return;
+    }
     const host::Flags<app::SystemFlag> system = app::GetSystemSettings().flags;
     plan->flags.Set(CopyFlag::SyncTargets, system.Has(app::SystemFlag::FlushDisks));
     plan->flags.Set(CopyFlag::ClearCdReadOnly, system.Has(app::SystemFlag::ClearCdReadOnly));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "fileops/copy/copy_job.h"
 #include "panels/tools/copy_tool.h"
 
@@ -7,6 +9,9 @@ namespace fileops {
 
 // The whole job: the dialog, the questions, the progress box, and the word to the panels.
 void CopyFileCollection(const panels::CopyRequest& request);
+// The same job without the dialog, on a plan made by the caller: for files that the program has put aside itself,
+// such as those that an archiver has just unpacked.
+void CarryOutCopy(const panels::CopyRequest& request, std::optional<CopyPlan> plan);
 
 // The question about a target that exists, as every copy asks it.
 OverwriteAnswer AskOverwriteQuestion(const ExistingTarget& existing);

@@ -1,6 +1,7 @@
 #include "fileops/copy/copy_job.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/files/file_utils.h"
@@ -25,6 +26,9 @@ constexpr std::int64_t kPiece = std::int64_t{1} << 20;
 constexpr std::size_t kVerifyPiece = std::size_t{1} << 18;
 constexpr int kScratchTries = 100;
 constexpr std::uint32_t kOwnerWrite = 0200;
+// Where `File` and `file` are two files.
+constexpr std::array<std::string_view, 8> kCaseExactFileSystems{"EXT",  "BTRFS", "XFS",     "ZFS",
+                                                                "F2FS", "TMPFS", "OVERLAY", "SQUASHFS"};
 
 bool IsAbsent(DosError error) { return error == DosError::FileNotFound || error == DosError::PathNotFound; }
 
@@ -32,12 +36,13 @@ bool Unchanged(const FileInfo& before, const FileInfo& now) {
     return before.id == now.id && before.size == now.size && before.modified == now.modified;
 }
 
-// A name beside the target that no other file has, for contents that are not yet whole.
+// A name beside the target that no other file has, for contents that are not yet whole. The file takes that name only
+// when it is closed whole, so that a stop leaves nothing there.
 host::Result<FilePtr> CreateScratch(const std::string& target, std::string& scratch) {
     const std::string dir = GetDirPart(target);
     for (int attempt = 0; attempt < kScratchTries; ++attempt) {
         scratch = dir + ".korvalith-" + std::to_string(attempt) + ".part";
-        auto file = OpenFile(scratch, OpenMode::CreatePrivate);
+        auto file = OpenFile(scratch, OpenMode::CreateWhole);
         if (file || file.Error() != DosError::FileExists) return file;
     }
     return DosError::FileExists;
@@ -54,6 +59,13 @@ std::optional<std::uint64_t> DeviceOf(std::string dir) {
 }
 
 }  // namespace
+
+bool MovesSeveralOntoOneName(const CopyPlan& plan, const panels::TFileRecList& files) {
+    if (!plan.flags.Has(CopyFlag::Move) || plan.kind != TargetKind::Directory || HasWildcards(plan.mask)) return false;
+    const auto entries = std::count_if(files.begin(), files.end(),
+                                       [](const panels::FileRecPtr& rec) { return rec && !rec->IsParent(); });
+    return entries > 1;
+}
 
 TCopyJob::Step TCopyJob::Fail(Kind kind, std::string_view path, DosError error, std::string_view other) {
     observer_.Report({kind, std::string(path), error, std::string(other)});
@@ -79,6 +91,11 @@ std::string TCopyJob::TargetFor(const panels::TFileRec& rec) const {
     return dir + WildRenameTarget(rec.longName, plan_.mask);
 }
 
+void TCopyJob::NoteWritten(const std::string& target) {
+    if (!noteWritten_) return;
+    if (const auto info = GetFileInfo(target, Links::Keep)) written_.insert(info->id);
+}
+
 void TCopyJob::NoteChanged(std::string_view path) {
     std::string dir = WithoutSeparator(GetDirPart(path));
     if (std::find(changedDirs_.begin(), changedDirs_.end(), dir) == changedDirs_.end())
@@ -86,6 +103,10 @@ void TCopyJob::NoteChanged(std::string_view path) {
 }
 
 TCopyJob::Outcome TCopyJob::Run(const panels::TFileRecList& files) {
+    if (MovesSeveralOntoOneName(plan_, files)) {
+        Fail(Kind::SeveralOntoOneName, plan_.targetDir + plan_.mask);
+        return Outcome::Stopped;
+    }
     observer_.ShowCopyStatus(CopyStatus::Scanning);
     if (!Scan(files)) return Outcome::Stopped;
     observer_.ShowCopyStatus(CopyStatus::None);
@@ -108,13 +129,20 @@ bool TCopyJob::Scan(const panels::TFileRecList& files) {
     const bool move = plan_.flags.Has(CopyFlag::Move);
     const std::optional<std::uint64_t> targetDevice = move ? DeviceOf(plan_.targetDir) : std::nullopt;
     std::int64_t needed = 0;
+    const bool checkSpace =
+        plan_.flags.Has(CopyFlag::CheckSpace) && plan_.kind == TargetKind::Directory && !plan_.targetDir.empty();
+    if (checkSpace) {
+        if (const auto volume = GetVolumeInfo(plan_.targetDir); volume && volume->clusterSize > 0) {
+            clusterSize_ = volume->clusterSize;
+        }
+    }
     std::string lastDir;  // the entries of a panel share one directory, which is looked at once
     bool sameDevice = false;
     for (const panels::FileRecPtr& rec : files) {
         if (!rec || rec->IsParent()) continue;
-        const std::int64_t before = total_;
+        const std::int64_t before = totalOnTarget_;
         if (!rec->IsSubdirectory()) {
-            total_ += rec->size;
+            Count(rec->size);
         } else {
             const std::string source = rec->FullName();
             if (plan_.kind == TargetKind::Directory && IsInside(TargetFor(*rec), source)) {
@@ -127,16 +155,32 @@ bool TCopyJob::Scan(const panels::TFileRecList& files) {
             lastDir = rec->Directory();
             sameDevice = DeviceOf(lastDir) == targetDevice;
         }
-        if (!move || !targetDevice || !sameDevice) needed += total_ - before;
+        if (!move || !targetDevice || !sameDevice) needed += totalOnTarget_ - before;
     }
-    if (!plan_.flags.Has(CopyFlag::CheckSpace) || plan_.kind != TargetKind::Directory || plan_.targetDir.empty())
-        return true;
+    noteWritten_ = MayMeetUnderOneName(files);
+    if (!checkSpace) return true;
     const auto volume = GetVolumeInfo(plan_.targetDir);
     if (volume && volume->freeBytes < needed && !observer_.AskNoRoomForJob(plan_.targetDir.front())) {
         Stop();
         return false;
     }
     return true;
+}
+
+// Two of the job's files can come to one name when a pattern or a name gives them theirs, when they come from several
+// directories, or when the target folds case. Only then need the files that the job writes be remembered.
+bool TCopyJob::MayMeetUnderOneName(const panels::TFileRecList& files) const {
+    if (plan_.kind != TargetKind::Directory) return false;
+    if (plan_.mask != kSameNames || plan_.targetDir.empty()) return true;
+    const panels::TFileRec* first = nullptr;
+    for (const panels::FileRecPtr& rec : files) {
+        if (!rec || rec->IsParent()) continue;
+        if (first && rec->Directory() != first->Directory()) return true;
+        first = rec.get();
+    }
+    const auto volume = GetVolumeInfo(plan_.targetDir);
+    return !volume || std::find(kCaseExactFileSystems.begin(), kCaseExactFileSystems.end(), volume->fileSystem) ==
+                          kCaseExactFileSystems.end();
 }
 
 bool TCopyJob::ScanTree(const std::string& dir) {
@@ -147,7 +191,7 @@ bool TCopyJob::ScanTree(const std::string& dir) {
         if (entry.IsSubdirectory()) {
             if (!ScanTree(MakePath(dir, entry.name))) return false;
         } else if (entry.kind == FileKind::Regular) {
-            total_ += entry.size;
+            Count(entry.size);
         }
     }
     return !Poll();
@@ -207,6 +251,7 @@ TCopyJob::Step TCopyJob::MoveByRenaming(const std::string& source, const std::st
         renamed = true;
         NoteChanged(source);
         NoteChanged(target);
+        NoteWritten(target);
         return Step::Done;
     }
     switch (status.Error()) {
@@ -294,6 +339,7 @@ TCopyJob::Step TCopyJob::CopyLinkEntry(const std::string& source, const std::str
         }
     }
     NoteChanged(to);
+    NoteWritten(to);
     if (!plan_.flags.Has(CopyFlag::Move)) return Step::Done;
     if (const host::Status erased = EraseEx(source, host::EraseMode::EvenReadOnly); !erased)
         return Fail(Kind::CannotEraseSource, source, erased.Error());
@@ -319,11 +365,16 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
             return Existing::Skip;
         }
 
+        // What this job has put there may be a file that it moved: a move never replaces it, and nothing replaces it
+        // unasked.
+        const bool move = plan_.flags.Has(CopyFlag::Move);
+        const bool own = written_.contains(existing->id);
         CopyMode mode = plan_.mode;
-        const bool asked = mode == CopyMode::Ask;
+        const bool replaces = mode == CopyMode::Overwrite || mode == CopyMode::Newer;
+        const bool asked = mode == CopyMode::Ask || (own && move && replaces);
         if (asked) {
-            const OverwriteAnswer answer =
-                observer_.AskOverwrite({source, target, info.modified, info.size, existing->modified, existing->size});
+            const OverwriteAnswer answer = observer_.AskOverwrite(
+                {source, target, info.modified, info.size, existing->modified, existing->size, own});
             using Choice = OverwriteAnswer::Choice;
             constexpr std::array kModes{CopyMode::Overwrite, CopyMode::Append, CopyMode::Skip, CopyMode::Rename};
             if (answer.choice == Choice::Cancel) {
@@ -331,6 +382,7 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
                 return Existing::Stop;
             }
             mode = kModes[static_cast<std::size_t>(answer.choice)];
+            if (own && mode == CopyMode::Overwrite) mode = CopyMode::Skip;
             if (answer.forAll) plan_.mode = mode;
         }
         switch (mode) {
@@ -359,8 +411,18 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
     }
 }
 
+void TCopyJob::Count(std::int64_t size) {
+    total_ += size;
+    totalOnTarget_ += OnTarget(size);
+}
+
+std::int64_t TCopyJob::OnTarget(std::int64_t size) const {
+    return (size + clusterSize_ - 1) / clusterSize_ * clusterSize_;
+}
+
 // The free space is asked again only when what is known of it does not seem to hold the file.
-bool TCopyJob::HasRoomFor(const std::string& target, std::int64_t size) {
+bool TCopyJob::HasRoomFor(const std::string& target, std::int64_t bytes) {
+    const std::int64_t size = OnTarget(bytes);
     if (!freeBytes_ || *freeBytes_ < size) {
         const auto volume = GetVolumeInfo(target);
         if (!volume) return true;
@@ -408,6 +470,7 @@ TCopyJob::Step TCopyJob::CopyFile(const std::string& source, std::string target)
         const Step step = WriteFile(source, **input, *info, target, how);
         if (step == Step::Taken) continue;
         if (step != Step::Done || !plan_.flags.Has(CopyFlag::Move)) return step;
+        input->reset();  // an image erases no file that is open
         return EraseMovedSource(source, *info);
     }
 }
@@ -439,12 +502,14 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
         if (unprotected) (void)SetFileAttr(target, old->attr);
         if (step == Step::Done && !closed) step = Fail(Kind::CannotWrite, target, closed.Error());
         NoteChanged(target);
+        NoteWritten(target);
         return step;
     }
 
-    // A new target is written in place, and goes if it is not whole; an old one stays until its successor is.
+    // A new target takes its name only once it is whole, and an old one stays until its successor takes its place: a
+    // stop, a failure or a kill at any moment leaves no piece of a file under the target's name.
     std::string written = target;
-    auto output = how == Existing::Replace ? CreateScratch(target, written) : OpenFile(target, OpenMode::CreateNew);
+    auto output = how == Existing::Replace ? CreateScratch(target, written) : OpenFile(target, OpenMode::CreateWhole);
     if (!output && output.Error() == DosError::FileExists && how == Existing::Absent) return Step::Taken;
     if (!output) return Fail(Kind::CannotWrite, target, output.Error());
 
@@ -460,17 +525,29 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
         if (const host::Status synced = (*output)->Sync(); !synced)
             step = Fail(Kind::CannotWrite, target, synced.Error());
     }
-    const host::Status closed = (*output)->Close();
-    if (step == Step::Done && !closed) step = Fail(Kind::CannotWrite, target, closed.Error());
-    if (step == Step::Done && written != target) {
-        if (const host::Status placed = RenameOver(written, target); !placed)
-            step = Fail(Kind::CannotWrite, target, placed.Error());
+    if (step != Step::Done) return step;  // the unfinished file goes with `output`, and leaves nothing
+    // The open file tells who it is without another look at the disk, unless it is empty, which on an image only its
+    // entry tells.
+    std::optional<FileInfo> made;
+    if (noteWritten_) {
+        if (auto info = (*output)->Info()) made = *info;
     }
-    if (step != Step::Done) {
-        EraseQuiet(written);
-        return step;
+    if (const host::Status closed = (*output)->Close(); !closed) {
+        if (closed.Error() == DosError::FileExists && how == Existing::Absent) return Step::Taken;
+        return Fail(Kind::CannotWrite, target, closed.Error());
+    }
+    if (written != target) {
+        if (const host::Status placed = RenameOver(written, target); !placed) {
+            EraseQuiet(written);
+            return Fail(Kind::CannotWrite, target, placed.Error());
+        }
     }
     NoteChanged(target);
+    if (made && made->size > 0) {
+        written_.insert(made->id);
+    } else {
+        NoteWritten(target);
+    }
 
     if (!move) return Step::Done;
     // The copy holds what was read; a source that has changed since must stay.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ struct ExistingTarget {
     std::int64_t sourceSize = 0;
     host::FileTime targetTime;
     std::int64_t targetSize = 0;
+    // The same job wrote it, so it may hold another of its sources: replacing it is not offered.
+    bool writtenByJob = false;
 };
 
 struct OverwriteAnswer {
@@ -36,17 +39,18 @@ enum class UnreadableAnswer : std::uint8_t { Retry, Skip, SkipAll, Cancel };
 
 struct CopyFailure {
     enum class Kind : std::uint8_t {
-        OntoItself,         // the job stops
-        IntoItself,         // the job stops before anything is copied
-        CannotWrite,        // the job stops
-        NotReadToEnd,       // the job stops
-        VerifyFailed,       // the job stops
-        CannotMakeTarget,   // the job stops
-        CannotRename,       // the job stops
-        TargetIsDirectory,  // the file is skipped
-        CannotAppendLink,   // the file is skipped
-        SourceChanged,      // a move keeps its source
-        CannotEraseSource,  // a move keeps its source
+        OntoItself,          // the job stops
+        SeveralOntoOneName,  // a move; the job stops before anything is moved
+        IntoItself,          // the job stops before anything is copied
+        CannotWrite,         // the job stops
+        NotReadToEnd,        // the job stops
+        VerifyFailed,        // the job stops
+        CannotMakeTarget,    // the job stops
+        CannotRename,        // the job stops
+        TargetIsDirectory,   // the file is skipped
+        CannotAppendLink,    // the file is skipped
+        SourceChanged,       // a move keeps its source
+        CannotEraseSource,   // a move keeps its source
         DescriptionsNotWritten,
     };
 
@@ -95,6 +99,10 @@ protected:
     ~CopyObserver() = default;
 };
 
+// Whether the plan would move several entries onto one name that is no directory, so that each would take the place
+// of the one before.
+bool MovesSeveralOntoOneName(const CopyPlan& plan, const panels::TFileRecList& files);
+
 // Copies or moves entries with all they hold. Whatever fails and whenever it stops, each source file is whole at its
 // source or whole at its target: a target is written under a name of its own and takes its place only when it is
 // complete and closed, and a moved source is erased only after that.
@@ -127,6 +135,7 @@ private:
 
     bool Scan(const panels::TFileRecList& files);
     bool ScanTree(const std::string& dir);
+    bool MayMeetUnderOneName(const panels::TFileRecList& files) const;
     std::string TargetFor(const panels::TFileRec& rec) const;
 
     Step CopyEntry(const panels::TFileRec& rec);
@@ -144,8 +153,11 @@ private:
     Step Transfer(const std::string& source, host::File& input, const host::FileInfo& info, host::File& output,
                   std::int64_t start, const std::string& shownTarget);
     bool Verify(host::File& input, host::File& output, std::int64_t start, std::int64_t size);
-    bool HasRoomFor(const std::string& target, std::int64_t size);
+    void Count(std::int64_t size);
+    std::int64_t OnTarget(std::int64_t size) const;
+    bool HasRoomFor(const std::string& target, std::int64_t bytes);
     Step EraseMovedSource(const std::string& source, const host::FileInfo& before);
+    void NoteWritten(const std::string& target);
     void NoteChanged(std::string_view path);
     void CarryDescription(const panels::TFileRec& rec, const std::string& target);
 
@@ -153,8 +165,13 @@ private:
     CopyObserver& observer_;
     DeviceTarget* device_ = nullptr;
     std::vector<std::string> changedDirs_;
+    std::set<host::FileId> written_;  // every file that the job has put at a target, where two could meet
+    bool noteWritten_ = true;
     std::vector<std::uint8_t> buffer_;
     std::int64_t total_ = 0;
+    // What the files take on the target, each rounded up to whole clusters of it (1 byte when it does not say).
+    std::int64_t totalOnTarget_ = 0;
+    std::int64_t clusterSize_ = 1;
     std::int64_t done_ = 0;
     bool stopped_ = false;
     bool skipUnreadable_ = false;

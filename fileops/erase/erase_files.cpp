@@ -51,7 +51,7 @@ public:
     bool PollEraseCancel(std::string_view name, bool isDirectory) override {
         box_.SetLine(0, GetString(isDirectory ? Text::ErasingDirectory : Text::ErasingFile));
         box_.SetLine(1, ShownName(name));
-        return box_.CheckCancel() && Confirm(Text::StopOperation);
+        return box_.CheckCancel() && (QuitAgreed() || Confirm(Text::StopOperation));
     }
 
     EraseAnswer AskReadOnly(std::string_view name) override {

@@ -24,6 +24,7 @@
 #include "resources/panels/drives.h"
 #include "resources/tui/commands.h"
 #include "tui/program/message_box.h"
+#include "tui/program/program.h"
 #include "tui/progress/progress_box.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
@@ -87,7 +88,7 @@ public:
         box_.Open();
     }
 
-    bool PollFindCancel() override { return box_.CheckCancel() && Confirm(Text::StopSearch); }
+    bool PollFindCancel() override { return box_.CheckCancel() && (QuitAgreed() || Confirm(Text::StopSearch)); }
     editor::SearchVerdict PollTextSearch() override { return editor::PollSearchInJob(box_); }
 
     void ShowSearching(std::string_view path, std::int64_t count, bool files) override {

@@ -177,7 +177,7 @@ void TFileListTool::MakeFileList(TView& panel, const panels::TFileRecList& files
         TProgressBox box(kBoxBounds, GetString(Text::Working));
         box.OpenAfter(1);
         for (const panels::FileRecPtr& rec : files) {
-            if (box.CheckCancel() && Confirm(Text::StopOperation)) break;
+            if (box.CheckCancel() && (QuitAgreed() || Confirm(Text::StopOperation))) break;
             const auto lines = FileListLines(plan, *rec, expand);
             if (!lines) {
                 ShowFailure(GetString(Text::NameWithLineBreak) + ShownName(rec->longName));

@@ -1,5 +1,6 @@
 #include "fileops/rename/rename_tool.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/files/directories.h"
@@ -28,6 +29,9 @@ namespace fileops {
 namespace {
 
 constexpr int kShortNameWidth = 12;
+constexpr std::size_t kShortNameDot = 8;
+constexpr char kPanelEdge = '\xBA';
+constexpr char kColumnEdge = '\xB3';
 
 // What may be typed over a name where it stands: no wildcards, no separators, nothing that names cannot hold.
 CharSet LongNameChars() { return CharSet::Printable().Without(kBadNameChars).Without("*/?\\"); }
@@ -51,13 +55,30 @@ void Rename(panels::TFileRec& rec, const std::string& newName) {
     NotifyDirChanged(WithSeparator(rec.Directory()));
 }
 
+// A long name is edited where it is drawn, in the entry's own colours, between borders on the column lines on either
+// side of it: at most one cell beyond the panel.
+void DressLikeTheEntry(TLongNameEditLine& line, const panels::TFilePanel& panel, const panels::TFileRec& rec) {
+    const int panelEnd = panel.origin.x + panel.size.x;
+    line.SetBounds(
+        {line.origin.x - 1, line.origin.y, std::min(line.origin.x + line.size.x, panelEnd + 1), line.origin.y + 1});
+    line.normalAttr = line.focusedAttr = panel.ItemColor(rec);
+    line.selectAttr = panel.CursorColor();
+    line.leftAttr = line.rightAttr = panel.SeparatorColor();
+    const auto border = [&](int x) { return x < panel.origin.x || x >= panelEnd ? kPanelEdge : kColumnEdge; };
+    line.leftChar = border(line.origin.x);
+    line.rightChar = border(line.origin.x + line.size.x - 1);
+}
+
+void DressLikeTheEntry(TShortNameEditLine&, const panels::TFilePanel&, const panels::TFileRec&) {}
+
 // Runs a line over the entry's cell, and hands on the key that left it, so that the panel's cursor moves too.
 template <class Line>
-std::optional<std::string> EditInPlace(panels::TFilePanel& panel, std::string_view text, int width, int maxLength,
-                                       const CharSet& allowed) {
+std::optional<std::string> EditInPlace(panels::TFilePanel& panel, const panels::TFileRec& rec, std::string_view text,
+                                       int width, int maxLength, const CharSet& allowed) {
     if (!panel.owner) return std::nullopt;
     const TPoint cell = panel.origin + panel.CurrentCell();
     auto line = std::make_unique<Line>(TRect{cell.x, cell.y, cell.x + width, cell.y + 1}, maxLength);
+    DressLikeTheEntry(*line, panel, rec);
     line->SetText(text);
     line->SetValidator(std::make_unique<TFilterValidator>(allowed));
     line->helpCtx = Help::Renaming;
@@ -88,8 +109,8 @@ void TRenameTool::RenameDialog(panels::TFilePanel& /*panel*/, panels::TFileRec& 
 
 void TRenameTool::QuickRenameLong(panels::TFilePanel& panel, panels::TFileRec& rec) {
     if (!Renamable(rec)) return;
-    const auto typed =
-        EditInPlace<TLongNameEditLine>(panel, rec.longName, panel.ItemWidth(), host::kMaxPathLength, LongNameChars());
+    const auto typed = EditInPlace<TLongNameEditLine>(panel, rec, rec.longName, panel.ItemWidth(), host::kMaxPathLength,
+                                                      LongNameChars());
     if (!typed) return;
     const std::string name = TidyNewName(*typed);
     // Only an exact match is no change: a new case is a new name.
@@ -101,9 +122,11 @@ void TRenameTool::QuickRenameLong(panels::TFilePanel& panel, panels::TFileRec& r
 void TRenameTool::QuickRenameShort(panels::TFilePanel& panel, panels::TFileRec& rec) {
     if (!Renamable(rec)) return;
     const panels::NameField shown = rec.ShownShortField();
-    const std::string field(shown.begin(), shown.end());
+    // The field with the dot in the column between the name and the extension, where the line keeps it.
+    std::string field(shown.begin(), shown.end());
+    if (field.size() > kShortNameDot) field[kShortNameDot] = '.';
     const auto typed =
-        EditInPlace<TShortNameEditLine>(panel, field, kShortNameWidth, kShortNameWidth, ShortNameChars());
+        EditInPlace<TShortNameEditLine>(panel, rec, field, kShortNameWidth, kShortNameWidth, ShortNameChars());
     if (!typed) return;
     const std::string name = TidyNewName(FormatShortName(*typed));
     if (name.empty() || UpStrCopy(name) == UpStrCopy(rec.ShortName())) return;

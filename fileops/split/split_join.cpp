@@ -38,18 +38,47 @@ bool Same(File& first, std::int64_t firstAt, File& second, std::int64_t secondAt
     return true;
 }
 
-// Creates a file, asking before one of that name is replaced; none when the user said no or it failed.
-host::Result<FilePtr> CreateAsked(const std::string& path, SplitObserver& observer, Kind failure) {
-    auto file = OpenFile(path, OpenMode::CreateNew);
-    if (!file && file.Error() == DosError::FileExists) {
+// A private file beside `path` that no other file has, also one that an interrupted job left behind; `scratch` gets its
+// name.
+host::Result<FilePtr> CreateScratchBeside(std::string_view path, std::string_view kind, std::string& scratch) {
+    for (int attempt = 0; attempt < kScratchTries; ++attempt) {
+        scratch = GetDirPart(path) + ".korvalith-" + std::string(kind) + "-" + std::to_string(attempt) + ".part";
+        auto file = OpenFile(scratch, OpenMode::CreatePrivate);
+        if (file || file.Error() != DosError::FileExists) return file;
+    }
+    return DosError::FileExists;
+}
+
+// An ordinary new file, of the user and the mask, rather than the private one that it was begun as.
+void MakeOrdinary(File& file, host::FileTime time) {
+    if (auto made = file.Info()) {
+        made->permissions.reset();
+        made->attr = {};
+        made->modified = made->accessed = time;
+        (void)file.SetMetadata(*made);
+    }
+}
+
+// How a volume's place is taken: an old file of its name stays until the volume is whole, unless its room is wanted.
+enum class OldFile : std::uint8_t { None, KeepUntilWhole, EraseFirst };
+
+// Makes the scratch file of a volume, once the user has let an old file of its name go; none when the user said no or
+// it failed. `old` says what becomes of that file.
+host::Result<FilePtr> CreateAsked(const std::string& path, std::string& scratch, OldFile& old, SplitObserver& observer,
+                                  Kind failure) {
+    if (!GetFileInfo(path, host::Links::Keep)) {
+        old = OldFile::None;
+    } else {
         if (!observer.AskReplace(path)) return DosError::FileExists;
         // A link of that name is itself replaced, not written through.
-        if (const host::Status erased = EraseEx(path, host::EraseMode::EvenReadOnly); !erased) {
-            observer.Report({failure, path, erased.Error()});
-            return erased.Error();
+        if (old == OldFile::EraseFirst) {
+            if (const host::Status erased = EraseEx(path, host::EraseMode::EvenReadOnly); !erased) {
+                observer.Report({failure, path, erased.Error()});
+                return erased.Error();
+            }
         }
-        file = OpenFile(path, OpenMode::CreateNew);
     }
+    auto file = CreateScratchBeside(path, "split", scratch);
     if (!file) observer.Report({failure, path, file.Error()});
     return file;
 }
@@ -155,7 +184,11 @@ private:
         while (!HasLeastRoom(name)) {
             if (!observer_.AskForRoom()) return std::nullopt;
         }
-        auto volume = CreateAsked(name, observer_, Kind::CannotMakeVolume);
+        // A volume is written beside its place and put there whole, so that a kill never leaves half of one.
+        std::string scratch;
+        // Where volumes fill each disk, the old one's room is wanted for the new one.
+        OldFile old = plan_.dataPerVolume == 0 ? OldFile::EraseFirst : OldFile::KeepUntilWhole;
+        auto volume = CreateAsked(name, scratch, old, observer_, Kind::CannotMakeVolume);
         if (!volume) return std::nullopt;
         madeVolumes_.push_back(name);
         File& out = **volume;
@@ -196,11 +229,16 @@ private:
             inVolume += step.copied;
             observer_.ShowSplitProgress(name, done_, done_, total_);
         }
-        if (whole) (void)out.SetModified(time_);
+        if (whole) MakeOrdinary(out, time_);
         const host::Status closed = out.Close();
         if (whole && !closed) whole = Fail(Kind::CannotWrite, name, closed.Error());
+        if (whole) {
+            const host::Status placed =
+                old == OldFile::KeepUntilWhole ? RenameOver(scratch, name) : RenameEx(scratch, name);
+            if (!placed) whole = Fail(Kind::CannotMakeVolume, name, placed.Error());
+        }
         if (!whole) {
-            EraseQuiet(name);
+            EraseQuiet(scratch);
             return std::nullopt;
         }
         return diskFull;
@@ -237,7 +275,8 @@ public:
         const auto old = GetFileInfo(plan_.target, host::Links::Keep);
         const bool replacing = old.Error() != DosError::FileNotFound;
         if (replacing && !observer_.AskReplace(plan_.target)) return false;
-        auto target = replacing ? CreateScratch() : OpenFile(written_ = plan_.target, OpenMode::CreateNew);
+        // Written beside its place and put there whole, over an old file or as a new one.
+        auto target = CreateScratchBeside(plan_.target, "join", written_);
         if (!target) return Fail(Kind::CannotWrite, plan_.target, target.Error());
         out_ = std::move(*target);
 
@@ -269,13 +308,14 @@ public:
             kept.modified = kept.accessed = time;
             (void)out_->SetMetadata(kept);
         } else if (whole) {
-            (void)out_->SetModified(time);
+            MakeOrdinary(*out_, time);
         }
         const host::Status closed = out_->Close();
         if (whole && !closed) whole = Fail(Kind::CannotWrite, plan_.target, closed.Error());
-        if (whole && written_ != plan_.target) {
-            if (const host::Status placed = RenameOver(written_, plan_.target); !placed)
-                whole = Fail(Kind::CannotWrite, plan_.target, placed.Error());
+        if (whole) {
+            const host::Status placed =
+                replacing ? RenameOver(written_, plan_.target) : RenameEx(written_, plan_.target);
+            if (!placed) whole = Fail(Kind::CannotWrite, plan_.target, placed.Error());
         }
         if (!whole) EraseQuiet(written_);
         return whole;
@@ -285,16 +325,6 @@ private:
     bool Fail(Kind kind, std::string_view path, DosError error = DosError::None) {
         observer_.Report({kind, std::string(path), error});
         return false;
-    }
-
-    // A name beside the target that no other file has, also one that an interrupted join left behind.
-    host::Result<FilePtr> CreateScratch() {
-        for (int attempt = 0; attempt < kScratchTries; ++attempt) {
-            written_ = GetDirPart(plan_.target) + ".korvalith-join-" + std::to_string(attempt) + ".part";
-            auto file = OpenFile(written_, OpenMode::CreatePrivate);
-            if (file || file.Error() != DosError::FileExists) return file;
-        }
-        return DosError::FileExists;
     }
 
     // The next volume, asking where it is until one of this file turns up.

@@ -51,7 +51,9 @@ public:
 
     const TTickTimer& SinceLastQuestion() const { return sinceQuestion_; }
 
-    bool PollSplitCancel() override { return box_.CheckCancel() && Asked(Confirm(Text::StopOperation)); }
+    bool PollSplitCancel() override {
+        return box_.CheckCancel() && (QuitAgreed() || Asked(Confirm(Text::StopOperation)));
+    }
 
     void ShowSplitProgress(std::string_view volume, std::int64_t read, std::int64_t written,
                            std::int64_t total) override {

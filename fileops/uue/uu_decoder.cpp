@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
@@ -62,6 +63,13 @@ std::string MissingList(const std::vector<int>& missing) {
     return text;
 }
 
+// A finished output takes its place, over an old file only when `replace` says so; else it goes.
+host::Status MoveInPlace(const std::string& written, const std::string& target, bool replace) {
+    const host::Status moved = replace ? RenameOver(written, target) : RenameEx(written, target);
+    if (!moved) EraseQuiet(written);
+    return moved;
+}
+
 // Writes beside the target, and takes the target's place only when asked to.
 class Scratch {
 public:
@@ -97,8 +105,8 @@ public:
         return error_ == DosError::None;
     }
 
-    // Puts the file in place: over an old one only when `replace` says so.
-    host::Status Place(bool replace, std::optional<std::uint32_t> time) {
+    // Makes the file whole and closes it, where it was written.
+    host::Status Close(std::optional<std::uint32_t> time) {
         host::Status status = Flush() ? host::Status() : error_;
         // An ordinary new file, of the user and the mask, rather than the private one it was begun as; its time is
         // the one that the sender gave, else now.
@@ -110,11 +118,18 @@ public:
         }
         const host::Status closed = file_->Close();
         if (status) status = closed;
-        if (status) status = replace ? RenameOver(path_, target_) : RenameEx(path_, target_);
         if (!status) EraseQuiet(path_);
         file_.reset();
         return status;
     }
+
+    // Puts the file in place: over an old one only when `replace` says so.
+    host::Status Place(bool replace, std::optional<std::uint32_t> time) {
+        const host::Status closed = Close(time);
+        return closed ? MoveInPlace(path_, target_, replace) : closed;
+    }
+
+    const std::string& Path() const { return path_; }
 
     void Discard() {
         if (!file_) return;
@@ -159,14 +174,16 @@ TUuDecoder::~TUuDecoder() {
     if (part_) part_->plain.Discard();
     for (const auto& record : records_) {
         for (const auto& [number, section] : record->sections) EraseQuiet(section.path);
+        if (!record->pending.empty()) EraseQuiet(record->pending);
     }
 }
 
-void TUuDecoder::Report(Kind kind, std::string_view name, std::string detail, Record* record) {
+void TUuDecoder::Report(Kind kind, std::string_view name, std::string detail, Record* record, DosError error) {
     ++errors_;
     const bool first = record && !record->damaged;
     if (record) record->damaged = true;
-    observer_.ReportUu({kind, std::string(name), std::move(detail), first});
+    observer_.ReportUu(
+        {.kind = kind, .name = std::string(name), .detail = std::move(detail), .error = error, .firstOfFile = first});
 }
 
 TUuDecoder::Record& TUuDecoder::RecordOf(const std::string& name) {
@@ -435,7 +452,7 @@ void TUuDecoder::OpenPart(const std::string& name, std::optional<int> section, s
         part_->skip = !MayCreate(path, nullptr);
         part_->replace = GetFileInfo(path, Links::Keep).Error() != DosError::FileNotFound;
         if (!part_->skip && !part_->plain.Create(path)) {
-            Report(Kind::CannotCreate, path);
+            Report(Kind::CannotCreate, path, {}, nullptr, part_->plain.Error());
             part_->skip = true;
         }
         return;
@@ -471,7 +488,7 @@ void TUuDecoder::OpenPart(const std::string& name, std::optional<int> section, s
     }
     auto created = CreateUniqueFile("UUS");
     if (!created) {
-        Report(Kind::CannotCreate, safe, {}, &record);
+        Report(Kind::CannotCreate, safe, {}, &record, created.Error());
         part_->skip = true;
         return;
     }
@@ -503,7 +520,7 @@ void TUuDecoder::ClosePart() {
     }
     if (!part->record) {
         if (const host::Status placed = part->plain.Place(part->replace, std::nullopt); !placed)
-            Report(Kind::CannotWrite, part->name);
+            Report(Kind::CannotWrite, part->name, {}, nullptr, placed.Error());
         observer_.ShowUuProgress(part->name, decoded_, errors_);
         return;
     }
@@ -514,7 +531,10 @@ void TUuDecoder::ClosePart() {
         part->written += static_cast<std::int64_t>(part->buffer.size());
     }
     const host::Status closed = part->sectionFile->Close();
-    if (part->error != DosError::None || !closed) Report(Kind::CannotWrite, record.name, {}, &record);
+    if (part->error != DosError::None || !closed) {
+        Report(Kind::CannotWrite, record.name, {}, &record,
+               part->error != DosError::None ? part->error : closed.Error());
+    }
     record.sections[part->section].size = part->written;
     observer_.ShowUuProgress(record.name, decoded_, errors_);
     if (record.countKnown && static_cast<int>(record.sections.size()) == record.count) Assemble(record);
@@ -527,7 +547,7 @@ void TUuDecoder::Assemble(Record& record) {
     const bool replace = GetFileInfo(path, Links::Keep).Error() != DosError::FileNotFound;
     Scratch output;
     if (!output.Create(path)) {
-        Report(Kind::CannotCreate, path, {}, &record);
+        Report(Kind::CannotCreate, path, {}, &record, output.Error());
         return;
     }
     BsdSum sum;
@@ -556,28 +576,42 @@ void TUuDecoder::Assemble(Record& record) {
         EraseQuiet(found->second.path);
     }
     record.sections.clear();
-    const std::int64_t size = output.Size();
-    if (const host::Status placed = output.Place(replace, record.fileTime); !placed) {
-        Report(Kind::CannotWrite, path, {}, &record);
-        return;
-    }
-    record.output = path;
+    record.computed = std::pair{output.Size(), sum.Value()};
     if (!missing.empty()) {
         Report(Kind::SectionsMissing, record.name, MissingList(missing), &record);
         Report(Kind::Incomplete, record.name, {}, &record);
     } else if (!record.endSeen) {
         Report(Kind::NoEndLine, record.name, {}, &record);
-    } else {
-        ++decoded_;
     }
-    record.computed = std::pair{size, sum.Value()};
     CheckWholeFile(record);
+    if (const host::Status closed = output.Close(record.fileTime); !closed) {
+        Report(Kind::CannotWrite, path, {}, &record, closed.Error());
+        return;
+    }
+    // It takes its place at the end, when a sum line after it has been read too.
+    record.pending = output.Path();
+    record.replaces = replace;
+    if (missing.empty() && record.endSeen) ++decoded_;
+}
+
+void TUuDecoder::Place(Record& record) {
+    const std::string pending = std::exchange(record.pending, {});
+    if (pending.empty()) return;
+    // What would be erased for its errors never takes the place of the file that was there.
+    if (record.damaged && !options_.keepDamaged) return EraseQuiet(pending);
+    const std::string path = targetDir_ + record.name;
+    if (const host::Status placed = MoveInPlace(pending, path, record.replaces); !placed) {
+        Report(Kind::CannotWrite, path, {}, &record, placed.Error());
+        return;
+    }
+    record.output = path;
 }
 
 void TUuDecoder::Finish() {
     ClosePart();
     for (const auto& record : records_) {
         if (!record->done) Assemble(*record);
+        Place(*record);
     }
     if (options_.keepDamaged) return;
     for (const auto& record : records_) {

@@ -45,6 +45,7 @@ struct UuReport {
     Kind kind;
     std::string name;
     std::string detail;
+    host::DosError error = host::DosError::None;  // why a file could not be made or written, such as a full disk
     // The first fault found in this output file, which marks it as damaged.
     bool firstOfFile = false;
 };
@@ -65,7 +66,7 @@ protected:
 
 // Finds UUE data among other text in any number of inputs, and joins the sections of one file in their order,
 // wherever they came from. A file that was there before is replaced only when the user agreed, and never through a
-// link; at the end, only outputs of this run that had errors are erased.
+// link. A joined file takes its place at the end, and one with errors is erased instead, unless it is to be kept.
 class TUuDecoder {
 public:
     TUuDecoder(std::string targetDir, UuDecodeOptions options, UuDecodeObserver& observer);
@@ -87,7 +88,9 @@ private:
     };
     struct Record {
         std::string name;
-        std::string output;  // once this run has made it
+        std::string output;   // once this run has made it
+        std::string pending;  // the whole file, written beside its place, until the run ends
+        bool replaces = false;
         std::map<int, Section> sections;
         int count = 0;
         bool countKnown = false;
@@ -101,7 +104,8 @@ private:
     };
     struct Part;
 
-    void Report(UuReport::Kind kind, std::string_view name, std::string detail = {}, Record* record = nullptr);
+    void Report(UuReport::Kind kind, std::string_view name, std::string detail = {}, Record* record = nullptr,
+                host::DosError error = host::DosError::None);
     void HandleLine(std::string_view line);
     bool HandleKeyword(std::string_view line);
     void OpenPart(const std::string& name, std::optional<int> section, std::optional<int> count);
@@ -109,6 +113,7 @@ private:
     void Write(std::span<const std::uint8_t> bytes);
     void ParseSumLine(std::string_view rest);
     void Assemble(Record& record);
+    void Place(Record& record);
     void CheckWholeFile(Record& record);
     bool MayCreate(const std::string& path, Record* record);
     std::string SafeName(std::string_view name) const;

@@ -1,5 +1,6 @@
 #include "fileops/uue/uu_tool.h"
 
+#include "app/settings/configuration.h"
 #include "app/settings/file_op_settings.h"
 #include "core/files/directories.h"
 #include "core/files/file_utils.h"
@@ -59,7 +60,7 @@ public:
 
     const TTickTimer& SinceLastQuestion() const { return sinceQuestion_; }
 
-    bool PollUuCancel() override { return box_.CheckCancel() && Asked(Confirm(Text::StopOperation)); }
+    bool PollUuCancel() override { return box_.CheckCancel() && (QuitAgreed() || Asked(Confirm(Text::StopOperation))); }
     void ShowUuSection(std::string_view name) override { box_.SetLine(2, ShownName(name)); }
     ReplaceAnswer AskReplace(std::string_view path) override {
         const ReplaceAnswer answer = AskReplaceFile(path);
@@ -102,7 +103,7 @@ public:
     const TTickTimer& SinceLastQuestion() const { return sinceQuestion_; }
     void ShowInput(std::string_view input) { box_.SetLine(0, GetString(Text::Decoding) + ShownName(input)); }
 
-    bool PollUuCancel() override { return box_.CheckCancel() && Asked(Confirm(Text::StopOperation)); }
+    bool PollUuCancel() override { return box_.CheckCancel() && (QuitAgreed() || Asked(Confirm(Text::StopOperation))); }
     void ShowUuProgress(std::string_view output, int decoded, int errors) override {
         box_.SetLine(2, ShownName(output));
         box_.SetLine(4, GetString(Text::DecodedFiles) + std::to_string(decoded));
@@ -151,7 +152,7 @@ public:
                      "=" + detail.substr(slash + 1);
         }
         if (!detail.empty()) message += std::string(kNextLine) + detail;
-        ShowFailure(message);
+        ShowFailure(message, report.error == host::DosError::None ? std::string() : ReasonText(report.error));
         // Said once a file, when the first fault dooms it.
         if (report.firstOfFile && !keepDamaged_) ShowFailure(GetString(Text::DamagedWillGo) + ShownName(report.name));
         Asked(true);
@@ -213,7 +214,10 @@ void TUuTool::EncodeUUFiles(std::string_view path) {
     Dlg::UuEncodeData data = ToDialog(settings, proposal);
     for (;;) {
         if (ExecResource(Dlg::UuEncode, data) != Cmd::Ok) return;
-        settings = FromDialog(data);
+        if (const app::UuEncodeSettings chosen = FromDialog(data); chosen != settings) {
+            settings = chosen;
+            app::MarkConfigChanged();
+        }
         const auto typed = ParseInt(TrimCopy(settings.linesPerSection));
         const int lines = typed ? static_cast<int>(std::max<std::int64_t>(kFewestLines, *typed)) : kMostLines;
         if (lines > kMostLines) {
@@ -244,9 +248,11 @@ void TUuTool::DecodeUUFiles(const panels::TFileRecList& files, TView& panel) {
     data.options.Set(Data::Options::ShowErrors, options.Has(app::UuDecodeOption::ShowErrors));
     data.options.Set(Data::Options::KeepDamaged, options.Has(app::UuDecodeOption::KeepDamaged));
     if (ExecResource(Dlg::UuDecode, data) != Cmd::Ok) return;
+    const host::Flags<app::UuDecodeOption> before = options;
     options.Set(app::UuDecodeOption::AskOverwrite, data.options.Has(Data::Options::AskOverwrite));
     options.Set(app::UuDecodeOption::ShowErrors, data.options.Has(Data::Options::ShowErrors));
     options.Set(app::UuDecodeOption::KeepDamaged, data.options.Has(Data::Options::KeepDamaged));
+    if (options != before) app::MarkConfigChanged();
 
     std::string target = TrimCopy(data.target);
     target = WithSeparator(ExpandPath(target.empty() ? "." : target));

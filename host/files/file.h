@@ -22,6 +22,9 @@ enum class OpenMode : std::uint8_t {
     CreateNew,      // `FileExists` when the name is taken, even by a dangling link
     CreatePrivate,  // like `CreateNew`, for its owner's eyes only: temporary files, and copies until `SetMetadata`
     Replace,        // starts empty, and takes the old contents' place only in a `Close` that succeeds
+    // Like `CreatePrivate`, but the file takes its name only in a `Close` that succeeds, and never over another
+    // file: `FileExists` then. Dropped before, it leaves nothing, even when the process is killed midway.
+    CreateWhole,
 };
 
 // What one call of `File::CopyFrom` did. Nothing copied and no error means that the source is at its end.
@@ -33,7 +36,8 @@ struct CopyStep {
 
 // An open file. It has no position of its own and no buffer.
 //
-// Destroying it closes it without a word, and abandons a `Replace`; whoever wrote calls `Close` and tests the result.
+// Destroying it closes it without a word, and abandons a `Replace` or a `CreateWhole`; whoever wrote calls `Close` and
+// tests the result.
 class File {
 public:
     File() = default;

@@ -35,6 +35,24 @@ struct VolumeInfo {
     std::string label;
 };
 
+// Why an image drive refuses to be read, or stopped reading at a place.
+enum class DiskDamage : std::uint8_t {
+    None,
+    Layout,            // the boot sector describes no FAT12 or FAT16 disk that fits the image
+    ChainOffDisk,      // a cluster chain leads off the disk
+    ChainBroken,       // a chain leads to a free or bad cluster
+    ChainShared,       // two chains share a cluster
+    ChainLoop,         // a chain comes back on itself
+    DirectoryOffDisk,  // a directory entry starts off the disk, or a directory on a free cluster
+    DirectoryLoop,     // a directory leads to itself or to one above it
+};
+
+// The image behind a drive, and what is wrong with it.
+struct ImageDamage {
+    std::string image;  // the host's path
+    DiskDamage damage = DiskDamage::None;
+};
+
 // What stands behind a drive letter.
 //
 // Its paths are program text as `Drives::Resolve` leaves it: valid names joined by "\", from the root, without a
@@ -80,6 +98,8 @@ public:
     virtual std::optional<std::string> HostPath(std::string_view /*path*/) const { return std::nullopt; }
     // The disk below the files, on a volume that lets tools reach it; null on any other.
     virtual SectorDevice* Sectors() { return nullptr; }
+    // For an image found damaged, on mounting it or later, what is wrong.
+    virtual std::optional<ImageDamage> Damage() { return std::nullopt; }
 };
 
 }  // namespace host

@@ -4,6 +4,7 @@
 
 #include "host/text/cp866.h"
 #include "host/text/escaped_text.h"
+#include "host/text/names.h"
 
 namespace host {
 namespace {
@@ -35,7 +36,23 @@ std::string_view Glyph(char code) {
 
 std::string TextForTerminal(std::string_view text) { return Printable(ToHostText(text), "\n\t"); }
 
-std::string TitleForTerminal(std::string_view text) { return Printable(ToHostText(text), ""); }
+std::string TitleForTerminal(std::string_view text) {
+    std::string title;
+    while (!text.empty()) {
+        const std::string_view piece = text.substr(0, CharLength(text));
+        // A character that the host's bytes would show goes as those; a control character, the escape of one, or of
+        // an invalid byte goes as the glyphs that the screen shows for it.
+        const std::string bytes = ToHostText(piece);
+        const auto character = DecodeUtf8(bytes);
+        if (character && character->length == bytes.size() && !IsControl(character->value)) {
+            title += bytes;
+        } else {
+            for (const char code : piece) title += Glyph(code);
+        }
+        text.remove_prefix(piece.size());
+    }
+    return title;
+}
 
 std::string TextFromTerminal(std::string_view bytes) {
     std::string lines;

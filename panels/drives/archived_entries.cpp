@@ -108,7 +108,7 @@ std::string ArchivedEntryCopy(const TFileRec& rec) {
 }
 
 std::optional<host::Job> PlanExtraction(const TFileRecList& entries, UnpackAction action, std::string_view target,
-                                        std::string password) {
+                                        std::string password, bool direct) {
     UnpackTool* tool = Wired<UnpackTool>();
     if (!tool) return std::nullopt;
 
@@ -120,7 +120,7 @@ std::optional<host::Job> PlanExtraction(const TFileRecList& entries, UnpackActio
         const std::string archive = GetContainerPath(directory);
         const std::string into = target.empty() || target == ".." ? GetDirPart(archive) : FExpandEx(target);
         if (!EnsurePassword(group, password) || !MakeDirPath(into, false)) return std::nullopt;
-        if (!tool->AddUnpackSteps(job, {archive, group, action, into, password})) return std::nullopt;
+        if (!tool->AddUnpackSteps(job, {archive, group, action, into, password, direct})) return std::nullopt;
     }
     return job;
 }
@@ -140,7 +140,7 @@ void OpenArchivedEntry(const TFileRec& rec, CommandId command) {
 
     TFileRecList entry;
     entry.Append(CloneFileRec(rec, rec.owner));
-    const auto job = PlanExtraction(entry, UnpackAction::Extract, GetDirPart(copy), {});
+    const auto job = PlanExtraction(entry, UnpackAction::Extract, GetDirPart(copy), {}, true);
     if (!job) return;
     EraseFileEx(copy);
     app::AdoptTempCopy(copy);

@@ -24,8 +24,8 @@ void OpenArchivedEntry(const TFileRec& rec, tui::CommandId command);
 void ExtractArchivedEntries(const TFileRecList& entries, tui::TView* panel, const CopyPreset& preset);
 
 // The job that does that, with each archive's own directory for an empty target. Nothing when the user gives up, or
-// has been told what is wrong.
+// has been told what is wrong. `direct` is for a target of the program's own (`UnpackRequest::direct`).
 std::optional<host::Job> PlanExtraction(const TFileRecList& entries, UnpackAction action, std::string_view target,
-                                        std::string password);
+                                        std::string password, bool direct = false);
 
 }  // namespace panels

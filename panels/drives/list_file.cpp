@@ -15,6 +15,7 @@
 #include "panels/records/file_rec_factory.h"
 #include "resources/panels/drives.h"
 #include "tui/program/message_box.h"
+#include "tui/program/program.h"
 #include "tui/progress/progress_box.h"
 #include "tui/resources/strings.h"
 
@@ -120,7 +121,7 @@ host::Result<TFileRecList> ReadListFile(std::string_view name) {
         if (!TimerExpired(countShown)) continue;
         countShown = NewTimer(1);
         if (collector.Count() > 0) box.SetLine(2, IntToStr(collector.Count()) + GetString(Text::FoundCount));
-        if (box.CheckCancel() && Confirm(Text::StopOperation)) break;
+        if (box.CheckCancel() && (QuitAgreed() || Confirm(Text::StopOperation))) break;
     }
     if (reader->Error() != DosError::None) return reader->Error();
     return collector.TakeFiles();

@@ -8,6 +8,8 @@
 #include "core/files/name_column.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
+#include "core/text/strings.h"
+#include "core/time/tick_timer.h"
 #include "panels/descriptions/descriptions.h"
 #include "panels/panel/file_panel.h"
 #include "panels/selection/selection.h"
@@ -16,6 +18,7 @@
 #include "resources/panels/drives.h"
 #include "resources/panels/panel_operations.h"
 #include "tui/program/message_box.h"
+#include "tui/progress/progress_box.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 
@@ -29,10 +32,13 @@ namespace {
 
 constexpr int kShownNameWidth = 20;
 
-bool IsDelimiter(char ch) {
-    constexpr std::string_view kDelimiters = " .,;:-_()[]{}+=!&'\"";
-    return kDelimiters.find(ch) != std::string_view::npos;
-}
+// The box that shows while names change, small and centred; Esc or its button stops the walk.
+constexpr TRect kProgressBounds{0, 0, 20, 7};
+constexpr std::int64_t kFirstCancelCheck = 18;
+constexpr std::int64_t kCancelCheckSecs = 2;
+
+// Words end where the input line's words do: the apostrophe and the underscore belong to a word.
+bool IsDelimiter(char ch) { return IsWordSeparator(ch); }
 
 std::string Changed(std::string_view text, CaseChange mode) {
     std::string result(text);
@@ -89,26 +95,37 @@ void ChangeNameCase(TFilePanel& panel) {
     }
     if (chosen == app::CaseChangeModes{}) return;
 
+    TProgressBox box(kProgressBounds);
+    box.SetLine(1, GetString(Text::Working));
+    box.Open();
+    TTickTimer untilCheck = NewTimer(kFirstCancelCheck);
+
     // Description entries follow their files, one rewrite for each directory.
     std::map<std::string, std::vector<DescriptionChange>> descriptions;
     for (const FileRecPtr& rec : files) {
+        if (TimerExpired(untilCheck)) {
+            if (box.CheckCancel()) break;
+            untilCheck = NewTimerSecs(kCancelCheckSecs);
+        }
         if (HasColonAfterDrive(rec->Directory())) continue;
         const std::string newName = WithNameCase(rec->longName, chosen);
-        if (newName == rec->longName) continue;
         const std::string dir(rec->Directory());
-        // Never over another file: a rename answers that the name is taken.
-        if (const host::Status status = RenameEx(MakePath(dir, rec->longName), MakePath(dir, newName)); !status) {
-            MessageBoxStr(
-                "\x03%s%s %s\r\x03%s%s",
-                {GetString(Text::CannotRename), GetString(Text::File), FormatNameColumn(rec->longName, kShownNameWidth),
-                 GetString(Text::RenameTo), FormatNameColumn(newName, kShownNameWidth)},
-                kErrorBox);
-            break;
+        if (newName != rec->longName) {
+            // Never over another file: a rename answers that the name is taken.
+            if (const host::Status status = RenameEx(MakePath(dir, rec->longName), MakePath(dir, newName)); !status) {
+                box.Hide();
+                MessageBoxStr("\x03%s%s %s\r\x03%s%s",
+                              {GetString(Text::CannotRename), GetString(Text::File),
+                               FormatNameColumn(rec->longName, kShownNameWidth), GetString(Text::RenameTo),
+                               FormatNameColumn(newName, kShownNameWidth)},
+                              kErrorBox);
+                break;
+            }
+            if (GetDescriptionFileName(1).size() > 0) {
+                descriptions[dir].push_back({.name = rec->longName, .newName = newName});
+            }
+            rec->SetName(newName, {}, rec->group);
         }
-        if (GetDescriptionFileName(1).size() > 0) {
-            descriptions[dir].push_back({.name = rec->longName, .newName = newName});
-        }
-        rec->SetName(newName, {}, rec->group);
         SendCommand(&panel, Cmd::FileDone, static_cast<const TFileRec*>(rec.get()));
     }
     for (const auto& [dir, changes] : descriptions) {

@@ -97,11 +97,10 @@ bool IsListLike(DriveKind kind) {
 TFilePanel* activePanel = nullptr;
 
 // The title of the terminal window follows the focused panel. No byte of a name may steer the terminal.
+// Another window's title, a viewer's say, gives way to it again when the panel is drawn.
 void ShowInAppTitle(std::string dir) {
-    static std::string shown;
     std::erase_if(dir, [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == '\x7F'; });
-    if (dir == shown) return;
-    shown = dir;
+    if (dir == core::HostWindow().appTitle) return;
     SetAppTitle(dir);
 }
 
@@ -484,6 +483,10 @@ ColorPair TFilePanel::ItemColors(const TFileRec& rec, bool isCurrent) const {
     const Attr normal = GetColor(grouped ? kFirstGroup + group - 1 : kNormal);
     return {normal, GetColor(kSelected)};
 }
+
+Attr TFilePanel::CursorColor() const { return GetColor(kCursor); }
+
+Attr TFilePanel::SeparatorColor() const { return GetColor(kSeparator); }
 
 void TFilePanel::DrawAll() {
     DrawView();

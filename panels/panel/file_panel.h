@@ -90,6 +90,11 @@ public:
     int IndexAt(core::TPoint local) const;
     // Where the current item begins, for a line that edits it in place.
     core::TPoint CurrentCell() const;
+    // The colours of an entry where it stands, of the cursor and of the lines between the columns: what a line laid
+    // over the entry to edit its name is drawn in.
+    tui::Attr ItemColor(const TFileRec& rec) const { return ItemColors(rec, false).normal; }
+    tui::Attr CursorColor() const;
+    tui::Attr SeparatorColor() const;
     // Takes its half anew, after a change in what it shows below the files.
     void Relayout();
     // Draws the panel and its small views.

@@ -56,7 +56,7 @@ void CompareWithList(const TFileRecList& own, const TFileRecList& other) {
     DirCompare compare(*settings, [&box](const TFileRec& rec) {
         box.SetLine(1, FitName(rec.Directory(), kPathWidth));
         box.SetLine(2, FitName(rec.longName, kPathWidth));
-        return box.CheckCancel() && Confirm(Text::StopOperation);
+        return box.CheckCancel() && (QuitAgreed() || Confirm(Text::StopOperation));
     });
     compare.CompareLists(other, own);
     if (settings->stopAtFirst && compare.Differs() && !compare.Cancelled()) ShowInformation(Text::DirectoriesDiffer);

@@ -19,6 +19,9 @@ struct UnpackRequest {
     UnpackAction action = UnpackAction::Extract;
     std::string target;  // an existing directory
     std::string password;
+    // The target is a directory of the program's own, which holds nothing of the user's: the archiver unpacks there
+    // itself. Elsewhere it unpacks beside the target, and the program puts what it wrote in place afterwards.
+    bool direct = false;
 };
 
 // What the lists need of the archivers, for their entries that lie inside archives.

@@ -140,8 +140,12 @@ TEST_F(ArchiveDrive, ATarPackedFromItsDirectoryShowsNoDotAndUnpacksByTheStoredNa
     host::Job job;
     ASSERT_TRUE(AddUnpackSteps(job, {"C:\\a.tar", chosen, panels::UnpackAction::ExtractWithPaths, "C:\\out", {}}));
     Run(job);
-    EXPECT_EQ(drive.Names("out"), (std::vector<std::string>{"docs", "x1.txt"}));
-    EXPECT_EQ(drive.Read("out/docs/deep/b.txt"), std::string(2000, 'b'));
+    // Nothing reaches the target itself before the program puts it in place.
+    const std::vector<std::string> staged = drive.Names("out");
+    ASSERT_EQ(staged.size(), 1U);
+    EXPECT_TRUE(staged.front().starts_with(".qv-unpack-"));
+    EXPECT_EQ(drive.Names("out/" + staged.front()), (std::vector<std::string>{"docs", "x1.txt"}));
+    EXPECT_EQ(drive.Read("out/" + staged.front() + "/docs/deep/b.txt"), std::string(2000, 'b'));
 }
 
 TEST_F(ArchiveDrive, AFileAppendedOnceMoreShowsAsItsLaterCopy) {
@@ -184,7 +188,8 @@ TEST_F(ArchiveDrive, UnpacksHostileNamesAsTheyStandAndNothingElseHappens) {
     ASSERT_EQ(chosen.Count(), 4);
     drive.MakeDirectory("out");
     host::Job job;
-    ASSERT_TRUE(AddUnpackSteps(job, {"C:\\a.zip", chosen, panels::UnpackAction::ExtractWithPaths, "C:\\out", {}}));
+    ASSERT_TRUE(AddUnpackSteps(
+        job, {"C:\\a.zip", chosen, panels::UnpackAction::ExtractWithPaths, "C:\\out", {}, /*direct=*/true}));
     Run(job);
     EXPECT_EQ(drive.Names("out"), (std::vector<std::string>{"$(touch x)", "-d", "docs", "x[1].txt"}));
     EXPECT_EQ(drive.Read("out/docs/deep/b.txt"), std::string(2000, 'b'));
@@ -298,6 +303,10 @@ TEST(ArchiverJobs, AnEmptyListOfNamesIsNeverRun) {
 }
 
 TEST(ArchivePlaces, TargetsNameAnArchiveBySignOrByItsInnerPath) {
+    test::TempDrive drive;
+    drive.Write("src/docs/a.txt", "a");
+    drive.Write("ARVID/TAPE7.AVT", "not an archive");
+    test::RunShell("tar cf ../a.tar docs", drive.HostPath("src"));
     const auto bySign = ParseArchivePlace("zip:C:\\x\\a.zip");
     ASSERT_TRUE(bySign);
     EXPECT_EQ(bySign->archive, "C:\\x\\a.zip");
@@ -308,6 +317,10 @@ TEST(ArchivePlaces, TargetsNameAnArchiveBySignOrByItsInnerPath) {
     EXPECT_EQ(byPath->inner, "\\docs");
     EXPECT_FALSE(ParseArchivePlace("C:\\plain\\dir"));
     EXPECT_FALSE(ParseArchivePlace("TEMP:"));
+    // Before a colon only an archive that is there names a place: a tape catalogue's places are not for archivers.
+    EXPECT_FALSE(ParseArchivePlace("C:\\ARVID\\AVT:TAPE7\\"));
+    EXPECT_FALSE(ParseArchivePlace("C:\\ARVID\\TAPE7.AVT:\\"));
+    EXPECT_FALSE(ParseArchivePlace("C:\\missing.zip:\\docs"));
 }
 
 }  // namespace

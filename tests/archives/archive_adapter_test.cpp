@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
@@ -104,6 +105,47 @@ TEST_F(ArchiveAdapter, GzipUnpacksBesideAndKeepsItsInput) {
     Run("gzip extract ../src/x1.txt.gz", "x1.txt\n", "out");
     EXPECT_EQ(drive.Read("out/x1.txt"), "x1.txt");
     EXPECT_TRUE(drive.Exists("src/x1.txt.gz"));
+}
+
+// A tar that is stopped while it adds, as when the terminal that runs it goes, leaves the old archive whole, or no new
+// one, and nothing beside it.
+TEST_F(ArchiveAdapter, ATarStoppedWhileItAddsLeavesTheOldArchiveWholeOrNone) {
+    test::RunShell("truncate -s 4G big && tar cf ../old.tar x1.txt && cp ../old.tar ../copy.tar",
+                   drive.HostPath("src"));
+    drive.Write("list", "big\n");
+    // The hang-up of a terminal reaches the adapter and the tar that it runs.
+    // Once it writes, beside the archive or into it.
+    const std::string stop =
+        " @../list & pid=$!; until ls ../.qvarc-* >/dev/null 2>&1 || [ $(stat -c %s $a 2>/dev/null || echo 0) "
+        "-gt 10240 ]; do sleep 0.01; done; kill -HUP $pid; pkill -HUP -P $pid; wait $pid || true";
+    for (const char* archive : {"old.tar", "new.tar"}) {
+        SCOPED_TRACE(archive);
+        test::RunShell("a=../" + std::string(archive) + "; " + adapter + " tar add $a" + stop, drive.HostPath("src"));
+        EXPECT_EQ(test::RunShell("ls -A", drive.HostPath()), "copy.tar\nlist\nold.tar\nsrc\n");
+    }
+    EXPECT_EQ(test::RunShell("cmp old.tar copy.tar && echo same", drive.HostPath()), "same\n");
+}
+
+TEST_F(ArchiveAdapter, PackingOntoAFullDiskSaysSoAndKeepsTheOldArchive) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    drive.MakeDirectory("full");
+    test::RunShell("mount -t tmpfs -o size=64k tmpfs full", drive.HostPath());
+    test::RunShell(
+        "head -c 200000 /dev/urandom > big && tar cf ../full/old.tar x1.txt && zip -q ../full/old.zip x1.txt && "
+        "cp ../full/old.tar ../old.tar && cp ../full/old.zip ../old.zip",
+        drive.HostPath("src"));
+    drive.Write("list", "big\n");
+    for (const char* archive : {"old.tar", "old.zip", "new.tar", "new.zip"}) {
+        SCOPED_TRACE(archive);
+        const std::string format = std::string_view(archive).ends_with(".zip") ? "zip" : "tar";
+        const std::string said = test::RunShell(
+            adapter + " " + format + " add ../full/" + archive + " @../list 2>&1 | tail -n 1", drive.HostPath("src"));
+        EXPECT_NE(said.find("is full, so the archive is as it was"), std::string::npos) << said;
+    }
+    EXPECT_EQ(test::RunShell("ls -A full && cmp full/old.tar old.tar && cmp full/old.zip old.zip && echo same; "
+                             "umount full",
+                             drive.HostPath()),
+              "old.tar\nold.zip\nsame\n");
 }
 
 TEST_F(ArchiveAdapter, MissingArchiverIsNamed) {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "archives/archive_reading.h"
+#include "archives/drive/archive_tools.h"
 #include "archives/listing/arc_listing.h"
 #include "core/files/directories.h"
 #include "core/files/text_reader.h"
 #include "core/time/dates.h"
+#include "panels/panel/file_panel.h"
+#include "panels/window/panel_window.h"
 #include "tests/support/archives/listed_entries.h"
 #include "tests/support/host/temp_drive.h"
+#include "tests/support/panels/panels_test.h"
 
 namespace archives {
 namespace {
@@ -114,6 +118,31 @@ TEST_F(ExternalListing, ImportNeedsItsSignAndUc2ItsResultFile) {
     EXPECT_EQ(imported.listing->EntryCount(), 1u);
     EXPECT_FALSE(drive.Exists("list.tmp"));
     EXPECT_FALSE(drive.Exists("U$~RESLT.OK"));
+}
+
+class ExternalListingInPanel : public test::PanelsTest {
+protected:
+    ExternalListingInPanel() {
+        panels::RegisterPanelViews();
+        window = Open<panels::TPanelWindow>(desktop.GetExtent());
+        Play();
+    }
+
+    panels::TPanelWindow* window = nullptr;
+};
+
+// After the restart that the lister needs, no panel waits for the listing; the active one shows it all the same.
+TEST_F(ExternalListingInPanel, AnImportedListingReachesTheActivePanel) {
+    drive.Write("x.uc2", std::string("UC2\x1A", 4));
+    drive.Write("list.tmp", "LIST [\\]\nFILE\nNAME=[A]\nSIZE=1\nEND\n");
+    drive.Write("tmp/U$~RESLT.OK");  // where the lister ran
+    const std::string temp = std::exchange(core::Directories().temp, "C:\\tmp\\");
+    ImportExternalListing("UC2:C:\\list.tmp]C:\\x.uc2");
+    core::Directories().temp = temp;
+    Play();
+    panels::TFilePanel& panel = window->Panel(window->ActiveSide());
+    EXPECT_EQ(panel.Kind(), panels::DriveKind::Archive);
+    EXPECT_GE(panel.files.IndexOfName("A"), 0);
 }
 
 }  // namespace

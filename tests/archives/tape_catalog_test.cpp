@@ -208,6 +208,17 @@ TEST(AvtCatalog, LoopingLinksEndTheWalkAndMarkTheCatalogue) {
     }
 }
 
+TEST(AvtCatalog, DirectoriesWithoutNamesEndTheWalkAndMarkTheCatalogue) {
+    AvtMaker avt;
+    const std::uint32_t second = avt.Record("", true, 0);
+    avt.Root(avt.Record("", true, 0, second));
+    core::TMemoryStream stream(avt.b.data);
+    TTapeCatalog catalog(stream);
+    ASSERT_EQ(catalog.Open(), TapeCatalogError::None);
+    EXPECT_EQ(catalog.ReadTree().size(), 2u);
+    EXPECT_TRUE(catalog.Damaged());
+}
+
 TEST(AvtCatalog, TheTrailingBlockGivesTheRecordedTimeInEitherForm) {
     for (const auto& [length, recorded, seconds] : {std::tuple{4656U, 100U, 800}, std::tuple{2000U, 100U, 400}}) {
         AvtMaker avt(32);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "tests/support/e2e/tmux_session.h"
@@ -117,15 +119,194 @@ TEST(Archives, FilesMovedIntoAZipLoseTheirDescriptionsOnlyWhenTheArchiverSucceed
     EXPECT_EQ(RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")), "a.txt\n");
 }
 
-TEST(Archives, AnEmptyDirectoryAloneIsNotUnpackedAsEverything) {
+TEST(Archives, AnEmptyDirectoryAloneIsUnpackedAsItselfAndNotAsEverything) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.MakeDirectory("work/src/empty");
     qv.sandbox.Write("work/src/full.txt", "full\n");
     RunShell("tar cf a.tar -C src empty full.txt", qv.sandbox.Path("work"));
     qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Enter").WaitFor("TAR:a.tar");
     qv.Press("Down").WaitFor("empty ").Press("F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
-    qv.WaitFor("nothing to unpack").Press("Enter").WaitForGone("nothing to unpack");
+    qv.WaitUntil("the empty directory", [&] { return qv.sandbox.Exists("work/out/empty"); });
+    qv.WaitFor("TAR:a.tar");
     EXPECT_FALSE(qv.sandbox.Exists("work/out/full.txt"));
+}
+
+// What lies in the directory besides the entries, with the time of each file and directory.
+std::string Tree(TmuxSession& qv, std::string_view dir) {
+    return RunShell("find . -mindepth 1 -printf '%p %y %T@ %l\\n' | sort", qv.sandbox.Path(dir));
+}
+
+TEST(Archives, UnpackingAsksAboutEachExistingFileAndBringsEveryEntryWithItsTime) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.MakeDirectory("work/src/tree/empty");
+    qv.sandbox.Write("work/src/tree/sub/new.txt", "new\n");
+    qv.sandbox.Write("work/src/tree/sub/same.txt", "archived\n");
+    RunShell("find tree -exec touch -d '2001-02-03 04:05:06' {} + && tar cf ../a.tar tree && zip -qr ../a.zip tree",
+             qv.sandbox.Path("work/src"));
+    qv.sandbox.Write("work/out/tree/sub/same.txt", "mine\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Down Enter").WaitFor("TAR:a.tar");
+    qv.Press("Down").WaitFor("tree ").Press("F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    // Our own question, and the file stays when it is skipped.
+    qv.WaitFor("already exists").Press("Alt+S").WaitForGone("already exists");
+    qv.WaitUntil("the tree unpacked", [&] { return qv.sandbox.Exists("work/out/tree/sub/new.txt"); });
+    EXPECT_EQ(qv.sandbox.Read("work/out/tree/sub/same.txt"), "mine\n");
+    RunShell("touch -d '2001-02-03 04:05:06' tree/sub/same.txt tree/sub", qv.sandbox.Path("work/out"));
+    EXPECT_EQ(Tree(qv, "work/out"), Tree(qv, "work/src"));
+
+    // The zip's archiver never asks by itself; overwriting takes the archived file and its time.
+    qv.WaitFor("TAR:a.tar").Press("Home Enter").WaitForGone("TAR:a.tar").Press("Down").WaitFor("a       .zip");
+    qv.Press("Enter").WaitFor("ZIP:a.zip").Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out");
+    // Both files of the first unpack are there now.
+    qv.Press("Enter").WaitFor("already exists").Press("Enter").WaitFor("already exists").Press("Enter");
+    qv.WaitForGone("already exists");
+    qv.WaitUntil("the file overwritten", [&] { return qv.sandbox.Read("work/out/tree/sub/same.txt") == "archived\n"; });
+    qv.WaitFor("ZIP:a.zip");
+    EXPECT_EQ(Tree(qv, "work/out"), Tree(qv, "work/src"));
+}
+
+// lha keeps no times when it unpacks, and makes no directory that it is not given a file for.
+TEST(Archives, AnLhaUnpacksEveryEntryWithTheTimeThatItsArchiveHolds) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.MakeDirectory("work/src/tree/empty");
+    qv.sandbox.Write("work/src/tree/sub/f.txt", "f\n");
+    RunShell("find tree -exec touch -d '2001-02-03 04:05:06' {} + && lha aq ../a.lzh tree",
+             qv.sandbox.Path("work/src"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .lzh").Press("Down Down Down Enter").WaitFor("LHA:a.lzh");
+    qv.Press("Down").WaitFor("tree ").Press("F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitUntil("the tree unpacked", [&] { return qv.sandbox.Exists("work/out/tree/empty"); });
+    qv.WaitFor("LHA:a.lzh");
+    EXPECT_EQ(Tree(qv, "work/out"), Tree(qv, "work/src"));
+}
+
+TEST(Archives, AFailedUnpackLeavesTheTargetAsItWas) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/first.txt", "first\n");
+    RunShell(
+        "head -c 300000 /dev/urandom > src/big && tar cf whole.tar -C src first.txt big && "
+        "head -c 170000 whole.tar > trunc.tar && gzip -c whole.tar | head -c 100000 > trunc.tar.gz",
+        qv.sandbox.Path("work"));
+    qv.sandbox.Write("work/out/keep.txt", "keep\n");
+    const std::string before = Tree(qv, "work/out");
+    qv.Start({}, qv.sandbox.Path("work"))
+        .WaitFor("trunc   .tar")
+        .Press("Down Down Down Enter")
+        .WaitFor("TAR:trunc.tar");
+    qv.Press("Down Ins Ins F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitFor("failed with code").Press("Enter").WaitForGone("failed with code").WaitFor("TAR:trunc.tar");
+    qv.WaitUntil("the half unpacked tar gone", [&] { return Tree(qv, "work/out") == before; });
+
+    qv.Press("Home Enter")
+        .WaitForGone("TAR:trunc.tar")
+        .Press("Down Enter")
+        .WaitFor("TGZ:trunc.tar.gz")
+        .Press("Down F5")
+        .WaitFor("Extract to")
+        .Press("End")
+        .Type("\\out")
+        .Press("Enter");
+    qv.WaitFor("failed with code").Press("Enter").WaitForGone("failed with code").WaitFor("TGZ:trunc.tar.gz");
+    qv.WaitUntil("the half unpacked member gone", [&] { return Tree(qv, "work/out") == before; });
+}
+
+TEST(Archives, HostileNamesAreUnpackedAsTheyStandAndRunNothing) {
+    TmuxSession qv{{100, 30}};
+    // A name with a line break cannot go in a list of names: it is refused with a message.
+    const std::string names[] = {"-x",          "$(touch pwned)", "`touch bq`",
+                                 "\x1b[31mred", "\xff\xfe.bin",   std::string(200, 'n')};
+    for (const std::string& name : names) qv.sandbox.Write("work/src/h/" + name, name);
+    RunShell("tar cf ../a.tar h", qv.sandbox.Path("work/src"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Down Enter").WaitFor("TAR:a.tar");
+    qv.Press("Down").WaitFor("h   ").Press("F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitUntil("the names unpacked", [&] { return qv.sandbox.Exists("work/out/h/" + std::string(200, 'n')); });
+    EXPECT_EQ(RunShell("cd out && find . -exec cat {} + 2>/dev/null; find . | sort", qv.sandbox.Path("work")),
+              RunShell("cd src && find . -exec cat {} + 2>/dev/null; find . | sort", qv.sandbox.Path("work")));
+    EXPECT_EQ(RunShell("find . -name pwned -o -name bq", qv.sandbox.Path()), "");
+
+    // A name that would not fit below the target is refused before anything is unpacked.
+    RunShell("mkdir -p long && touch long/" + std::string(240, 'l') + " && tar cf ../b.tar long",
+             qv.sandbox.Path("work/src"));
+    qv.WaitFor("TAR:a.tar").Press("Home Enter").WaitForGone("TAR:a.tar").Press("Down").WaitFor("b       .tar");
+    qv.Press("Enter").WaitFor("TAR:b.tar").Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out");
+    qv.Press("Enter").WaitFor("longer than 255 characters").Press("Enter").WaitForGone("longer than 255");
+    EXPECT_FALSE(qv.sandbox.Exists("work/out/long"));
+}
+
+TEST(Archives, EntriesMovedOutOfAnArchiveLeaveItOnlyOnceAllHaveArrived) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/a.txt", "a\n");
+    qv.sandbox.Write("work/src/b.txt", "b\n");
+    RunShell("zip -q ../a.zip a.txt b.txt", qv.sandbox.Path("work/src"));
+    qv.sandbox.Write("work/out/b.txt", "mine\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Down Ins Ins F6").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    // One is skipped: the other is there, and both stay in the archive.
+    qv.WaitFor("already exists").Press("Alt+S").WaitForGone("already exists");
+    qv.WaitUntil("the one that arrived", [&] { return qv.sandbox.Exists("work/out/a.txt"); });
+    qv.WaitFor("ZIP:a.zip");
+    EXPECT_EQ(qv.sandbox.Read("work/out/b.txt"), "mine\n");
+    EXPECT_EQ(RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")), "a.txt\nb.txt\n");
+
+    RunShell("rm out/a.txt out/b.txt", qv.sandbox.Path("work"));
+    qv.Press("Home Down Ins Ins F6").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitUntil("both moved", [&] {
+        return RunShell("unzip -Z1 a.zip 2>&1 || true", qv.sandbox.Path("work")).find("a.txt") == std::string::npos;
+    });
+    EXPECT_EQ(qv.sandbox.Read("work/out/b.txt"), "b\n");
+}
+
+TEST(Archives, AWholeArchiveUnpackedFromADiskPanelAsksAboutWhatIsThere) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/a.txt", "archived\n");
+    qv.sandbox.MakeDirectory("work/src/empty");
+    RunShell("zip -qr ../a.zip a.txt empty", qv.sandbox.Path("work/src"));
+    qv.sandbox.Write("work/out/a.txt", "mine\n");
+    qv.Start({}, qv.sandbox.Path("work"))
+        .WaitFor("a       .zip")
+        .Press("Down Down Down Shift+F7")
+        .WaitFor("Extract to");
+    qv.Press("End").Type("C:\\work\\out").Press("Enter").WaitFor("already exists").Press("Alt+S");
+    qv.WaitForGone("already exists");
+    qv.WaitUntil("the rest unpacked", [&] { return qv.sandbox.Exists("work/out/empty"); });
+    EXPECT_EQ(qv.sandbox.Read("work/out/a.txt"), "mine\n");
+    EXPECT_EQ(RunShell("ls -A out", qv.sandbox.Path("work")), "a.txt\nempty\n");
+}
+
+// A file system of 64 KB, for as long as the test runs.
+struct SmallDisk {
+    explicit SmallDisk(std::string path) : path(std::move(path)) {
+        RunShell("mkdir -p '" + this->path + "' && mount -t tmpfs -o size=64k tmpfs '" + this->path + "'", "/");
+    }
+    ~SmallDisk() { RunShell("umount '" + path + "' || true", "/"); }
+    std::string path;
+};
+
+TEST(Archives, AnUnpackOntoAFullDiskSaysSoAndLeavesWhatWasThere) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/small", "small\n");
+    RunShell("head -c 200000 /dev/urandom > src/big && tar cf a.tar -C src small big", qv.sandbox.Path("work"));
+    const SmallDisk disk(qv.sandbox.Path("work/full"));
+    qv.sandbox.Write("work/full/keep.txt", "keep\n");
+    const std::string before = Tree(qv, "work/full");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Down Enter").WaitFor("TAR:a.tar");
+    qv.Press("Down Ins Ins F5").WaitFor("Extract to").Press("End").Type("\\full").Press("Enter");
+    qv.WaitFor("The disk of C:\\work\\full is full, so nothing was unpacked.").Press("Enter");
+    qv.WaitUntil("the half unpacked tar gone", [&] { return Tree(qv, "work/full") == before; });
+}
+
+TEST(Archives, LinksThatLeadOutsideTheTargetAreNotUnpacked) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/d/sub/x", "x\n");
+    RunShell(
+        "cd src/d && ln -s /elsewhere link && ln -s ../../../outside rellink && ln -s sub/x fine && "
+        "ln -s ../x sub/up && cd .. && zip -qry ../a.zip d",
+        qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitFor("lead outside the target").WaitFor("(2 in all)").Press("Enter").WaitForGone("lead outside");
+    qv.WaitUntil("the rest unpacked", [&] { return qv.sandbox.Read("work/out/d/fine") == "x\n"; });
+    EXPECT_EQ(RunShell("readlink sub/up", qv.sandbox.Path("work/out/d")), "../x\n");
+    EXPECT_EQ(RunShell("ls -A", qv.sandbox.Path("work/out/d")), "fine\nsub\n");
 }
 
 TEST(Archives, TheTarInsideATarGzOpensAndGoesWhenItIsLeft) {

@@ -19,6 +19,23 @@ TEST(Editor, AFileIsEditedSavedWithOneChangedByteAndClosedWithEsc) {
     qv.Press("Esc").WaitForGone("Edit - ");  // the window's title; the panels list the file
 }
 
+TEST(Editor, TypingAtTheEndOfAPieceOfALongLineKeepsItOneLineOfTheFile) {
+    TmuxSession qv;
+    std::string text;
+    for (int line = 1; line <= 20; ++line) text += "line " + std::to_string(line) + "\n";
+    std::string longLine;
+    for (int index = 0; index < 5278; ++index) longLine += static_cast<char>('a' + index % 26);
+    const std::size_t tenth = text.find("line 10\n");
+    text.replace(tenth, 7, longLine);
+    qv.sandbox.Write("long.txt", text);
+    qv.Start({"long.txt"}).WaitFor("1:1").Press("Ctrl+Q").Type("g").WaitFor("Go to line");
+    qv.Press("Ctrl+Y").Type("10").Press("Enter").WaitFor("10:1").Press("End").WaitFor("10:255");
+    qv.Type("X").WaitFor("10:1").Press("F2").WaitForGone("\xE2\x98\xBC");  // still line 10; the modified mark
+    std::string expected = text;
+    expected.insert(tenth + 254, "X");
+    EXPECT_EQ(qv.sandbox.Read("long.txt"), expected);
+}
+
 TEST(Editor, ClosingAChangedTextAsksAndKeepsItOnCancel) {
     TmuxSession qv;
     qv.sandbox.Write("notes.txt", "notes\n");

@@ -18,6 +18,19 @@ TEST(Settings, AChangeSurvivesARestart) {
     qv.Start().WaitFor("Options").Press("F9 o n").WaitFor("[ ] Erasing a single file");
 }
 
+// The encoder's dialog changes its own settings, which nothing else marks as changed.
+TEST(Settings, TheUueEncodersOptionsSurviveARestart) {
+    TmuxSession qv;
+    qv.sandbox.Write("a.txt", "hello\n");
+    const auto openDialog = [&] { qv.Start().WaitFor("a.txt").Press("Home Down F9 f u").WaitFor("Encode as UUE"); };
+    openDialog();
+    qv.WaitFor("[X] File time").WaitFor("[ ] Character table").Press("Alt+F Alt+T").WaitFor("[X] Character table");
+    qv.Press("Enter").WaitForGone("Encode as UUE").WaitFor("a       .uue");
+    Quit(qv);
+    openDialog();
+    qv.WaitFor("[ ] File time").WaitFor("[X] Character table");
+}
+
 TEST(Settings, DamagedFilesGiveDefaultsOrAMessage) {
     TmuxSession qv;
     Quit(qv.Start().WaitFor("Options"));

@@ -51,9 +51,9 @@ TEST_F(TerminalInTmux, DrawsEveryCodeAsAGlyphAndFollowsAResize) {
     tmux.Resize({100, 30}).WaitFor("size 100x30").Resize({20, 5}).WaitFor("size 40x12");
 }
 
-TEST_F(TerminalInTmux, SetsTheTitleWithoutControlsAndFillsTheClipboard) {
+TEST_F(TerminalInTmux, SetsTheTitleWithControlsAsGlyphsAndFillsTheClipboard) {
     Start();
-    tmux.Press("Alt+T Alt+C").WaitUntil("the title", [&] { return tmux.Query("#{pane_title}") == "a]2;bЯ"; });
+    tmux.Press("Alt+T Alt+C").WaitUntil("the title", [&] { return tmux.Query("#{pane_title}") == "a←]2;b•Я"; });
     EXPECT_EQ(tmux.ClipboardText(), "one\nдва");
     EXPECT_FALSE(tmux.TerminalRestored());
     LogAfterQuit();

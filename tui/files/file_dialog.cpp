@@ -12,6 +12,7 @@
 #include "tui/history/history.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/hot_text.h"
 #include "tui/views/dialog_data.h"
@@ -73,7 +74,7 @@ List* InsertList(TGroup& dialog, const TRect& bounds, TextId caption) {
 std::string ExecFileDialog(std::string_view mask, std::string title, std::string inputLabel, FileDialogOptions options,
                            HistoryId historyId) {
     TFileDialog dialog(mask, std::move(title), std::move(inputLabel), options, historyId);
-    if (!Application()->IsValidView(dialog) || !TakesName(Desktop()->ExecView(dialog))) return {};
+    if (!Application()->IsValidView(dialog) || !TakesName(detail::ExecOnDesktop(dialog))) return {};
     const std::string name = dialog.GetFileName();
     HistoryAdd(historyId, name);
     return name;

@@ -119,8 +119,11 @@ void TShortNameEditLine::MakeRoomToType(char c) {
     if (!validator || validator->IsValid({&c, 1})) line.data.erase(last, 1);
 }
 
+// The first dot divides the name. Without one, a text longer than a name holds the 12-column field of a panel,
+// whose ninth column separates the parts.
 void TShortNameEditLine::AlignDot() {
-    const std::size_t dot = line.data.find('.');
+    std::size_t dot = line.data.find('.');
+    if (dot == std::string::npos && line.data.size() > kNameLength) dot = kNameLength;
     const std::string name = line.data.substr(0, std::min<std::size_t>(dot, kNameLength));
     const std::string ext = line.data.substr(dot == std::string::npos ? name.size() : dot + 1, kExtLength);
     line.data = PadRight(name, kNameLength) + '.' + ext;

@@ -14,6 +14,7 @@
 #include "tui/events/wake_up.h"
 #include "tui/menus/menu_bar.h"
 #include "tui/menus/status_line.h"
+#include "tui/resources/dialogs.h"
 #include "tui/settings.h"
 #include "tui/views/command_set.h"
 #include "tui/views/dialog_data.h"
@@ -45,6 +46,7 @@ TProgram* Application() { return application; }
 TDesktop* Desktop() { return application ? application->desktop.Get() : nullptr; }
 TMenuBar* MenuBar() { return application ? application->menuBar.Get() : nullptr; }
 TStatusLine* StatusLine() { return application ? application->statusLine.Get() : nullptr; }
+bool QuitAgreed() { return application && application->endState == Cmd::Quit; }
 TView* CommandLine() { return application ? application->commandLine.Get() : nullptr; }
 
 TProgram::TProgram() : TGroup(ScreenBounds()), idleTimer(NewTimer(0)), saverTimer_(idleTimer) {
@@ -271,7 +273,7 @@ TView* TProgram::InsertValidWindow(std::unique_ptr<TView> window) {
 }
 
 CommandId TProgram::ExecDialog(TView& dialog, DialogData* data) {
-    if (!IsValidView(dialog)) return Cmd::Cancel;
+    if (!IsValidView(dialog) || !FitsOrSaysWhyNot(dialog, *this)) return Cmd::Cancel;
     if (data) {
         data->Rewind();
         dialog.SetData(*data);

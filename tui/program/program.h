@@ -115,6 +115,9 @@ TMenuBar* MenuBar();
 TStatusLine* StatusLine();
 TView* CommandLine();
 
+// Whether the user has agreed to end the program. Long work stops at its next poll then, without asking.
+bool QuitAgreed();
+
 // Marks long work, during which neither a screen saver nor the idle program starts.
 class BusyScope {
 public:

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/screen/screen.h"
+#include "host/files/drives.h"
+#include "host/text/names.h"
 #include "resources/tui/system_error.h"
 #include "tui/events/keyboard.h"
 #include "tui/events/mouse.h"
@@ -41,10 +43,18 @@ constexpr ErrorKind kErrorKinds[] = {
 enum ButtonIndex : std::size_t { kCancel, kRetry, kIgnore };
 constexpr ErrorAction kActions[] = {ErrorAction::Fail, ErrorAction::Retry, ErrorAction::Ignore};
 
+// The box of one line of message; more lines make it taller, and a long one wider.
 constexpr TPoint kSize{40, 6};
 constexpr TPoint kShadow{2, 1};
 constexpr int kMessageLine = 2;
 constexpr int kButtonLine = 4;
+constexpr int kMargin = 2;
+
+// In the order of `host::DiskDamage`, from `Layout` on.
+constexpr TextId kDamageTexts[] = {
+    Text::DamageLayout,    Text::DamageChainOffDisk,     Text::DamageChainBroken,   Text::DamageChainShared,
+    Text::DamageChainLoop, Text::DamageDirectoryOffDisk, Text::DamageDirectoryLoop,
+};
 
 struct Look {
     ColorPair box;
@@ -57,7 +67,20 @@ struct Texts {
     std::string title;
     std::array<std::string, std::size(kErrorKinds)> messages;
     std::array<std::string, std::size(kActions)> buttons;
+    std::string damagedImage;
+    std::string unreadableImage;
+    std::array<std::string, std::size(kDamageTexts)> damages;
+    std::string mendImage;
 } texts;
+
+std::optional<host::ImageDamage> DamageOf(char drive) {
+    if (drive < 'A' || drive > 'Z') return std::nullopt;
+    const std::shared_ptr<host::Volume> volume = host::TheDrives().VolumeOf(drive);
+    if (!volume) return std::nullopt;
+    std::optional<host::ImageDamage> damage = volume->Damage();
+    if (damage && damage->damage == host::DiskDamage::None) return std::nullopt;
+    return damage;
+}
 
 std::string WithDrive(std::string message, char drive) {
     const std::size_t sign = message.find('%');
@@ -66,10 +89,29 @@ std::string WithDrive(std::string message, char drive) {
     return message.replace(sign, 2, {drive, ':'});
 }
 
+// The lines of a host path that has more columns than the screen can show, broken after a "/" where one is near.
+std::vector<std::string> Wrapped(std::string_view path) {
+    const auto width = static_cast<std::size_t>(std::max(1, ScreenWidth() - 2 * kMargin - kShadow.x));
+    std::vector<std::string> lines;
+    do {
+        std::size_t take = std::min(width, path.size());
+        if (take < path.size()) {
+            const std::size_t slash = path.substr(0, take).rfind('/');
+            if (slash != std::string_view::npos && slash > 0) take = slash + 1;
+        }
+        lines.emplace_back(path.substr(0, take));
+        path.remove_prefix(take);
+    } while (!path.empty());
+    return lines;
+}
+
 class ErrorBox {
 public:
-    ErrorBox(std::string message, bool canIgnore)
-        : message_(std::move(message)), columns_(canIgnore ? std::vector{3, 15, 27} : std::vector{8, 23}) {
+    ErrorBox(std::vector<std::string> message, bool canIgnore)
+        : message_(std::move(message)),
+          size_(Size(message_)),
+          columns_(Columns(canIgnore, size_)),
+          corner_{(ScreenWidth() - size_.x) / 2, (ScreenHeight() - size_.y) / 2} {
         SetCursorShape(CursorShape::Hidden);
     }
 
@@ -121,31 +163,50 @@ private:
     std::optional<std::size_t> ButtonAt(TPoint at) const {
         for (std::size_t button = 0; button < columns_.size(); ++button) {
             const int left = columns_[button];
-            if (at.y == kButtonLine && at.x >= left && at.x < left + CStrLen(texts.buttons[button])) return button;
+            if (at.y == ButtonLine() && at.x >= left && at.x < left + CStrLen(texts.buttons[button])) return button;
         }
         return std::nullopt;
     }
 
+    static TPoint Size(const std::vector<std::string>& message) {
+        int widest = 0;
+        for (const std::string& line : message) widest = std::max(widest, static_cast<int>(line.size()));
+        return {std::max(kSize.x, widest + 2 * kMargin), kSize.y + static_cast<int>(message.size()) - 1};
+    }
+
+    // The buttons' columns in a box of the least width, moved to the middle of a wider one.
+    static std::vector<int> Columns(bool canIgnore, TPoint size) {
+        std::vector<int> columns = canIgnore ? std::vector{3, 15, 27} : std::vector{8, 23};
+        for (int& column : columns) column += (size.x - kSize.x) / 2;
+        return columns;
+    }
+
+    int ButtonLine() const { return size_.y - (kSize.y - kButtonLine); }
+
     TDrawBuffer Line(int y) const {
         const Attr attr = look_.box.normal;
         const bool top = y == 0;
-        const bool edge = top || y == kSize.y - 1;
+        const bool edge = top || y == size_.y - 1;
         TDrawBuffer line;
-        line.MoveChar(0, edge ? kDouble.horizontal : ' ', attr, kSize.x);
-        if (top) line.MoveStr((kSize.x - CStrLen(texts.title)) / 2, " " + texts.title + " ", attr);
-        if (y == kMessageLine) line.MoveStr((kSize.x - static_cast<int>(message_.size())) / 2, message_, attr);
-        for (std::size_t button = 0; y == kButtonLine && button < columns_.size(); ++button) {
+        line.MoveChar(0, edge ? kDouble.horizontal : ' ', attr, size_.x);
+        if (top) line.MoveStr((size_.x - CStrLen(texts.title)) / 2, " " + texts.title + " ", attr);
+        const int row = y - kMessageLine;
+        if (row >= 0 && row < static_cast<int>(message_.size())) {
+            const std::string& text = message_[static_cast<std::size_t>(row)];
+            line.MoveStr((size_.x - static_cast<int>(text.size())) / 2, text, attr);
+        }
+        for (std::size_t button = 0; y == ButtonLine() && button < columns_.size(); ++button) {
             line.MoveCStr(columns_[button], texts.buttons[button], button == selected_ ? look_.selected : look_.box);
         }
         line[0].ch = !edge ? kDouble.vertical : top ? kDouble.topLeft : kDouble.bottomLeft;
-        line[kSize.x - 1].ch = !edge ? kDouble.vertical : top ? kDouble.topRight : kDouble.bottomRight;
+        line[size_.x - 1].ch = !edge ? kDouble.vertical : top ? kDouble.topRight : kDouble.bottomRight;
         return line;
     }
 
     void Draw() const {
-        for (int y = 0; y < kSize.y; ++y) {
+        for (int y = 0; y < size_.y; ++y) {
             TDrawBuffer line = Line(y);
-            for (int x = 0; x < kSize.x; ++x) {
+            for (int x = 0; x < size_.x; ++x) {
                 if (Cell* cell = CellAt(TPoint{x, y} + kShadow)) cell->attr = kShadowAttr;
                 if (Cell* cell = CellAt({x, y})) *cell = line[x];
             }
@@ -158,10 +219,11 @@ private:
         return &ScreenRow(at.y)[static_cast<std::size_t>(at.x)];
     }
 
-    const std::string message_;
+    const std::vector<std::string> message_;
+    const TPoint size_;
     const std::vector<int> columns_;
     const Look look_ = GetScreenMode() == ScreenMode::Mono ? kMonoLook : kColorLook;
-    const TPoint corner_{(ScreenWidth() - kSize.x) / 2, (ScreenHeight() - kSize.y) / 2};
+    const TPoint corner_;
     const std::vector<Cell> savedCells_{ScreenBuffer().begin(), ScreenBuffer().end()};
     const host::Cursor savedCursor_ = GetCursor();
     std::size_t selected_ = kRetry;
@@ -178,13 +240,33 @@ void LoadKeyNames() {
     for (std::size_t button = 0; button < texts.buttons.size(); ++button) {
         texts.buttons[button] = GetString(Text::SystemErrorCancel + button);
     }
+    texts.damagedImage = GetString(Text::DamagedImage);
+    texts.unreadableImage = GetString(Text::UnreadableImage);
+    for (std::size_t damage = 0; damage < texts.damages.size(); ++damage) {
+        texts.damages[damage] = GetString(kDamageTexts[damage]);
+    }
+    texts.mendImage = GetString(Text::MendImage);
     DeviceErrors().sysErrorFunc = SystemError;
 }
 
 ErrorAction SystemError(DeviceError error, char drive) {
     const auto kind =
         static_cast<std::size_t>(error > DeviceError::SharingViolation ? DeviceError::GeneralFailure : error);
-    return ErrorBox(WithDrive(texts.messages[kind], drive), kErrorKinds[kind].canIgnore).Run();
+    if (error == DeviceError::GeneralFailure) {
+        if (const std::optional<host::ImageDamage> damage = DamageOf(drive)) {
+            // The image by its name, which may be longer than the screen is wide and is never cut. What is no FAT12
+            // or FAT16 disk at all has nothing to mend.
+            const bool unreadable = damage->damage == host::DiskDamage::Layout;
+            std::vector<std::string> message{WithDrive(unreadable ? texts.unreadableImage : texts.damagedImage, drive)};
+            std::string shown = host::ToProgramNames(damage->image);
+            std::replace(shown.begin(), shown.end(), '\\', '/');
+            for (std::string& line : Wrapped(shown)) message.push_back(std::move(line));
+            message.push_back(texts.damages[static_cast<std::size_t>(damage->damage) - 1]);
+            if (!unreadable) message.push_back(texts.mendImage);
+            return ErrorBox(std::move(message), false).Run();
+        }
+    }
+    return ErrorBox({WithDrive(texts.messages[kind], drive)}, kErrorKinds[kind].canIgnore).Run();
 }
 
 }  // namespace tui

@@ -174,6 +174,7 @@ void TProgressBox::PlaceButton() {
 Palette TProgressBox::GetPalette() const { return DialogPalette(); }
 
 bool TProgressBox::CheckCancel() {
+    if (QuitAgreed()) return true;
     if (!TimerExpired(nextCheck_) || !Application()) return false;
     nextCheck_ = NewTimer(0);
     if (opening_) Open();
@@ -235,7 +236,6 @@ void TProgressBox::HandleCommand(TEvent& event) {
     switch (event.command) {
         case Cmd::Resize: return DragBox(event);
         case Cmd::GetWindowTitle: return event.Answer(boxTitle_);
-        case Cmd::Quit:
         case Cmd::Close:
             if (!allowClose) ClearEvent(event);
             return;
@@ -256,8 +256,6 @@ void TProgressBox::SetState(State bit, bool enable) {
     EnableCommands({Cmd::Next, Cmd::Prev}, enable);
 }
 
-bool TProgressBox::Valid(CommandId command) {
-    return command != Cmd::Quit && command != Cmd::Close && TGroup::Valid(command);
-}
+bool TProgressBox::Valid(CommandId command) { return command != Cmd::Close && TGroup::Valid(command); }
 
 }  // namespace tui

@@ -50,7 +50,8 @@ public:
     // but for those of a help window opened meanwhile, which keeps its keys and its Esc until it closes.
     //
     // It never sleeps, and looks for events once a tick; in between it costs one reading of the clock. It takes none
-    // during the box's first two ticks, so that keys typed ahead of a short job are kept for what follows it.
+    // during the box's first two ticks, so that keys typed ahead of a short job are kept for what follows it. Once the
+    // user has agreed to end the program (`QuitAgreed`), it is true at every call, and there is nothing left to ask.
     [[nodiscard]] bool CheckCancel();
 
     void ChangeBounds(const core::TRect& bounds) override;
@@ -61,7 +62,7 @@ public:
     void SetState(State bit, bool enable) override;
     bool Valid(CommandId command) override;
 
-    // Without this the box swallows `Cmd::Quit` and `Cmd::Close`.
+    // Without this the box swallows `Cmd::Close`. A quit is let through: the work stops at its next poll.
     bool allowClose = false;
     // Bars fill from the right, for work that moves from right to left on the screen.
     bool barsFromRight = false;

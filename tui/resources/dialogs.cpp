@@ -1,8 +1,21 @@
 #include "tui/resources/dialogs.h"
 
+#include "resources/tui/windows.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/resources/language.h"
+
+namespace tui {
+
+bool FitsOrSaysWhyNot(const TView& dialog, const TGroup& place) {
+    if (dialog.size.x <= place.size.x && dialog.size.y <= place.size.y) return true;
+    const core::TPoint screen = Application() ? Application()->size : place.size;
+    const core::TPoint needed = dialog.size + screen - place.size;
+    ShowError(Text::ScreenTooSmall, needed.x, needed.y, screen.x, screen.y);
+    return false;
+}
+
+}  // namespace tui
 
 namespace tui::detail {
 
@@ -10,7 +23,10 @@ std::unique_ptr<TDialog> LoadValidDialog(DialogId id) {
     return Application() ? Application()->ValidView(LoadResource<TDialog>(id)) : nullptr;
 }
 
-CommandId ExecOnDesktop(TDialog& dialog) { return Desktop() ? Desktop()->ExecView(dialog) : Cmd::Cancel; }
+CommandId ExecOnDesktop(TDialog& dialog) {
+    TDesktop* desktop = Desktop();
+    return desktop && FitsOrSaysWhyNot(dialog, *desktop) ? desktop->ExecView(dialog) : Cmd::Cancel;
+}
 
 namespace {
 

@@ -25,6 +25,10 @@ std::unique_ptr<T> LoadResource(DialogId id) {
 // Closes the dialog file, so that the next entry comes from that of the language that is active then.
 void CloseResourceFile();
 
+// Whether `place` holds the dialog whole. A dialog that it cannot hold is not run, since its hidden controls could not
+// be reached: the user is told how large a screen it needs instead.
+bool FitsOrSaysWhyNot(const TView& dialog, const TGroup& place);
+
 namespace detail {
 
 inline void Add(DialogData& data, const std::string& text) { data.AddText(text); }

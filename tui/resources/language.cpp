@@ -43,13 +43,25 @@ bool Exists(std::string_view language, std::string_view extension) {
     return FileExists(own) || FileExists(shipped);
 }
 
-std::optional<std::vector<std::uint8_t>> Read(std::string_view language, std::string_view extension) {
+using Loader = std::function<bool(std::vector<std::uint8_t>)>;
+
+// The first place whose file reads whole and that `load` accepts.
+bool Load(std::string_view language, std::string_view extension, const Loader& load) {
     for (const std::string& path : PlacesOf(language, extension)) {
         TDosStream file(path, StreamMode::ReadPacked);
         std::vector<std::uint8_t> bytes = file.ReadBytes(file.Remaining());
-        if (file.Ok()) return bytes;
+        if (file.Ok() && load(std::move(bytes))) return true;
     }
-    return std::nullopt;
+    return false;
+}
+
+std::optional<std::vector<std::uint8_t>> Read(std::string_view language, std::string_view extension) {
+    std::optional<std::vector<std::uint8_t>> read;
+    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
+        read = std::move(bytes);
+        return true;
+    });
+    return read;
 }
 
 std::string FallbackLanguage() {
@@ -100,6 +112,11 @@ std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension) {
     auto bytes = Read(language, extension);
     if (!bytes) FailForResourceFile(language.append(extension));
     return std::move(*bytes);
+}
+
+void LoadLanguageFile(std::string_view extension, const Loader& load) {
+    std::string language = GetActiveLanguage();
+    if (!Load(language, extension, load)) FailForResourceFile("reading " + language.append(extension));
 }
 
 std::unique_ptr<TStream> OpenHelpStream() {

@@ -30,6 +30,9 @@ std::string GetHelpLanguage();
 
 // The unpacked contents of the active language's ".LNG" or ".DLG" file. A missing one is fatal.
 std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension);
+// Hands the contents of each place of that file in turn to `load`, the user's own first, until it accepts one; a
+// damaged file of the user's then gives way to the one beside the program. None accepted is fatal.
+void LoadLanguageFile(std::string_view extension, const std::function<bool(std::vector<std::uint8_t>)>& load);
 
 // Null when there is no help file, or it cannot be read.
 std::unique_ptr<core::TStream> OpenHelpStream();

@@ -25,9 +25,16 @@ private:
         std::uint16_t count;
         std::uint16_t offset;
     };
+    struct Entry {
+        std::uint16_t id;
+        std::uint16_t offset;  // of the text's length byte
+    };
+
+    void FindTexts(const std::vector<Run>& runs);
 
     std::vector<std::uint8_t> data_;
-    std::vector<Run> runs_;
+    // Sorted by number, one for each number that some run gives a text.
+    std::vector<Entry> entries_;
 };
 
 }  // namespace tui

@@ -21,9 +21,12 @@ Texts& TheTexts() {
 
 std::unique_ptr<TStringTable> OpenLanguageFile() {
     core::RegisterType<TStringTable>(TStringTable::kObjType);
-    core::TMemoryStream stream(ReadLanguageFile(".LNG"));
-    auto table = stream.Get<TStringTable>();
-    if (!table) FailForResourceFile("reading " + GetActiveLanguage() + ".LNG");
+    std::unique_ptr<TStringTable> table;
+    LoadLanguageFile(".LNG", [&](std::vector<std::uint8_t> bytes) {
+        core::TMemoryStream stream(std::move(bytes));
+        table = stream.Get<TStringTable>();
+        return table != nullptr;
+    });
     return table;
 }
 

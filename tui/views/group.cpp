@@ -158,8 +158,14 @@ void TGroup::SetCurrent(TView* view, SelectMode mode) {
 bool TGroup::RunsModalView() const { return current && current->GetState({State::Modal, State::Visible}); }
 
 // A window that opens or closes behind a modal view must not take the focus from it.
+//
+// Selecting the view may show a selectable view of its own, which asks again before the first choice is made; that
+// question is answered by the choice under way, or it would never end.
 void TGroup::ResetCurrent() {
-    if (!RunsModalView()) SetCurrent(FirstMatch(State::Visible, Option::Selectable));
+    if (resettingCurrent_ || RunsModalView()) return;
+    resettingCurrent_ = true;
+    SetCurrent(FirstMatch(State::Visible, Option::Selectable));
+    resettingCurrent_ = false;
 }
 
 TView* TGroup::FindNext(bool forwards) const {

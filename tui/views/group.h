@@ -147,6 +147,7 @@ private:
     int lockCount_ = 0;
     bool drawing_ = false;
     bool dormant_ = false;
+    bool resettingCurrent_ = false;
 };
 
 // Keeps a group locked for a scope.

@@ -2,6 +2,7 @@
 // files reads of them.
 
 #include "app/main/tool.h"
+#include "app/run/hand_over.h"
 #include "app/settings/archive_settings.h"
 #include "archives/archive_search.h"
 #include "archives/archiver_editor.h"
@@ -9,6 +10,7 @@
 #include "archives/drive/arc_drive.h"
 #include "archives/drive/archive_operations.h"
 #include "archives/drive/archive_tools.h"
+#include "archives/drive/unpack_staging.h"
 #include "core/objects/registry.h"
 #include "panels/tools/wired.h"
 #include "resources/app/commands.h"
@@ -52,9 +54,14 @@ Tool ArchivesTool() {
                 {Cmd::OpenArchiveCopy, [](tui::TEvent& event) { archives::OpenArchiveCopy(event.info.Text()); }},
                 {Cmd::ForgetMovedDescriptions,
                  [](tui::TEvent& event) { archives::ForgetMovedDescriptions(event.info.Text()); }},
+                {Cmd::PlaceUnpacked, [](tui::TEvent& event) { archives::PlaceUnpacked(event.info.Text()); }},
             },
         .registerTypes = RegisterTypes,
         .connect = ConnectArchives,
+        .start =
+            [] {
+                if (app::IsFirstStart()) archives::RemoveAbandonedUnpacks();
+            },
     };
 }
 

@@ -209,8 +209,9 @@ void FatFile::Abandon() {
 Status FatFile::Sync() {
     const auto lock = image_->Lock();
     if (!open_) return DosError::NotOpen;
-    // A replacement stays apart until it is closed.
-    if (file_.replacing) return image_->Commit();
+    // A replacement stays apart until it is closed: its clusters reach the FAT on the disk only with its entry, so that
+    // a process killed before leaves the disk as it was.
+    if (file_.replacing) return image_->Sync();
     if (Status flushed = Flush(); !flushed) return flushed;
     return image_->Sync();
 }

@@ -6,6 +6,7 @@
 
 #include "host/clock.h"
 #include "host/files/image/fat_bytes.h"
+#include "host/files/image/fat_check.h"
 
 namespace host::fat {
 namespace {
@@ -131,6 +132,14 @@ void SetEntryTimes(Entry& entry, std::uint32_t created, std::uint32_t written) {
 }
 
 Status FatImage::Ready() {
+    // A refused image is looked at again each time, so that one that has been mended is taken.
+    if (!device_ || refused_) {
+        if (Status loaded = Load(); !loaded) return loaded;
+    }
+    return refused_ ? Status(DosError::GeneralFailure) : Status();
+}
+
+Status FatImage::SectorsReady() {
     if (device_) return {};
     return Load();
 }
@@ -138,17 +147,43 @@ Status FatImage::Ready() {
 Status FatImage::Load() {
     device_.reset();
     directories_.clear();
+    damage_ = DiskDamage::None;
+    refused_ = false;
     auto device = ImageDevice::Open(hostPath_);
     if (!device) return device.Error();
     std::array<std::uint8_t, kSectorSize> boot{};
-    if (device->Size() < std::int64_t{kSectorSize}) return DosError::GeneralFailure;
+    if (device->Size() < std::int64_t{kSectorSize}) return Damaged(DiskDamage::Layout);
     if (Status read = device->ReadAt(0, boot); !read) return read;
     auto layout = ReadFatLayout(boot, device->Size());
-    if (!layout) return layout.Error();
+    if (!layout) return Damaged(DiskDamage::Layout);
     if (Status loaded = table_.Load(*device, *layout); !loaded) return loaded;
+    std::vector<std::uint8_t> root(std::size_t{layout->rootEntries} * kEntrySize);
+    if (Status read = device->ReadAt(layout->RootOffset(), root); !read) return read;
+    DiskDamage damage = CheckTable(table_, *layout);
+    if (damage == DiskDamage::None) damage = CheckRoot(root, table_, *layout);
+    // The sectors stay within reach of the disk tools, which can mend the damage.
+    if (damage != DiskDamage::None) {
+        static_cast<void>(Damaged(damage));
+        refused_ = true;
+    }
     layout_ = *std::move(layout);
     device_ = *std::move(device);
     return {};
+}
+
+DosError FatImage::Damaged(DiskDamage damage) {
+    damage_ = damage;
+    return DosError::GeneralFailure;
+}
+
+Result<Directory*> FatImage::ReadSubdirectory(const Directory& parent, std::uint32_t cluster) {
+    // A subdirectory never starts at the root's cluster 0: that is damage, not a way back up.
+    if (cluster == 0) return Damaged(DiskDamage::DirectoryLoop);
+    const std::uint32_t parentCluster = parent.cluster;
+    auto directory = ReadDirectory(cluster);
+    if (!directory) return directory.Error();
+    if (!HoldsDotEntries((*directory)->bytes, cluster, parentCluster)) return Damaged(DiskDamage::DirectoryLoop);
+    return directory;
 }
 
 VolumeKind FatImage::Kind() const {
@@ -248,9 +283,7 @@ Result<Place> FatImage::Locate(std::string_view path) {
         path.remove_prefix(std::min(separator + 1, path.size()));
         if (path.empty()) break;
         if (!place.node || !place.node->IsDirectory()) return DosError::PathNotFound;
-        // A subdirectory never starts at the root's cluster 0: that is damage, not a way back up.
-        if (place.node->Cluster() == 0) return DosError::GeneralFailure;
-        directory = ReadDirectory(place.node->Cluster());
+        directory = ReadSubdirectory(*place.parent, place.node->Cluster());
         if (!directory) return directory.Error();
         place.parent = *directory;
     }
@@ -262,8 +295,7 @@ Result<Directory*> FatImage::OpenDirectory(std::string_view path) {
     auto place = Locate(path);
     if (!place) return place.Error();
     if (!place->node || !place->node->IsDirectory()) return DosError::PathNotFound;
-    if (place->node->Cluster() == 0) return DosError::GeneralFailure;
-    return ReadDirectory(place->node->Cluster());
+    return ReadSubdirectory(*place->parent, place->node->Cluster());
 }
 
 std::string FatImage::Label() {

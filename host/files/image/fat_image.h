@@ -86,9 +86,14 @@ public:
     const std::string& HostPath() const { return hostPath_; }
 
     std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
-    // Whether the image is there and readable as FAT: `NotReady` without a file, `GeneralFailure` for one that is
-    // refused.
+    // Whether the image is there and its files can be read: `NotReady` without a file, `GeneralFailure` for one that
+    // is refused, with the reason in `Damage`.
     Status Ready();
+    // Whether its sectors can be reached: so they can on an image whose boot sector is sound, even one whose files
+    // are refused for a damaged table.
+    Status SectorsReady();
+    // What made the image refused at its mount, or a read stop at a directory since; `None` for a sound one.
+    DiskDamage Damage() const { return damage_; }
     // What the image holds, without opening it: a diskette is at most 2.88M.
     VolumeKind Kind() const;
     const FatLayout& Layout() const { return layout_; }
@@ -156,6 +161,10 @@ private:
     };
 
     Status Load();
+    // Notes the damage and gives the error of a disk that cannot be read.
+    DosError Damaged(DiskDamage damage);
+    // A subdirectory of `parent`, once its "." and ".." entries show that it is one.
+    Result<Directory*> ReadSubdirectory(const Directory& parent, std::uint32_t cluster);
     Kept& KeptOf(const Directory& directory) const;
     void Index(Kept& kept, const Node& node);
     void Unindex(Kept& kept, const Node& node);
@@ -172,6 +181,8 @@ private:
     FatTable table_;
     std::map<std::int64_t, int> openFiles_;  // the count of readers, or -1 for a writer
     mutable std::map<std::uint32_t, Kept> directories_;
+    DiskDamage damage_ = DiskDamage::None;
+    bool refused_ = false;  // the check at mount found damage
 };
 
 // The packed date and time of now, as the entries keep it.

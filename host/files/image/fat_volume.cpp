@@ -84,7 +84,8 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
     fat::FatFile::Opening opening{.writable = writing, .parentCluster = place->parent->cluster, .name = place->leaf};
     if (place->node) {
         const Node& node = *place->node;
-        if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate) return DosError::FileExists;
+        if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate || mode == OpenMode::CreateWhole)
+            return DosError::FileExists;
         if (node.IsDirectory() || (writing && node.Attrs().Has(FileAttr::ReadOnly))) return DosError::AccessDenied;
         auto chain = image_->Table().Follow(node.Cluster());
         if (!chain) return chain.Error();
@@ -121,7 +122,9 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
 
     if (mode == OpenMode::Read || mode == OpenMode::ReadWrite) return DosError::FileNotFound;
     opening.entry = NewEntry(FileAttr::Archive);
-    if (mode == OpenMode::Replace) {
+    // The entry is made only when the file is closed whole; until then its clusters are not even in the FAT on the
+    // disk.
+    if (mode == OpenMode::Replace || mode == OpenMode::CreateWhole) {
         if (!fat::LongNameOf(place->leaf)) return DosError::InvalidName;
         opening.replacing = true;
         return FilePtr(std::make_unique<fat::FatFile>(image_, std::move(opening)));
@@ -295,7 +298,8 @@ Status FatVolume::RemoveDirectory(std::string_view path) {
     if (!place) return place.Error();
     if (!place->node || !place->node->IsDirectory()) return DosError::PathNotFound;
     if (image_->ReadOnly()) return DosError::WriteProtected;
-    auto directory = image_->ReadDirectory(place->node->Cluster());
+    // Through the checks of a subdirectory, so that one that is another directory's clusters is never freed.
+    auto directory = image_->OpenDirectory(path);
     if (!directory) return directory.Error();
     if (!image_->Nodes(**directory).empty()) return DosError::AccessDenied;
     if (Status removed = image_->RemoveNode(*place->parent, *place->node); !removed) return removed;
@@ -391,9 +395,15 @@ std::optional<std::string> FatVolume::Spell(std::string_view path, NameForm form
 
 const std::string& FatVolume::HostPath() const { return image_->HostPath(); }
 
+std::optional<ImageDamage> FatVolume::Damage() {
+    const auto lock = image_->Lock();
+    if (image_->Damage() == DiskDamage::None) return std::nullopt;
+    return ImageDamage{.image = image_->HostPath(), .damage = image_->Damage()};
+}
+
 SectorDevice* FatVolume::Sectors() {
     const auto lock = image_->Lock();
-    return image_->Ready() ? image_.get() : nullptr;
+    return image_->SectorsReady() ? image_.get() : nullptr;
 }
 
 }  // namespace host

@@ -30,6 +30,7 @@ public:
     Result<std::vector<FileId>> Ancestry(std::string_view directory) override;
     std::optional<std::string> Spell(std::string_view path, NameForm form) override;
     SectorDevice* Sectors() override;
+    std::optional<ImageDamage> Damage() override;
     // The image file, which need not exist yet.
     const std::string& HostPath() const;
 

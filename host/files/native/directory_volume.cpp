@@ -15,6 +15,7 @@
 #include "host/files/native/file_system_info.h"
 #include "host/files/native/native_file.h"
 #include "host/files/native/replacement.h"
+#include "host/files/native/whole_file.h"
 #include "host/text/names.h"
 
 namespace host {
@@ -53,7 +54,11 @@ std::string DirectoryVolume::Locate(std::string_view path) const {
 }
 
 Result<FilePtr> DirectoryVolume::Open(std::string_view path, OpenMode mode) {
-    return mode == OpenMode::Replace ? OpenReplacement(Locate(path)) : NativeFile::Open(Locate(path), mode);
+    switch (mode) {
+        case OpenMode::Replace: return OpenReplacement(Locate(path));
+        case OpenMode::CreateWhole: return OpenWhole(Locate(path));
+        default: return NativeFile::Open(Locate(path), mode);
+    }
 }
 
 Result<FileInfo> DirectoryVolume::Info(std::string_view path, Links links) {

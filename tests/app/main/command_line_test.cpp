@@ -42,6 +42,35 @@ TEST_F(CommandLine, EditsAsADosPromptDoes) {
     }
 }
 
+// A name of 255 characters was cut to what the line had room for, which named another file.
+TEST_F(CommandLine, ANameIsPutInWholeOrNotAtAll) {
+    terminal.Type("cp ");
+    Play();
+    Send(Cmd::InsertIntoCommandLine, std::string("short"));
+    EXPECT_EQ(Line(), "cp short ");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("does not fit")); }).Press("Enter");
+    Send(Cmd::InsertIntoCommandLine, std::string(250, 'n'));
+    EXPECT_EQ(Line(), "cp short ");
+}
+
+// The limit of 126 characters once counted the names that Ctrl+Enter had put in, so that a long name could not be run.
+TEST_F(CommandLine, TheLimitCountsOnlyWhatWasTyped) {
+    const std::string name(150, 'n');
+    terminal.Type("ls -l ");
+    Play();
+    Send(Cmd::InsertIntoCommandLine, name);
+    Press("Enter");
+    EXPECT_EQ(handOvers.size(), 1u);
+
+    TheCommandLine()->Clear();
+    terminal.Type(std::string(130, 'x'));
+    Play();
+    terminal.Press("Enter").Then([&] { EXPECT_TRUE(terminal.Shows("too long")); }).Press("Enter");
+    Play();
+    EXPECT_EQ(handOvers.size(), 1u);
+    EXPECT_EQ(TheCommandLine()->TypedLength(), 130u);
+}
+
 TEST_F(CommandLine, UpStoresOnlyALineThatWasJustChanged) {
     terminal.Type("dir");
     Press("Left Up");

@@ -7,7 +7,10 @@
 #include "app/usermenu/menu_file.h"
 #include "app/usermenu/metachars.h"
 #include "host/process/script_writer.h"
+#include "panels/panel/file_panel.h"
+#include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
+#include "resources/panels/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tui/text/hot_text.h"
 
@@ -160,6 +163,45 @@ TEST_F(UserCommands, F4InTheMenuEditsItsFileAndRunsNoItem) {
     FileTools() = {};
     EXPECT_TRUE(handOvers.empty());
     EXPECT_EQ(edited, std::vector<std::string>{"C:\\qv.mnu"});
+}
+
+// Runs each command when it is handed over, as the real program does before it forgets its list files.
+class CommandsRunAtOnce : public UserCommands {
+private:
+    void Leave(host::messages::RunRequest request) override {
+        const std::string source = std::get<host::messages::Script>(request.task).source;
+        exitCodes.push_back(std::system(("cd '" + drive.HostPath() + "/dir'; " + source).c_str()));
+    }
+
+protected:
+    std::vector<int> exitCodes;
+};
+
+// A name such as "-C.." once made tar change directory and pack the parent's files instead.
+TEST_F(CommandsRunAtOnce, TheShippedPackItemPacksExactlyTheSelectedNames) {
+    home.Write("start/QV.MNU", home.Read("program/defaults/QV.MNU"));
+    const std::vector<std::string> hostile{"-C..", "two\nlines", "$(touch X)", "--null"};
+    drive.MakeDirectory("dir");
+    for (const std::string& name : hostile) drive.Write("dir/" + name, name);
+    drive.Write("parent only");
+    Send(Cmd::NewPanelWindow);
+    for (const panels::Side side : {panels::Side::Left, panels::Side::Right}) {
+        panels::TFilePanel& panel = program->desktop->Find<panels::TPanelWindow>()->Panel(side);
+        SendCommand(&panel, Cmd::ChangeDirectory, std::string("C:\\dir"));
+        for (const panels::FileRecPtr& rec : panel.files) {
+            if (rec->longName != "..") panel.SetSelected(*rec, true);
+        }
+    }
+    terminal.WaitFor("Pack").Press("p").WaitFor("Archive name").Type("out.tgz").Press("Enter");
+    Send(Cmd::MainUserMenu);
+    ASSERT_EQ(exitCodes, std::vector<int>{0});
+    drive.MakeDirectory("unpacked");
+    ASSERT_EQ(
+        std::system(("tar -xzf '" + drive.HostPath() + "/dir/out.tgz' -C '" + drive.HostPath() + "/unpacked'").c_str()),
+        0);
+    for (const std::string& name : hostile) EXPECT_EQ(drive.Read("unpacked/" + name), name) << name;
+    EXPECT_FALSE(drive.Exists("unpacked/parent only"));
+    EXPECT_FALSE(drive.Exists("dir/X") || drive.Exists("X"));
 }
 
 TEST_F(UserCommands, ACommandBlockRunsFromTheStartDirectory) {

@@ -111,9 +111,65 @@ TEST(TerminalEmulation, AnswersQueriesOnlyWhereAsked) {
 }
 
 TEST(TerminalEmulation, MusicIsSwallowedUntilShiftOut) {
-    Screen s(Emulation::Ansi);
-    s.Feed("\033[5MT120 O3 CDE\x0Eshown");
-    EXPECT_EQ(s.Text(0), "shown");
+    for (const char* music : {"\033[MT120 O3 CDE\x0E", "\033[MFL8CDE\x0E", "\033[M<C>D\x0E"}) {
+        Screen s(Emulation::Ansi);
+        s.Feed(music).Feed("shown");
+        EXPECT_EQ(s.Text(0), "shown") << music;
+    }
+}
+
+// What terminfo's "ansi" sends for "dl" and "dl1", as a text editor deletes lines.
+TEST(TerminalEmulation, DeleteLineWithACountOrFollowedByNoMusicDeletesLines) {
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> rows;
+    };
+    for (const Case& c : {Case{"\033[2;1H\033[2M", {"a", "d", "", ""}}, Case{"\033[2;1H\033[M\rx", {"a", "x", "d", ""}},
+                          Case{"\033[2;1H\033[M\033[1;1Hz", {"z", "c", "d", ""}}}) {
+        Screen s(Emulation::Ansi, 20, 4);
+        s.Feed("a\r\nb\r\nc\r\nd").Feed(c.bytes);
+        for (int y = 0; y < 4; ++y) EXPECT_EQ(s.Text(y), c.rows[y]) << c.bytes << " row " << y;
+    }
+}
+
+TEST(TerminalEmulation, WhatProgramsForAnsiAndVt100TerminalsExpect) {
+    for (const Emulation kind : {Emulation::Ansi, Emulation::Vt100}) {
+        Screen pad(kind);
+        pad.Feed(std::string("ab\0\0\0c", 6));  // padding, as `clear` sends it
+        EXPECT_EQ(pad.Text(0), "abc");
+        EXPECT_EQ(pad.screen.cursor.x, 3);
+
+        Screen back(kind);
+        back.Feed("abc\b\b");  // moves back over the text, which stays
+        EXPECT_EQ(back.Text(0), "abc");
+        EXPECT_EQ(back.screen.cursor.x, 1);
+
+        Screen colour(kind);
+        colour.Feed("\033[38;5;1mr\033[48;5;12mb\033[38;2;0;255;0mg\033[1mB\033[22mn");
+        EXPECT_EQ(colour.AttrAt(0, 0), 0x04);  // red, not blinking
+        EXPECT_EQ(colour.AttrAt(1, 0), 0x94);  // on bright blue
+        EXPECT_EQ(colour.AttrAt(2, 0), 0x94);  // a true colour changes nothing
+        EXPECT_EQ(colour.AttrAt(3, 0), 0x9C);
+        EXPECT_EQ(colour.AttrAt(4, 0), 0x94);  // 22 takes the brightness back
+
+        Screen title(kind);
+        title.Feed("\033]0;user@host: ~\007one \033]2;other\033\\two");
+        EXPECT_EQ(title.Text(0), "one two");
+    }
+}
+
+TEST(TerminalEmulation, ReverseIndexAtTheTopOfTheScrollingRegionScrollsTheRegion) {
+    Screen s(Emulation::Vt100, 20, 5);
+    s.Feed("status\r\none\r\ntwo\r\nthree\r\nlast");
+    s.Feed("\033[2;4r\033[2;1H\033M");
+    const std::vector<std::string> rows{"status", "", "one", "two", "last"};
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(s.Text(y), rows[y]) << y;
+    EXPECT_EQ(s.screen.cursor, (core::TPoint{0, 1}));
+    s.Feed("\033[3;1H\033M");  // below the region's top it moves up as ever
+    EXPECT_EQ(s.screen.cursor.y, 1);
+    s.Feed("\033[1;1H\033M");  // and above the region it goes no higher than the screen
+    EXPECT_EQ(s.screen.cursor.y, 0);
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(s.Text(y), rows[y]) << y;
 }
 
 TEST(TerminalEmulation, TabsStopEveryEighthColumnAndNotPastTheEdge) {

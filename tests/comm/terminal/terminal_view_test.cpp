@@ -129,6 +129,21 @@ TEST_F(Terminal, ShiftLeftIsLeftToTheWindowAndArrowsSendTheirSequences) {
     EXPECT_EQ(line.written, "\033[A\033[D");
 }
 
+TEST_F(Terminal, Vt100CursorKeysFollowTheModeThatTheProgramAsks) {
+    app::GetTerminalSettings().emulation = app::Emulation::Vt100;
+    OpenTerminal();
+    Play();
+    line.written.clear();
+    terminal.Press("Up Right");
+    Play();
+    EXPECT_EQ(line.written, "\033[A\033[C");
+    for (const char c : std::string_view("\033[?1h")) line.incoming.push_back(c);  // a program asks for "ESC O"
+    line.written.clear();
+    terminal.Idle(host::kSecond).Press("Down Left");
+    Play();
+    EXPECT_EQ(line.written, "\033OB\033OD");
+}
+
 TEST_F(Terminal, AQuitForGoodLeavesTheModemLinesUpAndAnEndForACommandDoesNot) {
     ASSERT_EQ(OpenModemPort(), OpenResult::Opened);
     EXPECT_EQ(OpenModemPort(), OpenResult::AlreadyOpen);

@@ -167,6 +167,7 @@ struct AcknowledgingGReceiver {
             if (pending[1] != '\0') {
                 *data += pending.substr(3, size);
             } else {
+                if (pending[3] != '\0') block0s->push_back(pending.substr(3, size));
                 reply += pending[3] == '\0' ? "\x06" : "\x06G";
             }
             pending.erase(0, 3 + size + 2);
@@ -175,6 +176,7 @@ struct AcknowledgingGReceiver {
     }
     std::string pending;
     std::shared_ptr<std::string> data = std::make_shared<std::string>();
+    std::shared_ptr<std::vector<std::string>> block0s = std::make_shared<std::vector<std::string>>();
 };
 
 class YmodemSendTest : public YmodemReceiveTest {};
@@ -193,6 +195,37 @@ TEST_F(YmodemSendTest, YmodemGKeepsTheGThatWaitsBehindTheAnswerToBlock0) {
     EXPECT_EQ(CommStatus(), Status::Ok);
     EXPECT_EQ(receiver.data->substr(0, 8), "streamed");
     EXPECT_EQ(ymodem.GetTotalErrors(), 0);
+}
+
+TEST_F(YmodemSendTest, Block0Is128BytesOnlyWhileTheDateStillEndsInA0) {
+    // A dated file of one size digit: name, 0, "8", a blank and 12 octal digits, then at least one 0.
+    struct Case {
+        std::size_t nameLength;
+        std::size_t blockSize;
+    };
+    for (const Case c : {Case{112, 128}, Case{113, 1024}}) {
+        const std::size_t nameLength = c.nameLength;
+        SCOPED_TRACE(nameLength);
+        const std::string name = std::string(nameLength - 4, 'n') + ".txt";
+        drive_.Write(name, "streamed");
+        const AcknowledgingGReceiver receiver;
+        line_ = {};
+        line_.answer = receiver;
+        line_.incoming.push_back('G');
+        host::TheSerialDevices().Adopt(0, std::make_unique<ReplyingLine>(line_));
+        port_ = TUartPort::Open(0, 19200, 0, 8, 1, 8192, 8192, PortFlag::Default);
+        ASSERT_TRUE(port_);
+        TYmodemProtocol ymodem(*port_, true, true);
+        ymodem.AddFileToSend("C:\\" + name);
+        ymodem.Transmit();
+        EXPECT_EQ(CommStatus(), Status::Ok);
+        ASSERT_EQ(receiver.block0s->size(), 1u);
+        const std::string& block0 = receiver.block0s->front();
+        EXPECT_EQ(block0.size(), c.blockSize);
+        EXPECT_EQ(block0.substr(0, nameLength), name);
+        EXPECT_EQ(block0.find('\0', nameLength + 1), nameLength + 1 + 1 + 13);
+        port_.reset();
+    }
 }
 
 TEST(ReceivedNameTest, KeepsTheLastComponentAndRefusesWhatLeadsElsewhere) {

@@ -97,13 +97,28 @@ TEST_F(PackedFile, ReadsAsItsUnpackedBytesFromAnyPosition) {
     EXPECT_EQ(stream.Status(), StreamStatus::SeekError);
 }
 
-TEST_F(PackedFile, WithoutASoundTrailerItIsAPlainFile) {
+TEST_F(PackedFile, WithoutTheSignatureItIsAPlainFile) {
     for (std::size_t size = 0; size < sample.size(); ++size)
         EXPECT_EQ(Contents(sample.substr(0, size)), sample.substr(0, size));
+}
 
-    std::string newer = sample;
-    newer[sample.size() - 8] = 2;
-    EXPECT_EQ(Contents(newer), newer);
+TEST_F(PackedFile, WithTheSignatureButAnUnsoundTrailerItDoesNotOpen) {
+    struct Case {
+        const char* what;
+        std::size_t offsetFromEnd;
+        char value;
+    };
+    for (const Case c : {Case{"version 2", 8, 2}, Case{"no blocks", 6, 0}, Case{"blocks of 0 bytes", 4, 0},
+                         Case{"a table longer than the file", 6, 100}, Case{"blocks shorter than stored", 4, 3}}) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = sample;
+        damaged[sample.size() - c.offsetFromEnd] = c.value;
+        if (c.offsetFromEnd == 4) damaged[sample.size() - 1] = 0;  // keeps the last block's size below the block's
+        drive.Write("file", damaged);
+        TDosStream stream("C:\\file", StreamMode::ReadPacked);
+        EXPECT_EQ(stream.Status(), StreamStatus::InitError);
+        EXPECT_EQ(stream.FileError(), host::DosError::InvalidFunction);
+    }
 }
 
 TEST_F(PackedFile, DamageNeverYieldsAnotherSize) {

@@ -1,4 +1,5 @@
 #include "disktools/format/disk_formatter.h"
+#include "disktools/format/boot_sector.h"
 #include "disktools/format/drive_kind.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,19 @@ TEST_F(Formatter, TheBootSectorTellsTheLoaderWhereTheRootAndTheDataLie) {
     EXPECT_EQ(boot[510], 0x55);
     EXPECT_EQ(boot[511], 0xAA);
     EXPECT_EQ(formatter.Media(), 0xF0);
+}
+
+TEST(BootSector, TheLoadersMessagesRingTheBell) {
+    constexpr std::uint8_t kBell = 0x07;
+    const auto boot = BootSectorTemplate();
+    const auto text = [&](std::size_t from, std::size_t length) {
+        return std::string(reinterpret_cast<const char*>(&boot[from]), length);
+    };
+    EXPECT_EQ(boot[465], kBell);
+    EXPECT_EQ(text(466, 5), "\n\rInt");
+    EXPECT_EQ(text(476, 32), "\n\rVirus sterilized. Cure BOOT?\n\r");
+    EXPECT_EQ(boot[508], kBell);
+    EXPECT_EQ(boot[509], 0);
 }
 
 TEST_F(Formatter, MarksTheClustersOfBadSectorsAndQuickFormatKeepsThem) {

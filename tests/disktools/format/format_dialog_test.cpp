@@ -6,6 +6,7 @@
 #include "core/system/system_info.h"
 #include "disktools/format/format_windows.h"
 #include "host/files/drives.h"
+#include "host/files/image/diskette.h"
 #include "host/files/image/fat_volume.h"
 #include "resources/disktools/format.h"
 #include "tests/support/tui/tui_test.h"
@@ -51,6 +52,31 @@ TEST_F(FormatDialog, OffersTheMappedDiskettesWithTheirKindsAndRefusesWithoutAny)
             .Press("Esc");
         FormatDisk();
     }
+}
+
+// The image of a diskette that lies on a host disk with no room left.
+class FullDisk final : public host::DisketteDrive {
+public:
+    host::Status WriteTrack(std::int64_t, std::span<const std::uint8_t>) override { return host::DosError::DiskFull; }
+    host::Status ReadTrack(std::int64_t, std::span<std::uint8_t>) override { return host::DosError::ReadFault; }
+    host::Status Finish(std::int64_t) override { return {}; }
+};
+
+// It once said "could not be written: 101".
+TEST_F(FormatDialog, AFullDiskSaysSo) {
+    Map({'A'});
+    host::SubstituteDiskettes([](char) -> host::Result<std::unique_ptr<host::DisketteDrive>> {
+        return std::unique_ptr<host::DisketteDrive>(std::make_unique<FullDisk>());
+    });
+    terminal.WaitFor("Format a diskette")
+        .Press("Enter")
+        .WaitFor("will be lost")
+        .Press("Enter")
+        .WaitFor("could not be written")
+        .Then([&] { EXPECT_TRUE(terminal.Shows("There is no room on the disk.")) << terminal.Text(); });
+    terminal.Press("Enter");
+    FormatDisk();
+    host::SubstituteDiskettes({});
 }
 
 TEST_F(FormatDialog, TheWarningAboutFoundFilesHelpsWithFormatting) {

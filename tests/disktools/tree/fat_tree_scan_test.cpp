@@ -59,24 +59,33 @@ TEST_F(FatTreeScan, GivesEveryDirectoryItsLongNameClusterAndTotals) {
     EXPECT_EQ(tree->FindPath("A:\\Long directory name\\Inner one"), 2);
 }
 
-TEST_F(FatTreeScan, EndsOnADirectoryThatLeadsBackToItsParent) {
-    // SHORT gets a subdirectory entry that names SHORT's own cluster: walking it would never end.
-    const int cluster = ClusterOf("::SHORT");
-    ASSERT_GT(cluster, 1);
-    const std::int64_t offset = (33 + cluster - 2) * 512 + 4 * 32;  // after ".", "..", A.BIN and B.BIN
-    std::fstream image(scratch.HostPath("disk.img"), std::ios::in | std::ios::out | std::ios::binary);
-    image.seekp(offset);
+// SHORT gets a subdirectory entry LOOP after ".", "..", A.BIN and B.BIN, which starts at `target`.
+void AddDirectoryToShort(const std::string& image, int shortCluster, int target) {
+    const std::int64_t offset = (33 + shortCluster - 2) * 512 + 4 * 32;
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(offset);
     const char entry[32] = {'L', 'O', 'O',  'P', ' ', ' ', ' ', ' ', ' ',
                             ' ', ' ', 0x10, 0,   0,   0,   0,   0,   0,
-                            0,   0,   0,    0,   0,   0,   0,   0,   static_cast<char>(cluster),
+                            0,   0,   0,    0,   0,   0,   0,   0,   static_cast<char>(target),
                             0,   0,   0,    0,   0};
-    image.write(entry, sizeof entry);
-    image.close();
-    const auto tree = Scan();
-    ASSERT_TRUE(tree);
-    EXPECT_EQ(tree->Count(), 5);
-    EXPECT_EQ(tree->FindPath("A:\\SHORT\\LOOP"), 4);
-    EXPECT_EQ((*tree)[4].fileCount, 0);
+    file.write(entry, sizeof entry);
+}
+
+TEST_F(FatTreeScan, ListsAndDoesNotReadADirectoryThatLeadsBackUpOrIsNone) {
+    const int cluster = ClusterOf("::SHORT");
+    ASSERT_GT(cluster, 1);
+    // Back to SHORT itself, whose walk would never end, and into the clusters of a file, whose bytes of "x" would
+    // read as 31 directories.
+    for (const int target : {cluster, ClusterOf("::SHORT/A.BIN")}) {
+        SCOPED_TRACE(target);
+        ASSERT_GT(target, 1);
+        AddDirectoryToShort(scratch.HostPath("disk.img"), cluster, target);
+        const auto tree = Scan();
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->Count(), 5);
+        EXPECT_EQ(tree->FindPath("A:\\SHORT\\LOOP"), 4);
+        EXPECT_EQ((*tree)[4].fileCount, 0);
+    }
 }
 
 TEST_F(FatTreeScan, LeavesADirectoryOfTheComputerToTheListing) {

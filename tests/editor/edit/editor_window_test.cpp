@@ -12,6 +12,7 @@
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
 #include "core/streams/memory_stream.h"
+#include "editor/text/text_search.h"
 #include "resources/app/commands.h"
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
@@ -51,19 +52,40 @@ TEST_F(EditorWindowTest, OneChangedCharacterChangesOneByte) {
     EXPECT_FALSE(editor.Text().Modified());
 }
 
+TEST_F(EditorWindowTest, ThePieceOfALongLineUnderTheCursorShowsInTheCursorLinesColours) {
+    drive.Write("long.txt", "short\n" + std::string(600, 'x') + "\nend\n");
+    TEditor& editor = Open("long.txt");
+    program.Redraw();
+    const auto first = terminal.Find("short");
+    ASSERT_TRUE(first);
+    // The colour of the line's row, for lines 0 "short", 1 to 3 the pieces and 4 "end".
+    const auto colourOf = [&](int line) {
+        program.Redraw();
+        return terminal.At(first->x, first->y + line).attr;
+    };
+    const std::uint8_t plain = colourOf(0);
+    editor.Text().SetCursor({0, 2});
+    EXPECT_NE(colourOf(2), plain);
+    EXPECT_EQ(colourOf(1), plain);
+    editor.Text().SetCursor({0, 4});
+    EXPECT_EQ(colourOf(2), plain);
+    EXPECT_EQ(colourOf(4), plain);
+}
+
 TEST_F(EditorWindowTest, ASaveOnAFullDiskSaysSoAndKeepsTheOldFileAndTheChanges) {
     drive.Write("notes.txt", "old\n");
     TEditor& editor = Open("notes.txt");
     editor.Text().TypeText("new ");
     test::FaultyDrive faults;
     faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
-    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("notes.txt")); }).Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full") && terminal.Shows("notes.txt")); })
+        .Press("Enter");
     EXPECT_FALSE(editor.SaveFile());
     EXPECT_TRUE(editor.Text().Modified());
     EXPECT_EQ(drive.Read("notes.txt"), "old\n");
 
     faults.FailAll(test::FileOp::Close, host::DosError::DiskFull);
-    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Cannot write")); }).Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full")); }).Press("Enter");
     EXPECT_FALSE(editor.SaveFile());
     EXPECT_TRUE(editor.Text().Modified());
     EXPECT_EQ(drive.Read("notes.txt"), "old\n");
@@ -76,7 +98,7 @@ TEST_F(EditorWindowTest, SaveAsOnAFullDiskStaysModifiedAndKeepsTheName) {
     test::FaultyDrive faults;
     faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
     terminal.Type("b.txt").Press("Enter");
-    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Cannot write")); }).Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full")); }).Press("Enter");
     EXPECT_FALSE(editor.SaveFileAs());
     EXPECT_TRUE(editor.Text().Modified());
     EXPECT_EQ(editor.FileName(), "C:\\a.txt");
@@ -104,6 +126,13 @@ TEST_F(EditorWindowTest, OnlyAMissingFileIsANewText) {
     faults.FailAll(test::FileOp::Open, host::DosError::AccessDenied);
     terminal.Press("Enter");
     EXPECT_FALSE(TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, "C:\\dir\\locked.txt"));
+}
+
+TEST_F(EditorWindowTest, APathTooLongToOpenSaysSo) {
+    const std::string name = "C:\\" + std::string(253, 'n');
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("longer than 255")); }).Press("Enter");
+    EXPECT_FALSE(TEditorWindow::Open(TRect(0, 0, 80, 23), EditorRole::File, name));
+    EXPECT_TRUE(terminal.Finished());
 }
 
 TEST_F(EditorWindowTest, AReadOnlyFileIsWrittenOnlyWhenAllowedAndStaysReadOnly) {
@@ -193,6 +222,23 @@ TEST_F(EditorWindowTest, ReplaceAllGoesOnBehindEachReplacementAndIsUndoneAtOnce)
     EXPECT_FALSE(editor.Text().Modified());
 }
 
+TEST_F(EditorWindowTest, APromptedReplaceAsksAboutEachHitInTurn) {
+    LoadEditorKeyTable();
+    TheEditorSearch().ask = true;
+    drive.Write("p.txt", "ab ab ab\nab\n");
+    TEditor& editor = Open("p.txt");
+    terminal.Press("Ctrl+F7").Type("ab").Press("Tab").Type("X").Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Replace this text?")); }).Press("Y");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Replace this text?")); }).Press("N");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Replace this text?")); }).Press("Y");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Replace this text?")); }).Press("Esc");
+    Play();
+    EXPECT_EQ(editor.Text().GetLine(0), "X ab X");
+    EXPECT_EQ(editor.Text().GetLine(1), "ab");
+    EXPECT_EQ(editor.Text().LineCount(), 3);
+    TheEditorSearch() = {};
+}
+
 TEST_F(EditorWindowTest, EscClosesAnUnchangedText) {
     LoadEditorKeyTable();
     drive.Write("e.txt", "e\n");
@@ -233,6 +279,67 @@ TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
     EXPECT_EQ(editor.Text().GetLine(2), "two");
     EXPECT_EQ(editor.Text().GetLine(3), "threefive");
     EXPECT_EQ(editor.Text().lineEndStyle, LineEndStyle::Lf);
+}
+
+TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {
+    const std::string longLine(600, 'l');
+    drive.Write("part.txt", longLine + "\nshort");
+    drive.Write("text.txt", "one\ntwo\n");
+    TEditor& editor = Open("text.txt");
+    editor.Text().SetCursor({0, 1});
+    terminal.Type("part.txt").Press("Enter");
+    editor.ReadBlockFile();
+    ASSERT_TRUE(editor.SaveFile());
+    EXPECT_EQ(drive.Read("text.txt"), "one\n" + longLine + "\nshorttwo\n");
+}
+
+TEST_F(EditorWindowTest, ABlockAddedToAFileLeavesItWholeWhereverTheDiskFillsUp) {
+    std::string lines;
+    while (lines.size() < 100'000) lines += "line " + std::to_string(lines.size()) + " of the block\n";
+    drive.Write("src.txt", lines);
+    TEditor& editor = Open("src.txt");
+    editor.Text().MarkAll();
+    const auto appendBlock = [&] {
+        terminal.Type("log.txt").Press("Enter");
+        terminal.Then([&] { EXPECT_TRUE(terminal.Shows("exists already")); }).Press("a");
+    };
+    std::size_t writes = 0;
+    {
+        drive.Write("log.txt", "old\n");
+        test::FaultyDrive counter;
+        appendBlock();
+        editor.WriteBlockFile();
+        EXPECT_EQ(drive.Read("log.txt"), "old\n" + lines);
+        writes = counter.Count(test::FileOp::Write);
+    }
+    ASSERT_GT(writes, 0u);
+    for (std::size_t failing = 0; failing < writes; ++failing) {
+        drive.Write("log.txt", "old\n");
+        test::FaultyDrive faults;
+        faults.FailNth(test::FileOp::Write, failing, host::DosError::DiskFull);
+        appendBlock();
+        terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full")); }).Press("Enter");
+        editor.WriteBlockFile();
+        EXPECT_TRUE(terminal.Finished());
+        EXPECT_EQ(drive.Read("log.txt"), "old\n") << "write " << failing;
+    }
+}
+
+TEST_F(EditorWindowTest, ABlockWrittenOverAReadOnlyFileAsksAndLeavesItReadOnly) {
+    drive.Write("src.txt", "block\n");
+    drive.Write("ro.txt", "old\n");
+    drive.SetMode("ro.txt", 0444);
+    TEditor& editor = Open("src.txt");
+    editor.Text().MarkLine();
+    terminal.Type("ro.txt").Press("Enter").Press("y");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("read-only")); }).Press("Esc");
+    editor.WriteBlockFile();
+    EXPECT_EQ(drive.Read("ro.txt"), "old\n");
+    terminal.Type("ro.txt").Press("Enter").Press("y").Press("Enter");
+    editor.WriteBlockFile();
+    EXPECT_EQ(drive.Read("ro.txt"), "block\n");
+    EXPECT_EQ(drive.Mode("ro.txt") & 0777, 0444u);
+    EXPECT_TRUE(terminal.Finished());
 }
 
 TEST_F(EditorWindowTest, AMacroOfTheFilesKindPlaysItsStepsAndSurvivesClosingItsWindow) {
@@ -493,6 +600,7 @@ TEST_F(EditorWindowTest, CtrlUJumpsToTheEdgeOfTheWordOrOfTheSeparatorsAtTheCurso
 
 TEST_F(EditorWindowTest, TheClipboardWindowsChangesAreWhatTheNextPasteGivesWithTheOutsideClipboardOn) {
     app::GetSystemSettings().flags.Set(app::SystemFlag::OutsideClipboard);
+    core::ClipboardStream().clear();
     core::ClipboardLines() = {"before"};
     core::CopyLinesToClipboard(core::ClipboardLines());
     core::CopyClipboardToWindows();
@@ -523,6 +631,12 @@ TEST_F(EditorWindowTest, TheClipboardWindowEditsTheRecordOfClipsAndSavesItAsTheO
     ASSERT_TRUE(clipboard.SaveFile());
     EXPECT_EQ(core::ClipboardStreamToLines(), (core::ClipLines{"old", "x", "", "new"}));
     EXPECT_EQ(core::ClipboardStream(), std::string("\3old\1x\0\3new\0", 12));
+
+    // Typing on past the last column makes one line of the clip.
+    clipboard.Text().SetCursor({0, 2});
+    clipboard.Text().TypeText(std::string(300, 'y'));
+    ASSERT_TRUE(clipboard.SaveFile());
+    EXPECT_EQ(core::ClipboardLines(), (core::ClipLines{"old", "x", std::string(300, 'y'), "new"}));
 }
 
 TEST_F(EditorWindowTest, AMacroMovesTheCursorAndSetsTheInsertModeByName) {

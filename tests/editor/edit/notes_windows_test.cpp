@@ -94,7 +94,7 @@ TEST_F(NotesWindowTest, ANotesPadThatCannotBeWrittenAsksAndClosesWhenTheChangesA
     window->Editor()->Text().TypeText("lost note");
     test::FaultyDrive faults("Z");
     faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
-    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Cannot write")); }).Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full")); }).Press("Enter");
     terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Save it?")); }).Press("Esc");
     EXPECT_FALSE(window->Valid(Cmd::Quit));
     terminal.Press("Enter").Then([&] { EXPECT_TRUE(terminal.Shows("Save it?")); }).Press("n");

@@ -11,6 +11,7 @@
 #include "editor/text/block_commands.h"
 #include "editor/text/box_lines.h"
 #include "editor/text/paragraph.h"
+#include "editor/text/text_file.h"
 #include "tests/editor/text/text_lines.h"
 
 namespace editor {
@@ -106,11 +107,15 @@ TEST(EditorTextTest, EveryStepUndoesToTheLoadedTextAndRedoesToTheEditedOne) {
 
 // Any mixture of steps, at any places, with stream and column blocks, undoes to the loaded text and redoes to the
 // edited one.
-TEST(EditorTextTest, AnySequenceOfStepsUndoesToTheLoadedTextAndRedoesToTheEditedOne) {
+std::string Saved(const TEditorText& text) { return TextLinesToBytes(text.Lines(), {.lineEnd = LineEndStyle::Lf}); }
+
+// Random steps anywhere in the first `columns` columns of a text, each round undone to the loaded text and redone to
+// the edited one, which keeps every line within its length and only the last without a line end of its own.
+void UndoAndRedoRandomSteps(const std::function<TEditorText()>& load, int columns, unsigned seed) {
     using Step = std::function<void(TEditorText&, std::mt19937&)>;
-    const auto anywhere = [](TEditorText& t, std::mt19937& random) {
+    const auto anywhere = [columns](TEditorText& t, std::mt19937& random) {
         const auto line = static_cast<std::int32_t>(random() % static_cast<unsigned>(t.LineCount()));
-        t.SetCursor({static_cast<int>(random() % 14), line});
+        t.SetCursor({static_cast<int>(random() % static_cast<unsigned>(columns)), line});
     };
     const auto mark = [&anywhere](TEditorText& t, std::mt19937& random) {
         anywhere(t, random);
@@ -182,10 +187,12 @@ TEST(EditorTextTest, AnySequenceOfStepsUndoesToTheLoadedTextAndRedoesToTheEdited
             }
         },
     };
-    const std::vector<std::string> loaded{"first line", "  second one", "third", "", "\tlast words, here", "x"};
-    std::mt19937 random(9);
+    const TEditorText first = load();
+    const std::vector<std::string> loaded = Lines(first);
+    const std::string loadedBytes = Saved(first);
+    std::mt19937 random(seed);
     for (int round = 0; round < 400; ++round) {
-        TEditorText text = Text(loaded);
+        TEditorText text = load();
         text.rightMargin = 12;
         std::string done;
         for (int count = 0; count < 6; ++count) {
@@ -194,14 +201,57 @@ TEST(EditorTextTest, AnySequenceOfStepsUndoesToTheLoadedTextAndRedoesToTheEdited
             anywhere(text, random);
             steps[which](text, random);
             text.blockVisible = random() % 2 == 0;
+            (void)text.FileLineOf(text.Cursor().y);  // so that the count of the file's lines follows the next steps
         }
+        const auto countsFileLines = [&text] {
+            std::int64_t fileLine = 1;
+            std::int32_t start = 0;
+            for (std::int32_t line = 0; line < text.LineCount(); ++line) {
+                if (text.FileLineOf(line) != fileLine || text.IndexOfFileLine(fileLine) != start) return false;
+                if (!text.Lines().At(line).continues) ++fileLine, start = line + 1;
+            }
+            return true;
+        };
+        ASSERT_TRUE(countsFileLines()) << "steps " << done;
+        for (std::int32_t line = 0; line < text.LineCount(); ++line) {
+            ASSERT_LE(text.GetLine(line).size(), static_cast<std::size_t>(kMaxLineLength)) << "steps " << done;
+        }
+        ASSERT_FALSE(text.Lines().At(text.LineCount() - 1).continues) << "steps " << done;
         const std::vector<std::string> edited = Lines(text);
+        const std::string editedBytes = Saved(text);
         UndoAll(text);
+        ASSERT_TRUE(countsFileLines()) << "undone, steps " << done;
         ASSERT_EQ(Lines(text), loaded) << "round " << round << ", steps " << done;
+        ASSERT_EQ(Saved(text), loadedBytes) << "round " << round << ", steps " << done;
         EXPECT_FALSE(text.Modified()) << "round " << round << ", steps " << done;
         RedoAll(text);
+        ASSERT_TRUE(countsFileLines()) << "redone, steps " << done;
         ASSERT_EQ(Lines(text), edited) << "round " << round << ", steps " << done;
+        ASSERT_EQ(Saved(text), editedBytes) << "round " << round << ", steps " << done;
     }
+}
+
+TEST(EditorTextTest, AnySequenceOfStepsUndoesToTheLoadedTextAndRedoesToTheEditedOne) {
+    UndoAndRedoRandomSteps(
+        [] {
+            return Text({"first line", "  second one", "third", "", "\tlast words, here", "x"});
+        },
+        14, 9);
+}
+
+TEST(EditorTextTest, AnySequenceOfStepsInALongLineUndoesAndRedoesItsPiecesToo) {
+    std::string bytes = "first line\n";
+    for (int word = 0; bytes.size() < 900; ++word) bytes += "word" + std::to_string(word) + (word % 7 ? " " : "  ");
+    bytes += "\nlast";
+    UndoAndRedoRandomSteps(
+        [&bytes] {
+            TLineSplitter splitter({.keepCutPieces = true});
+            splitter.Feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+            TEditorText text;
+            text.SetLines(splitter.Finish());
+            return text;
+        },
+        kMaxLineLength, 11);
 }
 
 TEST(EditorTextTest, TypingMergesIntoOneRecordAndTheFirstUndoShowsThePlace) {
@@ -245,8 +295,9 @@ TEST(EditorTextTest, TheSavedStateIsKnownAgainOnlyWhereItCanBeReached) {
     EXPECT_TRUE(branch.Modified());
 }
 
-TEST(EditorTextTest, AFullLineRefusesWhatWouldGrowItPast255) {
+TEST(EditorTextTest, WithoutJoiningLongLinesAFullLineRefusesWhatWouldGrowItPast255) {
     TEditorText text = Text({std::string(255, 'a'), "bc"});
+    text.rules.recombineLongLines = false;
     text.SetCursor({10, 0});
     EXPECT_EQ(text.TypeChar('x'), EditRefusal::LineTooLong);
     text.SetCursor({0, 1});
@@ -255,11 +306,13 @@ TEST(EditorTextTest, AFullLineRefusesWhatWouldGrowItPast255) {
     EXPECT_FALSE(text.Modified());
 
     TEditorText join = Text({std::string(254, 'a'), "bc"});
+    join.rules.recombineLongLines = false;
     join.SetCursor({254, 0});
     EXPECT_EQ(join.DeleteChar(), EditRefusal::LineTooLong);
     EXPECT_FALSE(join.Modified());
 
     TEditorText paste = Text({std::string(200, 'p')});
+    paste.rules.recombineLongLines = false;
     paste.SetCursor({100, 0});
     EXPECT_EQ(paste.InsertLines({std::string(100, 'q')}), EditRefusal::LineTooLong);
     EXPECT_FALSE(paste.Modified());

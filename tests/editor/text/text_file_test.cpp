@@ -76,7 +76,7 @@ TEST(TextFileTest, ALongLineIsCutAndJoinedAgainExactly) {
     const TLineList kept = Split(bytes, {.keepCutPieces = true});
     ASSERT_EQ(kept.Count(), 4);
     EXPECT_EQ(kept.At(0).text.size(), 254u);
-    EXPECT_TRUE(kept.At(0).cutAtLoad);
+    EXPECT_TRUE(kept.At(0).continues);
     EXPECT_EQ(TextLinesToBytes(kept, {.lineEnd = LineEndStyle::Lf}), bytes);
     EXPECT_EQ(TextLinesToBytes(kept, {.lineEnd = LineEndStyle::Lf, .recombineLongLines = false}).size(),
               bytes.size() + 2);

@@ -58,8 +58,9 @@ TEST(TextSearchTest, ABlockKeepsTheSearchInsideItsColumns) {
     EXPECT_EQ(Find(text, search, {4, 0}), (core::TPoint{3, 1}));
 }
 
-TEST(TextSearchTest, ReplacingRefusesALineOfMoreThan255) {
+TEST(TextSearchTest, WithoutJoiningLongLinesReplacingRefusesALineOfMoreThan255) {
     TEditorText text = Text({std::string(250, 'a') + "bb"});
+    text.rules.recombineLongLines = false;
     EXPECT_EQ(text.ReplaceText({250, 0}, 2, "123456789", false), EditRefusal::LineTooLong);
     EXPECT_EQ(text.ReplaceText({250, 0}, 2, "12345", false), EditRefusal::None);
     EXPECT_EQ(text.GetLine(0).size(), 255u);

@@ -10,6 +10,7 @@
 #include "resources/editor/common.h"
 #include "resources/editor/viewer.h"
 #include "resources/tui/commands.h"
+#include "tests/support/host/faulty_drive.h"
 #include "tests/support/tui/tui_test.h"
 #include "tui/views/group.h"
 #include "tui/views/view.h"
@@ -305,6 +306,28 @@ TEST_F(ViewerWindowTest, AFileThatShrinksWhileShownIsTakenAsItIsNow) {
     Play();
     viewer.SetPosition(150000);
     EXPECT_LE(viewer.bufPos + std::ssize(viewer.buffer), 10);
+}
+
+TEST_F(ViewerWindowTest, ACopyThatFailsLeavesNoPartOfItUnderAnyName) {
+    const std::string text(100'000, 'v');
+    drive.Write("a.txt", text);
+    drive.Write("log.txt", "old\n");
+    TFileViewer& viewer = Open("a.txt");
+    test::FaultyDrive faults;
+    faults.FailAll(test::FileOp::Close, host::DosError::DiskFull);
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full")); }).Press("Enter");
+    EXPECT_FALSE(viewer.CopyToFile("C:\\copy.txt"));
+    EXPECT_FALSE(drive.Exists("copy.txt"));
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("exists already")); }).Press("a");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("The disk is full")); }).Press("Enter");
+    EXPECT_FALSE(viewer.CopyToFile("C:\\log.txt"));
+    EXPECT_EQ(drive.Read("log.txt"), "old\n");
+    EXPECT_TRUE(terminal.Finished());
+
+    faults.SetRule([](const test::FileCall&) { return host::DosError::None; });
+    terminal.Press("a");
+    EXPECT_TRUE(viewer.CopyToFile("C:\\log.txt"));
+    EXPECT_EQ(drive.Read("log.txt"), "old\n" + text);
 }
 
 TEST_F(ViewerWindowTest, ACopyOntoTheViewedFileIsRefused) {

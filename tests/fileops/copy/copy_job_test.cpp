@@ -269,7 +269,7 @@ TEST_F(CopyJob, EveryFailureAndEveryStopOfAMoveKeepsEachFileWhole) {
                 EXPECT_EQ(drive.Read(target), old.at(target));
             }
         }
-        EXPECT_EQ(Shell("find . -name '*.part' | wc -l"), "0\n");
+        EXPECT_EQ(Shell("find . -name '*.part' -o -name '.qv-*' | wc -l"), "0\n");
     };
     const CopyPlan plan = PlanTo("C:\\dst\\", CopyMode::Overwrite, CopyFlag::Move);
 
@@ -414,6 +414,24 @@ TEST_F(CopyJob, TheRoomForTheJobIsAskedUnlessAMoveOnlyRenames) {
     EXPECT_TRUE(other->Names().empty());
 }
 
+TEST_F(CopyJob, TheRoomForTheJobCountsWholeClustersOfTheTarget) {
+    panels::TFileRecList files;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "src/f" + std::to_string(i);
+        drive.Write(name, std::string(100, 'x'));
+        files.Append(panels::NewFileRecByName("C:\\" + name));
+    }
+    drive.MakeDirectory("dst");
+    const auto volume = core::GetVolumeInfo("C:\\dst\\");
+    ASSERT_TRUE(volume && volume->clusterSize >= 512);
+    // Room for the bytes of all sixty, but not for a cluster each.
+    test::FaultyDrive faults;
+    faults.SetFreeSpace(59 * volume->clusterSize);
+    user.goOnWithoutRoom = false;
+    EXPECT_EQ(Run(PlanTo("C:\\dst\\", CopyMode::Ask, CopyFlag::CheckSpace), files), TCopyJob::Outcome::Stopped);
+    EXPECT_TRUE(drive.Names("dst").empty());
+}
+
 TEST_F(CopyJob, AFileThatEndsEarlyIsReportedAndLeavesNoTarget) {
     drive.Write("src/f", std::string(1 << 16, 'n'));
     drive.MakeDirectory("dst");
@@ -422,6 +440,74 @@ TEST_F(CopyJob, AFileThatEndsEarlyIsReportedAndLeavesNoTarget) {
     EXPECT_EQ(Run(PlanTo("C:\\dst\\"), Entries({"C:\\src\\f"})), TCopyJob::Outcome::Stopped);
     EXPECT_TRUE(user.Failed(Kind::NotReadToEnd));
     EXPECT_TRUE(drive.Names("dst").empty());
+}
+
+TEST_F(CopyJob, SeveralEntriesAreNeverMovedOntoOneName) {
+    for (const bool sameFileSystem : {true, false}) {
+        SCOPED_TRACE(sameFileSystem ? "renamed" : "copied and erased");
+        Shell("rm -rf src dst");
+        drive.Write("src/a", "first");
+        drive.Write("src/b", "second");
+        drive.MakeDirectory("dst");
+        test::FaultyDrive faults;
+        if (!sameFileSystem) faults.FailAll(FileOp::Rename, host::DosError::OtherFileSystem);
+        user = {};
+        user.overwrite = {Choice::Overwrite, true};
+        const CopyPlan plan{
+            .targetDir = "C:\\dst\\", .mask = "both", .mode = CopyMode::Overwrite, .flags = CopyFlag::Move};
+        EXPECT_EQ(Run(plan, Entries({"C:\\src\\a", "C:\\src\\b"})), TCopyJob::Outcome::Stopped);
+        EXPECT_TRUE(user.Failed(Kind::SeveralOntoOneName));
+        EXPECT_EQ(drive.Names("src"), (std::vector<std::string>{"a", "b"}));
+        EXPECT_TRUE(drive.Names("dst").empty());
+        EXPECT_EQ(user.overwriteQuestions, 0U);
+    }
+}
+
+// A pattern can give two entries one name too: what the job put there is a former source, and is never replaced.
+TEST_F(CopyJob, AMoveNeverReplacesWhatItHasPutThere) {
+    struct Case {
+        CopyMode mode;
+        Choice answer;
+        std::string_view left;  // in dst/x.txt
+        std::vector<std::string> sources;
+    };
+    const std::vector<Case> cases{
+        {CopyMode::Overwrite, Choice::Skip, "first", {"a2.txt"}},
+        {CopyMode::Ask, Choice::Overwrite, "first", {"a2.txt"}},
+        {CopyMode::Ask, Choice::Append, "firstsecond", {}},
+        {CopyMode::Newer, Choice::Skip, "first", {"a2.txt"}},
+    };
+    for (const bool sameFileSystem : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (sameFileSystem ? " renamed" : " copied"));
+            Shell("rm -rf src dst");
+            drive.Write("src/a1.txt", "first");
+            drive.Write("src/a2.txt", "second");
+            Shell("touch -d '2001-01-01' src/a1.txt");
+            drive.MakeDirectory("dst");
+            test::FaultyDrive faults;
+            if (!sameFileSystem) faults.FailAll(FileOp::Rename, host::DosError::OtherFileSystem);
+            user = {};
+            user.overwrite = {c.answer};
+            const CopyPlan plan{.targetDir = "C:\\dst\\", .mask = "?.txt", .mode = c.mode, .flags = CopyFlag::Move};
+            (void)Run(plan, Entries({"C:\\src\\a1.txt", "C:\\src\\a2.txt"}));
+            EXPECT_EQ(drive.Read("dst/a.txt"), c.left);
+            EXPECT_EQ(drive.Names("src"), c.sources);
+            EXPECT_EQ(user.overwriteQuestions, 1U);
+        }
+    }
+}
+
+TEST_F(CopyJob, SeveralFilesCopiedToOneNameAskWithoutOfferingToReplace) {
+    drive.Write("src/a", "first");
+    drive.Write("src/b", "second");
+    drive.MakeDirectory("dst");
+    user.overwrite = {Choice::Skip};
+    const CopyPlan plan{.targetDir = "C:\\dst\\", .mask = "both"};
+    EXPECT_EQ(Run(plan, Entries({"C:\\src\\a", "C:\\src\\b"})), TCopyJob::Outcome::Done);
+    EXPECT_EQ(user.ownTargetQuestions, 1U);
+    EXPECT_EQ(drive.Read("dst/both"), "first");
+    EXPECT_EQ(drive.Names("src"), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(CopyJob, ATargetDirectoryThatCannotBeMadeStopsAMove) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "fileops/split/volume_header.h"
 #include "tests/support/host/faulty_drive.h"
@@ -28,8 +29,12 @@ public:
     std::function<bool()> makeRoom;
     int roomQuestions = 0;
 
+    std::function<void(std::string_view volume)> progress;  // what a kill at this moment would leave
+
     bool PollSplitCancel() override { return false; }
-    void ShowSplitProgress(std::string_view, std::int64_t, std::int64_t, std::int64_t) override {}
+    void ShowSplitProgress(std::string_view volume, std::int64_t, std::int64_t, std::int64_t) override {
+        if (progress) progress(volume);
+    }
     bool AskReplace(std::string_view path) override {
         replaceQuestions.emplace_back(path);
         return replace;
@@ -95,6 +100,21 @@ TEST_F(SplitJoin, AnOldVolumeIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(user.replaceQuestions, Names{"C:\\a.d01"});
     ASSERT_TRUE(JoinVolumes({.firstVolume = "C:\\a.d01", .target = "C:\\b.txt"}, user));
     EXPECT_EQ(drive.Read("b.txt"), "first file");
+}
+
+// It was erased as soon as the user agreed, so that a kill in the middle lost it with the new one unmade.
+TEST_F(SplitJoin, AnOldVolumeOfAFixedSizeStaysWholeUntilTheNewOneIs) {
+    drive.Write("a.txt", std::string(3 << 20, 'n'));
+    drive.Write("a.d01", "old volume");
+    user.replace = true;
+    int seen = 0;
+    user.progress = [&](std::string_view) {
+        if (drive.Exists("a.d01") && drive.Read("a.d01") == "old volume") ++seen;
+    };
+    ASSERT_TRUE(SplitFile({.source = "C:\\a.txt", .target = "C:\\a", .dataPerVolume = 4 << 20}, user));
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(DataSize("C:\\a.d01"), 3 << 20);
+    EXPECT_EQ(user.replaceQuestions, Names{"C:\\a.d01"});
 }
 
 TEST_F(SplitJoin, AnOldVolumeWhereAWholeDiskIsFilledMayBeErasedFirst) {
@@ -177,6 +197,28 @@ TEST_F(SplitJoin, OnlyVolumesOfTheSameFileAreJoinedAndAnOldTargetStaysUntilTheEn
     EXPECT_TRUE(JoinVolumes({.firstVolume = "C:\\one.d01", .target = "C:\\joined.txt"}, user));
     EXPECT_EQ(drive.Read("joined.txt"), "aaaabbbb");
     EXPECT_EQ(drive.Mode("joined.txt"), 0640u);  // the old file's, not that of the file it was written in
+}
+
+// A kill in the middle once left half a volume, or half of a new joined file, under its real name.
+TEST_F(SplitJoin, WhatIsBeingWrittenHasNoRealNameUntilItIsWhole) {
+    drive.Write("data.bin", std::string(3 << 20, 'x'));
+    drive.MakeDirectory("out");
+    Names seenVolumes;
+    user.progress = [&](std::string_view volume) {
+        seenVolumes.emplace_back(volume);
+        EXPECT_FALSE(core::FileExists(volume)) << volume;
+        EXPECT_FALSE(drive.Exists("out/joined.bin"));
+    };
+    ASSERT_TRUE(SplitFile({.source = "C:\\data.bin", .target = "C:\\out\\data", .dataPerVolume = 2 << 20}, user));
+    EXPECT_FALSE(seenVolumes.empty());
+    EXPECT_EQ(drive.Names("out"), (Names{"data.d01", "data.d02"}));
+    EXPECT_EQ(drive.Mode("out/data.d01"), drive.Mode("data.bin") & 0666u);
+
+    user.progress = [&](std::string_view) { EXPECT_FALSE(drive.Exists("out/joined.bin")); };
+    ASSERT_TRUE(JoinVolumes({.firstVolume = "C:\\out\\data.d01", .target = "C:\\out\\joined.bin"}, user));
+    EXPECT_EQ(drive.Read("out/joined.bin"), drive.Read("data.bin"));
+    EXPECT_EQ(drive.Names("out"), (Names{"data.d01", "data.d02", "joined.bin"}));
+    EXPECT_TRUE(user.failures.empty());
 }
 
 TEST_F(SplitJoin, AStoredExtensionThatLeavesTheDirectoryIsRefused) {

@@ -6,6 +6,7 @@
 #include "fileops/uue/uu_code.h"
 #include "fileops/uue/uu_decoder.h"
 #include "fileops/uue/uu_encoder.h"
+#include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -181,6 +182,28 @@ TEST_F(Uue, AMissingSectionIsReportedAndItsFileErased) {
               1);
     EXPECT_TRUE(drive.Names("out").empty());
     EXPECT_TRUE(drive.Names("swap").empty());
+
+    // The file that the user let it replace was once lost with the damaged one; now it stays.
+    drive.Write("out/data.bin", "mine");
+    user = {};
+    Decode({"C:\\data.uu1", "C:\\data.uu3", "C:\\data.uu4", "C:\\data.uu5"});
+    EXPECT_EQ(user.replaceQuestions.size(), 1u);
+    EXPECT_EQ(drive.Read("out/data.bin"), "mine");
+    EXPECT_EQ(drive.Names("out"), (Names{"data.bin"}));
+}
+
+// The sum of the whole file comes after its last section. It once found the damage after the decoded file had taken
+// the old one's place, and then erased both.
+TEST_F(Uue, AFileWhoseSumComesOutWrongNeverTakesTheOldOnesPlace) {
+    MakeData("data.bin", 10000);
+    ASSERT_TRUE(Encode("C:\\data.uue", 50));
+    Shell("sed -i 's|^sum -r/size [0-9]*/10000 entire|sum -r/size 1/10000 entire|' data.uu5");
+    drive.Write("out/data.bin", "mine");
+    user.replace = ReplaceAnswer::Yes;
+    Decode({"C:\\data.uu1", "C:\\data.uu2", "C:\\data.uu3", "C:\\data.uu4", "C:\\data.uu5"});
+    EXPECT_TRUE(user.Reported(Kind::SumWrong));
+    EXPECT_EQ(drive.Read("out/data.bin"), "mine");
+    EXPECT_EQ(drive.Names("out"), (Names{"data.bin"}));
 }
 
 TEST_F(Uue, AFileTheUserKeepsIsNeverTouched) {
@@ -208,6 +231,22 @@ TEST_F(Uue, NamesThatLeaveTheDirectoryOrAreDevicesOrLinksAreRefused) {
     EXPECT_TRUE(user.Reported(Kind::CannotCreate));
     EXPECT_EQ(user.reports.size(), 3u);
     EXPECT_EQ(drive.Names("out"), (Names{"escape", "link"}));
+}
+
+// A full disk was reported as "cannot write" alone, without its reason.
+TEST_F(Uue, AFullDiskSaysSoAndLeavesTheOldFileAndNoPartOfTheNew) {
+    drive.Write("out/data.bin", "mine");
+    const std::string line = EncodeUuLine(std::vector<std::uint8_t>(45, 'q'), false);
+    drive.Write("mail.txt", "begin 644 data.bin\n" + line + "\n" + line + "\n`\nend\n");
+    test::FaultyDrive faults;
+    faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
+    Decode({"C:\\mail.txt"});
+    ASSERT_TRUE(user.Reported(Kind::CannotWrite));
+    const auto full = std::find_if(user.reports.begin(), user.reports.end(),
+                                   [](const UuReport& r) { return r.kind == Kind::CannotWrite; });
+    EXPECT_EQ(full->error, host::DosError::DiskFull);
+    EXPECT_EQ(drive.Read("out/data.bin"), "mine");
+    EXPECT_EQ(drive.Names("out"), (Names{"data.bin"}));
 }
 
 TEST_F(Uue, FullLinesWithoutABeginLineGoToUnknown) {

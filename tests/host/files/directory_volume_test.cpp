@@ -8,7 +8,9 @@
 #include <csignal>
 #include <map>
 
+#include "host/files/native/whole_file.h"
 #include "host/text/names.h"
+#include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
 
 namespace host {
@@ -136,6 +138,36 @@ TEST_F(HostDirectory, APrivateFileIsNeverMadeThroughAPlantedLink) {
     EXPECT_EQ(volume.Open("planted", OpenMode::CreatePrivate).Error(), DosError::FileExists);
     Open("secret", OpenMode::CreatePrivate);
     EXPECT_EQ(drive.Mode("secret"), 0600u);
+}
+
+// Both ways: without a name where the file system allows, else under a hidden one beside it.
+TEST_F(HostDirectory, AWholeFileHasNoNameUntilItIsClosedAndNeverTakesOneThatIsTaken) {
+    for (const WholeFileWay way : {WholeFileWay::Best, WholeFileWay::Hidden}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        (void)test::RunShell("rm -rf * .[!.]*", drive.HostPath());
+        auto Written = [&](std::string_view path, std::string_view contents) {
+            auto file = OpenWhole(drive.HostPath(path), way);
+            EXPECT_TRUE(file);
+            EXPECT_TRUE((*file)->WriteAt(0, {reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()}));
+            return *std::move(file);
+        };
+        FilePtr file = Written("new", "whole");
+        EXPECT_EQ(drive.Names().size(), way == WholeFileWay::Best ? 0u : 1u);
+        EXPECT_TRUE(file->Close());
+        EXPECT_EQ(drive.Read("new"), "whole");
+
+        EXPECT_EQ(volume.Open("new", OpenMode::CreateWhole).Error(), DosError::FileExists);
+        drive.MakeLink("dangling", "nowhere");
+        EXPECT_EQ(OpenWhole(drive.HostPath("dangling"), way).Error(), DosError::FileExists);
+
+        file = Written("raced", "mine");
+        drive.Write("raced", "theirs");
+        EXPECT_EQ(file->Close().Error(), DosError::FileExists);
+        EXPECT_EQ(drive.Read("raced"), "theirs");
+
+        (void)Written("dropped", "half");
+        EXPECT_EQ(drive.Names(), (Names{"dangling", "new", "raced"}));
+    }
 }
 
 TEST_F(HostDirectory, ReadOnlyIsTheOwnersWriteBitAlone) {

@@ -227,29 +227,115 @@ TEST_F(FatImage, RefusesDamagedImagesAndWritesNothing) {
     }
 }
 
-TEST_F(FatImage, StopsAtALoopedOrStrayChain) {
+// On a 1.44M diskette of mkfs.fat's the first FAT starts at byte 512, the root at 9728 and cluster 2 at 16896.
+constexpr std::int64_t kFatStart = 512;
+constexpr std::int64_t kRootStart = 19 * 512;
+constexpr std::int64_t kDataStart = 33 * 512;
+constexpr std::int64_t kSectorsOfRoot = 14;
+
+// Writes one 12-bit entry of the first FAT, which is the one that is read.
+void SetFat12(const std::string& image, std::uint32_t cluster, std::uint32_t value) {
+    const std::string contents = Contents(image);
+    const std::int64_t at = kFatStart + cluster * 3 / 2;
+    auto word = static_cast<std::uint16_t>(static_cast<std::uint8_t>(contents[at]) |
+                                           static_cast<std::uint8_t>(contents[at + 1]) << 8);
+    word = cluster % 2 ? static_cast<std::uint16_t>((word & 0x000F) | value << 4)
+                       : static_cast<std::uint16_t>((word & 0xF000) | (value & 0xFFF));
+    Patch(image, at, std::string{static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)});
+}
+
+// Points the directory entry of that 8.3 name, within the bytes from `start` on, at another cluster.
+void Repoint(const std::string& image, std::int64_t start, std::string_view shortName, std::uint32_t cluster) {
+    const std::size_t slot = Contents(image).find(shortName, static_cast<std::size_t>(start));
+    ASSERT_NE(slot, std::string::npos) << shortName;
+    Patch(image, static_cast<std::int64_t>(slot) + 26,
+          std::string{static_cast<char>(cluster & 0xFF), static_cast<char>(cluster >> 8)});
+}
+
+// fsck.fat, the judge, finds something to mend.
+void ExpectDamaged(const std::string& directory) {
+    const std::string report = test::RunShell("fsck.fat -n disk.img 2>&1; echo status=$?", directory);
+    EXPECT_EQ(report.find("status=0"), std::string::npos) << report;
+}
+
+TEST_F(FatImage, RefusesAnImageWhoseChainsOrRootAreDamaged) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+        DiskDamage found;
+    };
+    // The file has clusters 2 to 4, the directory 5 and the file in it 6.
+    const Case cases[] = {
+        {"a chain that loops", [](const std::string& image) { SetFat12(image, 4, 2); }, DiskDamage::ChainLoop},
+        {"a chain off the disk", [](const std::string& image) { SetFat12(image, 3, 3000); }, DiskDamage::ChainOffDisk},
+        {"a chain to a free cluster", [](const std::string& image) { SetFat12(image, 4, 100); },
+         DiskDamage::ChainBroken},
+        {"two chains that share a cluster", [](const std::string& image) { SetFat12(image, 2, 4); },
+         DiskDamage::ChainShared},
+        {"a directory on a free cluster", [](const std::string& image) { Repoint(image, kRootStart, "DIR    ", 200); },
+         DiskDamage::DirectoryOffDisk},
+        {"a directory on the root's cluster",
+         [](const std::string& image) { Repoint(image, kRootStart, "DIR    ", 0); }, DiskDamage::DirectoryLoop},
+    };
+    for (const Case& damaged : cases) {
+        SCOPED_TRACE(damaged.what);
+        Make("1440");
+        ASSERT_TRUE(Write("three clusters", RandomBytes(1500, 4)));
+        ASSERT_TRUE(volume->MakeDirectory("dir"));
+        ASSERT_TRUE(Write("dir\\inside", "x"));
+        Unmount();
+        const std::string sound = Contents(Image());
+        damaged.damage(Image());
+        ExpectDamaged(scratch.HostPath());
+        const std::string before = Contents(Image());
+        volume = std::make_unique<FatVolume>(Image());
+        EXPECT_EQ(volume->List("", ListDetail::Full).Error(), DosError::GeneralFailure);
+        EXPECT_EQ(volume->Open("three clusters", OpenMode::Read).Error(), DosError::GeneralFailure);
+        EXPECT_EQ(Write("new file", "x").Error(), DosError::GeneralFailure);
+        const std::optional<ImageDamage> damage = volume->Damage();
+        ASSERT_TRUE(damage);
+        EXPECT_EQ(damage->damage, damaged.found);
+        EXPECT_EQ(damage->image, Image());
+        Unmount();
+        EXPECT_TRUE(Contents(Image()) == before);
+
+        // The disk tools still reach the sectors, and once they have put the table and the root back, it is read.
+        volume = std::make_unique<FatVolume>(Image());
+        SectorDevice* sectors = volume->Sectors();
+        ASSERT_NE(sectors, nullptr);
+        const std::string table = sound.substr(kFatStart, kRootStart - kFatStart);
+        const std::string root = sound.substr(kRootStart, kSectorsOfRoot * 512);
+        ASSERT_TRUE(sectors->Write(kFatStart / 512, Bytes(table)));
+        ASSERT_TRUE(sectors->Write(kRootStart / 512, Bytes(root)));
+        EXPECT_EQ(Read("dir\\inside"), "x");
+        EXPECT_FALSE(volume->Damage());
+        Unmount();
+    }
+}
+
+// A copy of such a directory once nested it 120 times, until the path was too long.
+TEST_F(FatImage, StopsAtADirectoryThatLeadsBackUp) {
     Make("1440");
-    ASSERT_TRUE(Write("three clusters", RandomBytes(1500, 4)));
-    ASSERT_TRUE(volume->MakeDirectory("dir"));
-    ASSERT_TRUE(Write("dir\\inside", "x"));
+    ASSERT_TRUE(volume->MakeDirectory("a"));
+    ASSERT_TRUE(volume->MakeDirectory("a\\b"));
+    ASSERT_TRUE(volume->MakeDirectory("a\\b\\c"));
+    ASSERT_TRUE(Write("a\\file", "x"));
     Unmount();
-    // On this diskette the file has clusters 2 to 4 and the directory 5; the FAT starts at byte 512.
-    const std::string loops = std::string("\xF0\xFF\xFF\x03\x40\x00\x02\xF0\xFF", 9);
-    Patch(Image(), 512, loops);
+    // "a" has cluster 2, "b" 3 and "c" 4; "c" is made to lead to "b" again.
+    Repoint(Image(), kDataStart + 512, "C      ", 3);
+    ExpectDamaged(scratch.HostPath());
     const std::string before = Contents(Image());
     volume = std::make_unique<FatVolume>(Image());
 
-    auto file = volume->Open("three clusters", OpenMode::Read);
-    EXPECT_EQ(file.Error(), DosError::GeneralFailure);
-    EXPECT_EQ(volume->Erase("three clusters", EraseMode::SpareReadOnly).Error(), DosError::GeneralFailure);
-    EXPECT_EQ(Names("dir"), (std::vector<std::string>{"..", "inside"}));
+    EXPECT_EQ(Names("a\\b"), (std::vector<std::string>{"..", "c"}));
+    EXPECT_FALSE(volume->Damage());
+    EXPECT_EQ(volume->List("a\\b\\c", ListDetail::Full).Error(), DosError::GeneralFailure);
+    EXPECT_EQ(volume->Open("a\\b\\c\\c", OpenMode::Read).Error(), DosError::GeneralFailure);
+    EXPECT_EQ(volume->RemoveDirectory("a\\b\\c").Error(), DosError::GeneralFailure);
+    ASSERT_TRUE(volume->Damage());
+    EXPECT_EQ(volume->Damage()->damage, DiskDamage::DirectoryLoop);
     Unmount();
     EXPECT_TRUE(Contents(Image()) == before);
-
-    // The directory's cluster leads to a free one.
-    Patch(Image(), 512 + 7, std::string("\x00\x00", 2));
-    volume = std::make_unique<FatVolume>(Image());
-    EXPECT_EQ(volume->List("dir", ListDetail::Full).Error(), DosError::GeneralFailure);
 }
 
 TEST_F(FatImage, KeepsOldContentsUntilAReplacementCloses) {
@@ -326,6 +412,32 @@ TEST_F(FatImage, GivesManyNamesThatShareTheirStartUniqueShortNames) {
     const std::string listing =
         test::RunShell("MTOOLS_SKIP_CHECK=1 mdir -b -i disk.img ::many | wc -l", scratch.HostPath());
     EXPECT_EQ(listing, std::to_string(kCount / 2) + "\n");
+}
+
+TEST_F(FatImage, AWholeFileGetsItsEntryOnlyWhenClosed) {
+    Make("1440");
+    auto file = volume->Open("NEW.TXT", OpenMode::CreateWhole);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE((*file)->WriteAt(0, Bytes(RandomBytes(20000, 1))));
+    EXPECT_TRUE(Names("").empty());
+    EXPECT_TRUE((*file)->Close());
+    EXPECT_EQ(Names(""), std::vector<std::string>{"NEW.TXT"});
+    EXPECT_EQ(volume->Open("NEW.TXT", OpenMode::CreateWhole).Error(), DosError::FileExists);
+
+    auto raced = volume->Open("RACED.TXT", OpenMode::CreateWhole);
+    ASSERT_TRUE(raced);
+    ASSERT_TRUE((*raced)->WriteAt(0, Bytes("mine")));
+    ASSERT_TRUE(Write("RACED.TXT", "theirs"));
+    EXPECT_EQ((*raced)->Close().Error(), DosError::FileExists);
+    EXPECT_EQ(Read("RACED.TXT"), "theirs");
+
+    auto dropped = volume->Open("DROPPED.TXT", OpenMode::CreateWhole);
+    ASSERT_TRUE(dropped);
+    ASSERT_TRUE((*dropped)->WriteAt(0, Bytes(RandomBytes(30000, 2))));
+    dropped->reset();
+    EXPECT_EQ(Names(""), (std::vector<std::string>{"NEW.TXT", "RACED.TXT"}));
+    ExpectClean();
+    EXPECT_EQ(ReadWithMtools("NEW.TXT"), RandomBytes(20000, 1));
 }
 
 TEST_F(FatImage, IsMappedToADriveLetterInTheSettings) {

@@ -178,13 +178,14 @@ TEST(KeyNames, PressingANamedKeyGivesItsCodeUnlessTheProgramRemapsIt) {
     EXPECT_FALSE(KeyFromName("AltXX"));
 }
 
-TEST(TerminalText, NoEscapeOfANameBecomesAControlCharacter) {
+// A title once dropped them, so that a name of "ESC]0;x BEL" was titled "]0;x", unlike the name on the screen.
+TEST(TerminalText, NoEscapeOfANameBecomesAControlCharacterAndATitleShowsItsGlyphs) {
     EXPECT_EQ(TitleForTerminal("a\x1b\a\n\xFD"
                                "1B\xFD"
                                "9C\xFD\xFD"
                                "DC9B\xFD"
                                "E9\xEF"),
-              "aéя");
+              "a←•◙¤1B¤9C¤¤DC9Béя");
 }
 
 }  // namespace

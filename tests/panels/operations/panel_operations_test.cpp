@@ -27,6 +27,7 @@
 #include "resources/app/commands.h"
 #include "resources/app/histories.h"
 #include "resources/panels/commands.h"
+#include "tests/support/host/faulty_drive.h"
 #include "tests/support/panels/panels_test.h"
 
 namespace panels {
@@ -104,6 +105,45 @@ TEST_F(PanelOperationsTest, ACaseChangeRenamesTheSelectedFilesAndTheirDescriptio
     EXPECT_NE(descriptions.find("A.C "), std::string::npos) << descriptions;
     EXPECT_NE(descriptions.find("B.C "), std::string::npos) << descriptions;
     EXPECT_EQ(descriptions.find("a.c"), std::string::npos) << descriptions;
+}
+
+TEST(NameCase, WordsEndWhereTheInputLinesWordsEnd) {
+    using app::CaseChange;
+    struct Case {
+        std::string_view name;
+        CaseChange nameMode;
+        CaseChange extensionMode;
+        std::string_view result;
+    };
+    for (const Case c : {
+             Case{"my_long_file.txt", CaseChange::CapitalWords, CaseChange::None, "My_long_file.txt"},
+             Case{"o'neil's plan-b.TXT", CaseChange::CapitalWords, CaseChange::Lower, "O'neil's Plan-B.txt"},
+             Case{"two words.doc", CaseChange::Capital, CaseChange::None, "Two words.doc"},
+             Case{"  (old) notes.md", CaseChange::Capital, CaseChange::Capital, "  (Old) notes.Md"},
+             Case{"_hidden", CaseChange::Capital, CaseChange::None, "_hidden"},
+             Case{"README", CaseChange::Lower, CaseChange::Upper, "readme"},
+             Case{".profile", CaseChange::Upper, CaseChange::Capital, ".Profile"},
+         }) {
+        EXPECT_EQ(WithNameCase(c.name, {c.nameMode, c.extensionMode}), c.result) << c.name;
+    }
+}
+
+TEST_F(PanelOperationsTest, EscStopsACaseChangeAtItsNextLookForKeys) {
+    for (const char* name : {"n1", "n2", "n3", "n4", "n5", "n6"}) drive.Write(std::string("dir/") + name, name);
+    Panel().Reread();
+    Select({"n1", "n2", "n3", "n4", "n5", "n6"});
+    // Each rename takes ten ticks, so the box looks for keys before the third; Esc is pressed during the second.
+    test::FaultyDrive faults;
+    faults.SetRule([&](const test::FileCall& call) {
+        if (call.op != test::FileOp::Rename) return host::DosError::None;
+        terminal.clock.AdvanceTicks(10);
+        if (faults.Count(test::FileOp::Rename) == 2) terminal.TypeAhead("Esc");
+        return host::DosError::None;
+    });
+    terminal.Press("Down Down Down Down Enter");  // upper case for the name
+    ChangeNameCase(Panel());
+    Play();
+    EXPECT_EQ(drive.Names("dir"), (Names{"File", "N1", "N2", "a.c", "b.c", "file", "n3", "n4", "n5", "n6", "sub"}));
 }
 
 TEST_F(PanelOperationsTest, AFileWhoseAttributesCannotBeSetIsNamedAndStaysSelected) {
@@ -225,22 +265,31 @@ TEST_F(PanelOperationsTest, ViewingADirectoryCountsItAndTheSelectedDirectories) 
     EXPECT_EQ(Panel().Selection().size, 3);
 }
 
-TEST_F(PanelOperationsTest, AListOfSelectedNamesHoldsTheirRealNamesAndNoNameBreaksALine) {
+// A name must stay one name, exactly, and never become an option of the program that reads the list.
+TEST_F(PanelOperationsTest, AListOfSelectedNamesHoldsEachExactNameAndNoneReadsAsAnOption) {
     drive.Write("dir/\xE6\x96\x87\xE4\xBB\xB6 \xD1\x84.txt", "x");  // Chinese and Cyrillic
     drive.Write("dir/two\nlines", "x");
+    drive.Write("dir/-C..", "x");
     Panel().Reread();
-    const std::string chinese = Panel().files.At(Panel().files.Count() - 1)->longName;
-    Select({"a.c", chinese});
+    Select({"a.c"});
+    for (const FileRecPtr& rec : Panel().files) {
+        const bool foreign = std::any_of(rec->longName.begin(), rec->longName.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        const bool hostile = rec->longName.starts_with("two") || rec->longName.starts_with("-C") || foreign;
+        if (hostile) Panel().SetSelected(*rec, true);
+    }
     const std::optional<app::PanelLists> lists = app::WritePanelLists();
     ASSERT_TRUE(lists);
-    EXPECT_EQ(core::LoadFile(lists->active).ValueOr(""), "a.c\n\xE6\x96\x87\xE4\xBB\xB6 \xD1\x84.txt\n");
+    std::string entries = core::LoadFile(lists->active).ValueOr("");
     static_cast<void>(core::EraseEx(lists->active));
-
-    for (const FileRecPtr& rec : Panel().files) {
-        if (rec->longName.starts_with("two")) Panel().SetSelected(*rec, true);
+    std::vector<std::string> names;
+    for (std::size_t end; (end = entries.find('\0')) != std::string::npos; entries.erase(0, end + 1)) {
+        names.push_back(entries.substr(0, end));
     }
-    ExpectMessage("line break");
-    EXPECT_FALSE(app::WritePanelLists());
+    EXPECT_EQ(entries, "") << "every name ends with a NUL";
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"./-C..", "a.c", "two\nlines", "\xE6\x96\x87\xE4\xBB\xB6 \xD1\x84.txt"}));
 }
 
 TEST_F(PanelOperationsTest, AListFileFromTheHistoryIsLeftForTheDirectoryThatHoldsIt) {

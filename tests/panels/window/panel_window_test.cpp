@@ -1,4 +1,5 @@
 #include "panels/window/panel_window.h"
+#include "core/screen/window.h"
 
 #include <filesystem>
 #include <utility>
@@ -67,6 +68,15 @@ TEST_F(PanelWindowTest, StartsWithBothPanelsOnTheCurrentDirectoryAndTheRightOneA
     }
     EXPECT_TRUE(terminal.Shows("C:\\dir"));
     EXPECT_EQ(ActivePanel(), &window->Panel(Side::Right));
+}
+
+// The title of a viewer that had been closed once stayed in the terminal's title bar.
+TEST_F(PanelWindowTest, TheTerminalsTitleComesBackToThePanelsDirectory) {
+    Play();
+    EXPECT_EQ(terminal.title, "C:\\dir");
+    core::SetAppTitle("C:\\dir\\a.c");
+    Active().DrawView();
+    EXPECT_EQ(terminal.title, "C:\\dir");
 }
 
 TEST_F(PanelWindowTest, EnterGoesIntoADirectoryAndCtrlPgUpComesBackToIt) {

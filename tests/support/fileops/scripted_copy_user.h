@@ -24,6 +24,7 @@ public:
 
     std::size_t polls = 0;
     std::size_t overwriteQuestions = 0;
+    std::size_t ownTargetQuestions = 0;  // about a file that the same job wrote
     std::vector<std::string> unreadableSources;
     std::vector<fileops::CopyFailure> failures;
     std::vector<std::string> done;           // the long names
@@ -32,7 +33,8 @@ public:
     bool PollCopyCancel() override { return cancelAtPoll && polls++ == *cancelAtPoll; }
     void ShowCopyProgress(const fileops::CopyProgress& progress) override { fileProgress.push_back(progress.fileDone); }
     void ShowCopyStatus(fileops::CopyStatus) override {}
-    fileops::OverwriteAnswer AskOverwrite(const fileops::ExistingTarget&) override {
+    fileops::OverwriteAnswer AskOverwrite(const fileops::ExistingTarget& existing) override {
+        if (existing.writtenByJob) ++ownTargetQuestions;
         if (overwriteQuestions++ < firstOverwrites.size()) return firstOverwrites[overwriteQuestions - 1];
         return overwrite;
     }

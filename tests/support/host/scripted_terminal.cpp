@@ -84,10 +84,12 @@ ScriptedTerminal& ScriptedTerminal::Resize(ScreenSize size) {
 }
 
 ScriptedTerminal& ScriptedTerminal::RequestClose() {
-    return Then([this] {
-        if (!catchesClose_) throw std::runtime_error("A close request that the program does not catch has ended it.");
-        closeRequested_ = true;
-    });
+    return Then([this] { RequestCloseNow(); });
+}
+
+void ScriptedTerminal::RequestCloseNow() {
+    if (!catchesClose_) throw std::runtime_error("A close request that the program does not catch has ended it.");
+    closeRequested_ = true;
 }
 
 ScriptedTerminal& ScriptedTerminal::Idle(Duration duration) {

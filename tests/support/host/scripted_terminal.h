@@ -40,6 +40,8 @@ public:
 
     ScriptedTerminal& Resize(host::ScreenSize size);
     ScriptedTerminal& RequestClose();
+    // At once, not as a step: for work that polls without ever waiting.
+    void RequestCloseNow();
     // Does nothing while that much time passes, or until the text shows.
     ScriptedTerminal& Idle(host::Duration duration);
     ScriptedTerminal& WaitFor(std::string text);

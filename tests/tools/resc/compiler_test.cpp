@@ -62,6 +62,8 @@ TEST(ResourceCompiler, NamesTheLineOfEachMistake) {
         {"status Topic\nstatus 5", 2, "has a status line"},
         {"keys K\n  include K\nstatus Topic\n  include K", 2, "includes itself"},
         {"keytable K 1 type=9\n  Go ^KB\n  Go ^kb", 3, "bound twice"},
+        {"keytable K 1 type=9\n  Go ^G\n  Go CtrlG", 3, "CtrlG cannot be told from ^G"},
+        {"keytable K 1 type=9\n  Go ^K\n  Go ^KB", 3, "^KB cannot be told from ^K"},
     };
     for (const auto& [source, line, message] : cases) {
         const Output output = CompileText(source);

@@ -185,7 +185,8 @@ TEST_F(InPlaceTest, AShortNameKeepsItsDotInPlace) {
     const char* const cases[][3] = {
         {"", "R E A D M E . T X T", "README  .TXT"}, {"OLD     .TXT", "N E W", "NEWOLD  .TXT"},
         {"OLD     .TXT", "Del . C", "LD      .CTX"}, {"ABCDEFGH.C", ". Backspace Backspace", "ABCDEFH .C"},
-        {"", "1 2 3 4 5 6 7 8 9", "12345678.9"},
+        {"", "1 2 3 4 5 6 7 8 9", "12345678.9"},     {"README   TXT", "", "README  .TXT"},
+        {"README  .TXT", "", "README  .TXT"},        {"NOEXT       ", "End", "NOEXT   .   "},
     };
     for (const auto& [name, keys, expected] : cases) {
         TShortNameEditLine line({0, 0, 12, 1}, 12);

@@ -1,7 +1,11 @@
 #include "core/files/files.h"
+#include "host/files/drives.h"
+#include "host/files/image/fat_volume.h"
 #include "resources/tui/commands.h"
 #include "resources/tui/message_box.h"
 #include "tests/support/host/faulty_drive.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/host/temp_drive.h"
 #include "tests/support/tui/tui_test.h"
 #include "tui/dialogs/dialog.h"
 #include "tui/program/input_box.h"
@@ -128,6 +132,38 @@ TEST_F(DeviceErrors, AfterCancelErrorsAreSilentUntilTheUserActsAgain) {
     terminal.Press("Left Enter");
     EXPECT_FALSE(core::LoadFile("C:\\a"));
     EXPECT_TRUE(terminal.Finished());
+}
+
+// A chain of clusters that comes back on itself once gave "General failure of drive E:", which named no image.
+TEST_F(DeviceErrors, ADamagedImageIsNamedWholeWithWhatIsWrong) {
+    test::TempDrive scratch{'T'};
+    const std::string directory = std::string(60, 'd') + "/\x1B[31m";
+    test::RunShell("mkdir -p '" + directory + "' && mkfs.fat -C '" + directory + "/disk.img' 1440 >/dev/null",
+                   scratch.HostPath());
+    const std::string image = scratch.HostPath(directory + "/disk.img");
+    {
+        // Cluster 2 leads to itself; the FAT begins at byte 512.
+        std::FILE* file = std::fopen(image.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, 512 + 3, SEEK_SET);
+        std::fputc(2, file);
+        std::fputc(0, file);
+        std::fclose(file);
+    }
+    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(image));
+    terminal
+        .Then([&] {
+            EXPECT_TRUE(terminal.Shows("Drive E: is a damaged disk image:"));
+            EXPECT_TRUE(terminal.Shows("A chain of clusters comes back on itself."));
+            EXPECT_TRUE(terminal.Shows("fsck.fat can mend it."));
+            // Broken after a "/", whole, and with the escape byte of a name as a glyph.
+            EXPECT_TRUE(terminal.Shows(std::string(60, 'd') + "/¤1B[31m/")) << terminal.Text();
+            EXPECT_TRUE(terminal.Shows("disk.img"));
+            EXPECT_FALSE(terminal.Shows("Ignore"));
+        })
+        .Press("Esc");
+    EXPECT_EQ(core::LoadFile("E:\\file").Error(), DosError::GeneralFailure);
+    host::TheDrives().Mount('E', nullptr);
 }
 
 }  // namespace

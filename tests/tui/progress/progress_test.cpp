@@ -4,6 +4,7 @@
 #include "tests/support/tui/dialog_test.h"
 #include "tools/resc/compiler.h"
 #include "tui/help/help_window.h"
+#include "tui/program/program.h"
 #include "tui/progress/gauges.h"
 #include "tui/progress/progress_box.h"
 
@@ -43,7 +44,19 @@ TEST_F(ProgressTest, EscEnterAndTheButtonCancelOnceAndArrowsMove) {
     int waits = 0;
     while (!CheckLater() && ++waits < 10) terminal.Wait(host::kTick);
     EXPECT_LT(waits, 10);
-    EXPECT_FALSE(program.Valid(Cmd::Quit));
+    EXPECT_FALSE(program.Valid(Cmd::Close));
+}
+
+// The work does not keep the program from ending: once the user agreed to quit, it stops at the next check.
+TEST_F(ProgressTest, AnAgreedQuitStopsTheWorkAtEveryCheck) {
+    box.Open();
+    EXPECT_TRUE(program.Valid(Cmd::Quit));
+    EXPECT_FALSE(box.CheckCancel());
+    program.endState = Cmd::Quit;
+    EXPECT_TRUE(QuitAgreed());
+    EXPECT_TRUE(box.CheckCancel());
+    EXPECT_TRUE(box.CheckCancel());
+    program.endState = kNoCommand;
 }
 
 std::unique_ptr<THelpFile> LongHelp() {

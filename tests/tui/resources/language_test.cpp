@@ -1,10 +1,12 @@
 #include "tui/resources/language.h"
 
 #include "core/files/directories.h"
+#include "core/streams/memory_stream.h"
 #include "host/environment.h"
 #include "tests/support/tui/tui_test.h"
 #include "tools/resc/compiler.h"
 #include "tui/resources/resource_file.h"
+#include "tui/resources/string_table.h"
 #include "tui/resources/strings.h"
 
 namespace tui {
@@ -49,6 +51,54 @@ TEST_F(Language, PrefersTheUsersFilesToThoseBesideTheProgram) {
     Install(drive, "other/English", "named");
     host::SetEnv("DAVIZ", drive.HostPath("other"));
     EXPECT_EQ(FreshText(), "named");
+}
+
+TEST_F(Language, PassesOverAUsersFileWhosePackedTrailerIsUnsound) {
+    Install(drive, "lib/English", "shipped");
+    Install(home, "start/ENGLISH", "own");
+    // The signature of a packed file, then version 2, one block, blocks of 1024 bytes and a last one of 16.
+    const std::string newer = std::string(
+                                  "\x0C"
+                                  "Packed file\x1A") +
+                              std::string("\x02\x00\x01\x00\x00\x04\x10\x00", 8);
+    home.Write("start/ENGLISH.LNG", home.Read("start/ENGLISH.LNG") + newer);
+    EXPECT_EQ(FreshText(), "shipped");
+}
+
+// A language file of its own making: the texts, then runs of (first number, count, offset of the first text).
+std::string LanguageFile(std::string_view texts, const std::vector<std::array<std::uint16_t, 3>>& runs) {
+    core::TMemoryStream stream;
+    stream.Write<std::uint16_t>(0x7C1B);
+    stream.Write<std::uint16_t>(TStringTable::kObjType);
+    stream.Write<std::uint16_t>(static_cast<std::uint16_t>(texts.size()));
+    stream.Write(std::span(reinterpret_cast<const std::uint8_t*>(texts.data()), texts.size()));
+    stream.Write<std::uint16_t>(static_cast<std::uint16_t>(runs.size()));
+    for (const auto& run : runs) {
+        for (std::uint16_t word : run) stream.Write<std::uint16_t>(word);
+    }
+    stream.Write<std::uint16_t>(0x005D);
+    return {stream.Bytes().begin(), stream.Bytes().end()};
+}
+
+TEST_F(Language, AnEmptyTextGivesWayToTheNextRunThatCoversTheNumber) {
+    // The texts "", "one" and "two". The first run gives 1000 the empty text and 1001 "one"; the later ones
+    // give "two" to both, which only 1000 takes.
+    const std::string texts("\0\3one\3two", 9);
+    Install(home, "start/ENGLISH");
+    home.Write("start/ENGLISH.LNG", LanguageFile(texts, {{1000, 2, 0}, {1000, 1, 5}, {1001, 1, 5}}));
+    ResetStringCache();
+    EXPECT_EQ(GetString(TextId{1000}), "two");
+    EXPECT_EQ(GetString(TextId{1001}), "one");
+    EXPECT_EQ(GetString(TextId{1002}), "");
+}
+
+TEST_F(Language, ATableOfMoreTextsThanNumbersGivesWayToTheShippedFile) {
+    Install(drive, "lib/English", "shipped");
+    Install(home, "start/ENGLISH", "own");
+    // 65,000 runs over the same numbers, each with nothing but empty texts: every lookup would walk them all.
+    const std::vector<std::array<std::uint16_t, 3>> runs(65'000, {1, 65'000, 0});
+    home.Write("start/ENGLISH.LNG", LanguageFile(std::string(65'000, '\0'), runs));
+    EXPECT_EQ(FreshText(), "shipped");
 }
 
 TEST_F(Language, FallsBackWhenItsFilesAreMissingAndRemembersThat) {

@@ -130,6 +130,30 @@ TEST_F(Views, AViewThatRefusesKeepsTheFocus) {
     EXPECT_TRUE(other->GetState(State::Focused));
 }
 
+// A panel that shows its scroll bar when it is selected, as a file panel does; the bar of a damaged desktop file may
+// claim to be selectable.
+class ShowingWhenSelected : public ProbeView {
+public:
+    using ProbeView::ProbeView;
+    void SetState(State bit, bool enable) override {
+        ProbeView::SetState(bit, enable);
+        if (bit == State::Selected && enable && companion) companion->SetState(State::Visible, true);
+    }
+    TView* companion = nullptr;
+};
+
+TEST_F(Views, AViewThatShowsASelectableViewWhenSelectedTakesTheFocusOnce) {
+    TWindow* window = OpenWindow({0, 0, 30, 10});
+    ProbeView* bar = AddProbe(*window, TRect(6, 1, 7, 2), 'b', Option::Selectable);
+    bar->Hide();
+    auto* panel = window->Insert(std::make_unique<ShowingWhenSelected>(TRect(1, 1, 5, 2), 'p', Option::Selectable));
+    panel->companion = bar;
+    panel->Hide();
+    panel->Show();
+    EXPECT_TRUE(bar->GetState(State::Visible));
+    EXPECT_TRUE(panel->GetState(State::Focused) || bar->GetState(State::Focused));
+}
+
 TEST_F(Views, AWindowClosedFromANestedLoopLivesUntilItsEventIsDone) {
     bool deleted = false;
     const ViewRef<TWindow> window = Open<MortalWindow>(deleted);

@@ -8,7 +8,8 @@
 namespace resc {
 namespace {
 
-constexpr int kMaxHeight = 23;
+// The rows of an 80 x 25 screen below the menu bar and above the command line and the status line.
+constexpr int kMaxHeight = 22;
 constexpr int kLeastWidth = 24;
 constexpr int kLeastHeight = 6;
 constexpr int kComfortableWidth = 76;
@@ -36,7 +37,7 @@ struct Frame {
 // The airiest layout that fits.
 Frame ChooseHeight(const Location& where, const Column& body, int contentWidth) {
     const int limit = std::min(body.GivenHeight().value_or(kMaxHeight), kMaxHeight);
-    if (body.GivenHeight() > kMaxHeight) Fail(where, "a dialog has at most 23 rows");
+    if (body.GivenHeight() > kMaxHeight) Fail(where, "a dialog has at most " + std::to_string(kMaxHeight) + " rows");
 
     int needed = 0;
     for (const Spacing spacing : {Spacing::Airy, Spacing::Tight, Spacing::Packed}) {

@@ -1,6 +1,7 @@
 #include "tools/resc/menus/key_table.h"
 
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "tools/resc/menus/keys.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::size_t kMaxRecords = 110;
 constexpr std::size_t kSlots = 2;
+constexpr int kByte = 0xFF;
 
 int ControlCode(unsigned char ch) { return ch & 0x1F; }
 
@@ -40,6 +42,24 @@ private:
     std::vector<int> line_;
 };
 
+// The editor reads a key's character as the first of a sequence before it looks at key codes, so Ctrl+G and ^G are
+// one key to it, and so are ^K and the ^KB that begins with it. Whichever comes second could never be pressed.
+class FirstCharacters {
+public:
+    void Add(const Location& where, const std::string& text, int first, bool pair) {
+        if (first == 0) return;
+        const auto [at, added] = taken_.try_emplace(first, Use{text, pair});
+        if (!added && !(pair && at->second.pair)) Fail(where, text + " cannot be told from " + at->second.text);
+    }
+
+private:
+    struct Use {
+        std::string text;
+        bool pair;
+    };
+    std::map<int, Use> taken_;
+};
+
 }  // namespace
 
 Bytes CompileKeyTable(Statement& declaration, const Catalog& catalog) {
@@ -49,15 +69,20 @@ Bytes CompileKeyTable(Statement& declaration, const Catalog& catalog) {
     Bytes out;
     out.Word(std::ssize(lines));
     Bindings keys, sequences;
+    FirstCharacters firsts;
     for (Statement& line : lines) {
         const Location& where = line.Where();
         out.Word(catalog.Find(Kind::Command, line.Word("a command"), where));
         do {
             const std::string text = line.Word("a key");
             if (text.starts_with('^')) {
-                sequences.Add(where, text, ParseSequence(where, text));
+                const int sequence = ParseSequence(where, text);
+                sequences.Add(where, text, sequence);
+                firsts.Add(where, text, sequence & kByte, sequence > kByte);
             } else {
-                keys.Add(where, text, ParseCodedKey(where, text).code);
+                const int code = ParseCodedKey(where, text).code;
+                keys.Add(where, text, code);
+                firsts.Add(where, text, code & kByte, false);
             }
         } while (!line.AtEnd());
         keys.EndLine(out);
