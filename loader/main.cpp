@@ -53,7 +53,7 @@ int Start(std::vector<std::string> arguments) {
     if (!instance) return Fail("cannot get an instance number");
 
     PrepareStartDirectory(*installation);
-    const PrivateDirectory directory;
+    const PrivateDirectory directory(instance->Value());
     if (directory.Path().empty()) return Fail("cannot create a temporary directory; set TMPDIR to a writable one");
     return Supervisor(*installation, instance->Value(), directory.Path(), std::move(arguments)).Run();
 }

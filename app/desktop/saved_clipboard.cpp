@@ -1,6 +1,7 @@
 #include "app/desktop/saved_clipboard.h"
 
 #include "app/directories.h"
+#include "app/own_files.h"
 #include "app/run/batch_file.h"
 #include "app/run/hand_over.h"
 #include "app/settings/system_settings.h"
@@ -49,7 +50,7 @@ void LoadClipboard() {
 void SaveClipboard() {
     if (GetRunState().handingOver) return SaveForHandOver();
     if (!GetSystemSettings().saveClipboardOnExit || LoadFile(LastingFile()).ValueOr("") == ClipboardStream()) return;
-    (void)SaveFile(LastingFile(), ClipboardStream());
+    (void)SaveOwnFile(LastingFile(), ClipboardStream());
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/directories.h"
 #include "app/history/histories.h"
+#include "app/own_files.h"
 #include "core/files/files.h"
 #include "core/objects/registry.h"
 #include "core/streams/memory_stream.h"
@@ -122,8 +123,8 @@ void SaveHistories() {
 
     TMemoryStream stream;
     WriteHistories(stream);
-    // The program is on its way out, and a history is not worth stopping it for.
-    if (stream.Ok()) static_cast<void>(SaveFile(GetHistoryFileName(), AsText(stream.Bytes())));
+    // The program is on its way out, and a history is not worth stopping it for; only a full disk is told.
+    if (stream.Ok()) static_cast<void>(SaveOwnFile(GetHistoryFileName(), AsText(stream.Bytes())));
 }
 
 }  // namespace app

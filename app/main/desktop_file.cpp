@@ -9,6 +9,7 @@
 #include "app/desktop/trash_can.h"
 #include "app/directories.h"
 #include "app/main/desktop_state.h"
+#include "app/own_files.h"
 #include "app/palettes/palette_file.h"
 #include "app/run/batch_file.h"
 #include "app/run/hand_over.h"
@@ -90,8 +91,12 @@ bool WriteDesktopFile(const std::string& path, FileRole role) {
     if (stream.Ok()) {
         const std::string_view contents = AsText(stream.Bytes());
         const host::Status saved =
-            role == FileRole::Swap ? app::CreateInstanceFile(path, contents) : SaveFile(path, contents);
+            role == FileRole::Swap ? app::CreateInstanceFile(path, contents) : app::SaveOwnFile(path, contents);
         if (saved) return true;
+        if (saved.Error() == host::DosError::DiskFull) {
+            if (role == FileRole::Swap) app::ReportCannotCreate(path, saved.Error());
+            return false;
+        }
         stream.Error(StreamStatus::WriteError, static_cast<int>(saved.Error()));
     }
     app::ReportCannotCreate(path);

@@ -12,6 +12,8 @@
 #include "app/main/desktop_file.h"
 #include "app/main/main_application.h"
 #include "app/main/tool.h"
+#include "app/open/unfinished_saves.h"
+#include "app/own_files.h"
 #include "app/palettes/palette_file.h"
 #include "app/run/batch_file.h"
 #include "app/run/hand_over.h"
@@ -81,6 +83,7 @@ private:
         host::LoaderLink& loader = host::TheLoader();
         loader.Connect();
         if (!app::InitStartDirs()) FatalExit("QVHOST.INI cannot be read, so it is not known which drives there are.");
+        app::FinishUnfinishedSaves();
         // The diskette drives of the machine are the images that QVHOST.INI maps, known only now.
         InitSystemInfo();
         loader.RestoreDirectory();
@@ -129,7 +132,9 @@ private:
             FadeInIfWanted();
             app::ReportIniErrors();
         }
+        app::ReportHeldSaveFailures();
         app::ReportFailedJob();
+        app::ReportUnfinishedSaves();
         app::CheckOldResourceFiles();
         if (app::ConfigChanged()) app::SaveConfig();
 

@@ -6,6 +6,7 @@
 #include "app/desktop/editor_place.h"
 #include "app/directories.h"
 #include "app/history/histories.h"
+#include "app/open/unfinished_saves.h"
 #include "app/open/viewer_lists.h"
 #include "app/run/hand_over.h"
 #include "app/run/pending_open.h"
@@ -134,6 +135,7 @@ bool OpenTableViewer(const ViewedFile& file) {
 
 void OpenViewer(ViewerChoice choice, const ViewedFile& given) {
     const ViewedFile file = Expanded(given);
+    FinishUnfinishedSaveOf(file.path);
     if (ReusedWindow(GetViewerSettings().reuseViewers, Cmd::FindViewer, file.path)) return;
 
     int kind = -1;
@@ -161,6 +163,7 @@ void OpenEditor(EditorChoice choice, std::string_view name) {
     // A path inside an archive is edited as a copy, by whoever extracted it.
     if (name.size() > 2 && name.find(':', 2) != std::string_view::npos) return;
     const std::string path = FExpandEx(name);
+    FinishUnfinishedSaveOf(path);
     const bool builtInFirst =
         GetSystemSettings().flags.Has(SystemFlag::InternalEditor) == (choice == EditorChoice::Usual);
     if (!builtInFirst && FileExists(path) && RunAssociatedProgram(ViewerList::Editor, path)) return;

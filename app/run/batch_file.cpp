@@ -1,6 +1,7 @@
 #include "app/run/batch_file.h"
 
 #include <array>
+#include <optional>
 
 #include "app/directories.h"
 #include "app/run/hand_over.h"
@@ -9,7 +10,6 @@
 #include "core/streams/bytes.h"
 #include "core/system/system_info.h"
 #include "core/text/numbers.h"
-#include "core/time/dates.h"
 #include "host/process/instance_number.h"
 #include "host/process/process.h"
 #include "host/process/script_writer.h"
@@ -22,7 +22,7 @@ namespace {
 
 using namespace core;
 
-constexpr std::array kStaleMasks{"QV*.SWP", "$QV*.*", "$$QV*.*", "$$$QV*.*"};
+constexpr std::array kStaleMasks{"QV*.SWP", "$QV*.*"};
 
 bool AppendList(host::ShellText& command, const std::string& list) {
     command.Append(list.empty() ? " -" : " ");
@@ -31,15 +31,25 @@ bool AppendList(host::ShellText& command, const std::string& list) {
 
 bool IsOurs(const FileInfo& file) { return !file.permissions || file.permissions->user == host::CurrentUser(); }
 
-// The number that follows "QV" in one of those names.
-int InstanceOf(std::string_view name) {
-    name.remove_prefix(name.find_first_of("Vv") + 1);
-    return StrToInt(name.substr(0, name.find_first_not_of("0123456789")));
+// The instance of a name that the program gives its files: "QV<n>.SWP", "$QV<n>$.<extension>" or "$QV<n>.LST".
+std::optional<int> InstanceOf(std::string_view name) {
+    const bool swap = !name.starts_with('$');
+    if (!swap) name.remove_prefix(1);
+    if (!name.starts_with("QV")) return std::nullopt;
+    name.remove_prefix(2);
+    const std::size_t digits = name.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = name.substr(digits);
+    if (swap ? rest != ".SWP" : !rest.starts_with("$.") && rest != ".LST") return std::nullopt;
+    return StrToInt(name.substr(0, digits));
 }
 
-bool IsAbandoned(std::string_view name) {
-    const int instance = InstanceOf(name);
-    return instance == LoaderInstance() || !host::InstanceNumber::IsLive(instance);
+// A number is held for as long as its loader runs, so an instance that holds it may still use the files.
+bool IsAbandoned(const std::string& path, std::string_view name) {
+    const std::optional<int> instance = InstanceOf(name);
+    if (!instance || (*instance != LoaderInstance() && host::InstanceNumber::IsLive(*instance))) return false;
+    const auto info = GetFileInfo(path, Links::Keep);
+    return info && info->kind == FileKind::Regular && IsOurs(*info);
 }
 
 }  // namespace
@@ -65,14 +75,16 @@ host::Status CreateInstanceFile(std::string_view path, std::string_view contents
 }
 
 bool WriteInstanceFile(std::string_view path, std::string_view contents) {
-    if (CreateInstanceFile(path, contents)) return true;
-    ReportCannotCreate(path);
+    const host::Status created = CreateInstanceFile(path, contents);
+    if (created) return true;
+    ReportCannotCreate(path, created.Error());
     return false;
 }
 
-void ReportCannotCreate(std::string_view path) {
+void ReportCannotCreate(std::string_view path, host::DosError error) {
     constexpr int kShownWidth = 60;
-    tui::ShowError(Text::CannotCreateFile, tui::FitName(path, kShownWidth));
+    const tui::TextId text = error == host::DosError::DiskFull ? Text::CannotCreateDiskFull : Text::CannotCreateFile;
+    tui::ShowError(text, tui::FitName(path, kShownWidth));
 }
 
 std::optional<std::string> LoadInstanceFile(std::string_view path) {
@@ -107,14 +119,13 @@ void EraseInstanceFiles() {
 }
 
 void CleanStaleTempFiles() {
-    const host::CalendarTime now = host::LocalNow();
-    const PackedTime midnight = PackTime({.year = now.year, .month = now.month, .day = now.day});
     (void)SetFileAttr(SwapDirectory() + "QV.FLG", {});
     for (const char* mask : kStaleMasks) {
         LongSearchRec file;
         for (auto found = FindFirstEx(SwapDirectory() + mask, FileAttr::Archive, file); found;
              found = FindNextEx(file)) {
-            if (file.time < midnight && IsAbandoned(file.longName)) EraseQuiet(SwapDirectory() + file.longName);
+            const std::string path = SwapDirectory() + file.longName;
+            if (IsAbandoned(path, file.longName)) EraseQuiet(path);
         }
     }
 }

@@ -18,7 +18,8 @@ std::string SwapFileName();
 // Makes one of them anew: for its owner's eyes only, and never through a link. The second reports a failure.
 host::Status CreateInstanceFile(std::string_view path, std::string_view contents);
 bool WriteInstanceFile(std::string_view path, std::string_view contents);
-void ReportCannotCreate(std::string_view path);
+// Says why, when the disk is full.
+void ReportCannotCreate(std::string_view path, host::DosError error = host::DosError::None);
 // Reads and erases one. In a shared swap directory, a link or a file that somebody else put there is not read.
 std::optional<std::string> LoadInstanceFile(std::string_view path);
 
@@ -37,7 +38,8 @@ std::optional<std::string> WriteBatchFile(std::string_view batch, const BatchArg
 // Erases the batch, menu and list files of this instance's last command.
 void EraseInstanceFiles();
 
-// Erases the swap and batch files that instances which no longer run left behind before today.
+// Erases the swap, batch and list files that instances which no longer run left behind, for a crash may have kept
+// them from going.
 void CleanStaleTempFiles();
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/directories.h"
+#include "app/own_files.h"
 #include "app/settings/config_records.h"
 #include "app/settings/config_state.h"
 #include "app/settings/panel_settings.h"
@@ -140,8 +141,10 @@ void LoadConfig() {
 void SaveConfig() {
     GetConfigState().changed = false;
     TMemoryStream stream;
-    if (!WriteConfig(stream) || !SaveFile(GetConfigFileName(), AsText(stream.Bytes()))) {
-        ShowError(Text::CannotSaveConfig);
+    if (!WriteConfig(stream)) return ShowError(Text::CannotSaveConfig);
+    const host::Status saved = SaveOwnFile(GetConfigFileName(), AsText(stream.Bytes()));
+    if (!saved) {
+        if (saved.Error() != host::DosError::DiskFull) ShowError(Text::CannotSaveConfig);
         return;
     }
     GetConfigState().stored = CurrentRecords();

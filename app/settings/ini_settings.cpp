@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/directories.h"
+#include "app/own_files.h"
 #include "app/settings/config_records.h"
 #include "app/settings/config_state.h"
 #include "app/settings/configuration.h"
@@ -136,8 +137,8 @@ void SaveIni(std::string_view key) {
     for (const IniKey& row : IniKeys()) {
         if (key.empty() || row.key == key) SaveIniKey(file, row);
     }
-    // A QV.INI that cannot be written is one that its owner wants left as it is.
-    static_cast<void>(file.CloseProfile());
+    // A QV.INI that cannot be written is one that its owner wants left as it is; only a full disk is news.
+    TellIfDiskFull(GetIniFileName(), file.CloseProfile());
 }
 
 bool LoadIniCached() {

@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "host/errno_map.h"
 #include "host/files/native/file_status.h"
 #include "host/files/native/native_file.h"
+#include "host/files/native/unfinished_writes.h"
 
 namespace host {
 namespace {
@@ -27,12 +29,17 @@ struct Scratch {
     Descriptor descriptor;
 };
 
-Result<Scratch> CreateScratch(const std::string& directory, const char* suffix, mode_t rights) {
+// Each name is noted before it is taken, so that a crash at any moment leaves nothing that the notes do not name.
+using Announce = std::function<void(const std::string& path)>;
+
+Result<Scratch> CreateScratch(const std::string& directory, const char* suffix, mode_t rights,
+                              const Announce& announce = {}) {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::uint32_t number = 0;
         if (TEMP_FAILURE_RETRY(getrandom(&number, sizeof number, 0)) < 0) number = getpid() + attempt;
         std::string path = directory + "/.qv-" + std::to_string(number) + suffix;
+        if (announce) announce(path);
 
         Descriptor descriptor(TEMP_FAILURE_RETRY(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, rights)));
         if (descriptor) return Scratch{std::move(path), std::move(descriptor)};
@@ -42,11 +49,11 @@ Result<Scratch> CreateScratch(const std::string& directory, const char* suffix, 
 }
 
 // Beside the file, or in the temporary directory when its own admits no new files.
-Result<Scratch> CreatePrivateScratch(const std::string& target, const char* suffix) {
-    auto scratch = CreateScratch(ParentOf(target), suffix, kPrivate);
+Result<Scratch> CreatePrivateScratch(const std::string& target, const char* suffix, const Announce& announce) {
+    auto scratch = CreateScratch(ParentOf(target), suffix, kPrivate, announce);
     if (scratch.Error() != DosError::AccessDenied && scratch.Error() != DosError::WriteProtected) return scratch;
     const char* temporary = std::getenv("TMPDIR");
-    return CreateScratch(temporary && *temporary == '/' ? temporary : P_tmpdir, suffix, kPrivate);
+    return CreateScratch(temporary && *temporary == '/' ? temporary : P_tmpdir, suffix, kPrivate, announce);
 }
 
 // Unlike `realpath`, this also finds where a dangling link would have its file.
@@ -74,28 +81,14 @@ void CopyExtendedAttributes(const std::string& original, int copy) {
     }
 }
 
-// Cuts the target only at the end, so that putting the old contents back needs no new room.
-Status Overwrite(File& target, File& source) {
-    constexpr std::int64_t kPiece = 1 << 20;
-    for (std::int64_t position = 0;;) {
-        const CopyStep step = target.File::CopyFrom(source, position, position, kPiece);
-        if (step.readError != DosError::None) return step.readError;
-        if (step.writeError != DosError::None) return step.writeError;
-        position += step.copied;
-        if (step.copied > 0) continue;
-
-        if (Status cut = target.Truncate(position); !cut) return cut;
-        return target.Sync();
-    }
-}
-
 class Replacement : public NativeFile {
 public:
-    Replacement(Scratch scratch, std::string target, std::optional<FileInfo> old)
+    Replacement(Scratch scratch, std::string target, std::optional<FileInfo> old, UnfinishedWrite note)
         : NativeFile(std::move(scratch.descriptor)),
           scratchPath_(std::move(scratch.path)),
           target_(std::move(target)),
-          old_(old) {}
+          old_(old),
+          note_(std::move(note)) {}
 
     ~Replacement() override { Discard(); }
 
@@ -143,14 +136,19 @@ private:
     Status WriteInPlace() {
         const auto target = NativeFile::Open(target_, OpenMode::ReadWrite);
         if (!target) return target.Error();
-        auto scratch = CreatePrivateScratch(target_, ".old");
+        auto scratch = CreatePrivateScratch(target_, ".old", [this](const std::string& path) { note_.Keeping(path); });
         if (!scratch) return scratch.Error();
+        note_.Made();
         NativeFile backup(std::move(scratch->descriptor));
 
-        Status status = Overwrite(backup, **target);
+        Status status = OverwriteInPlace(backup, **target);
         if (status) {
-            status = Overwrite(**target, *this);
-            if (!status && !Overwrite(**target, backup)) return status;
+            note_.Overwriting();
+            status = OverwriteInPlace(**target, *this);
+            if (!status && !OverwriteInPlace(**target, backup)) {
+                note_.Abandon();
+                return status;
+            }
         }
         unlink(scratch->path.c_str());
         return status;
@@ -160,11 +158,13 @@ private:
         (void)NativeFile::Close();
         if (!scratchPath_.empty()) unlink(scratchPath_.c_str());
         scratchPath_.clear();
+        note_.Done();
     }
 
     std::string scratchPath_;
     std::string target_;
     std::optional<FileInfo> old_;
+    UnfinishedWrite note_;
     Status written_;
 };
 
@@ -182,10 +182,14 @@ Result<FilePtr> OpenReplacement(const std::string& hostPath) {
         return old.Error();
     }
 
-    auto scratch = old ? CreatePrivateScratch(*target, ".new") : CreateScratch(ParentOf(*target), ".new", DEFFILEMODE);
+    UnfinishedWrite note(*target);
+    const Announce creating = [&note](const std::string& path) { note.Creating(path); };
+    auto scratch = old ? CreatePrivateScratch(*target, ".new", creating)
+                       : CreateScratch(ParentOf(*target), ".new", DEFFILEMODE, creating);
     if (!scratch) return scratch.Error();
-    return FilePtr(
-        std::make_unique<Replacement>(*std::move(scratch), *target, old ? std::optional(*old) : std::nullopt));
+    note.Made();
+    return FilePtr(std::make_unique<Replacement>(*std::move(scratch), *target, old ? std::optional(*old) : std::nullopt,
+                                                 std::move(note)));
 }
 
 }  // namespace host

@@ -155,6 +155,28 @@ TEST_F(HistoryTest, WhatTheFileCannotHoldIsLeftOutNotCut) {
     EXPECT_TRUE(histories.dirs.empty());
 }
 
+TEST_F(HistoryTest, HostileEntriesAreKeptExactlyAndShownAsGlyphs) {
+    const Texts hostile{"printf '\x1B]0;owned\x07'", "rm -rf x\nreboot", "\xFF\xFE\x80 $(id) `id`", "-rf"};
+    for (const std::string& text : hostile) AddCommandHistory(text);
+    AddEditHistory("C:\\\x1B[2J\n", {}, {});
+    SaveAndLoad();
+    Texts stored;
+    for (const std::string& text : hostile) stored.push_back(' ' + text);
+    EXPECT_EQ(Stored(histories.commands), stored);
+    EXPECT_EQ(Stored(histories.edits), Texts{" C:\\\x1B[2J\n"});
+
+    auto* line = program.Insert(std::make_unique<TInputLine>(core::TRect(), 255));
+    program.commandLine = line;
+    terminal.WaitFor("printf '←]0;owned•'")
+        .Then([&] {
+            EXPECT_TRUE(terminal.Shows("rm -rf x◙reboot"));
+            EXPECT_TRUE(terminal.Shows("\u00A0■А $(id) `id`"));
+        })
+        .Press("Esc");
+    ChooseFromCommandHistory();
+    EXPECT_TRUE(terminal.Finished());
+}
+
 TEST_F(HistoryTest, ADamagedFileGivesAMessageAndNoHistories) {
     AddCommandHistory("ls");
     AddViewHistory("C:\\v", {}, FileViewerState{});

@@ -61,16 +61,20 @@ TEST_F(Commands, ABatchGetsItsListsAndTheParameterAsTyped) {
     EXPECT_EQ(drive.Read("out"), "names\n- it's $(touch x)\n");
 }
 
-TEST_F(Commands, TheCleanUpSparesTodaysFilesAndThoseOfALiveInstance) {
+TEST_F(Commands, TheCleanUpSparesOnlyTheFilesOfALiveInstanceAndTheUsers) {
     const auto other = host::InstanceNumber::Claim();
     const std::string live = "QV" + std::to_string(other->Value()) + ".SWP";
-    for (const std::string& name : {live, std::string("$QV77777$.BAT"), std::string("notes.swp")}) {
+    // A user's file may look like the program's own.
+    for (const std::string& name :
+         {live, std::string("$QV77777$.BAT"), std::string("notes.swp"), std::string("$QVnotes.txt")}) {
         home.Write("swap/" + name);
         ASSERT_TRUE(core::SetFileTime("Z:\\swap\\" + name, core::PackTime({.year = 1990})));
     }
-    home.Write("swap/QV88888.SWP");
+    // Left today by a crash.
+    for (const char* name : {"QV88888.SWP", "$QV88888$.CLP", "$QV88888.LST", "QV1x.SWP", "$$QV5$.BAT"})
+        home.Write("swap/" + std::string(name));
     CleanStaleTempFiles();
-    std::vector<std::string> spared{live, "QV88888.SWP", "notes.swp"};
+    std::vector<std::string> spared{live, "notes.swp", "$QVnotes.txt", "QV1x.SWP", "$$QV5$.BAT"};
     std::ranges::sort(spared);  // as the names come, whatever the live instance's number
     EXPECT_EQ(home.Names("swap"), spared);
 }

@@ -253,11 +253,14 @@ TEST_F(ConfigurationTest, ConvertsOldPanelRecords) {
 TEST_F(ConfigurationTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     const std::string before = Saved();
     ConfirmOptions() = {};
-    test::FaultyDrive faults("Z");
-    faults.FailAll(test::FileOp::Write, host::DosError::DiskFull);
-    ExpectMessage("Cannot save the settings");
-    EXPECT_EQ(Saved(), before);
-    EXPECT_TRUE(terminal.Finished());
+    for (const auto& [error, message] : {std::pair{host::DosError::DiskFull, "The disk is full"},
+                                         std::pair{host::DosError::WriteFault, "Cannot save the settings"}}) {
+        test::FaultyDrive faults("Z");
+        faults.FailAll(test::FileOp::Write, error);
+        ExpectMessage(message);
+        EXPECT_EQ(Saved(), before);
+        EXPECT_TRUE(terminal.Finished());
+    }
 }
 
 }  // namespace
