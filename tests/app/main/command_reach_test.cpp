@@ -48,6 +48,7 @@ const std::map<CommandId, std::string_view> kSentOtherwise{
     {Cmd::ReadExternalListing, "a run request, after the archiver listed"},
     {Cmd::OpenArchiveCopy, "a run request, after the archiver unpacked"},
     {Cmd::ForgetMovedDescriptions, "a run request, after the archiver packed"},
+    {Cmd::PlaceUnpacked, "a run request, after the archiver unpacked into its hidden directory"},
     {Cmd::ModemSettings, "the Line button of the modem dialog"},
 };
 
