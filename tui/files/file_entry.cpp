@@ -52,13 +52,6 @@ std::string DefaultExtension(std::string_view name, std::string_view mask) {
     return ext == "." ? "" : ext;
 }
 
-bool HasOnlyShortNames(const std::string& path) {
-    const DriveSettings& settings = GetDriveSettings();
-    if (settings.useLfn && !settings.DriveOptions(path[0]).Has(DriveOption::NoLongNames)) return false;
-    const auto volume = GetVolumeInfo(path);
-    return volume && (volume->kind == host::VolumeKind::DisketteImage || volume->kind == host::VolumeKind::DiskImage);
-}
-
 }  // namespace
 
 FileListing ReadFileEntries(const std::string& directory, std::string_view mask) {
@@ -105,7 +98,7 @@ std::string CompleteFileName(std::string_view typed, const std::string& director
 bool ValidFileName(const std::string& path) {
     const auto [dir, name, ext] = SplitPath(path);
     if (name.empty() || !IsDirectory(dir)) return false;
-    if (HasOnlyShortNames(path) && (dir + name).find_first_of(kBadShortNameChars) != std::string::npos) return false;
+    if (ShortNamesOnly(path) && (dir + name).find_first_of(kBadShortNameChars) != std::string::npos) return false;
     const DosError error = GetFileInfo(path, Links::Keep).Error();
     return error != DosError::InvalidName && error != DosError::NameTooLong;
 }

@@ -7,6 +7,7 @@
 
 #include "core/files/device_errors.h"
 #include "core/files/drive_settings.h"
+#include "core/files/files.h"
 #include "host/files/image/fat_volume.h"
 #include "tests/support/host/faulty_sectors.h"
 #include "tests/support/host/outside_program.h"
@@ -150,6 +151,37 @@ TEST_F(FatDisk, ALabelKeepsEveryLongName) {
         const std::string report = Shell("fsck.fat -n disk.img 2>&1; echo status=$?");
         EXPECT_NE(report.find("status=0"), std::string::npos) << report;
     }
+}
+
+TEST_F(FatDisk, WithLongNamesOffAnImageShowsAndMakesOnlyItsShortNames) {
+    Make("1440");
+    Unmount();
+    scratch.Write("A long name.txt", "long");
+    Shell("mcopy -i disk.img 'A long name.txt' ::");
+    Mount();
+    const auto names = [] {
+        std::vector<std::string> listed;
+        const auto listing = ListDirectory("A:\\");
+        for (const DirEntry entry : *listing) listed.emplace_back(entry.name);
+        return listed;
+    };
+    ASSERT_EQ(names(), std::vector<std::string>{"A long name.txt"});
+
+    GetDriveSettings().useLfn = false;
+    ASSERT_EQ(names(), std::vector<std::string>{"ALONGN~1.TXT"});
+    EXPECT_EQ(*LoadFile("A:\\ALONGN~1.TXT"), "long");
+    EXPECT_EQ(OpenFile("A:\\Another long one.txt", OpenMode::Create).Error(), DosError::InvalidName);
+    EXPECT_EQ(MkDirEx("A:\\a.b.c").Error(), DosError::InvalidName);
+    EXPECT_EQ(RenameEx("A:\\ALONGN~1.TXT", "A:\\A new long name").Error(), DosError::InvalidName);
+    ASSERT_TRUE(SaveFile("A:\\notes.txt", "short"));
+    ASSERT_TRUE(MkDirEx("A:\\sub"));
+    ASSERT_TRUE(RenameEx("A:\\ALONGN~1.TXT", "A:\\sub\\moved.txt"));
+    Unmount();
+
+    // Made as DOS makes them: in capitals, with no long names beside them.
+    EXPECT_EQ(Shell("mdir -b -i disk.img :: ::/SUB | sort"), "::/NOTES.TXT\n::/SUB/\n::/SUB/MOVED.TXT\n");
+    const std::string report = Shell("fsck.fat -n disk.img 2>&1; echo status=$?");
+    EXPECT_NE(report.find("status=0"), std::string::npos) << report;
 }
 
 TEST_F(FatDisk, NeverWritesBackWhatItCouldNotRead) {
