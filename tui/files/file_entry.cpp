@@ -18,7 +18,6 @@ namespace {
 using Kind = FileEntry::Kind;
 
 constexpr PackedTime kFirstOfJanuary1980 = 0x00210000;
-constexpr std::string_view kBadShortNameChars = ";,=+<>|\"[]";
 
 // Names that differ only in case are different files, and keep a fixed order.
 bool ListedBefore(const FileEntry& left, const FileEntry& right) {
