@@ -46,14 +46,20 @@ auto AtNearest(std::string_view path, Operation operation) {
     }
 }
 
+// The longest full path that DOS reaches with 8.3 names.
+constexpr std::size_t kMaxShortPathLength = 79;
+
 // Where long names are switched off, a new name is made as DOS makes it: in capitals, and refused unless it is an 8.3
-// name, for a long one would still be written, and a cut one would be another name.
+// name, for a long one would still be written, and a cut one would be another name. Nor is anything made where DOS
+// could not reach it.
 Result<std::string> NewName(std::string_view path) {
     const PathParts parts = SplitPath(path);
     if (parts.name.empty() || !ShortNamesOnly(path)) return std::string(path);
     const std::string name = UpStrCopy(parts.name + parts.ext);
     if (!host::fat::ExactShortName(name)) return DosError::InvalidName;
-    return parts.dir + name;
+    std::string shortPath = parts.dir + name;
+    if (FExpandEx(shortPath).size() > kMaxShortPathLength) return DosError::NameTooLong;
+    return shortPath;
 }
 
 bool CreatesFile(OpenMode mode) { return mode != OpenMode::Read && mode != OpenMode::ReadWrite; }

@@ -174,12 +174,16 @@ TEST_F(FatDisk, WithLongNamesOffAnImageShowsAndMakesOnlyItsShortNames) {
     EXPECT_EQ(MkDirEx("A:\\a.b.c").Error(), DosError::InvalidName);
     EXPECT_EQ(RenameEx("A:\\ALONGN~1.TXT", "A:\\A new long name").Error(), DosError::InvalidName);
     ASSERT_TRUE(SaveFile("A:\\notes.txt", "short"));
+    std::string deep = "A:";
+    while (deep.size() + 9 <= 79) ASSERT_TRUE(MkDirEx(deep += "\\DEEPER"));
+    EXPECT_EQ(MkDirEx(deep + "\\AT80THS").Error(), DosError::NameTooLong) << deep.size();
+    EXPECT_TRUE(MkDirEx(deep + "\\AT79TH"));
     ASSERT_TRUE(MkDirEx("A:\\sub"));
     ASSERT_TRUE(RenameEx("A:\\ALONGN~1.TXT", "A:\\sub\\moved.txt"));
     Unmount();
 
     // Made as DOS makes them: in capitals, with no long names beside them.
-    EXPECT_EQ(Shell("mdir -b -i disk.img :: ::/SUB | sort"), "::/NOTES.TXT\n::/SUB/\n::/SUB/MOVED.TXT\n");
+    EXPECT_EQ(Shell("mdir -b -i disk.img :: ::/SUB | sort"), "::/DEEPER/\n::/NOTES.TXT\n::/SUB/\n::/SUB/MOVED.TXT\n");
     const std::string report = Shell("fsck.fat -n disk.img 2>&1; echo status=$?");
     EXPECT_NE(report.find("status=0"), std::string::npos) << report;
 }
