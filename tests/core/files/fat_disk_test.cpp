@@ -8,6 +8,7 @@
 #include "core/files/device_errors.h"
 #include "core/files/drive_settings.h"
 #include "core/files/files.h"
+#include "core/files/search.h"
 #include "host/files/image/fat_volume.h"
 #include "tests/support/host/faulty_sectors.h"
 #include "tests/support/host/outside_program.h"
@@ -17,6 +18,7 @@ namespace core {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 constexpr int kDriveA = 1;
 
@@ -166,10 +168,17 @@ TEST_F(FatDisk, WithLongNamesOffAnImageShowsAndMakesOnlyItsShortNames) {
         return listed;
     };
     ASSERT_EQ(names(), std::vector<std::string>{"A long name.txt"});
+    const auto found = [](std::string_view path) {
+        LongSearchRec search;
+        EXPECT_TRUE(FindFirstEx(path, kAnyFile, search)) << path;
+        return std::pair{search.longName, search.name};
+    };
+    EXPECT_EQ(found("A:\\a LONG name.TXT"), std::pair("A long name.txt"s, "ALONGN~1.TXT"s));
 
     GetDriveSettings().useLfn = false;
     ASSERT_EQ(names(), std::vector<std::string>{"ALONGN~1.TXT"});
     EXPECT_EQ(*LoadFile("A:\\ALONGN~1.TXT"), "long");
+    EXPECT_EQ(found("A:\\alongn~1.txt"), std::pair("ALONGN~1.TXT"s, "ALONGN~1.TXT"s));
     EXPECT_EQ(OpenFile("A:\\Another long one.txt", OpenMode::Create).Error(), DosError::InvalidName);
     EXPECT_EQ(MkDirEx("A:\\a.b.c").Error(), DosError::InvalidName);
     EXPECT_EQ(RenameEx("A:\\ALONGN~1.TXT", "A:\\A new long name").Error(), DosError::InvalidName);
