@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "app/desktop/clock_view.h"
 #include "app/desktop/layout.h"
@@ -13,6 +14,7 @@
 #include "app/setup/exchange.h"
 #include "app/setup/setup_dialogs.h"
 #include "app/setup/setup_views.h"
+#include "core/files/directories.h"
 #include "core/files/search.h"
 #include "core/streams/bytes.h"
 #include "core/text/letter_case.h"
@@ -142,7 +144,13 @@ void SystemSetup() {
     boxes->drives = GetDriveSettings().options;
     boxes->ShowDrive(kFirstShownDrive);
     if (!EditSettings(dialog, BindSystem)) return;
-    GetDriveSettings().options = boxes->drives;
+    // A drive that gains or loses its long names shows other names, so its panels read it again.
+    const auto before = std::exchange(GetDriveSettings().options, boxes->drives);
+    for (int drive = 0; drive < kDriveLetterCount; ++drive) {
+        if (before[drive].Has(DriveOption::NoLongNames) != boxes->drives[drive].Has(DriveOption::NoLongNames)) {
+            NotifyDirChanged(std::string{static_cast<char>('A' + drive), ':', '\\'});
+        }
+    }
     AnnounceSettingsChanged();
 }
 

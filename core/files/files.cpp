@@ -5,9 +5,11 @@
 #include <type_traits>
 
 #include "core/files/device_errors.h"
+#include "core/files/file_utils.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
 #include "host/files/drives.h"
+#include "host/files/image/fat_names.h"
 
 namespace core {
 namespace {
@@ -44,10 +46,41 @@ auto AtNearest(std::string_view path, Operation operation) {
     }
 }
 
-Status Rename(std::string_view path, std::string_view newPath, host::RenameMode mode) {
+// The longest full path that DOS reaches with 8.3 names.
+constexpr std::size_t kMaxShortPathLength = 79;
+
+// Where long names are switched off, a new name is made as DOS makes it: in capitals, and refused unless it is an 8.3
+// name, for a long one would still be written, and a cut one would be another name. Nor is anything made where DOS
+// could not reach it.
+Result<std::string> NewName(std::string_view path) {
+    const PathParts parts = SplitPath(path);
+    if (parts.name.empty() || !ShortNamesOnly(path)) return std::string(path);
+    const std::string name = UpStrCopy(parts.name + parts.ext);
+    if (!host::fat::ExactShortName(name)) return DosError::InvalidName;
+    std::string shortPath = parts.dir + name;
+    if (FExpandEx(shortPath).size() > kMaxShortPathLength) return DosError::NameTooLong;
+    return shortPath;
+}
+
+bool CreatesFile(OpenMode mode) { return mode != OpenMode::Read && mode != OpenMode::ReadWrite; }
+
+// There the listing gives the 8.3 names, which are all that DOS would show.
+host::Listing WithShortNames(const host::Listing& listing) {
+    host::Listing shown;
+    for (const DirEntry entry : listing) {
+        DirEntry plain = entry;
+        if (!entry.shortName.empty()) plain.name = entry.shortName;
+        shown.Add(plain);
+    }
+    return shown;
+}
+
+Status Rename(std::string_view path, std::string_view newName, host::RenameMode mode) {
     const auto from = TheDrives().Resolve(path);
     if (!from) return from.Error();
-    const auto to = TheDrives().Resolve(newPath);
+    const Result<std::string> newPath = NewName(newName);
+    if (!newPath) return newPath.Error();
+    const auto to = TheDrives().Resolve(*newPath);
     if (!to) return to.Error();
     return Retrying(DriveOf(path), [&] { return from->volume->Rename(from->path, *to->volume, to->path, mode); });
 }
@@ -77,7 +110,9 @@ std::string MatchNameCase(const std::string& dir, const std::string& name) {
 }  // namespace
 
 Result<FilePtr> OpenFile(std::string_view path, OpenMode mode) {
-    Result<FilePtr> file = InsistAt(path, &Volume::Open, mode);
+    const Result<std::string> name = CreatesFile(mode) ? NewName(path) : std::string(path);
+    if (!name) return name.Error();
+    Result<FilePtr> file = InsistAt(*name, &Volume::Open, mode);
     if (!file) return file.Error();
     return WithRetries(*std::move(file), DriveOf(path));
 }
@@ -85,7 +120,9 @@ Result<FilePtr> OpenFile(std::string_view path, OpenMode mode) {
 Result<FileInfo> GetFileInfo(std::string_view path, Links links) { return At(path, &Volume::Info, links); }
 
 Result<host::Listing> ListDirectory(std::string_view directory, host::ListDetail detail) {
-    return InsistAt(directory, &Volume::List, detail);
+    Result<host::Listing> listing = InsistAt(directory, &Volume::List, detail);
+    if (listing && ShortNamesOnly(directory)) return WithShortNames(*listing);
+    return listing;
 }
 
 Result<std::string> LoadFile(std::string_view path) {
@@ -138,11 +175,17 @@ Status CopyLink(std::string_view link, std::string_view newPath) {
     if (!info) return info.Error();
     const auto contents = At(link, &Volume::ReadLink);
     if (!contents) return contents.Error();
-    if (Status made = At(newPath, &Volume::MakeLink, *contents); !made) return made;
-    return SetMetadata(newPath, *info);
+    const Result<std::string> name = NewName(newPath);
+    if (!name) return name.Error();
+    if (Status made = At(*name, &Volume::MakeLink, *contents); !made) return made;
+    return SetMetadata(*name, *info);
 }
 
-Status MkDirEx(std::string_view path) { return InsistAt(path, &Volume::MakeDirectory); }
+Status MkDirEx(std::string_view path) {
+    const Result<std::string> name = NewName(path);
+    if (!name) return name.Error();
+    return InsistAt(*name, &Volume::MakeDirectory);
+}
 
 Status RmDirEx(std::string_view path) { return InsistAt(path, &Volume::RemoveDirectory); }
 

@@ -13,8 +13,9 @@ namespace core {
 using host::HasDrive;
 using host::IsSeparator;
 
-// The characters that a typed name may not hold.
+// The characters that a typed name may not hold; where names are 8.3 names alone, those of the second set either.
 constexpr std::string_view kBadNameChars = "<>|:";
+constexpr std::string_view kBadShortNameChars = ";,=+<>|\"[]";
 
 // Joined in this order, they give the path again.
 struct PathParts {

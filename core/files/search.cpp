@@ -1,5 +1,6 @@
 #include "core/files/search.h"
 
+#include "core/files/file_utils.h"
 #include "core/files/masks.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
@@ -42,7 +43,11 @@ host::Status FindFirstEx(std::string_view path, FileAttrs admitted, LongSearchRe
         const auto info = GetFileInfo(path, Links::Keep);
         if (!info) return info.Error();
         if (!IsAdmitted(info->attr, admitted)) return DosError::FileNotFound;
-        Fill(search, {name, {}, info->size, info->modified.seconds, info->attr, info->kind});
+        // As the directory spells it, which on an image may differ in case, and holds an 8.3 name too.
+        const std::string shortName = GetFileName(GetShortName(path));
+        const std::string longName = ShortNamesOnly(path) ? shortName : GetFileName(GetLongName(path));
+        Fill(search, {longName, shortName == longName ? std::string_view() : shortName, info->size,
+                      info->modified.seconds, info->attr, info->kind});
         return {};
     }
 

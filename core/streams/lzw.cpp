@@ -66,6 +66,7 @@ private:
     struct Run {
         std::size_t start;
         std::size_t length;
+        bool afterZero = false;  // a zero byte comes first
     };
 
     // The entry ends with the first byte of the code in hand, which may well be this very entry.
@@ -73,8 +74,9 @@ private:
         if (previous_) {
             table_.push_back({previous_->start, previous_->length + 1});
         } else if (!cleared_) {
-            // In a block that does not begin by clearing, the first code uses up an entry that stands for nothing.
-            table_.push_back({});
+            // A block that does not begin by clearing starts as if a zero byte came before it, so its first entry is
+            // that byte and the first byte of the code in hand.
+            table_.push_back({length_, 1, true});
         }
     }
 
@@ -85,8 +87,9 @@ private:
     }
 
     bool AppendEntry(std::size_t index) {
-        if (index >= table_.size() || table_[index].length == 0) return false;
+        if (index >= table_.size()) return false;
         const Run run = table_[index];
+        if (run.afterZero && !Append(0)) return false;
         for (std::size_t i = 0; i < run.length; ++i) {
             if (IsFull() || !Append(output_[run.start + i])) return false;
         }

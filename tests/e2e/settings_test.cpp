@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/e2e/tmux_session.h"
+#include "tests/support/host/outside_program.h"
 
 namespace {
 
@@ -29,6 +30,21 @@ TEST(Settings, TheUueEncodersOptionsSurviveARestart) {
     Quit(qv);
     openDialog();
     qv.WaitFor("[ ] File time").WaitFor("[X] Character table");
+}
+
+TEST(Settings, ADriveWithoutLongNamesShowsItsShortNamesAtOnce) {
+    TmuxSession qv{{100, 30}};
+    const std::string image = qv.sandbox.Root() + "/disk.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + image + "\n");
+    qv.sandbox.Write("A long name.txt", "text\n");
+    test::RunShell("mkfs.fat -C '" + image + "' 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mcopy -i '" + image +
+                       "' 'A long name.txt' ::",
+                   qv.sandbox.Path());
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("A long name");
+    // The options of drive A:, two above C: in the list of drives.
+    qv.Press("F9 o").WaitFor("System...").Press("Enter").WaitFor("[ ] No long names");
+    qv.Press("Alt+D Up Up Alt+L").WaitFor("[X] No long names").Press("Alt+K").WaitFor("ALONGN~1.TXT");
 }
 
 TEST(Settings, DamagedFilesGiveDefaultsOrAMessage) {

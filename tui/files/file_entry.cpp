@@ -18,7 +18,6 @@ namespace {
 using Kind = FileEntry::Kind;
 
 constexpr PackedTime kFirstOfJanuary1980 = 0x00210000;
-constexpr std::string_view kBadShortNameChars = ";,=+<>|\"[]";
 
 // Names that differ only in case are different files, and keep a fixed order.
 bool ListedBefore(const FileEntry& left, const FileEntry& right) {
@@ -50,13 +49,6 @@ std::string DefaultExtension(std::string_view name, std::string_view mask) {
     if (HasWildcards(name)) return ext;
     std::erase_if(ext, [](char c) { return c == '*' || c == '?'; });
     return ext == "." ? "" : ext;
-}
-
-bool HasOnlyShortNames(const std::string& path) {
-    const DriveSettings& settings = GetDriveSettings();
-    if (settings.useLfn && !settings.DriveOptions(path[0]).Has(DriveOption::NoLongNames)) return false;
-    const auto volume = GetVolumeInfo(path);
-    return volume && (volume->kind == host::VolumeKind::DisketteImage || volume->kind == host::VolumeKind::DiskImage);
 }
 
 }  // namespace
@@ -105,7 +97,7 @@ std::string CompleteFileName(std::string_view typed, const std::string& director
 bool ValidFileName(const std::string& path) {
     const auto [dir, name, ext] = SplitPath(path);
     if (name.empty() || !IsDirectory(dir)) return false;
-    if (HasOnlyShortNames(path) && (dir + name).find_first_of(kBadShortNameChars) != std::string::npos) return false;
+    if (ShortNamesOnly(path) && (dir + name).find_first_of(kBadShortNameChars) != std::string::npos) return false;
     const DosError error = GetFileInfo(path, Links::Keep).Error();
     return error != DosError::InvalidName && error != DosError::NameTooLong;
 }

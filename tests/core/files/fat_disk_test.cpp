@@ -7,6 +7,8 @@
 
 #include "core/files/device_errors.h"
 #include "core/files/drive_settings.h"
+#include "core/files/files.h"
+#include "core/files/search.h"
 #include "host/files/image/fat_volume.h"
 #include "tests/support/host/faulty_sectors.h"
 #include "tests/support/host/outside_program.h"
@@ -16,6 +18,7 @@ namespace core {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 constexpr int kDriveA = 1;
 
@@ -150,6 +153,48 @@ TEST_F(FatDisk, ALabelKeepsEveryLongName) {
         const std::string report = Shell("fsck.fat -n disk.img 2>&1; echo status=$?");
         EXPECT_NE(report.find("status=0"), std::string::npos) << report;
     }
+}
+
+TEST_F(FatDisk, WithLongNamesOffAnImageShowsAndMakesOnlyItsShortNames) {
+    Make("1440");
+    Unmount();
+    scratch.Write("A long name.txt", "long");
+    Shell("mcopy -i disk.img 'A long name.txt' ::");
+    Mount();
+    const auto names = [] {
+        std::vector<std::string> listed;
+        const auto listing = ListDirectory("A:\\");
+        for (const DirEntry entry : *listing) listed.emplace_back(entry.name);
+        return listed;
+    };
+    ASSERT_EQ(names(), std::vector<std::string>{"A long name.txt"});
+    const auto found = [](std::string_view path) {
+        LongSearchRec search;
+        EXPECT_TRUE(FindFirstEx(path, kAnyFile, search)) << path;
+        return std::pair{search.longName, search.name};
+    };
+    EXPECT_EQ(found("A:\\a LONG name.TXT"), std::pair("A long name.txt"s, "ALONGN~1.TXT"s));
+
+    GetDriveSettings().useLfn = false;
+    ASSERT_EQ(names(), std::vector<std::string>{"ALONGN~1.TXT"});
+    EXPECT_EQ(*LoadFile("A:\\ALONGN~1.TXT"), "long");
+    EXPECT_EQ(found("A:\\alongn~1.txt"), std::pair("ALONGN~1.TXT"s, "ALONGN~1.TXT"s));
+    EXPECT_EQ(OpenFile("A:\\Another long one.txt", OpenMode::Create).Error(), DosError::InvalidName);
+    EXPECT_EQ(MkDirEx("A:\\a.b.c").Error(), DosError::InvalidName);
+    EXPECT_EQ(RenameEx("A:\\ALONGN~1.TXT", "A:\\A new long name").Error(), DosError::InvalidName);
+    ASSERT_TRUE(SaveFile("A:\\notes.txt", "short"));
+    std::string deep = "A:";
+    while (deep.size() + 9 <= 79) ASSERT_TRUE(MkDirEx(deep += "\\DEEPER"));
+    EXPECT_EQ(MkDirEx(deep + "\\AT80THS").Error(), DosError::NameTooLong) << deep.size();
+    EXPECT_TRUE(MkDirEx(deep + "\\AT79TH"));
+    ASSERT_TRUE(MkDirEx("A:\\sub"));
+    ASSERT_TRUE(RenameEx("A:\\ALONGN~1.TXT", "A:\\sub\\moved.txt"));
+    Unmount();
+
+    // Made as DOS makes them: in capitals, with no long names beside them.
+    EXPECT_EQ(Shell("mdir -b -i disk.img :: ::/SUB | sort"), "::/DEEPER/\n::/NOTES.TXT\n::/SUB/\n::/SUB/MOVED.TXT\n");
+    const std::string report = Shell("fsck.fat -n disk.img 2>&1; echo status=$?");
+    EXPECT_NE(report.find("status=0"), std::string::npos) << report;
 }
 
 TEST_F(FatDisk, NeverWritesBackWhatItCouldNotRead) {

@@ -59,6 +59,9 @@ TEST(Lzw, DecodesThroughEveryCodeWidthAndPastAFullTable) {
 TEST(Lzw, RefusesCodesThatMakeNoSense) {
     EXPECT_EQ(Decode({kClear, 'a', 258, kClear, 'b', 258, kEnd}, 6), "aaabbb");
     EXPECT_EQ(Decode({'a', 'b', 259, kEnd}, 4), "abab");
+    // Without a clear at the start, the first entry is a zero byte and the first byte decoded.
+    EXPECT_EQ(Decode({'a', 258, kEnd}, 3), std::string("a\0a", 3));
+    EXPECT_EQ(Decode({258, kEnd}, 2), std::string(2, '\0'));
 
     EXPECT_FALSE(Decode({kClear, 'a', 259, kEnd}, 3));
     EXPECT_FALSE(Decode({kClear, 258, kEnd}, 2));
