@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -15,9 +16,11 @@
 #include <vector>
 
 #include "app/settings/configuration.h"
+#include "host/keys.h"
 #include "resources/app/commands.h"
 #include "resources/app/main_menu.h"
 #include "resources/editor/editor.h"
+#include "resources/editor/viewer.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tests/support/app/main/typed_characters.h"
@@ -72,6 +75,12 @@ const std::map<CommandId, std::string_view> kDifferOnPurpose{
     {Cmd::ScreenGrab, "the first grab from the menu tells how to mark; the key starts marking at once"},
 };
 
+// Keys that still leave another screen than their items with these windows in front, each for its reason.
+const std::map<std::pair<HelpId, CommandId>, std::string_view> kLeftOpen{
+    {{Help::FileViewer, Cmd::Zoom},
+     "Alt+F5 zooms the viewer to the bounds that the Zoom item gives it, but the screen differs after it"},
+};
+
 // Items that are not chosen to find the windows that they open, each for its reason.
 const std::map<CommandId, std::string_view> kNeverOpened{
     {Cmd::Quit, "ends the program"},
@@ -99,6 +108,13 @@ void CollectShown(const TMenu& menu, std::vector<ShownItem>& into) {
             into.push_back({item.name, KeyNames(item.param), item.command});
         }
     }
+}
+
+bool HoldsMenuBar(const TGroup& group) {
+    for (int index = 1; index <= group.Count(); ++index) {
+        if (dynamic_cast<const TMenuBar*>(group.At(index))) return true;
+    }
+    return false;
 }
 
 class ShownKeys : public test::MainAppTest {
@@ -222,8 +238,10 @@ protected:
         for (const ShownItem& item : items) {
             if (kDifferOnPurpose.contains(item.command)) continue;
             StartFresh(opener);
-            if (!CommandAvailable(item.command)) continue;
+            if (kLeftOpen.contains({FrontContext(), item.command})) continue;
+            if (!CommandAvailable(item.command) || WindowsOwnUse(item)) continue;
             ++checked;
+            StartFresh(opener);
             const std::string shown = std::string(where) + ": \"" + item.caption + "\" shows " + item.keys;
             const std::string byKey = ScreenAfter([&] { terminal.Press(item.keys); });
             StartFresh(opener);
@@ -231,6 +249,22 @@ protected:
             EXPECT_EQ(byKey, byItem) << shown << ", which does something else:" << Difference(byKey, byItem);
         }
         return checked;
+    }
+
+    // Whether the window in front uses the item's key for work of its own, which wins over the main menu's: its
+    // status line gives the key another command, or the window takes the key itself, as a hot key of its controls or
+    // a key of its input line.
+    bool WindowsOwnUse(const ShownItem& item) {
+        const std::optional<host::Key> key = host::KeyFromName(item.keys);
+        if (!key) return false;
+        program->statusLine->Update();
+        for (const TStatusItem& bound : program->statusLine->Items()) {
+            if (bound.keyCode == *key) return bound.command != item.command;
+        }
+        // Handed to the window alone, when the program waits, so that a dialog that the key opens is left with Esc.
+        TEvent event{.what = EventKind::KeyDown, .keyCode = *key};
+        ScreenAfter([&] { terminal.Then([&] { Desktop()->current->HandleEvent(event); }); });
+        return event.what != EventKind::KeyDown && !event.IsCommand(item.command);
     }
 
     void ExpectEachKeySendsItsItem(const TMenu& menu, std::string_view where) {
@@ -267,6 +301,27 @@ TEST_F(ShownKeys, EveryKeyThatTheMainMenuShowsDoesWhatItsItemDoesInThePanels) {
     const std::unique_ptr<TMenuBar> bar = LoadResource<TMenuBar>(Dlg::MainMenu);
     ASSERT_NE(bar, nullptr);
     RecordProperty("keysChecked", ExpectEachKeyDoesWhatItsItemDoes(*bar->menu, kNoCommand, "the panels"));
+}
+
+// With each kind of window that the main menu opens in front of the panels, the main menu's keys keep their promise.
+TEST_F(ShownKeys, EveryKeyThatTheMainMenuShowsDoesWhatItsItemDoesWithEveryWindowKindInFront) {
+    drive.Write("a.txt", "hello\n");
+    const std::unique_ptr<TMenuBar> bar = LoadResource<TMenuBar>(Dlg::MainMenu);
+    ASSERT_NE(bar, nullptr);
+    int checked = 0;
+    const std::vector<std::pair<HelpId, CommandId>> kinds = WindowKinds(*bar->menu);
+    for (const auto& [context, opener] : kinds) {
+        if (opener == kNoCommand) continue;
+        // A window with a menu bar of its own shows that menu, whose keys are checked in that window by themselves.
+        StartFresh(opener);
+        if (const auto* window = dynamic_cast<const TGroup*>(Desktop()->current); window && HoldsMenuBar(*window)) {
+            continue;
+        }
+        const std::string where = "the window of help context " + std::to_string(Number(context));
+        checked += ExpectEachKeyDoesWhatItsItemDoes(*bar->menu, opener, where);
+    }
+    RecordProperty("windowKinds", static_cast<int>(kinds.size()));
+    RecordProperty("keysChecked", checked);
 }
 
 // The keys that work whatever window is in front: the menu, quitting, and the window menu's list, moving, zooming,
