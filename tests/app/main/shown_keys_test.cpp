@@ -15,12 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/history/histories.h"
 #include "app/settings/configuration.h"
+#include "editor/viewer/viewer_window.h"
 #include "host/keys.h"
 #include "resources/app/commands.h"
 #include "resources/app/main_menu.h"
 #include "resources/editor/editor.h"
-#include "resources/editor/viewer.h"
 #include "resources/tui/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tests/support/app/main/typed_characters.h"
@@ -73,12 +74,6 @@ std::string Difference(const std::string& first, const std::string& second) {
 // Items whose key is meant to differ from choosing them.
 const std::map<CommandId, std::string_view> kDifferOnPurpose{
     {Cmd::ScreenGrab, "the first grab from the menu tells how to mark; the key starts marking at once"},
-};
-
-// Keys that still leave another screen than their items with these windows in front, each for its reason.
-const std::map<std::pair<HelpId, CommandId>, std::string_view> kLeftOpen{
-    {{Help::FileViewer, Cmd::Zoom},
-     "Alt+F5 zooms the viewer to the bounds that the Zoom item gives it, but the screen differs after it"},
 };
 
 // Items that are not chosen to find the windows that they open, each for its reason.
@@ -155,6 +150,9 @@ protected:
     void StartFresh(CommandId opener) {
         app::ResetSettings();
         Restart();
+        // A file is viewed again where it was left, as the histories and the desktop of the run before remember.
+        app::GetHistories() = {};
+        editor::LastViewerPlace() = {};
         Send(Cmd::NewPanelWindow);
         if (opener != kNoCommand) Send(opener);
     }
@@ -238,7 +236,6 @@ protected:
         for (const ShownItem& item : items) {
             if (kDifferOnPurpose.contains(item.command)) continue;
             StartFresh(opener);
-            if (kLeftOpen.contains({FrontContext(), item.command})) continue;
             if (!CommandAvailable(item.command) || WindowsOwnUse(item)) continue;
             ++checked;
             StartFresh(opener);
