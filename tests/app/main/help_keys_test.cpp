@@ -1,7 +1,7 @@
-// The keys that help topics name: each is a key that the program knows, and one that the tables bind somewhere is
-// bound where the topic is shown, by the status line of a context that shows it, a menu item, or the editor's key
-// table. The topics are read from the resource sources, and the bindings from the loaded status line and menus, so a
-// new topic is checked as soon as it is written.
+// The keys that help topics name: each is a key that the program knows, and a function key that the tables bind
+// somewhere is bound where the topic is shown, by the status line of a context that shows it or of a topic that leads
+// to it, by a menu item, or by the editor's key table. The topics are read from the resource sources, and the bindings
+// from the loaded status line and menus, so that a new topic is checked as soon as it is written.
 
 #include <algorithm>
 #include <filesystem>
