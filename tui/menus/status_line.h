@@ -37,6 +37,8 @@ public:
     void Update();
     // The items of the first definition that covers `helpCtx`.
     std::span<const TStatusItem> Items() const;
+    // The command that the key gives in a help context; `kNoCommand` where it gives none.
+    CommandId CommandOf(host::Key key, HelpId context) const;
     virtual std::string Hint(HelpId context) const;
 
     void Draw() override { DrawSelect(nullptr); }

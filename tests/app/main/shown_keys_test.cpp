@@ -236,14 +236,16 @@ protected:
         for (const ShownItem& item : items) {
             if (kDifferOnPurpose.contains(item.command)) continue;
             StartFresh(opener);
-            if (!CommandAvailable(item.command) || WindowsOwnUse(item)) continue;
+            if (!CommandAvailable(item.command)) continue;
             ++checked;
-            StartFresh(opener);
             const std::string shown = std::string(where) + ": \"" + item.caption + "\" shows " + item.keys;
             const std::string byKey = ScreenAfter([&] { terminal.Press(item.keys); });
             StartFresh(opener);
             const std::string byItem = ScreenAfter([&] { program->PutCommand(item.command); });
-            EXPECT_EQ(byKey, byItem) << shown << ", which does something else:" << Difference(byKey, byItem);
+            if (byKey == byItem) continue;
+            StartFresh(opener);
+            if (WindowsOwnUse(item)) continue;
+            ADD_FAILURE() << shown << ", which does something else:" << Difference(byKey, byItem);
         }
         return checked;
     }
@@ -256,12 +258,22 @@ protected:
         if (!key) return false;
         program->statusLine->Update();
         for (const TStatusItem& bound : program->statusLine->Items()) {
-            if (bound.keyCode == *key) return bound.command != item.command;
+            if (bound.keyCode != *key) continue;
+            if (bound.command == item.command) return false;
+            // Then the main menu does not show the key beside the item.
+            const TMenuItem* shown = FindMenuItem(*program->menuBar->menu, item.command);
+            EXPECT_TRUE(shown && program->menuBar->ShownKey(*shown).empty())
+                << "\"" << item.caption << "\" shows " << item.keys << ", which the window of help context "
+                << Number(FrontContext()) << " gives other work";
+            ++givenOtherWork_;
+            return true;
         }
         // Handed to the window alone, when the program waits, so that a dialog that the key opens is left with Esc.
         TEvent event{.what = EventKind::KeyDown, .keyCode = *key};
         ScreenAfter([&] { terminal.Then([&] { Desktop()->current->HandleEvent(event); }); });
-        return event.what != EventKind::KeyDown && !event.IsCommand(item.command);
+        const bool taken = event.what != EventKind::KeyDown && !event.IsCommand(item.command);
+        takenByTheWindow_ += taken ? 1 : 0;
+        return taken;
     }
 
     void ExpectEachKeySendsItsItem(const TMenu& menu, std::string_view where) {
@@ -280,6 +292,13 @@ private:
     static constexpr int kEscapes = 4;
     std::function<void()> leave_;
     int escapes_ = 0;
+
+protected:
+    // The keys left out, with a window in front that uses them for work of its own.
+    int givenOtherWork_ = 0;
+    int takenByTheWindow_ = 0;
+
+private:
     bool modal_ = false;
     HelpId front_ = kNoHelp;
     int windows_ = 0;
@@ -319,6 +338,8 @@ TEST_F(ShownKeys, EveryKeyThatTheMainMenuShowsDoesWhatItsItemDoesWithEveryWindow
     }
     RecordProperty("windowKinds", static_cast<int>(kinds.size()));
     RecordProperty("keysChecked", checked);
+    RecordProperty("keysGivenOtherWork", givenOtherWork_);
+    RecordProperty("keysTakenByTheWindow", takenByTheWindow_);
 }
 
 // The keys that work whatever window is in front: the menu, quitting, and the window menu's list, moving, zooming,
