@@ -44,15 +44,15 @@ std::unique_ptr<View> LoadFurniture(DialogId id, const TRect& bounds) {
     return view;
 }
 
-// Whether the window in front gives the key that a menu item shows other work in its status line: there its own use
-// wins, and the menu does not show the key.
+// Whether the window in front gives the key that a menu item shows other work in its status line, or answers it
+// itself: there its own use wins, and the menu does not show the key.
 bool KeyDoesOtherWork(const TMenuItem& item, const TStatusLine* statusLine) {
     const std::optional<host::Key> key =
         item.keyCode != host::Key::None ? std::optional(item.keyCode) : host::KeyFromName(item.param);
     const TView* front = Desktop() ? Desktop()->current : nullptr;
     if (!key || !front || !statusLine) return false;
-    const CommandId command = statusLine->CommandOf(*key, front->GetHelpCtx());
-    return command != kNoCommand && command != item.command;
+    const std::optional<CommandId> command = statusLine->CommandOf(*key, front->GetHelpCtx());
+    return command && *command != item.command;
 }
 
 bool StartsWithCommandLine() {

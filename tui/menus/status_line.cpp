@@ -106,13 +106,14 @@ std::span<const TStatusItem> TStatusLine::Items() const {
     return {};
 }
 
-CommandId TStatusLine::CommandOf(host::Key key, HelpId context) const {
+std::optional<CommandId> TStatusLine::CommandOf(host::Key key, HelpId context) const {
     for (const TStatusDef& def : defs) {
         if (def.min > context || context > def.max) continue;
         const auto item = std::ranges::find(def.items, key, &TStatusItem::keyCode);
-        return item == def.items.end() ? kNoCommand : item->command;
+        if (item == def.items.end()) return std::nullopt;
+        return item->command;
     }
-    return kNoCommand;
+    return std::nullopt;
 }
 
 std::string TStatusLine::Hint(HelpId context) const {
