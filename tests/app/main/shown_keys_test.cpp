@@ -251,8 +251,8 @@ protected:
     }
 
     // Whether the window in front uses the item's key for work of its own, which wins over the main menu's: its
-    // status line gives the key another command, or the window takes the key itself, as a hot key of its controls or
-    // a key of its input line.
+    // status line gives the key another command, or says that the window answers it itself. Then the main menu
+    // does not show the key beside the item.
     bool WindowsOwnUse(const ShownItem& item) {
         const std::optional<host::Key> key = host::KeyFromName(item.keys);
         if (!key) return false;
@@ -260,7 +260,6 @@ protected:
         for (const TStatusItem& bound : program->statusLine->Items()) {
             if (bound.keyCode != *key) continue;
             if (bound.command == item.command) return false;
-            // Then the main menu does not show the key beside the item.
             const TMenuItem* shown = FindMenuItem(*program->menuBar->menu, item.command);
             EXPECT_TRUE(shown && program->menuBar->ShownKey(*shown).empty())
                 << "\"" << item.caption << "\" shows " << item.keys << ", which the window of help context "
@@ -268,12 +267,7 @@ protected:
             ++givenOtherWork_;
             return true;
         }
-        // Handed to the window alone, when the program waits, so that a dialog that the key opens is left with Esc.
-        TEvent event{.what = EventKind::KeyDown, .keyCode = *key};
-        ScreenAfter([&] { terminal.Then([&] { Desktop()->current->HandleEvent(event); }); });
-        const bool taken = event.what != EventKind::KeyDown && !event.IsCommand(item.command);
-        takenByTheWindow_ += taken ? 1 : 0;
-        return taken;
+        return false;
     }
 
     void ExpectEachKeySendsItsItem(const TMenu& menu, std::string_view where) {
@@ -296,7 +290,6 @@ private:
 protected:
     // The keys left out, with a window in front that uses them for work of its own.
     int givenOtherWork_ = 0;
-    int takenByTheWindow_ = 0;
 
 private:
     bool modal_ = false;
@@ -339,7 +332,6 @@ TEST_F(ShownKeys, EveryKeyThatTheMainMenuShowsDoesWhatItsItemDoesWithEveryWindow
     RecordProperty("windowKinds", static_cast<int>(kinds.size()));
     RecordProperty("keysChecked", checked);
     RecordProperty("keysGivenOtherWork", givenOtherWork_);
-    RecordProperty("keysTakenByTheWindow", takenByTheWindow_);
 }
 
 // The keys that work whatever window is in front: the menu, quitting, and the window menu's list, moving, zooming,
