@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/desktop/editor_place.h"
 #include "app/history/histories.h"
 #include "app/settings/configuration.h"
 #include "editor/viewer/viewer_window.h"
@@ -105,13 +106,6 @@ void CollectShown(const TMenu& menu, std::vector<ShownItem>& into) {
     }
 }
 
-bool HoldsMenuBar(const TGroup& group) {
-    for (int index = 1; index <= group.Count(); ++index) {
-        if (dynamic_cast<const TMenuBar*>(group.At(index))) return true;
-    }
-    return false;
-}
-
 class ShownKeys : public test::MainAppTest {
 protected:
     // Whether a screen holds the colour of every cell too.
@@ -152,6 +146,7 @@ protected:
         Restart();
         // A file is viewed again where it was left, as the histories and the desktop of the run before remember.
         app::GetHistories() = {};
+        app::GetEditorPlace() = {};
         editor::LastViewerPlace() = {};
         Send(Cmd::NewPanelWindow);
         if (opener != kNoCommand) Send(opener);
@@ -321,11 +316,6 @@ TEST_F(ShownKeys, EveryKeyThatTheMainMenuShowsDoesWhatItsItemDoesWithEveryWindow
     const std::vector<std::pair<HelpId, CommandId>> kinds = WindowKinds(*bar->menu);
     for (const auto& [context, opener] : kinds) {
         if (opener == kNoCommand) continue;
-        // A window with a menu bar of its own shows that menu, whose keys are checked in that window by themselves.
-        StartFresh(opener);
-        if (const auto* window = dynamic_cast<const TGroup*>(Desktop()->current); window && HoldsMenuBar(*window)) {
-            continue;
-        }
         const std::string where = "the window of help context " + std::to_string(Number(context));
         checked += ExpectEachKeyDoesWhatItsItemDoes(*bar->menu, opener, where);
     }
