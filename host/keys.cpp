@@ -16,6 +16,8 @@ struct NamedKey {
 constexpr NamedKey kNamedKeys[] = {HOST_KEY_CODES(HOST_NAME_KEY)};
 #undef HOST_NAME_KEY
 
+constexpr std::string_view kAltTapKey = "CtrlSpace";
+
 bool SameLetter(unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }
 
 }  // namespace
@@ -23,6 +25,8 @@ bool SameLetter(unsigned char a, unsigned char b) { return std::tolower(a) == st
 std::optional<Key> KeyFromName(std::string_view name) {
     std::string joined(name);
     std::erase(joined, '+');
+    // The key that a terminal sends for the lone tap of Alt.
+    if (std::equal(joined.begin(), joined.end(), kAltTapKey.begin(), kAltTapKey.end(), SameLetter)) return Key::AltTap;
     for (const NamedKey& named : kNamedKeys) {
         if (std::equal(joined.begin(), joined.end(), named.name.begin(), named.name.end(), SameLetter))
             return named.key;

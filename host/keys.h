@@ -83,7 +83,7 @@ constexpr Key MakeKey(std::uint8_t scan, char character) {
 constexpr std::uint8_t ScanOf(Key key) { return static_cast<std::uint8_t>(static_cast<unsigned>(key) >> 8); }
 constexpr char CharOf(Key key) { return static_cast<char>(static_cast<unsigned>(key) & 0xFF); }
 
-// The key named "CtrlPgUp" or "Ctrl+PgUp", in any case.
+// The key named "CtrlPgUp" or "Ctrl+PgUp", in any case. "Ctrl+Space" is the tap of Alt, which terminals send so.
 std::optional<Key> KeyFromName(std::string_view name);
 
 // "CtrlPgUp"; empty for a code without a name.

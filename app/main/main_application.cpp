@@ -12,12 +12,14 @@
 #include "app/settings/saver_settings.h"
 #include "app/settings/system_settings.h"
 #include "core/system/system_info.h"
+#include "host/keys.h"
 #include "host/process/loader_link.h"
 #include "resources/app/desktop.h"
 #include "resources/app/main_menu.h"
 #include "resources/app/status_line.h"
 #include "tui/menus/menu_bar.h"
 #include "tui/menus/status_line.h"
+#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/program/system_error.h"
 #include "tui/resources/dialogs.h"
@@ -40,6 +42,17 @@ std::unique_ptr<View> LoadFurniture(DialogId id, const TRect& bounds) {
     if (!view) FatalExit("Invalid resource file.");
     view->SetBounds(bounds);
     return view;
+}
+
+// Whether the window in front gives the key that a menu item shows other work in its status line, or answers it
+// itself: there its own use wins, and the menu does not show the key.
+bool KeyDoesOtherWork(const TMenuItem& item, const TStatusLine* statusLine) {
+    const std::optional<host::Key> key =
+        item.keyCode != host::Key::None ? std::optional(item.keyCode) : host::KeyFromName(item.param);
+    const TView* front = Desktop() ? Desktop()->current : nullptr;
+    if (!key || !front || !statusLine) return false;
+    const std::optional<CommandId> command = statusLine->CommandOf(*key, front->GetHelpCtx());
+    return command && *command != item.command;
 }
 
 bool StartsWithCommandLine() {
@@ -65,6 +78,7 @@ std::unique_ptr<TMenuBar> TMainApplication::InitMenuBar() {
         bar->menu->items.front().name = {'~', static_cast<char>(UiSettings().systemMenuChar), '~'};
     bar->options.Clear(Option::PreProcess);
     bar->options.Set(Option::PostProcess);
+    bar->keyShown = [this](const TMenuItem& item) { return !KeyDoesOtherWork(item, statusLine.Get()); };
     return bar;
 }
 

@@ -416,7 +416,6 @@ const std::array kCommands{
     PanelCommand{Cmd::GoUp, PANEL_DO(GoUp(panel))},
     PanelCommand{Cmd::GoRoot, PANEL_DO(GoRoot(panel))},
     PanelCommand{Cmd::QuickSearch, PANEL_DO(StartQuickSearch(panel, std::nullopt))},
-    PanelCommand{Cmd::AltTapped, PANEL_DO(StartQuickSearch(panel, std::nullopt))},
     PanelCommand{Cmd::PasteName, PANEL_DO(PasteName(panel))},
     PanelCommand{Cmd::PastePath, PANEL_DO(PasteName(panel, true))},
     PanelCommand{Cmd::CopyNames, PANEL_DO(NamesToClipboard(panel))},

@@ -118,7 +118,8 @@ void TMenuBox::DrawItem(int y, int item) {
     if (shown->subMenu) {
         text[width - 2].ch = glyph::kRight;
     } else {
-        text.MoveCStr(std::max(width - 1 - CStrLen(shown->param), nameEnd + 1), shown->param, colors);
+        const std::string key(ShownKey(*shown));
+        text.MoveCStr(std::max(width - 1 - CStrLen(key), nameEnd + 1), key, colors);
     }
     WriteLine(kBorder, y, width, 1, text);
 }

@@ -83,6 +83,12 @@ int TMenuView::FindItem(char hotKey) const {
 
 const TMenuItem* TMenuView::HotKey(Key key) const { return key == Key::None ? nullptr : FindShortcut(*menu, key); }
 
+std::string_view TMenuView::ShownKey(const TMenuItem& item) const {
+    const TMenuView* outermost = this;
+    while (outermost->parentMenu) outermost = outermost->parentMenu;
+    return !outermost->keyShown || outermost->keyShown(item) ? std::string_view(item.param) : std::string_view();
+}
+
 HelpId TMenuView::GetHelpCtx() const {
     const TMenuItem* item = CurrentItem();
     if (item && item->helpCtx != kNoHelp) return item->helpCtx;

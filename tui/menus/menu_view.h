@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "tui/menus/menu.h"
 #include "tui/views/view.h"
@@ -26,9 +28,14 @@ public:
     virtual core::TRect GetItemRect(int item) const = 0;
     virtual std::unique_ptr<TMenuView> NewSubView(const core::TRect& bounds, TMenu& subMenu, TMenuView* parent);
 
+    // The key that an item shows at its right: none where the outermost menu's `keyShown` says that the key does
+    // other work just now, so that the menu promises nothing that the key does not do.
+    std::string_view ShownKey(const TMenuItem& item) const;
+
     TMenuView* parentMenu = nullptr;
     TMenu* menu = nullptr;
     int current = TMenu::kNone;
+    std::function<bool(const TMenuItem&)> keyShown;
 
 protected:
     // Only the top left corner of the bounds counts. The first form borrows its menu and the second keeps it.

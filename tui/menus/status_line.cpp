@@ -1,5 +1,6 @@
 #include "tui/menus/status_line.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/streams/stream.h"
@@ -103,6 +104,16 @@ std::span<const TStatusItem> TStatusLine::Items() const {
         if (def.min <= helpCtx && helpCtx <= def.max) return def.items;
     }
     return {};
+}
+
+std::optional<CommandId> TStatusLine::CommandOf(host::Key key, HelpId context) const {
+    for (const TStatusDef& def : defs) {
+        if (def.min > context || context > def.max) continue;
+        const auto item = std::ranges::find(def.items, key, &TStatusItem::keyCode);
+        if (item == def.items.end()) return std::nullopt;
+        return item->command;
+    }
+    return std::nullopt;
 }
 
 std::string TStatusLine::Hint(HelpId context) const {

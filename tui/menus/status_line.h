@@ -37,6 +37,9 @@ public:
     void Update();
     // The items of the first definition that covers `helpCtx`.
     std::span<const TStatusItem> Items() const;
+    // The command that the key gives in a help context: none where the key is free, `kNoCommand` where the view
+    // answers it itself.
+    std::optional<CommandId> CommandOf(host::Key key, HelpId context) const;
     virtual std::string Hint(HelpId context) const;
 
     void Draw() override { DrawSelect(nullptr); }

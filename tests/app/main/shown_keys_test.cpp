@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -14,7 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/desktop/editor_place.h"
+#include "app/history/histories.h"
 #include "app/settings/configuration.h"
+#include "editor/viewer/viewer_window.h"
+#include "host/keys.h"
 #include "resources/app/commands.h"
 #include "resources/app/main_menu.h"
 #include "resources/editor/editor.h"
@@ -139,6 +144,10 @@ protected:
     void StartFresh(CommandId opener) {
         app::ResetSettings();
         Restart();
+        // A file is viewed again where it was left, as the histories and the desktop of the run before remember.
+        app::GetHistories() = {};
+        app::GetEditorPlace() = {};
+        editor::LastViewerPlace() = {};
         Send(Cmd::NewPanelWindow);
         if (opener != kNoCommand) Send(opener);
     }
@@ -228,9 +237,32 @@ protected:
             const std::string byKey = ScreenAfter([&] { terminal.Press(item.keys); });
             StartFresh(opener);
             const std::string byItem = ScreenAfter([&] { program->PutCommand(item.command); });
-            EXPECT_EQ(byKey, byItem) << shown << ", which does something else:" << Difference(byKey, byItem);
+            if (byKey == byItem) continue;
+            StartFresh(opener);
+            if (WindowsOwnUse(item)) continue;
+            ADD_FAILURE() << shown << ", which does something else:" << Difference(byKey, byItem);
         }
         return checked;
+    }
+
+    // Whether the window in front uses the item's key for work of its own, which wins over the main menu's: its
+    // status line gives the key another command, or says that the window answers it itself. Then the main menu
+    // does not show the key beside the item.
+    bool WindowsOwnUse(const ShownItem& item) {
+        const std::optional<host::Key> key = host::KeyFromName(item.keys);
+        if (!key) return false;
+        program->statusLine->Update();
+        for (const TStatusItem& bound : program->statusLine->Items()) {
+            if (bound.keyCode != *key) continue;
+            if (bound.command == item.command) return false;
+            const TMenuItem* shown = FindMenuItem(*program->menuBar->menu, item.command);
+            EXPECT_TRUE(shown && program->menuBar->ShownKey(*shown).empty())
+                << "\"" << item.caption << "\" shows " << item.keys << ", which the window of help context "
+                << Number(FrontContext()) << " gives other work";
+            ++givenOtherWork_;
+            return true;
+        }
+        return false;
     }
 
     void ExpectEachKeySendsItsItem(const TMenu& menu, std::string_view where) {
@@ -249,6 +281,12 @@ private:
     static constexpr int kEscapes = 4;
     std::function<void()> leave_;
     int escapes_ = 0;
+
+protected:
+    // The keys left out, with a window in front that uses them for work of its own.
+    int givenOtherWork_ = 0;
+
+private:
     bool modal_ = false;
     HelpId front_ = kNoHelp;
     int windows_ = 0;
@@ -267,6 +305,23 @@ TEST_F(ShownKeys, EveryKeyThatTheMainMenuShowsDoesWhatItsItemDoesInThePanels) {
     const std::unique_ptr<TMenuBar> bar = LoadResource<TMenuBar>(Dlg::MainMenu);
     ASSERT_NE(bar, nullptr);
     RecordProperty("keysChecked", ExpectEachKeyDoesWhatItsItemDoes(*bar->menu, kNoCommand, "the panels"));
+}
+
+// With each kind of window that the main menu opens in front of the panels, the main menu's keys keep their promise.
+TEST_F(ShownKeys, EveryKeyThatTheMainMenuShowsDoesWhatItsItemDoesWithEveryWindowKindInFront) {
+    drive.Write("a.txt", "hello\n");
+    const std::unique_ptr<TMenuBar> bar = LoadResource<TMenuBar>(Dlg::MainMenu);
+    ASSERT_NE(bar, nullptr);
+    int checked = 0;
+    const std::vector<std::pair<HelpId, CommandId>> kinds = WindowKinds(*bar->menu);
+    for (const auto& [context, opener] : kinds) {
+        if (opener == kNoCommand) continue;
+        const std::string where = "the window of help context " + std::to_string(Number(context));
+        checked += ExpectEachKeyDoesWhatItsItemDoes(*bar->menu, opener, where);
+    }
+    RecordProperty("windowKinds", static_cast<int>(kinds.size()));
+    RecordProperty("keysChecked", checked);
+    RecordProperty("keysGivenOtherWork", givenOtherWork_);
 }
 
 // The keys that work whatever window is in front: the menu, quitting, and the window menu's list, moving, zooming,

@@ -176,6 +176,8 @@ TEST(KeyNames, PressingANamedKeyGivesItsCodeUnlessTheProgramRemapsIt) {
     EXPECT_EQ(PressByName("Ctrl+Shift+3"), (KeyStroke{0x04, Key::None, {Ctrl, LeftShift}}));
     EXPECT_FALSE(PressByName("Ctrl+Nothing"));
     EXPECT_FALSE(KeyFromName("AltXX"));
+    // What terminals send for the lone tap of Alt.
+    EXPECT_EQ(KeyFromName("Ctrl+Space"), Key::AltTap);
 }
 
 // A title once dropped them, so that a name of "ESC]0;x BEL" was titled "]0;x", unlike the name on the screen.

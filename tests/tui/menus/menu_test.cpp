@@ -105,6 +105,12 @@ TEST_F(Menus, ABoxShowsKeysLinesAndSubmenusAndSurvivesAResize) {
     Outcome();
 }
 
+TEST_F(Menus, AKeyThatDoesOtherWorkJustNowIsNotShownThoughItsItemStays) {
+    bar->keyShown = [](const TMenuItem& item) { return item.command != kOpen; };
+    terminal.Press("Alt+F").Then([&] { EXPECT_EQ(terminal.Row(2), " │ Open     │"); }).Press("Esc");
+    Outcome();
+}
+
 TEST_F(Menus, ALongBoxScrolls) {
     desktop.GrowTo(80, 12);
     TMenu menu = Numbered(30);
