@@ -10,7 +10,7 @@ function(korvalith_program name entry library directory)
 endfunction()
 
 korvalith_program(korvalith loader/main.cpp loader bin)
-korvalith_program(qv app/main/main.cpp app_main lib/korvalith)
+korvalith_program(qv main/main.cpp main lib/korvalith)
 
 # The loader finds lib/korvalith beside its own bin/, so an installed copy may be moved as a whole.
 

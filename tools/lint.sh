@@ -3,7 +3,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-house=(host core tui app panels editor fileops archives disktools desk comm app/main)
+house=(host core tui app panels editor fileops archives disktools desk comm main)
 platform=(unistd fcntl termios dirent poll signal csignal pwd grp spawn pty filesystem pthread dlfcn iconv glob fnmatch
     wordexp sched semaphore\.h netdb langinfo libgen ftw fts mntent utime sys/ linux/ net/ netinet/ arpa/)
 status=0
@@ -24,7 +24,7 @@ any_of() { (IFS='|' && echo "($*)"); }
 
 for i in "${!house[@]}"; do
     folder=${house[i]}
-    mapfile -t files < <(sources "$folder" -not -path "$folder/main/*")
+    mapfile -t files < <(sources "$folder")
     forbid "$folder/ includes a folder to its right" \
         "#include \"(resources/)?$(any_of "${house[@]:i+1}" loader tests)/" "${files[@]}"
     if [[ $folder != host ]]; then
