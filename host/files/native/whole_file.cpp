@@ -7,10 +7,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "host/errno_map.h"
 #include "host/files/native/file_status.h"
 #include "host/files/native/native_file.h"
+#include "host/files/native/unfinished_writes.h"
 
 namespace host {
 namespace {
@@ -56,8 +58,11 @@ Status RenameWithoutReplacing(const std::string& from, const std::string& to) {
 
 class WholeFile final : public NativeFile {
 public:
-    WholeFile(Descriptor descriptor, std::string target, std::string scratch)
-        : NativeFile(std::move(descriptor)), target_(std::move(target)), scratch_(std::move(scratch)) {}
+    WholeFile(Descriptor descriptor, std::string target, std::string scratch, std::optional<UnfinishedWrite> note)
+        : NativeFile(std::move(descriptor)),
+          target_(std::move(target)),
+          scratch_(std::move(scratch)),
+          note_(std::move(note)) {}
 
     ~WholeFile() override { Discard(); }
 
@@ -97,7 +102,10 @@ private:
 
     Status Place() {
         const Status placed = RenameWithoutReplacing(scratch_, target_);
-        if (placed) scratch_.clear();
+        if (placed) {
+            scratch_.clear();
+            note_.reset();
+        }
         return placed;
     }
 
@@ -113,24 +121,33 @@ private:
         closed_ = true;
         if (!scratch_.empty()) unlink(scratch_.c_str());
         scratch_.clear();
+        note_.reset();
     }
 
     std::string target_;
-    std::string scratch_;  // empty while the file has no name
+    std::string scratch_;                  // empty while the file has no name
+    std::optional<UnfinishedWrite> note_;  // of a scratch name, which the next start removes after a kill
     Status written_;
     bool synced_ = false;
     bool closed_ = false;
 };
 
-// A hidden sibling, for file systems that cannot hold a file without a name.
+// A hidden sibling, for file systems that cannot hold a file without a name. It is noted before it is made, so that
+// the start after a kill removes it.
 Result<FilePtr> OpenBeside(const std::string& target) {
     const std::string directory = ParentOf(target);
+    std::optional<UnfinishedWrite> note(std::in_place, target);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::uint32_t number = 0;
         if (TEMP_FAILURE_RETRY(getrandom(&number, sizeof number, 0)) < 0) number = getpid() + attempt;
         std::string scratch = directory + "/.qv-" + std::to_string(number) + ".new";
+        note->Creating(scratch);
         Descriptor descriptor(TEMP_FAILURE_RETRY(open(scratch.c_str(), kFlags | O_CREAT | O_EXCL, kPrivate)));
-        if (descriptor) return FilePtr(std::make_unique<WholeFile>(std::move(descriptor), target, std::move(scratch)));
+        if (descriptor) {
+            note->Made();
+            return FilePtr(
+                std::make_unique<WholeFile>(std::move(descriptor), target, std::move(scratch), std::move(note)));
+        }
         if (errno != EEXIST) return FromCreation();
     }
     return DosError::FileExists;
@@ -143,7 +160,8 @@ Result<FilePtr> OpenWhole(const std::string& hostPath, WholeFileWay way) {
     static const bool canName = access(kOpenFiles, X_OK) == 0;
     if (canName && way == WholeFileWay::Best) {
         Descriptor descriptor(TEMP_FAILURE_RETRY(open(ParentOf(hostPath).c_str(), kFlags | O_TMPFILE, kPrivate)));
-        if (descriptor) return FilePtr(std::make_unique<WholeFile>(std::move(descriptor), hostPath, std::string()));
+        if (descriptor)
+            return FilePtr(std::make_unique<WholeFile>(std::move(descriptor), hostPath, std::string(), std::nullopt));
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FromCreation();
     }
     return OpenBeside(hostPath);
