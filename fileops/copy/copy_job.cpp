@@ -396,7 +396,9 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
             case CopyMode::Rename: {
                 auto name = observer_.AskNewName(target);
                 if (!name || TrimCopy(*name).empty()) {
-                    // Chosen at the question, a cancelled name goes back to it; the rename mode skips the file.
+                    // Chosen at the question, a cancelled name goes back to it, unless the box was cancelled
+                    // because the job is to stop; the rename mode skips the file.
+                    if (asked && Poll()) return Existing::Stop;
                     if (asked) continue;
                     return Existing::Skip;
                 }
