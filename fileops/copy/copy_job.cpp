@@ -510,8 +510,7 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
 
     // A new target takes its name only once it is whole, and an old one stays until its successor takes its place: a
     // stop, a failure or a kill at any moment leaves no piece of a file under the target's name.
-    std::string written = target;
-    auto output = how == Existing::Replace ? CreateScratch(target, written) : OpenFile(target, OpenMode::CreateWhole);
+    auto output = OpenFile(target, how == Existing::Replace ? OpenMode::ReplaceWhole : OpenMode::CreateWhole);
     if (!output && output.Error() == DosError::FileExists && how == Existing::Absent) return Step::Taken;
     if (!output) return Fail(Kind::CannotWrite, target, output.Error());
 
@@ -537,12 +536,6 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
     if (const host::Status closed = (*output)->Close(); !closed) {
         if (closed.Error() == DosError::FileExists && how == Existing::Absent) return Step::Taken;
         return Fail(Kind::CannotWrite, target, closed.Error());
-    }
-    if (written != target) {
-        if (const host::Status placed = RenameOver(written, target); !placed) {
-            EraseQuiet(written);
-            return Fail(Kind::CannotWrite, target, placed.Error());
-        }
     }
     NoteChanged(target);
     if (made && made->size > 0) {

@@ -15,7 +15,12 @@ namespace host {
 // taken meanwhile is `FileExists`, and the new file is gone.
 //
 // `Hidden` takes the second way wherever the first would do.
+//
+// `Replacing` lets it take the place of a file of that name, as `OpenMode::ReplaceWhole` promises. A file without a
+// name is then first given a hidden one, noted in the same way, for a file cannot be linked over another.
 enum class WholeFileWay : std::uint8_t { Best, Hidden };
-Result<FilePtr> OpenWhole(const std::string& hostPath, WholeFileWay way = WholeFileWay::Best);
+enum class WholeFilePlace : std::uint8_t { Free, Replacing };
+Result<FilePtr> OpenWhole(const std::string& hostPath, WholeFileWay way = WholeFileWay::Best,
+                          WholeFilePlace place = WholeFilePlace::Free);
 
 }  // namespace host
