@@ -483,23 +483,26 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
     if (how == Existing::Append) {
         const auto old = GetFileInfo(target, Links::Keep);
         if (!old || old->kind != FileKind::Regular) return Fail(Kind::CannotAppendLink, target);
-        auto output = OpenFile(target, OpenMode::ReadWrite);
+        FilePtr oldContents;
+        auto output = OpenAppended(target, oldContents);
         bool unprotected = false;
         if (!output && output.Error() == DosError::AccessDenied && old->attr.Has(FileAttr::ReadOnly)) {
             unprotected = static_cast<bool>(SetFileAttr(target, old->attr.Without(FileAttr::ReadOnly)));
-            output = OpenFile(target, OpenMode::ReadWrite);
+            output = OpenAppended(target, oldContents);
         }
         if (!output) {
             if (unprotected) (void)SetFileAttr(target, old->attr);
             return Fail(Kind::CannotWrite, target, output.Error());
         }
-        Step step = Transfer(source, input, info, **output, old->size, target);
+        Step step = oldContents ? CopyOldContents(*oldContents, **output, target) : Step::Done;
+        if (step == Step::Done) step = Transfer(source, input, info, **output, old->size, target);
         if (step == Step::Done && move) {
             if (const host::Status synced = (*output)->Sync(); !synced)
                 step = Fail(Kind::CannotWrite, target, synced.Error());
         }
-        // An appended target keeps what it had: a stopped append takes back what it added.
-        if (step != Step::Done) (void)(*output)->Truncate(old->size);
+        // An appended target keeps what it had: a successor that is not whole is dropped, and an append in place
+        // takes back what it added.
+        if (step != Step::Done && !oldContents) (void)(*output)->Truncate(old->size);
         const host::Status closed = (*output)->Close();
         if (unprotected) (void)SetFileAttr(target, old->attr);
         if (step == Step::Done && !closed) step = Fail(Kind::CannotWrite, target, closed.Error());
@@ -549,6 +552,34 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
     const auto after = input.Info();
     if (!after || !Unchanged(info, *after)) return Fail(Kind::SourceChanged, source);
     return Step::Done;
+}
+
+// Where it can, an append writes the old contents and the new into a successor that takes the file's place only when
+// whole, so that a kill leaves the old file as it was; `oldContents` is then the old file. An image, which lets nobody
+// read a file that is open for writing, appends in place.
+host::Result<FilePtr> TCopyJob::OpenAppended(const std::string& target, FilePtr& oldContents) {
+    oldContents.reset();
+    auto read = OpenFile(target, OpenMode::Read);
+    if (!read) return read.Error();
+    auto successor = OpenFile(target, OpenMode::Replace);
+    if (successor) {
+        oldContents = *std::move(read);
+        return successor;
+    }
+    if (successor.Error() != DosError::SharingViolation) return successor.Error();
+    read->reset();
+    return OpenFile(target, OpenMode::ReadWrite);
+}
+
+TCopyJob::Step TCopyJob::CopyOldContents(host::File& old, host::File& output, const std::string& target) {
+    for (std::int64_t position = 0;;) {
+        if (Poll()) return Step::Stop;
+        const host::CopyStep step = output.CopyFrom(old, position, position, kPiece);
+        if (step.readError != DosError::None) return Fail(Kind::CannotWrite, target, step.readError);
+        if (step.writeError != DosError::None) return Fail(Kind::CannotWrite, target, step.writeError);
+        if (step.copied == 0) return Step::Done;
+        position += step.copied;
+    }
 }
 
 TCopyJob::Step TCopyJob::Transfer(const std::string& source, host::File& input, const FileInfo& info,

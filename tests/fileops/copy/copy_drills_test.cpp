@@ -183,6 +183,26 @@ TEST_F(CopyDrills, AKillWhileAFileIsReplacedLeavesNothingHiddenAfterTheNextStart
     host::KeepUnfinishedWritesIn({});
 }
 
+// An append that is killed leaves the old file as it was or with all of the new contents after it, never a part.
+TEST_F(CopyDrills, AKillWhileAppendingLeavesTheOldFileAsItWasOrWhollyAppended) {
+    const std::string fresh = Contents('n');
+    const std::string old = "the old target";
+    host::KeepUnfinishedWritesIn(images.HostPath(".notes"));
+    for (const KillPoint at : {KillPoint{FileOp::Write, 0}, KillPoint{FileOp::Write, 7}, KillPoint{FileOp::Close, 0}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(at.op)) + " " + std::to_string(at.index));
+        drive.Write("src/f", fresh);
+        (void)test::RunShell("rm -rf * .[!.]*", other.HostPath());
+        other.Write("f", old);
+        EXPECT_TRUE(RunKilledAt({.targetDir = "D:\\", .mode = CopyMode::Append, .stepLimit = kStep},
+                                Entries({"C:\\src\\f"}), at, false));
+        EXPECT_TRUE(host::FinishUnfinishedWrites().empty());
+        EXPECT_EQ(other.Names(), std::vector<std::string>{"f"});
+        const std::string kept = other.Read("f");
+        EXPECT_TRUE(kept == old || kept == old + fresh) << kept.size();
+    }
+    host::KeepUnfinishedWritesIn({});
+}
+
 // An image never grows: a file that does not fit says the disk is full, leaves nothing on the image, and a move keeps
 // its source.
 TEST_F(CopyDrills, AFullImageSaysSoAndLosesNothing) {
