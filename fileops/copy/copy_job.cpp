@@ -396,7 +396,9 @@ TCopyJob::Existing TCopyJob::Decide(const std::string& source, std::string& targ
             case CopyMode::Rename: {
                 auto name = observer_.AskNewName(target);
                 if (!name || TrimCopy(*name).empty()) {
-                    // Chosen at the question, a cancelled name goes back to it; the rename mode skips the file.
+                    // Chosen at the question, a cancelled name goes back to it, unless the box was cancelled
+                    // because the job is to stop; the rename mode skips the file.
+                    if (asked && Poll()) return Existing::Stop;
                     if (asked) continue;
                     return Existing::Skip;
                 }
@@ -481,23 +483,26 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
     if (how == Existing::Append) {
         const auto old = GetFileInfo(target, Links::Keep);
         if (!old || old->kind != FileKind::Regular) return Fail(Kind::CannotAppendLink, target);
-        auto output = OpenFile(target, OpenMode::ReadWrite);
+        FilePtr oldContents;
+        auto output = OpenAppended(target, oldContents);
         bool unprotected = false;
         if (!output && output.Error() == DosError::AccessDenied && old->attr.Has(FileAttr::ReadOnly)) {
             unprotected = static_cast<bool>(SetFileAttr(target, old->attr.Without(FileAttr::ReadOnly)));
-            output = OpenFile(target, OpenMode::ReadWrite);
+            output = OpenAppended(target, oldContents);
         }
         if (!output) {
             if (unprotected) (void)SetFileAttr(target, old->attr);
             return Fail(Kind::CannotWrite, target, output.Error());
         }
-        Step step = Transfer(source, input, info, **output, old->size, target);
+        Step step = oldContents ? CopyOldContents(*oldContents, **output, target) : Step::Done;
+        if (step == Step::Done) step = Transfer(source, input, info, **output, old->size, target);
         if (step == Step::Done && move) {
             if (const host::Status synced = (*output)->Sync(); !synced)
                 step = Fail(Kind::CannotWrite, target, synced.Error());
         }
-        // An appended target keeps what it had: a stopped append takes back what it added.
-        if (step != Step::Done) (void)(*output)->Truncate(old->size);
+        // An appended target keeps what it had: a successor that is not whole is dropped, and an append in place
+        // takes back what it added.
+        if (step != Step::Done && !oldContents) (void)(*output)->Truncate(old->size);
         const host::Status closed = (*output)->Close();
         if (unprotected) (void)SetFileAttr(target, old->attr);
         if (step == Step::Done && !closed) step = Fail(Kind::CannotWrite, target, closed.Error());
@@ -508,8 +513,7 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
 
     // A new target takes its name only once it is whole, and an old one stays until its successor takes its place: a
     // stop, a failure or a kill at any moment leaves no piece of a file under the target's name.
-    std::string written = target;
-    auto output = how == Existing::Replace ? CreateScratch(target, written) : OpenFile(target, OpenMode::CreateWhole);
+    auto output = OpenFile(target, how == Existing::Replace ? OpenMode::ReplaceWhole : OpenMode::CreateWhole);
     if (!output && output.Error() == DosError::FileExists && how == Existing::Absent) return Step::Taken;
     if (!output) return Fail(Kind::CannotWrite, target, output.Error());
 
@@ -536,12 +540,6 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
         if (closed.Error() == DosError::FileExists && how == Existing::Absent) return Step::Taken;
         return Fail(Kind::CannotWrite, target, closed.Error());
     }
-    if (written != target) {
-        if (const host::Status placed = RenameOver(written, target); !placed) {
-            EraseQuiet(written);
-            return Fail(Kind::CannotWrite, target, placed.Error());
-        }
-    }
     NoteChanged(target);
     if (made && made->size > 0) {
         written_.insert(made->id);
@@ -554,6 +552,34 @@ TCopyJob::Step TCopyJob::WriteFile(const std::string& source, host::File& input,
     const auto after = input.Info();
     if (!after || !Unchanged(info, *after)) return Fail(Kind::SourceChanged, source);
     return Step::Done;
+}
+
+// Where it can, an append writes the old contents and the new into a successor that takes the file's place only when
+// whole, so that a kill leaves the old file as it was; `oldContents` is then the old file. An image, which lets nobody
+// read a file that is open for writing, appends in place.
+host::Result<FilePtr> TCopyJob::OpenAppended(const std::string& target, FilePtr& oldContents) {
+    oldContents.reset();
+    auto read = OpenFile(target, OpenMode::Read);
+    if (!read) return read.Error();
+    auto successor = OpenFile(target, OpenMode::Replace);
+    if (successor) {
+        oldContents = *std::move(read);
+        return successor;
+    }
+    if (successor.Error() != DosError::SharingViolation) return successor.Error();
+    read->reset();
+    return OpenFile(target, OpenMode::ReadWrite);
+}
+
+TCopyJob::Step TCopyJob::CopyOldContents(host::File& old, host::File& output, const std::string& target) {
+    for (std::int64_t position = 0;;) {
+        if (Poll()) return Step::Stop;
+        const host::CopyStep step = output.CopyFrom(old, position, position, kPiece);
+        if (step.readError != DosError::None) return Fail(Kind::CannotWrite, target, step.readError);
+        if (step.writeError != DosError::None) return Fail(Kind::CannotWrite, target, step.writeError);
+        if (step.copied == 0) return Step::Done;
+        position += step.copied;
+    }
 }
 
 TCopyJob::Step TCopyJob::Transfer(const std::string& source, host::File& input, const FileInfo& info,

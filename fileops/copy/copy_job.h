@@ -150,6 +150,8 @@ private:
     Existing Decide(const std::string& source, std::string& target, const host::FileInfo& info);
     Step WriteFile(const std::string& source, host::File& input, const host::FileInfo& info, const std::string& target,
                    Existing how);
+    host::Result<host::FilePtr> OpenAppended(const std::string& target, host::FilePtr& oldContents);
+    Step CopyOldContents(host::File& old, host::File& output, const std::string& target);
     Step Transfer(const std::string& source, host::File& input, const host::FileInfo& info, host::File& output,
                   std::int64_t start, const std::string& shownTarget);
     bool Verify(host::File& input, host::File& output, std::int64_t start, std::int64_t size);

@@ -25,6 +25,9 @@ enum class OpenMode : std::uint8_t {
     // Like `CreatePrivate`, but the file takes its name only in a `Close` that succeeds, and never over another
     // file: `FileExists` then. Dropped before, it leaves nothing, even when the process is killed midway.
     CreateWhole,
+    // Like `CreateWhole`, but in that `Close` the file also takes the place of a file that has the name; a link there
+    // is replaced itself, never written through.
+    ReplaceWhole,
 };
 
 // What one call of `File::CopyFrom` did. Nothing copied and no error means that the source is at its end.
@@ -36,8 +39,8 @@ struct CopyStep {
 
 // An open file. It has no position of its own and no buffer.
 //
-// Destroying it closes it without a word, and abandons a `Replace` or a `CreateWhole`; whoever wrote calls `Close` and
-// tests the result.
+// Destroying it closes it without a word, and abandons a `Replace`, a `CreateWhole` or a `ReplaceWhole`; whoever wrote
+// calls `Close` and tests the result.
 class File {
 public:
     File() = default;

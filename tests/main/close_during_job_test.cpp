@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/screen/window.h"
+#include "fileops/copy/copy_dialog.h"
 #include "panels/records/file_rec_list.h"
 #include "panels/tools/copy_tool.h"
 #include "resources/tui/commands.h"
@@ -48,6 +49,31 @@ TEST_F(CloseDuringJob, YesStopsAMoveAtItsNextPollAndEndsTheProgram) {
     EXPECT_FALSE(terminal.Shows("Stop"));  // the answer to the close request was the answer to the job too
     EXPECT_TRUE(drive.Read("src/big") == contents);
     EXPECT_TRUE(drive.Names("dst").empty());
+    Play();
+    EXPECT_EQ(program->endState, Cmd::Quit);
+}
+
+// A close request that is agreed to while the job asks for a new name cancels that box, and the job does not take the
+// cancelled name as a reason to ask again about the same file.
+TEST_F(CloseDuringJob, YesWhileANewNameIsAskedEndsTheJobWithoutAskingAgain) {
+    drive.Write("src/f", "new");
+    drive.Write("dst/f", "old");
+    core::EnableWinClose();
+    int asked = 0;
+    terminal.WaitFor("already exists").Then([&] { ++asked; }).Press("r");
+    terminal.WaitFor("New name").RequestClose();
+    terminal.WaitFor("want to quit").Press("y");
+
+    fileops::RememberedCopyChoices().mode = fileops::CopyMode::Ask;
+    panels::TFileRecList files;
+    files.Append(panels::NewFileRecByName("C:\\src\\f"));
+    panels::GetCopyPreset() = {.target = "C:\\dst\\", .skipDialog = true};
+    panels::CopyFileCollection(files, nullptr, false);
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(terminal.Shows("already exists"));
+    EXPECT_EQ(drive.Read("dst/f"), "old");
+    EXPECT_EQ(drive.Names("dst"), std::vector<std::string>{"f"});
     Play();
     EXPECT_EQ(program->endState, Cmd::Quit);
 }

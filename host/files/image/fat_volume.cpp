@@ -86,7 +86,9 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
         const Node& node = *place->node;
         if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate || mode == OpenMode::CreateWhole)
             return DosError::FileExists;
-        if (node.IsDirectory() || (writing && node.Attrs().Has(FileAttr::ReadOnly))) return DosError::AccessDenied;
+        // A whole successor takes the place of a read-only file as a rename over it would.
+        const bool protectedFile = node.Attrs().Has(FileAttr::ReadOnly) && mode != OpenMode::ReplaceWhole;
+        if (node.IsDirectory() || (writing && protectedFile)) return DosError::AccessDenied;
         auto chain = image_->Table().Follow(node.Cluster());
         if (!chain) return chain.Error();
         const std::int64_t entryOffset = image_->SlotOffset(*place->parent, node.slot);
@@ -94,7 +96,7 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
         opening.entry = node.entry;
         opening.entryOffset = entryOffset;
         opening.slot = node.slot;
-        if (mode == OpenMode::Replace) {
+        if (mode == OpenMode::Replace || mode == OpenMode::ReplaceWhole) {
             opening.replacing = true;
             opening.replaced = *std::move(chain);
             fat::Put16(opening.entry, fat::kEntryCluster, 0);
@@ -124,7 +126,7 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
     opening.entry = NewEntry(FileAttr::Archive);
     // The entry is made only when the file is closed whole; until then its clusters are not even in the FAT on the
     // disk.
-    if (mode == OpenMode::Replace || mode == OpenMode::CreateWhole) {
+    if (mode == OpenMode::Replace || mode == OpenMode::CreateWhole || mode == OpenMode::ReplaceWhole) {
         if (!fat::LongNameOf(place->leaf)) return DosError::InvalidName;
         opening.replacing = true;
         return FilePtr(std::make_unique<fat::FatFile>(image_, std::move(opening)));

@@ -57,6 +57,7 @@ Result<FilePtr> DirectoryVolume::Open(std::string_view path, OpenMode mode) {
     switch (mode) {
         case OpenMode::Replace: return OpenReplacement(Locate(path));
         case OpenMode::CreateWhole: return OpenWhole(Locate(path));
+        case OpenMode::ReplaceWhole: return OpenWhole(Locate(path), WholeFileWay::Best, WholeFilePlace::Replacing);
         default: return NativeFile::Open(Locate(path), mode);
     }
 }

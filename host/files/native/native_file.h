@@ -12,7 +12,7 @@ class NativeFile : public File {
 public:
     explicit NativeFile(Descriptor descriptor) : descriptor_(std::move(descriptor)) {}
 
-    // Any mode but `Replace`, which is `OpenReplacement`, and `CreateWhole`, which is `OpenWhole`.
+    // Any mode but `Replace`, which is `OpenReplacement`, and `CreateWhole` and `ReplaceWhole`, which are `OpenWhole`.
     static Result<FilePtr> Open(const std::string& hostPath, OpenMode mode);
 
     Result<std::size_t> ReadAt(std::int64_t position, std::span<std::uint8_t> buffer) override;

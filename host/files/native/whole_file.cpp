@@ -7,10 +7,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "host/errno_map.h"
 #include "host/files/native/file_status.h"
 #include "host/files/native/native_file.h"
+#include "host/files/native/unfinished_writes.h"
 
 namespace host {
 namespace {
@@ -54,10 +56,22 @@ Status RenameWithoutReplacing(const std::string& from, const std::string& to) {
     return {};
 }
 
+// A hidden name beside `target` that no file is likely to have.
+std::string HiddenName(const std::string& target, int attempt) {
+    std::uint32_t number = 0;
+    if (TEMP_FAILURE_RETRY(getrandom(&number, sizeof number, 0)) < 0) number = getpid() + attempt;
+    return ParentOf(target) + "/.qv-" + std::to_string(number) + ".new";
+}
+
 class WholeFile final : public NativeFile {
 public:
-    WholeFile(Descriptor descriptor, std::string target, std::string scratch)
-        : NativeFile(std::move(descriptor)), target_(std::move(target)), scratch_(std::move(scratch)) {}
+    WholeFile(Descriptor descriptor, std::string target, WholeFilePlace place, std::string scratch,
+              std::optional<UnfinishedWrite> note)
+        : NativeFile(std::move(descriptor)),
+          target_(std::move(target)),
+          replacing_(place == WholeFilePlace::Replacing),
+          scratch_(std::move(scratch)),
+          note_(std::move(note)) {}
 
     ~WholeFile() override { Discard(); }
 
@@ -77,6 +91,7 @@ public:
 
     Status Close() override {
         if (closed_) return DosError::NotOpen;
+        if (replacing_) return CloseReplacing();
         Status status = written_;
         if (status) status = scratch_.empty() ? LinkAnonymous(Number(), target_) : Place();
         // Once named, a file that was synced keeps its name through a crash too.
@@ -95,9 +110,46 @@ private:
         return status;
     }
 
+    // The file is named, closed, and only when all of that went well does it take the old one's place.
+    Status CloseReplacing() {
+        Status status = written_;
+        if (status && scratch_.empty()) status = NameHidden();
+        const Status closed = NativeFile::Close();
+        closed_ = true;
+        if (status) status = closed;
+        if (status && rename(scratch_.c_str(), target_.c_str()) != 0) status = LastError();
+        if (status) {
+            scratch_.clear();
+            if (synced_) SyncDirectory();
+        }
+        Discard();
+        return status;
+    }
+
+    // A file cannot be linked over another, so a file without a name first takes a hidden one, noted like those of
+    // `OpenBeside`.
+    Status NameHidden() {
+        note_.emplace(target_);
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const std::string name = HiddenName(target_, attempt);
+            note_->Creating(name);
+            const Status linked = LinkAnonymous(Number(), name);
+            if (linked) {
+                scratch_ = name;
+                note_->Made();
+                return {};
+            }
+            if (linked.Error() != DosError::FileExists) return linked;
+        }
+        return DosError::FileExists;
+    }
+
     Status Place() {
         const Status placed = RenameWithoutReplacing(scratch_, target_);
-        if (placed) scratch_.clear();
+        if (placed) {
+            scratch_.clear();
+            note_.reset();
+        }
         return placed;
     }
 
@@ -113,24 +165,31 @@ private:
         closed_ = true;
         if (!scratch_.empty()) unlink(scratch_.c_str());
         scratch_.clear();
+        note_.reset();
     }
 
     std::string target_;
-    std::string scratch_;  // empty while the file has no name
+    bool replacing_;
+    std::string scratch_;                  // empty while the file has no name
+    std::optional<UnfinishedWrite> note_;  // of a scratch name, which the next start removes after a kill
     Status written_;
     bool synced_ = false;
     bool closed_ = false;
 };
 
-// A hidden sibling, for file systems that cannot hold a file without a name.
-Result<FilePtr> OpenBeside(const std::string& target) {
-    const std::string directory = ParentOf(target);
+// A hidden sibling, for file systems that cannot hold a file without a name. It is noted before it is made, so that
+// the start after a kill removes it.
+Result<FilePtr> OpenBeside(const std::string& target, WholeFilePlace place) {
+    std::optional<UnfinishedWrite> note(std::in_place, target);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::uint32_t number = 0;
-        if (TEMP_FAILURE_RETRY(getrandom(&number, sizeof number, 0)) < 0) number = getpid() + attempt;
-        std::string scratch = directory + "/.qv-" + std::to_string(number) + ".new";
+        std::string scratch = HiddenName(target, attempt);
+        note->Creating(scratch);
         Descriptor descriptor(TEMP_FAILURE_RETRY(open(scratch.c_str(), kFlags | O_CREAT | O_EXCL, kPrivate)));
-        if (descriptor) return FilePtr(std::make_unique<WholeFile>(std::move(descriptor), target, std::move(scratch)));
+        if (descriptor) {
+            note->Made();
+            return FilePtr(
+                std::make_unique<WholeFile>(std::move(descriptor), target, place, std::move(scratch), std::move(note)));
+        }
         if (errno != EEXIST) return FromCreation();
     }
     return DosError::FileExists;
@@ -138,15 +197,19 @@ Result<FilePtr> OpenBeside(const std::string& target) {
 
 }  // namespace
 
-Result<FilePtr> OpenWhole(const std::string& hostPath, WholeFileWay way) {
-    if (Status free = CheckFree(hostPath); !free) return free.Error();
+Result<FilePtr> OpenWhole(const std::string& hostPath, WholeFileWay way, WholeFilePlace place) {
+    if (place == WholeFilePlace::Free) {
+        if (Status free = CheckFree(hostPath); !free) return free.Error();
+    }
     static const bool canName = access(kOpenFiles, X_OK) == 0;
     if (canName && way == WholeFileWay::Best) {
         Descriptor descriptor(TEMP_FAILURE_RETRY(open(ParentOf(hostPath).c_str(), kFlags | O_TMPFILE, kPrivate)));
-        if (descriptor) return FilePtr(std::make_unique<WholeFile>(std::move(descriptor), hostPath, std::string()));
+        if (descriptor)
+            return FilePtr(
+                std::make_unique<WholeFile>(std::move(descriptor), hostPath, place, std::string(), std::nullopt));
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FromCreation();
     }
-    return OpenBeside(hostPath);
+    return OpenBeside(hostPath, place);
 }
 
 }  // namespace host

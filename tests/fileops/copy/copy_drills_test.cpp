@@ -12,6 +12,7 @@
 
 #include "fileops/copy/copy_job.h"
 #include "host/files/image/fat_volume.h"
+#include "host/files/native/unfinished_writes.h"
 #include "tests/support/fileops/scripted_copy_user.h"
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/outside_program.h"
@@ -142,6 +143,64 @@ TEST_F(CopyDrills, AKillAtAnyMomentLeavesTheOldFileWholeAndTheNewOneAbsentOrWhol
             }
         }
     }
+}
+
+// Nor does a kill leave a hidden piece of an old file's successor that the next start does not take away. The rename
+// is where a successor that had to be written under another name takes its place.
+TEST_F(CopyDrills, AKillWhileAFileIsReplacedLeavesNothingHiddenAfterTheNextStart) {
+    const std::string fresh = Contents('n');
+    const std::string old = "the old target";
+    host::KeepUnfinishedWritesIn(images.HostPath(".notes"));
+    for (const char letter : {'D', 'A'}) {
+        for (const KillPoint at : {KillPoint{FileOp::Close, 0}, KillPoint{FileOp::Rename, 0}}) {
+            SCOPED_TRACE(std::string(1, letter) + ", call " + std::to_string(static_cast<int>(at.op)));
+            drive.Write("src/f", fresh);
+            (void)test::RunShell("rm -rf * .[!.]*", other.HostPath());
+            if (letter == 'A') {
+                MakeImage("1440", old);
+            } else {
+                other.Write("f", old);
+            }
+            // A job that never comes to such a call ends whole.
+            (void)RunKilledAt(
+                {.targetDir = std::string(1, letter) + ":\\", .mode = CopyMode::Overwrite, .stepLimit = kStep},
+                Entries({"C:\\src\\f"}), at, false);
+            EXPECT_TRUE(host::FinishUnfinishedWrites().empty());
+
+            std::string kept;
+            if (letter == 'D') {
+                EXPECT_EQ(other.Names(), std::vector<std::string>{"f"});
+                kept = other.Read("f");
+            } else {
+                UnmountImage();
+                ImageClean();
+                EXPECT_EQ(ImageNames(), "::/f\n");
+                kept = ImageFile("f");
+            }
+            EXPECT_TRUE(kept == old || kept == fresh) << kept.size();
+        }
+    }
+    host::KeepUnfinishedWritesIn({});
+}
+
+// An append that is killed leaves the old file as it was or with all of the new contents after it, never a part.
+TEST_F(CopyDrills, AKillWhileAppendingLeavesTheOldFileAsItWasOrWhollyAppended) {
+    const std::string fresh = Contents('n');
+    const std::string old = "the old target";
+    host::KeepUnfinishedWritesIn(images.HostPath(".notes"));
+    for (const KillPoint at : {KillPoint{FileOp::Write, 0}, KillPoint{FileOp::Write, 7}, KillPoint{FileOp::Close, 0}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(at.op)) + " " + std::to_string(at.index));
+        drive.Write("src/f", fresh);
+        (void)test::RunShell("rm -rf * .[!.]*", other.HostPath());
+        other.Write("f", old);
+        EXPECT_TRUE(RunKilledAt({.targetDir = "D:\\", .mode = CopyMode::Append, .stepLimit = kStep},
+                                Entries({"C:\\src\\f"}), at, false));
+        EXPECT_TRUE(host::FinishUnfinishedWrites().empty());
+        EXPECT_EQ(other.Names(), std::vector<std::string>{"f"});
+        const std::string kept = other.Read("f");
+        EXPECT_TRUE(kept == old || kept == old + fresh) << kept.size();
+    }
+    host::KeepUnfinishedWritesIn({});
 }
 
 // An image never grows: a file that does not fit says the disk is full, leaves nothing on the image, and a move keeps

@@ -167,6 +167,22 @@ TEST_F(HostDirectory, AWholeFileHasNoNameUntilItIsClosedAndNeverTakesOneThatIsTa
 
         (void)Written("dropped", "half");
         EXPECT_EQ(drive.Names(), (Names{"dangling", "new", "raced"}));
+
+        // Replacing, it takes the place of a file, or of a link itself, and only in its close.
+        for (const std::string_view name : {"new", "dangling"}) {
+            auto successor = OpenWhole(drive.HostPath(name), way, WholeFilePlace::Replacing);
+            ASSERT_TRUE(successor);
+            EXPECT_TRUE((*successor)->WriteAt(0, std::vector<std::uint8_t>(3, 'r')));
+            EXPECT_EQ(drive.Names().size(), way == WholeFileWay::Best ? 3u : 4u);
+            EXPECT_TRUE((*successor)->Close());
+            EXPECT_EQ(drive.Read(name), "rrr");
+        }
+        EXPECT_FALSE(drive.IsLink("dangling"));
+        auto dropped = OpenWhole(drive.HostPath("raced"), way, WholeFilePlace::Replacing);
+        EXPECT_TRUE((*dropped)->WriteAt(0, std::vector<std::uint8_t>(3, 'r')));
+        dropped->reset();
+        EXPECT_EQ(drive.Read("raced"), "theirs");
+        EXPECT_EQ(drive.Names(), (Names{"dangling", "new", "raced"}));
     }
 }
 

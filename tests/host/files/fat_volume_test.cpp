@@ -436,8 +436,17 @@ TEST_F(FatImage, AWholeFileGetsItsEntryOnlyWhenClosed) {
     ASSERT_TRUE((*dropped)->WriteAt(0, Bytes(RandomBytes(30000, 2))));
     dropped->reset();
     EXPECT_EQ(Names(""), (std::vector<std::string>{"NEW.TXT", "RACED.TXT"}));
+
+    // A successor takes the place of the old file, read-only too, only in its close.
+    ASSERT_TRUE(volume->SetAttributes("RACED.TXT", FileAttr::ReadOnly));
+    auto successor = volume->Open("RACED.TXT", OpenMode::ReplaceWhole);
+    ASSERT_TRUE(successor);
+    ASSERT_TRUE((*successor)->WriteAt(0, Bytes(RandomBytes(30000, 3))));
+    EXPECT_EQ(ReadWithMtools("RACED.TXT"), "theirs");
+    EXPECT_TRUE((*successor)->Close());
     ExpectClean();
     EXPECT_EQ(ReadWithMtools("NEW.TXT"), RandomBytes(20000, 1));
+    EXPECT_EQ(ReadWithMtools("RACED.TXT"), RandomBytes(30000, 3));
 }
 
 TEST_F(FatImage, IsMappedToADriveLetterInTheSettings) {

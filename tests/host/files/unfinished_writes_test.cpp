@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "host/files/native/directory_volume.h"
+#include "host/files/native/whole_file.h"
 #include "tests/support/host/interrupted_write.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -173,6 +174,30 @@ TEST_F(UnfinishedWrites, ScratchOfAKilledWriterGoesButNotWhatTookItsName) {
     EXPECT_EQ(drive.Names(), (Names{".notes", scratch[1], "edited"}));
     EXPECT_EQ(drive.Read("edited"), "old");
     EXPECT_EQ(drive.Names(".notes"), Names{});
+}
+
+// Where a new file cannot be without a name, it is written under a hidden one, which a kill must not leave behind.
+TEST_F(UnfinishedWrites, TheHiddenNewFileOfAKilledCopyGoesAtTheNextStart) {
+    test::RunAndKill(
+        [this] {
+            auto file = OpenWhole(drive.HostPath("copy"), WholeFileWay::Hidden);
+            if (!file || !(*file)->WriteAt(0, std::vector<std::uint8_t>(4, 'n'))) _exit(1);
+            file->release();
+            raise(SIGKILL);
+        },
+        [] { return false; });
+    const auto scratch = [this] {
+        Names found;
+        for (const std::string& name : drive.Names()) {
+            if (name != ".notes") found.push_back(name);
+        }
+        return found;
+    };
+    ASSERT_EQ(scratch().size(), 1U);
+    EXPECT_TRUE(scratch()[0].starts_with(".qv-") && scratch()[0].ends_with(".new")) << scratch()[0];
+
+    EXPECT_TRUE(FinishUnfinishedWrites().empty());
+    EXPECT_EQ(scratch(), Names{});
 }
 
 TEST_F(UnfinishedWrites, AWriterThatStillRunsIsLeftAlone) {
