@@ -199,7 +199,10 @@ std::string FExpandEx(std::string_view path) { return TheDrives().Expand(path); 
 
 std::string GetShortName(std::string_view path) { return Spell(path, host::NameForm::Short); }
 
-std::string GetLongName(std::string_view path) { return Spell(path, host::NameForm::Long); }
+// Where long names are switched off, the names that DOS shows are the only ones.
+std::string GetLongName(std::string_view path) {
+    return Spell(path, ShortNamesOnly(path) ? host::NameForm::Short : host::NameForm::Long);
+}
 
 Result<host::VolumeInfo> GetVolumeInfo(std::string_view path) { return AtNearest(path, &Volume::Describe); }
 

@@ -1,6 +1,5 @@
 #include "core/files/search.h"
 
-#include "core/files/file_utils.h"
 #include "core/files/masks.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
@@ -45,7 +44,7 @@ host::Status FindFirstEx(std::string_view path, FileAttrs admitted, LongSearchRe
         if (!IsAdmitted(info->attr, admitted)) return DosError::FileNotFound;
         // As the directory spells it, which on an image may differ in case, and holds an 8.3 name too.
         const std::string shortName = GetFileName(GetShortName(path));
-        const std::string longName = ShortNamesOnly(path) ? shortName : GetFileName(GetLongName(path));
+        const std::string longName = GetFileName(GetLongName(path));
         Fill(search, {longName, shortName == longName ? std::string_view() : shortName, info->size,
                       info->modified.seconds, info->attr, info->kind});
         return {};

@@ -174,11 +174,15 @@ TEST_F(FatDisk, WithLongNamesOffAnImageShowsAndMakesOnlyItsShortNames) {
         return std::pair{search.longName, search.name};
     };
     EXPECT_EQ(found("A:\\a LONG name.TXT"), std::pair("A long name.txt"s, "ALONGN~1.TXT"s));
+    EXPECT_EQ(GetLongName("A:\\alongn~1.txt"), "A:\\A long name.txt");
 
     GetDriveSettings().useLfn = false;
     ASSERT_EQ(names(), std::vector<std::string>{"ALONGN~1.TXT"});
     EXPECT_EQ(*LoadFile("A:\\ALONGN~1.TXT"), "long");
     EXPECT_EQ(found("A:\\alongn~1.txt"), std::pair("ALONGN~1.TXT"s, "ALONGN~1.TXT"s));
+    // A path given in any form reads, in a panel's title or a history, as DOS would show it.
+    EXPECT_EQ(GetLongName("A:\\alongn~1.txt"), "A:\\ALONGN~1.TXT");
+    EXPECT_EQ(GetLongName("A:\\A long name.txt"), "A:\\ALONGN~1.TXT");
     EXPECT_EQ(OpenFile("A:\\Another long one.txt", OpenMode::Create).Error(), DosError::InvalidName);
     EXPECT_EQ(MkDirEx("A:\\a.b.c").Error(), DosError::InvalidName);
     EXPECT_EQ(RenameEx("A:\\ALONGN~1.TXT", "A:\\A new long name").Error(), DosError::InvalidName);
