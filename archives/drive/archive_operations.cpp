@@ -23,6 +23,7 @@
 #include "core/text/strings.h"
 #include "host/files/drives.h"
 #include "host/process/loader_link.h"
+#include "host/text/names.h"
 #include "panels/descriptions/descriptions.h"
 #include "panels/drives/archived_entries.h"
 #include "panels/drives/temp_drive.h"
@@ -230,6 +231,18 @@ bool AddEraseStep(host::Job& job, const TArchiver& archiver, std::string_view ar
     return true;
 }
 
+// The name that two of the files share, which without their directories would land on one file: a move would lose
+// one of them.
+std::optional<std::string> SharedFileName(const std::vector<std::string>& names) {
+    std::unordered_set<std::string_view> seen;
+    for (const std::string_view name : names) {
+        if (name.ends_with('/') || name.ends_with('\\')) continue;
+        const std::string_view last = name.substr(name.find_last_of("/\\") + 1);
+        if (!seen.insert(last).second) return std::string(last);
+    }
+    return std::nullopt;
+}
+
 UnpackAction ActionOf(host::Flags<Dlg::ExtractData::Options> options) {
     using Option = Dlg::ExtractData::Options;
     if (options.Has(Option::TestOnly)) return UnpackAction::Test;
@@ -425,14 +438,20 @@ void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel,
         return PackFiles(place->archive, files, panel, move, place->inner, sign);
     }
 
-    auto job = PlanExtraction(files, ActionOf(data.options), target, drive.password);
-    if (!job) return;
-    if (move && !data.options.Has(Dlg::ExtractData::Options::TestOnly)) {
-        // Taken out of the archive only once every one of them has reached its target.
-        auto names = StoredNames(drive.ArchiveFile(), files, true);
-        if (!names) return;
-        EraseAfterPlacing(drive.ArchiveFile(), *std::move(names));
+    const UnpackAction action = ActionOf(data.options);
+    std::optional<std::vector<std::string>> moved;
+    if (move && action != UnpackAction::Test) {
+        moved = StoredNames(drive.ArchiveFile(), files, true);
+        if (!moved) return;
+        if (action == UnpackAction::Extract) {
+            if (const std::optional<std::string> shared = SharedFileName(*moved))
+                return ShowError(Text::MovedNamesCollide, FitName(host::ToProgramNames(*shared), kNameWidth));
+        }
     }
+    auto job = PlanExtraction(files, action, target, drive.password);
+    if (!job) return;
+    // Taken out of the archive only once every one of them has reached its target.
+    if (moved) EraseAfterPlacing(drive.ArchiveFile(), *std::move(moved));
     for (const FileRecPtr& rec : files) SendCommand(panel, Cmd::FileDone, rec.get());
     RunArchiverJob(*job);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -252,6 +253,20 @@ TEST(Archives, EntriesMovedOutOfAnArchiveLeaveItOnlyOnceAllHaveArrived) {
         return RunShell("unzip -Z1 a.zip 2>&1 || true", qv.sandbox.Path("work")).find("a.txt") == std::string::npos;
     });
     EXPECT_EQ(qv.sandbox.Read("work/out/b.txt"), "b\n");
+}
+
+// Without their directories both would land on one file, and the move would take both out of the archive.
+TEST(Archives, EntriesOfOneNameAreMovedOutOnlyWithTheirDirectories) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/x/f.txt", "first\n");
+    qv.sandbox.Write("work/src/x/y/f.txt", "second\n");
+    RunShell("zip -qr ../a.zip x", qv.sandbox.Path("work/src"));
+    qv.sandbox.MakeDirectory("work/out");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Down F6").WaitFor("Extract to").Press("End").Type("\\out").Press("Alt+R Enter");
+    qv.WaitFor("Two of the entries are named").WaitFor("f.txt.").Press("Enter").WaitForGone("Two of the entries");
+    EXPECT_EQ(RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")), "x/\nx/f.txt\nx/y/\nx/y/f.txt\n");
+    EXPECT_EQ(RunShell("ls -A out", qv.sandbox.Path("work")), "");
 }
 
 TEST(Archives, AWholeArchiveUnpackedFromADiskPanelAsksAboutWhatIsThere) {
