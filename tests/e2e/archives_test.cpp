@@ -269,6 +269,22 @@ TEST(Archives, EntriesOfOneNameAreMovedOutOnlyWithTheirDirectories) {
     EXPECT_EQ(RunShell("ls -A out", qv.sandbox.Path("work")), "");
 }
 
+// The hidden directory goes at the next start also when the program ended while it put the entries in place.
+TEST(Archives, AnUnpackEndedAtItsQuestionLeavesNothingHiddenInTheTarget) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/a.txt", "archived\n");
+    RunShell("tar cf a.tar -C src a.txt", qv.sandbox.Path("work"));
+    qv.sandbox.Write("work/out/a.txt", "mine\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Down Enter").WaitFor("TAR:a.tar");
+    qv.Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitFor("already exists").Signal(SIGHUP);
+    EXPECT_EQ(qv.WaitForExit(), 128 + SIGHUP);
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar");
+    qv.WaitUntil("the hidden directory gone",
+                 [&] { return RunShell("ls -A out", qv.sandbox.Path("work")) == "a.txt\n"; });
+    EXPECT_EQ(qv.sandbox.Read("work/out/a.txt"), "mine\n");
+}
+
 TEST(Archives, AWholeArchiveUnpackedFromADiskPanelAsksAboutWhatIsThere) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write("work/src/a.txt", "archived\n");
