@@ -27,12 +27,14 @@
 #include "panels/descriptions/descriptions.h"
 #include "panels/drives/archived_entries.h"
 #include "panels/drives/temp_drive.h"
+#include "panels/panel/file_panel.h"
 #include "panels/records/pseudo_path.h"
 #include "panels/tree/make_directories.h"
 #include "resources/app/commands.h"
 #include "resources/archives/archive_drive.h"
 #include "resources/panels/commands.h"
 #include "resources/panels/drives.h"
+#include "tui/history/history_list.h"
 #include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
@@ -308,6 +310,20 @@ void ForgetDescriptionsAfterwards(const TFileRecList& files, std::string_view fr
     app::SetPendingOpen(app::PendingAction::ForgetDescriptions, *list);
 }
 
+// The other panel's directory. A panel that shows the same one as the active panel offers nothing, and then that
+// directory, which both show, is the place; without panels, the last place that an unpack went to.
+std::string ProposedUnpackTarget() {
+    std::string target;
+    SendCommand(Application(), Cmd::GetOtherDirectory, &target);
+    if (EqualsNoCase(WithoutSeparator(target), kTempDriveName)) target.clear();
+    if (target.empty()) target = ActivePanelDir();
+    if (target.empty()) {
+        MessageAllViews(EventKind::Broadcast, Cmd::OfferDirectory, Dlg::ExtractData::kTargetHistory);
+        target = HistoryStr(Dlg::ExtractData::kTargetHistory, 0);
+    }
+    return target;
+}
+
 }  // namespace
 
 std::optional<ArchivePlace> ParseArchivePlace(std::string_view target) {
@@ -459,13 +475,11 @@ void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel,
 void ExtractWholeArchive(std::string_view archive) {
     const std::unique_ptr<TArchiver> archiver = ArchiverOf(archive);
     if (!archiver) return;
-    std::string target;
-    SendCommand(Application(), Cmd::GetOtherDirectory, &target);
-    Dlg::ExtractData data{.target = target};
+    Dlg::ExtractData data{.target = ProposedUnpackTarget()};
     data.options.Set(Dlg::ExtractData::Options::WithPaths, app::GetArchiveSettings().extractWithPaths);
     if (ExecResource(Dlg::Extract, data) != Cmd::Ok) return;
     app::GetArchiveSettings().extractWithPaths = data.options.Has(Dlg::ExtractData::Options::WithPaths);
-    target = TrimCopy(data.target);
+    const std::string target = TrimCopy(data.target);
     const std::string into = target.empty() || target == "." ? GetDirPart(FExpandEx(archive)) : FExpandEx(target);
     if (!MakeDirPath(into, false)) return;
     const UnpackAction action = ActionOf(data.options);

@@ -295,7 +295,8 @@ TEST(Archives, AWholeArchiveUnpackedFromADiskPanelAsksAboutWhatIsThere) {
         .WaitFor("a       .zip")
         .Press("Down Down Down Shift+F7")
         .WaitFor("Extract to");
-    qv.Press("End").Type("C:\\work\\out").Press("Enter").WaitFor("already exists").Press("Alt+S");
+    // Both panels show C:\work, which is proposed.
+    qv.Press("End").Type("\\out").Press("Enter").WaitFor("already exists").Press("Alt+S");
     qv.WaitForGone("already exists");
     qv.WaitUntil("the rest unpacked", [&] { return qv.sandbox.Exists("work/out/empty"); });
     EXPECT_EQ(qv.sandbox.Read("work/out/a.txt"), "mine\n");
