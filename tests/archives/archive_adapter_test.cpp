@@ -44,6 +44,20 @@ TEST_F(ArchiveAdapter, ZipTakesEveryNameAsItStandsAndKeepsALongPassword) {
     EXPECT_FALSE(drive.Exists("src/x"));
 }
 
+// unzip would leave the control characters out of the names that it writes.
+TEST_F(ArchiveAdapter, ZipUnpacksNamesWithControlCharactersAsTheyStand) {
+    const std::vector<std::string> names{"e\x1b[31mred", "tab\there"};
+    for (const std::string& name : names) drive.Write("src/d/" + name, name);
+    Run("zip add --recurse ../a.zip", "d\n");
+    const std::string stored = "d/" + names[0] + "\nd/" + names[1] + "\n";
+    for (const std::string_view verb : {"extract-paths", "extract"}) {
+        drive.MakeDirectory("out");
+        Run("zip " + std::string(verb) + " --force ../a.zip", stored, "out");
+        EXPECT_EQ(drive.Names(verb == "extract" ? "out" : "out/d"), names) << verb;
+        test::RunShell("rm -rf out", drive.HostPath());
+    }
+}
+
 TEST_F(ArchiveAdapter, TarAppendsDeletesAndMoves) {
     Run("tar add ../a.tar", "x1.txt\n-d\n");
     Run("tar move ../a.tar", "a*b\n");
