@@ -58,6 +58,16 @@ TEST_F(ArchiveAdapter, ZipUnpacksNamesWithControlCharactersAsTheyStand) {
     }
 }
 
+// A link is packed as the link it is: nothing that it leads to goes into the archive.
+TEST_F(ArchiveAdapter, ZipPacksLinksAsLinksAndNothingThatTheyLeadTo) {
+    drive.Write("far/secret", "secret\n");
+    drive.MakeLink("src/d/dirlink", "../../far");
+    drive.MakeLink("src/d/filelink", "../../far/secret");
+    Run("zip add --recurse ../a.zip", "d\n");
+    EXPECT_EQ(test::RunShell("zipinfo -1 a.zip | sort", drive.HostPath()), "d/\nd/dirlink\nd/filelink\n");
+    EXPECT_EQ(test::RunShell("unzip -p a.zip d/filelink", drive.HostPath()), "../../far/secret");
+}
+
 TEST_F(ArchiveAdapter, TarAppendsDeletesAndMoves) {
     Run("tar add ../a.tar", "x1.txt\n-d\n");
     Run("tar move ../a.tar", "a*b\n");
