@@ -162,14 +162,24 @@ TEST_F(ArchiveAdapter, PackingOntoAFullDiskSaysSoAndKeepsTheOldArchive) {
     for (const char* archive : {"old.tar", "old.zip", "new.tar", "new.zip"}) {
         SCOPED_TRACE(archive);
         const std::string format = std::string_view(archive).ends_with(".zip") ? "zip" : "tar";
-        const std::string said = test::RunShell(
-            adapter + " " + format + " add ../full/" + archive + " @../list 2>&1 | tail -n 1", drive.HostPath("src"));
+        const std::string said =
+            test::RunShell("{ " + adapter + " " + format + " add ../full/" + archive + " @../list 2>&1; echo $?; }",
+                           drive.HostPath("src"));
         EXPECT_NE(said.find("is full, so the archive is as it was"), std::string::npos) << said;
+        EXPECT_FALSE(said.ends_with("\n0\n")) << "a failure reported as success";
     }
-    EXPECT_EQ(test::RunShell("ls -A full && cmp full/old.tar old.tar && cmp full/old.zip old.zip && echo same; "
-                             "umount full",
+    // Also when not even the copy of the old archive fits.
+    test::RunShell("head -c 36000 /dev/urandom > mid && tar cf ../full/mid.tar mid && cp ../full/mid.tar ../mid.tar",
+                   drive.HostPath("src"));
+    drive.Write("list", "x1.txt\n");
+    const std::string said =
+        test::RunShell("{ " + adapter + " tar add ../full/mid.tar @../list 2>&1; echo $?; }", drive.HostPath("src"));
+    EXPECT_NE(said.find("is full, so the archive is as it was"), std::string::npos) << said;
+    EXPECT_FALSE(said.ends_with("\n0\n")) << "a failure reported as success";
+    EXPECT_EQ(test::RunShell("ls -A full && cmp full/old.tar old.tar && cmp full/old.zip old.zip && "
+                             "cmp full/mid.tar mid.tar && echo same; umount full",
                              drive.HostPath()),
-              "old.tar\nold.zip\nsame\n");
+              "mid.tar\nold.tar\nold.zip\nsame\n");
 }
 
 TEST_F(ArchiveAdapter, MissingArchiverIsNamed) {
