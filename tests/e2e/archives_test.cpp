@@ -326,6 +326,22 @@ TEST(Archives, AnUnpackOntoAFullDiskSaysSoAndLeavesWhatWasThere) {
     qv.WaitUntil("the half unpacked tar gone", [&] { return Tree(qv, "work/full") == before; });
 }
 
+// The files go only once the archive holds them.
+TEST(Archives, FilesMovedIntoATarOnAFullDiskStayWhereTheyWere) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/d/keep", "keep\n");
+    RunShell("head -c 200000 /dev/urandom > src/big", qv.sandbox.Path("work"));
+    const SmallDisk disk(qv.sandbox.Path("work/full"));
+    RunShell("tar cf full/a.tar -C src d", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("full").Press("Down Enter").WaitFor("a       .tar");
+    qv.Press("Down Enter").WaitFor("TAR:a.tar").Press("Down Enter").WaitFor("TAR:a.tar\\d");
+    qv.Press("Tab Down Down Enter").WaitFor("big").Press("End F6").WaitFor("Move").Press("Enter");
+    qv.WaitFor("Pack").Press("Enter").WaitFor("is full").Press("Enter").WaitForGone("is full");
+    EXPECT_TRUE(qv.sandbox.Exists("work/src/big"));
+    EXPECT_EQ(RunShell("tar tf a.tar", qv.sandbox.Path("work/full")), "d/\nd/keep\n");
+}
+
 TEST(Archives, LinksThatLeadOutsideTheTargetAreNotUnpacked) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write("work/src/d/sub/x", "x\n");
