@@ -285,6 +285,19 @@ TEST(Archives, AnUnpackEndedAtItsQuestionLeavesNothingHiddenInTheTarget) {
     EXPECT_EQ(qv.sandbox.Read("work/out/a.txt"), "mine\n");
 }
 
+TEST(Archives, ADirectoryMovedOutOfAnArchiveIntoOneThatIsThereLeavesTheArchive) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/d/a.txt", "a\n");
+    RunShell("zip -qr ../a.zip d", qv.sandbox.Path("work/src"));
+    qv.sandbox.Write("work/out/d/mine.txt", "mine\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Down F6").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitUntil("the directory moved", [&] {
+        return RunShell("unzip -Z1 a.zip 2>&1 || true", qv.sandbox.Path("work")).find("a.txt") == std::string::npos;
+    });
+    EXPECT_EQ(RunShell("ls -A out/d", qv.sandbox.Path("work")), "a.txt\nmine.txt\n");
+}
+
 TEST(Archives, AWholeArchiveUnpackedFromADiskPanelAsksAboutWhatIsThere) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write("work/src/a.txt", "archived\n");
