@@ -23,15 +23,18 @@
 #include "core/text/strings.h"
 #include "host/files/drives.h"
 #include "host/process/loader_link.h"
+#include "host/text/names.h"
 #include "panels/descriptions/descriptions.h"
 #include "panels/drives/archived_entries.h"
 #include "panels/drives/temp_drive.h"
+#include "panels/panel/file_panel.h"
 #include "panels/records/pseudo_path.h"
 #include "panels/tree/make_directories.h"
 #include "resources/app/commands.h"
 #include "resources/archives/archive_drive.h"
 #include "resources/panels/commands.h"
 #include "resources/panels/drives.h"
+#include "tui/history/history_list.h"
 #include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
@@ -230,6 +233,18 @@ bool AddEraseStep(host::Job& job, const TArchiver& archiver, std::string_view ar
     return true;
 }
 
+// The name that two of the files share, which without their directories would land on one file: a move would lose
+// one of them.
+std::optional<std::string> SharedFileName(const std::vector<std::string>& names) {
+    std::unordered_set<std::string_view> seen;
+    for (const std::string_view name : names) {
+        if (name.ends_with('/') || name.ends_with('\\')) continue;
+        const std::string_view last = name.substr(name.find_last_of("/\\") + 1);
+        if (!seen.insert(last).second) return std::string(last);
+    }
+    return std::nullopt;
+}
+
 UnpackAction ActionOf(host::Flags<Dlg::ExtractData::Options> options) {
     using Option = Dlg::ExtractData::Options;
     if (options.Has(Option::TestOnly)) return UnpackAction::Test;
@@ -293,6 +308,20 @@ void ForgetDescriptionsAfterwards(const TFileRecList& files, std::string_view fr
     app::AdoptTempCopy(*list);
     if (!SaveFile(*list, lines)) return app::EraseTempCopy(*list);
     app::SetPendingOpen(app::PendingAction::ForgetDescriptions, *list);
+}
+
+// The other panel's directory. A panel that shows the same one as the active panel offers nothing, and then that
+// directory, which both show, is the place; without panels, the last place that an unpack went to.
+std::string ProposedUnpackTarget() {
+    std::string target;
+    SendCommand(Application(), Cmd::GetOtherDirectory, &target);
+    if (EqualsNoCase(WithoutSeparator(target), kTempDriveName)) target.clear();
+    if (target.empty()) target = ActivePanelDir();
+    if (target.empty()) {
+        MessageAllViews(EventKind::Broadcast, Cmd::OfferDirectory, Dlg::ExtractData::kTargetHistory);
+        target = HistoryStr(Dlg::ExtractData::kTargetHistory, 0);
+    }
+    return target;
 }
 
 }  // namespace
@@ -425,14 +454,20 @@ void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel,
         return PackFiles(place->archive, files, panel, move, place->inner, sign);
     }
 
-    auto job = PlanExtraction(files, ActionOf(data.options), target, drive.password);
-    if (!job) return;
-    if (move && !data.options.Has(Dlg::ExtractData::Options::TestOnly)) {
-        // Taken out of the archive only once every one of them has reached its target.
-        auto names = StoredNames(drive.ArchiveFile(), files, true);
-        if (!names) return;
-        EraseAfterPlacing(drive.ArchiveFile(), *std::move(names));
+    const UnpackAction action = ActionOf(data.options);
+    std::optional<std::vector<std::string>> moved;
+    if (move && action != UnpackAction::Test) {
+        moved = StoredNames(drive.ArchiveFile(), files, true);
+        if (!moved) return;
+        if (action == UnpackAction::Extract) {
+            if (const std::optional<std::string> shared = SharedFileName(*moved))
+                return ShowError(Text::MovedNamesCollide, FitName(host::ToProgramNames(*shared), kNameWidth));
+        }
     }
+    auto job = PlanExtraction(files, action, target, drive.password);
+    if (!job) return;
+    // Taken out of the archive only once every one of them has reached its target.
+    if (moved) EraseAfterPlacing(drive.ArchiveFile(), *std::move(moved));
     for (const FileRecPtr& rec : files) SendCommand(panel, Cmd::FileDone, rec.get());
     RunArchiverJob(*job);
 }
@@ -440,13 +475,11 @@ void CopyOutOfArchive(TArcDrive& drive, const TFileRecList& files, TView* panel,
 void ExtractWholeArchive(std::string_view archive) {
     const std::unique_ptr<TArchiver> archiver = ArchiverOf(archive);
     if (!archiver) return;
-    std::string target;
-    SendCommand(Application(), Cmd::GetOtherDirectory, &target);
-    Dlg::ExtractData data{.target = target};
+    Dlg::ExtractData data{.target = ProposedUnpackTarget()};
     data.options.Set(Dlg::ExtractData::Options::WithPaths, app::GetArchiveSettings().extractWithPaths);
     if (ExecResource(Dlg::Extract, data) != Cmd::Ok) return;
     app::GetArchiveSettings().extractWithPaths = data.options.Has(Dlg::ExtractData::Options::WithPaths);
-    target = TrimCopy(data.target);
+    const std::string target = TrimCopy(data.target);
     const std::string into = target.empty() || target == "." ? GetDirPart(FExpandEx(archive)) : FExpandEx(target);
     if (!MakeDirPath(into, false)) return;
     const UnpackAction action = ActionOf(data.options);

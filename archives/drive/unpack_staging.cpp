@@ -354,8 +354,12 @@ void PlaceUnpacked(std::string_view list) {
     const host::Result<std::string> lines = LoadFile(list);
     // Written last just before the job began.
     const auto written = GetFileInfo(list);
-    if (GetFileName(list).ends_with(kListExtension)) EraseQuiet(list);
-    if (!lines || !written) return;
+    // Kept until the hidden directories are gone, so that a start after the program ended while it placed, as at a
+    // question, still finds them.
+    const auto forget = [list] {
+        if (GetFileName(list).ends_with(kListExtension)) EraseQuiet(list);
+    };
+    if (!lines || !written) return forget();
     PendingPlacement pending = ReadList(*lines);
 
     const bool failed = app::LastJobFailed();
@@ -371,6 +375,7 @@ void PlaceUnpacked(std::string_view list) {
         if (!failed) Place(staging, written->modified.seconds, placed);
         RemoveStagedTree(staging.path);
     }
+    forget();
     if (!failed && placed.whole && !pending.archive.empty() && !pending.erase.empty())
         EraseMovedEntries(pending.archive, std::move(pending.erase));
 }

@@ -1,5 +1,7 @@
 #include "archives/formats/format.h"
+#include "core/files/files.h"
 #include "core/streams/bytes.h"
+#include "core/time/dates.h"
 #include "host/text/names.h"
 
 // A file packed by gzip, or by compress, as one entry. A gzip header is: 0-1 identification; 2 method; 3 flags; 4-7
@@ -44,6 +46,16 @@ std::string NameWithoutPackedExtension(std::string_view path) {
     return name;
 }
 
+// A gzip header's time of 0, and compress, which keeps none, give the packed file the time of the file that holds
+// it, as gzip itself does.
+constexpr std::uint32_t kNoTime = 0;
+
+core::PackedTime TimeOf(const ArcScan& scan, std::uint32_t unixTime) {
+    if (unixTime != kNoTime) return core::UnixToPackedTime(unixTime);
+    const auto info = core::GetFileInfo(scan.fileName);
+    return core::UnixToPackedTime(info ? info->modified.seconds : kNoTime);
+}
+
 struct TgzReader {
     ArcStatus GetFile(ArcScan& scan, const TArchiver&) {
         core::TStream& stream = scan.stream;
@@ -51,8 +63,8 @@ struct TgzReader {
         if (!stream.Ok() || stream.Eof()) return ArcStatus::End;
         ArcEntry& entry = scan.entry;
         entry = {};
-        entry.dateTime = core::UnixToPackedTime(core::GetLittleEndian<std::uint32_t>(head, 4));
         const bool compress = head[1] == 0x9D;
+        entry.dateTime = TimeOf(scan, compress ? kNoTime : core::GetLittleEndian<std::uint32_t>(head, 4));
         const std::uint8_t flags = head[3];
         if ((flags & kStoredName) != 0 && !compress) {
             std::int64_t at = kFixedHeader;

@@ -44,6 +44,30 @@ TEST_F(ArchiveAdapter, ZipTakesEveryNameAsItStandsAndKeepsALongPassword) {
     EXPECT_FALSE(drive.Exists("src/x"));
 }
 
+// unzip would leave the control characters out of the names that it writes.
+TEST_F(ArchiveAdapter, ZipUnpacksNamesWithControlCharactersAsTheyStand) {
+    const std::vector<std::string> names{"e\x1b[31mred", "tab\there"};
+    for (const std::string& name : names) drive.Write("src/d/" + name, name);
+    Run("zip add --recurse ../a.zip", "d\n");
+    const std::string stored = "d/" + names[0] + "\nd/" + names[1] + "\n";
+    for (const std::string_view verb : {"extract-paths", "extract"}) {
+        drive.MakeDirectory("out");
+        Run("zip " + std::string(verb) + " --force ../a.zip", stored, "out");
+        EXPECT_EQ(drive.Names(verb == "extract" ? "out" : "out/d"), names) << verb;
+        test::RunShell("rm -rf out", drive.HostPath());
+    }
+}
+
+// A link is packed as the link it is: nothing that it leads to goes into the archive.
+TEST_F(ArchiveAdapter, ZipPacksLinksAsLinksAndNothingThatTheyLeadTo) {
+    drive.Write("far/secret", "secret\n");
+    drive.MakeLink("src/d/dirlink", "../../far");
+    drive.MakeLink("src/d/filelink", "../../far/secret");
+    Run("zip add --recurse ../a.zip", "d\n");
+    EXPECT_EQ(test::RunShell("zipinfo -1 a.zip | sort", drive.HostPath()), "d/\nd/dirlink\nd/filelink\n");
+    EXPECT_EQ(test::RunShell("unzip -p a.zip d/filelink", drive.HostPath()), "../../far/secret");
+}
+
 TEST_F(ArchiveAdapter, TarAppendsDeletesAndMoves) {
     Run("tar add ../a.tar", "x1.txt\n-d\n");
     Run("tar move ../a.tar", "a*b\n");
@@ -138,14 +162,24 @@ TEST_F(ArchiveAdapter, PackingOntoAFullDiskSaysSoAndKeepsTheOldArchive) {
     for (const char* archive : {"old.tar", "old.zip", "new.tar", "new.zip"}) {
         SCOPED_TRACE(archive);
         const std::string format = std::string_view(archive).ends_with(".zip") ? "zip" : "tar";
-        const std::string said = test::RunShell(
-            adapter + " " + format + " add ../full/" + archive + " @../list 2>&1 | tail -n 1", drive.HostPath("src"));
+        const std::string said =
+            test::RunShell("{ " + adapter + " " + format + " add ../full/" + archive + " @../list 2>&1; echo $?; }",
+                           drive.HostPath("src"));
         EXPECT_NE(said.find("is full, so the archive is as it was"), std::string::npos) << said;
+        EXPECT_FALSE(said.ends_with("\n0\n")) << "a failure reported as success";
     }
-    EXPECT_EQ(test::RunShell("ls -A full && cmp full/old.tar old.tar && cmp full/old.zip old.zip && echo same; "
-                             "umount full",
+    // Also when not even the copy of the old archive fits.
+    test::RunShell("head -c 36000 /dev/urandom > mid && tar cf ../full/mid.tar mid && cp ../full/mid.tar ../mid.tar",
+                   drive.HostPath("src"));
+    drive.Write("list", "x1.txt\n");
+    const std::string said =
+        test::RunShell("{ " + adapter + " tar add ../full/mid.tar @../list 2>&1; echo $?; }", drive.HostPath("src"));
+    EXPECT_NE(said.find("is full, so the archive is as it was"), std::string::npos) << said;
+    EXPECT_FALSE(said.ends_with("\n0\n")) << "a failure reported as success";
+    EXPECT_EQ(test::RunShell("ls -A full && cmp full/old.tar old.tar && cmp full/old.zip old.zip && "
+                             "cmp full/mid.tar mid.tar && echo same; umount full",
                              drive.HostPath()),
-              "old.tar\nold.zip\nsame\n");
+              "mid.tar\nold.tar\nold.zip\nsame\n");
 }
 
 TEST_F(ArchiveAdapter, MissingArchiverIsNamed) {

@@ -142,6 +142,25 @@ TEST_F(OutsideArchivers, GzipFileListsThePackedFileWithItsSize) {
     EXPECT_EQ(test::ListArchive("C:\\t.tgz").entries, (std::set<Listed>{{"t.tar", 10240}}));
 }
 
+// A header time of 0 is none, as tar's gzip leaves it; the packed file then has the time of the file that holds it,
+// as gzip itself gives it, and never 1980.
+TEST_F(OutsideArchivers, GzipFileWithoutATimeHasTheTimeOfItsFile) {
+    test::RunShell(
+        "touch -d '2001-02-03 04:05:06' a.txt && gzip -k a.txt && tar -czf ../t.tgz a.txt && "
+        "touch -d '2002-03-04 05:06:08' ../t.tgz",
+        drive.HostPath("src"));
+    const auto timeOf = [](std::string_view archive) {
+        core::PackedTime time{};
+        ReadArchive(archive, [&](const ArcEntry& entry) {
+            time = entry.dateTime;
+            return false;
+        });
+        return time;
+    };
+    EXPECT_EQ(timeOf("C:\\src\\a.txt.gz"), core::PackTime({2001, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(timeOf("C:\\t.tgz"), core::PackTime({2002, 3, 4, 5, 6, 8}));
+}
+
 // Truncated or changed anywhere, what the archivers made lists what it can and ends: no crash, endless or huge listing.
 TEST_F(OutsideArchivers, DamagedArchivesEndInAListingOrDamage) {
     test::RunShell("rm -r sub/deeper", drive.HostPath("src"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -254,6 +255,49 @@ TEST(Archives, EntriesMovedOutOfAnArchiveLeaveItOnlyOnceAllHaveArrived) {
     EXPECT_EQ(qv.sandbox.Read("work/out/b.txt"), "b\n");
 }
 
+// Without their directories both would land on one file, and the move would take both out of the archive.
+TEST(Archives, EntriesOfOneNameAreMovedOutOnlyWithTheirDirectories) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/x/f.txt", "first\n");
+    qv.sandbox.Write("work/src/x/y/f.txt", "second\n");
+    RunShell("zip -qr ../a.zip x", qv.sandbox.Path("work/src"));
+    qv.sandbox.MakeDirectory("work/out");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Down F6").WaitFor("Extract to").Press("End").Type("\\out").Press("Alt+R Enter");
+    qv.WaitFor("Two of the entries are named").WaitFor("f.txt.").Press("Enter").WaitForGone("Two of the entries");
+    EXPECT_EQ(RunShell("unzip -Z1 a.zip", qv.sandbox.Path("work")), "x/\nx/f.txt\nx/y/\nx/y/f.txt\n");
+    EXPECT_EQ(RunShell("ls -A out", qv.sandbox.Path("work")), "");
+}
+
+// The hidden directory goes at the next start also when the program ended while it put the entries in place.
+TEST(Archives, AnUnpackEndedAtItsQuestionLeavesNothingHiddenInTheTarget) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/a.txt", "archived\n");
+    RunShell("tar cf a.tar -C src a.txt", qv.sandbox.Path("work"));
+    qv.sandbox.Write("work/out/a.txt", "mine\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar").Press("Down Down Down Enter").WaitFor("TAR:a.tar");
+    qv.Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitFor("already exists").Signal(SIGHUP);
+    EXPECT_EQ(qv.WaitForExit(), 128 + SIGHUP);
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar");
+    qv.WaitUntil("the hidden directory gone",
+                 [&] { return RunShell("ls -A out", qv.sandbox.Path("work")) == "a.txt\n"; });
+    EXPECT_EQ(qv.sandbox.Read("work/out/a.txt"), "mine\n");
+}
+
+TEST(Archives, ADirectoryMovedOutOfAnArchiveIntoOneThatIsThereLeavesTheArchive) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/d/a.txt", "a\n");
+    RunShell("zip -qr ../a.zip d", qv.sandbox.Path("work/src"));
+    qv.sandbox.Write("work/out/d/mine.txt", "mine\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .zip").Press("Down Down Down Enter").WaitFor("ZIP:a.zip");
+    qv.Press("Down F6").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
+    qv.WaitUntil("the directory moved", [&] {
+        return RunShell("unzip -Z1 a.zip 2>&1 || true", qv.sandbox.Path("work")).find("a.txt") == std::string::npos;
+    });
+    EXPECT_EQ(RunShell("ls -A out/d", qv.sandbox.Path("work")), "a.txt\nmine.txt\n");
+}
+
 TEST(Archives, AWholeArchiveUnpackedFromADiskPanelAsksAboutWhatIsThere) {
     TmuxSession qv{{100, 30}};
     qv.sandbox.Write("work/src/a.txt", "archived\n");
@@ -264,7 +308,8 @@ TEST(Archives, AWholeArchiveUnpackedFromADiskPanelAsksAboutWhatIsThere) {
         .WaitFor("a       .zip")
         .Press("Down Down Down Shift+F7")
         .WaitFor("Extract to");
-    qv.Press("End").Type("C:\\work\\out").Press("Enter").WaitFor("already exists").Press("Alt+S");
+    // Both panels show C:\work, which is proposed.
+    qv.Press("End").Type("\\out").Press("Enter").WaitFor("already exists").Press("Alt+S");
     qv.WaitForGone("already exists");
     qv.WaitUntil("the rest unpacked", [&] { return qv.sandbox.Exists("work/out/empty"); });
     EXPECT_EQ(qv.sandbox.Read("work/out/a.txt"), "mine\n");
@@ -292,6 +337,22 @@ TEST(Archives, AnUnpackOntoAFullDiskSaysSoAndLeavesWhatWasThere) {
     qv.Press("Down Ins Ins F5").WaitFor("Extract to").Press("End").Type("\\full").Press("Enter");
     qv.WaitFor("The disk of C:\\work\\full is full, so nothing was unpacked.").Press("Enter");
     qv.WaitUntil("the half unpacked tar gone", [&] { return Tree(qv, "work/full") == before; });
+}
+
+// The files go only once the archive holds them.
+TEST(Archives, FilesMovedIntoATarOnAFullDiskStayWhereTheyWere) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/src/d/keep", "keep\n");
+    RunShell("head -c 200000 /dev/urandom > src/big", qv.sandbox.Path("work"));
+    const SmallDisk disk(qv.sandbox.Path("work/full"));
+    RunShell("tar cf full/a.tar -C src d", qv.sandbox.Path("work"));
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("full").Press("Down Enter").WaitFor("a       .tar");
+    qv.Press("Down Enter").WaitFor("TAR:a.tar").Press("Down Enter").WaitFor("TAR:a.tar\\d");
+    qv.Press("Tab Down Down Enter").WaitFor("big").Press("End F6").WaitFor("Move").Press("Enter");
+    qv.WaitFor("Pack").Press("Enter").WaitFor("is full").Press("Enter").WaitForGone("is full");
+    EXPECT_TRUE(qv.sandbox.Exists("work/src/big"));
+    EXPECT_EQ(RunShell("tar tf a.tar", qv.sandbox.Path("work/full")), "d/\nd/keep\n");
 }
 
 TEST(Archives, LinksThatLeadOutsideTheTargetAreNotUnpacked) {
