@@ -156,6 +156,8 @@ void TTerminalScreen::Tab() {
 }
 
 void TTerminalScreen::PutCell(std::uint8_t ch, bool advance) {
+    if (advance && wrapPending_ == cursor) GotoXY(width_, cursor.y);
+    wrapPending_.reset();
     const TermCell value = static_cast<TermCell>(attr << 8 | ch);
     TermCell* row = cells_.data() + Index(0, cursor.y);
     if (InsertMode()) std::copy_backward(row + cursor.x, row + width_ - 1, row + width_);
@@ -163,6 +165,8 @@ void TTerminalScreen::PutCell(std::uint8_t ch, bool advance) {
     if (!advance) return;
     if (cursor.x < width_ - 1) {
         ++cursor.x;
+    } else if (emulation == Emulation::Vt100) {
+        wrapPending_ = cursor;
     } else {
         GotoXY(cursor.x + 1, cursor.y);
     }
@@ -170,6 +174,7 @@ void TTerminalScreen::PutCell(std::uint8_t ch, bool advance) {
 
 void TTerminalScreen::GotoXY(int x, int y) {
     // A row above the screen, from a position sequence with a small row byte, is the top row.
+    wrapPending_.reset();
     cursor = {std::max(x, 0), std::max(y, 0)};
     if (cursor.x >= width_) return GotoXY(0, cursor.y + 1);
     if (cursor.y > scrollBottom) {
@@ -180,6 +185,7 @@ void TTerminalScreen::GotoXY(int x, int y) {
 
 void TTerminalScreen::MoveCursorBy(int n, int dx, int dy) {
     n = std::min(n, CountLimit());
+    wrapPending_.reset();
     cursor.x = std::clamp(cursor.x + n * dx, 0, width_ - 1);
     cursor.y = std::clamp(cursor.y + n * dy, 0, height_ - 1);
 }
@@ -394,6 +400,7 @@ void TTerminalScreen::RunFinal(std::uint8_t final) {
             const bool collected = paramCount_ > 0;
             const int row = collected ? std::max(p1 - 1, 0) : n - 1;
             const int column = collected ? n - 1 : 0;
+            wrapPending_.reset();
             cursor = {std::min(column, width_ - 1), std::min(row, height_ - 1)};
             return;
         }

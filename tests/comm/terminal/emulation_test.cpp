@@ -158,6 +158,27 @@ TEST(TerminalEmulation, WhatProgramsForAnsiAndVt100TerminalsExpect) {
     }
 }
 
+// A VT100 holds the cursor on the last column until the next character, so that a program may fill a row and then
+// move on with CR LF, as `top` does for every row under TERM=vt100; the others wrap at once.
+TEST(TerminalEmulation, AFullRowWrapsOnlyWithTheNextCharacterUnderVt100) {
+    struct Case {
+        Emulation kind;
+        const char* bytes;
+        std::vector<std::string> rows;
+    };
+    for (const Case& c : {
+             Case{Emulation::Vt100, "0123456789\r\nnext", {"0123456789", "next", ""}},
+             Case{Emulation::Vt100, "a\r\nb\r\n0123456789", {"a", "b", "0123456789"}},  // the last row, unscrolled
+             Case{Emulation::Vt100, "0123456789x", {"0123456789", "x", ""}},
+             Case{Emulation::Vt100, "0123456789\033[1;1Hx", {"x123456789", "", ""}},  // a move takes it back
+             Case{Emulation::Ansi, "0123456789\r\nnext", {"0123456789", "", "next"}},
+         }) {
+        Screen s(c.kind, 10, 3);
+        s.Feed(c.bytes);
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(s.Text(y), c.rows[y]) << c.bytes << " row " << y;
+    }
+}
+
 TEST(TerminalEmulation, ReverseIndexAtTheTopOfTheScrollingRegionScrollsTheRegion) {
     Screen s(Emulation::Vt100, 20, 5);
     s.Feed("status\r\none\r\ntwo\r\nthree\r\nlast");
