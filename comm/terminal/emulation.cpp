@@ -548,10 +548,13 @@ void TTerminalScreen::HandleVt100Escape(std::uint8_t ch) {
         if (escape_.size() >= 3) escape_.clear();
         return;
     }
-    // An operating system command, such as a window title: swallowed up to BEL or ESC "\".
-    if (second == ']') {
-        const bool ended = ch == kBel || (ch == '\\' && escape_[escape_.size() - 2] == static_cast<char>(kEsc));
-        if (ended || escape_.size() > kOscLimit) escape_.clear();
+    // An operating system command, such as a window title, is swallowed up to BEL or ESC "\"; a device control
+    // string, such as a program's query, up to ESC "\". However long, only its last two bytes are kept.
+    if (second == ']' || second == 'P') {
+        const bool ended =
+            (ch == kBel && second == ']') || (ch == '\\' && escape_[escape_.size() - 2] == static_cast<char>(kEsc));
+        if (ended) return escape_.clear();
+        if (escape_.size() > kOscLimit) escape_.erase(2, escape_.size() - 4);
         return;
     }
     switch (second) {

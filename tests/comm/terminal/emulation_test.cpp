@@ -155,6 +155,9 @@ TEST(TerminalEmulation, WhatProgramsForAnsiAndVt100TerminalsExpect) {
         Screen title(kind);
         title.Feed("\033]0;user@host: ~\007one \033]2;other\033\\two");
         EXPECT_EQ(title.Text(0), "one two");
+        // A title longer than any buffer, and a device control string such as vim's queries, show nothing either.
+        title.Feed("\r\033]0;" + std::string(600, '/') + "\007three\033P+q436f\007\033\\ four");
+        EXPECT_EQ(title.Text(0), "three four");
     }
 }
 
