@@ -43,6 +43,11 @@ bool StartsMusic(std::uint8_t ch) {
 }
 // The state of "ESC [ M" without a count, until the next byte tells music from the deletion of a line.
 constexpr char kMusicOrDeletion = '\x01';
+// The state of a control sequence that has met an intermediate byte: none of its kind is ours, and it is dropped
+// up to its final byte.
+constexpr char kIntermediate = '\x02';
+bool IsIntermediate(std::uint8_t ch) { return ch >= 0x20 && ch <= 0x2F; }
+bool IsFinal(std::uint8_t ch) { return ch >= 0x40 && ch <= 0x7E; }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The digits of a text read as a decimal number after leading blanks; 0 when it does not start with one.
@@ -315,6 +320,13 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
         if (escape_.size() > kMusicLimit) escape_.clear();
         return;
     }
+    if (escape_.front() == kIntermediate) {
+        if (IsFinal(ch)) {
+            escape_.clear();
+            paramCount_ = 0;
+        }
+        return;
+    }
     if (ch == kEsc) return;
     if (IsPrivateMarker(c)) {
         if (IsDigit(escape_.front())) AddParam(NumberOf(escape_.substr(1)));
@@ -339,6 +351,10 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
     }
     if (IsDigit(c)) {
         if (escape_.size() < kMaxEscape) escape_.push_back(c);
+        return;
+    }
+    if (IsIntermediate(ch)) {
+        escape_.assign(1, kIntermediate);
         return;
     }
     // With a count it deletes lines, as programs for ANSI terminals send it; without one, what follows decides.
@@ -534,7 +550,8 @@ void TTerminalScreen::SetAttributes() {
 
 void TTerminalScreen::HandleVt100Escape(std::uint8_t ch) {
     const char first = escape_.front();
-    if (first == ' ' || IsPrivateMarker(first) || first == 'M' || first == kMusicOrDeletion) return ParseAnsi(ch);
+    if (first == ' ' || IsPrivateMarker(first) || first == 'M' || first == kMusicOrDeletion || first == kIntermediate)
+        return ParseAnsi(ch);
     escape_.push_back(static_cast<char>(ch));
     const char second = escape_[1];
     if (second == 'Y') {

@@ -158,6 +158,11 @@ TEST(TerminalEmulation, WhatProgramsForAnsiAndVt100TerminalsExpect) {
         // A title longer than any buffer, and a device control string such as vim's queries, show nothing either.
         title.Feed("\r\033]0;" + std::string(600, '/') + "\007three\033P+q436f\007\033\\ four");
         EXPECT_EQ(title.Text(0), "three four");
+
+        // A control sequence with an intermediate byte, such as a cursor shape or vim's query, ends at its final.
+        Screen intermediate(kind);
+        intermediate.Feed("a\033[2 qb\033[0%mc\033[1;2'zd");
+        EXPECT_EQ(intermediate.Text(0), "abcd");
     }
 }
 
