@@ -43,6 +43,11 @@ bool StartsMusic(std::uint8_t ch) {
 }
 // The state of "ESC [ M" without a count, until the next byte tells music from the deletion of a line.
 constexpr char kMusicOrDeletion = '\x01';
+// The state of a control sequence that has met an intermediate byte: none of its kind is ours, and it is dropped
+// up to its final byte.
+constexpr char kIntermediate = '\x02';
+bool IsIntermediate(std::uint8_t ch) { return ch >= 0x20 && ch <= 0x2F; }
+bool IsFinal(std::uint8_t ch) { return ch >= 0x40 && ch <= 0x7E; }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The digits of a text read as a decimal number after leading blanks; 0 when it does not start with one.
@@ -156,6 +161,8 @@ void TTerminalScreen::Tab() {
 }
 
 void TTerminalScreen::PutCell(std::uint8_t ch, bool advance) {
+    if (advance && wrapPending_ == cursor) GotoXY(width_, cursor.y);
+    wrapPending_.reset();
     const TermCell value = static_cast<TermCell>(attr << 8 | ch);
     TermCell* row = cells_.data() + Index(0, cursor.y);
     if (InsertMode()) std::copy_backward(row + cursor.x, row + width_ - 1, row + width_);
@@ -163,6 +170,8 @@ void TTerminalScreen::PutCell(std::uint8_t ch, bool advance) {
     if (!advance) return;
     if (cursor.x < width_ - 1) {
         ++cursor.x;
+    } else if (emulation == Emulation::Vt100) {
+        wrapPending_ = cursor;
     } else {
         GotoXY(cursor.x + 1, cursor.y);
     }
@@ -170,6 +179,7 @@ void TTerminalScreen::PutCell(std::uint8_t ch, bool advance) {
 
 void TTerminalScreen::GotoXY(int x, int y) {
     // A row above the screen, from a position sequence with a small row byte, is the top row.
+    wrapPending_.reset();
     cursor = {std::max(x, 0), std::max(y, 0)};
     if (cursor.x >= width_) return GotoXY(0, cursor.y + 1);
     if (cursor.y > scrollBottom) {
@@ -180,6 +190,7 @@ void TTerminalScreen::GotoXY(int x, int y) {
 
 void TTerminalScreen::MoveCursorBy(int n, int dx, int dy) {
     n = std::min(n, CountLimit());
+    wrapPending_.reset();
     cursor.x = std::clamp(cursor.x + n * dx, 0, width_ - 1);
     cursor.y = std::clamp(cursor.y + n * dy, 0, height_ - 1);
 }
@@ -309,6 +320,13 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
         if (escape_.size() > kMusicLimit) escape_.clear();
         return;
     }
+    if (escape_.front() == kIntermediate) {
+        if (IsFinal(ch)) {
+            escape_.clear();
+            paramCount_ = 0;
+        }
+        return;
+    }
     if (ch == kEsc) return;
     if (IsPrivateMarker(c)) {
         if (IsDigit(escape_.front())) AddParam(NumberOf(escape_.substr(1)));
@@ -333,6 +351,10 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
     }
     if (IsDigit(c)) {
         if (escape_.size() < kMaxEscape) escape_.push_back(c);
+        return;
+    }
+    if (IsIntermediate(ch)) {
+        escape_.assign(1, kIntermediate);
         return;
     }
     // With a count it deletes lines, as programs for ANSI terminals send it; without one, what follows decides.
@@ -394,6 +416,7 @@ void TTerminalScreen::RunFinal(std::uint8_t final) {
             const bool collected = paramCount_ > 0;
             const int row = collected ? std::max(p1 - 1, 0) : n - 1;
             const int column = collected ? n - 1 : 0;
+            wrapPending_.reset();
             cursor = {std::min(column, width_ - 1), std::min(row, height_ - 1)};
             return;
         }
@@ -527,7 +550,8 @@ void TTerminalScreen::SetAttributes() {
 
 void TTerminalScreen::HandleVt100Escape(std::uint8_t ch) {
     const char first = escape_.front();
-    if (first == ' ' || IsPrivateMarker(first) || first == 'M' || first == kMusicOrDeletion) return ParseAnsi(ch);
+    if (first == ' ' || IsPrivateMarker(first) || first == 'M' || first == kMusicOrDeletion || first == kIntermediate)
+        return ParseAnsi(ch);
     escape_.push_back(static_cast<char>(ch));
     const char second = escape_[1];
     if (second == 'Y') {
@@ -541,10 +565,13 @@ void TTerminalScreen::HandleVt100Escape(std::uint8_t ch) {
         if (escape_.size() >= 3) escape_.clear();
         return;
     }
-    // An operating system command, such as a window title: swallowed up to BEL or ESC "\".
-    if (second == ']') {
-        const bool ended = ch == kBel || (ch == '\\' && escape_[escape_.size() - 2] == static_cast<char>(kEsc));
-        if (ended || escape_.size() > kOscLimit) escape_.clear();
+    // An operating system command, such as a window title, is swallowed up to BEL or ESC "\"; a device control
+    // string, such as a program's query, up to ESC "\". However long, only its last two bytes are kept.
+    if (second == ']' || second == 'P') {
+        const bool ended =
+            (ch == kBel && second == ']') || (ch == '\\' && escape_[escape_.size() - 2] == static_cast<char>(kEsc));
+        if (ended) return escape_.clear();
+        if (escape_.size() > kOscLimit) escape_.erase(2, escape_.size() - 4);
         return;
     }
     switch (second) {

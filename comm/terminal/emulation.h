@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -113,6 +114,9 @@ private:
     bool sgrReverse_ = false;
     bool sgrBold_ = false;
     bool repeating_ = false;
+    // Where a VT100 holds its cursor after writing the last column: the row wraps only when the next character
+    // comes there, so that a program may fill a row and go on with CR LF. Any move takes it back.
+    std::optional<core::TPoint> wrapPending_;
 };
 
 }  // namespace comm

@@ -19,6 +19,8 @@ constexpr std::array<std::string_view, 13> kProtocolNames{
 constexpr std::uint8_t kPadding = 0x1A;
 // How long an idle protocol waits for the line before it looks at its timers and the user again.
 constexpr host::Duration kIdleWait = 2 * host::kMillisecond;
+// How long the line stays quiet after a mark before `DrainUntilQuiet` answers it.
+constexpr std::uint32_t kMarkSettleTicks = 2;
 constexpr std::int64_t kLargestWireSize = 0xFFFFFFFFLL;
 // Tries at a free aside name for a file being received, and the stem of the short one.
 constexpr int kAsideAttempts = 16;
@@ -498,13 +500,25 @@ void TProtocol::DrainInput(std::uint32_t ticks) {
 }
 
 void TProtocol::DrainUntilQuiet(std::uint32_t quietTicks, std::uint32_t limitTicks) {
-    TCommTimer quiet, limit;
+    DrainUntilQuiet(quietTicks, limitTicks, 0, {});
+}
+
+void TProtocol::DrainUntilQuiet(std::uint32_t quietTicks, std::uint32_t limitTicks, std::uint8_t mark,
+                                std::span<const std::uint8_t> answer) {
+    TCommTimer quiet, limit, settled;
     CommTimerStart(quiet, quietTicks);
     CommTimerStart(limit, limitTicks);
+    // Only a mark after which the sender waits is answered; one amid its data is a byte like any other.
+    bool markLast = false;
     while (!CommTimerExpired(quiet) && !CommTimerExpired(limit)) {
         std::uint8_t c = 0;
         if (GetByte(c)) {
             CommTimerStart(quiet, quietTicks);
+            CommTimerStart(settled, kMarkSettleTicks);
+            markLast = c == mark && !answer.empty();
+        } else if (markLast && CommTimerExpired(settled)) {
+            markLast = false;
+            PutBytes(answer);
         } else if (!ServicePorts()) {
             WaitForPorts(kIdleWait);
         }

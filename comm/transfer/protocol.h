@@ -216,6 +216,10 @@ protected:
     // Drops what arrives until the line has been quiet for `quietTicks`, for at most `limitTicks`: a sender that
     // streams reads a cancel only once its output moves again.
     void DrainUntilQuiet(std::uint32_t quietTicks, std::uint32_t limitTicks);
+    // The same, answering every `mark` that arrives with `answer`: a sender that waits for the answer to a byte
+    // that it sends again and again ends only once it has heard enough refusals.
+    void DrainUntilQuiet(std::uint32_t quietTicks, std::uint32_t limitTicks, std::uint8_t mark,
+                         std::span<const std::uint8_t> answer);
 
     TPort& port_;
     TTransferSink* sink_;

@@ -181,6 +181,7 @@ void TTransferDriver::Run(TPort& port, TProtocol& protocol, bool receiving) {
     ui_.CloseStatus();
     protocol.SetSink(nullptr);
     running_ = false;
+    if (receiving && !protocol.ReceivedFiles().empty()) ui_.FilesReceived(protocol.ReceivedFiles());
     std::optional<std::string> report = SkippedFilesText(protocol.SkippedFiles());
     for (const TProtocol::StoredAside& file : protocol.StoredAsideFiles()) {
         const std::string line = tui::Format(Text::TransferStoredAside, file.name, file.storedAs);

@@ -64,6 +64,8 @@ public:
     virtual void ShowResult(const std::string& message) = 0;
     // What is worth knowing about a transfer that did not fail.
     virtual void ShowNotice(const std::string& message) { ShowResult(message); }
+    // After a download, the paths of the files that it wrote, so that what shows their directories can show them.
+    virtual void FilesReceived(const std::vector<std::string>& /*paths*/) {}
 };
 
 struct TransferSettings {

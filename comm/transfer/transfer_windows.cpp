@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <utility>
 
 #include "app/settings/terminal_settings.h"
 #include "comm/modem/modem_settings.h"
+#include "core/files/files.h"
+#include "core/files/paths.h"
 #include "core/text/strings.h"
 #include "core/time/tick_timer.h"
 #include "fileops/job/done_sound.h"
 #include "fileops/job/failure_text.h"
+#include "panels/drives/drive.h"
 #include "resources/app/palettes.h"
 #include "resources/comm/transfer.h"
 #include "resources/tui/commands.h"
@@ -127,6 +131,12 @@ bool TTransferWindows::ConfirmReplace(const std::string& path) {
 }
 
 void TTransferWindows::ShowNotice(const std::string& message) { MessageBoxStr("%s", {message}, kInformationBox); }
+
+void TTransferWindows::FilesReceived(const std::vector<std::string>& paths) {
+    std::set<std::string> directories;
+    for (const std::string& path : paths) directories.insert(core::GetDirPart(core::FExpandEx(path)));
+    for (const std::string& directory : directories) panels::RereadPanelsForPath(directory);
+}
 
 namespace {
 

@@ -29,6 +29,7 @@ public:
     void ShowResult(const std::string& message) override;
     void ShowNotice(const std::string& message) override;
     bool ConfirmReplace(const std::string& path) override;
+    void FilesReceived(const std::vector<std::string>& paths) override;
 
 private:
     std::function<std::string()> downloadDir_;

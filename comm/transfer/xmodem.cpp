@@ -9,6 +9,8 @@ namespace {
 using namespace XmodemChar;
 
 constexpr std::uint8_t kBlockRetryLimit = 5;
+// How long a cancelled streaming sender is heard out at most, in ticks.
+constexpr std::uint32_t kStreamCancelLimit = 182;
 
 }  // namespace
 
@@ -75,7 +77,14 @@ void TXmodemProtocol::Cancel() {
     PutBytes(kCancel);
     port_.WaitOutputEmpty(3);
     const std::uint32_t seconds = charsPerSecond_ == 0 ? 0 : blockSize_ / charsPerSecond_;
-    DrainInput(seconds == 0 ? 9 : seconds * 18);
+    const std::uint32_t ticks = seconds == 0 ? 9 : seconds * 18;
+    // A streaming sender may read nothing until its file is out, and then asks again and again for the answer to
+    // the end of its file: it is heard until it stops, and every end it sends is refused.
+    if (gMode_) {
+        DrainUntilQuiet(ticks, kStreamCancelLimit, Eot, kCancel);
+    } else {
+        DrainInput(ticks);
+    }
     CommStatus() = before == Status::Ok ? Status::TransferCancelled : before;
 }
 

@@ -64,7 +64,8 @@ TEST(Transfers, HostileNamesFromTheOtherSideAreStoredExactlyAndRunNothing) {
     EXPECT_FALSE(qv.Shows("failed"));
     EXPECT_EQ(qv.Query("#{pane_title}").find("PWNED"), std::string::npos);
     EXPECT_FALSE(qv.sandbox.Exists("work/ran"));
-    qv.Press("Ctrl+F9 Ctrl+R").WaitFor("a¤3Ab").WaitFor("nl¤0Ana");
+    // The panel behind shows what arrived without being asked to read its directory again.
+    qv.Press("Ctrl+F9").WaitFor("a¤3Ab").WaitFor("nl¤0Ana");
 }
 
 TEST(Transfers, F1DuringATransferExplainsTransfersAndItsEscClosesTheHelpFirst) {

@@ -155,6 +155,35 @@ TEST(TerminalEmulation, WhatProgramsForAnsiAndVt100TerminalsExpect) {
         Screen title(kind);
         title.Feed("\033]0;user@host: ~\007one \033]2;other\033\\two");
         EXPECT_EQ(title.Text(0), "one two");
+        // A title longer than any buffer, and a device control string such as vim's queries, show nothing either.
+        title.Feed("\r\033]0;" + std::string(600, '/') + "\007three\033P+q436f\007\033\\ four");
+        EXPECT_EQ(title.Text(0), "three four");
+
+        // A control sequence with an intermediate byte, such as a cursor shape or vim's query, ends at its final.
+        Screen intermediate(kind);
+        intermediate.Feed("a\033[2 qb\033[0%mc\033[1;2'zd");
+        EXPECT_EQ(intermediate.Text(0), "abcd");
+    }
+}
+
+// A VT100 holds the cursor on the last column until the next character, so that a program may fill a row and then
+// move on with CR LF, as `top` does for every row under TERM=vt100; the others wrap at once.
+TEST(TerminalEmulation, AFullRowWrapsOnlyWithTheNextCharacterUnderVt100) {
+    struct Case {
+        Emulation kind;
+        const char* bytes;
+        std::vector<std::string> rows;
+    };
+    for (const Case& c : {
+             Case{Emulation::Vt100, "0123456789\r\nnext", {"0123456789", "next", ""}},
+             Case{Emulation::Vt100, "a\r\nb\r\n0123456789", {"a", "b", "0123456789"}},  // the last row, unscrolled
+             Case{Emulation::Vt100, "0123456789x", {"0123456789", "x", ""}},
+             Case{Emulation::Vt100, "0123456789\033[1;1Hx", {"x123456789", "", ""}},  // a move takes it back
+             Case{Emulation::Ansi, "0123456789\r\nnext", {"0123456789", "", "next"}},
+         }) {
+        Screen s(c.kind, 10, 3);
+        s.Feed(c.bytes);
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(s.Text(y), c.rows[y]) << c.bytes << " row " << y;
     }
 }
 

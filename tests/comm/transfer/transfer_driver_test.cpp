@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "comm/drivers/uart_driver.h"
 #include "comm/transfer/transfer_driver.h"
@@ -185,6 +188,26 @@ TEST_F(TransferDriverTest, AYmodemFileThatMeetsItsNameIsStoredAsideAndTheEndSays
     EXPECT_NE(ui_.notices[0].find("report.txt is there and is kept: the one received is stored as $eport.txt"),
               std::string::npos)
         << ui_.notices[0];
+}
+
+// sb streams a whole file unread once it is asked for Ymodem-G, and then asks again and again for the answer to
+// its end: stopped by the user, the download hears it out and refuses every end, so that sb ends too.
+TEST_F(TransferDriverTest, AYmodemGDownloadThatTheUserStopsEndsTheSenderToo) {
+    test::TempDrive drive;
+    drive.Write("in/.keep", "");
+    test::PtyPeer peer(
+        "cd \"$PEER_DIR\" && head -c 30000000 /dev/urandom >big.bin && sb big.bin 2>/dev/null; "
+        "echo $? >ended");
+    ui_.choice = ProtocolChoice::YmodemG;
+    ui_.cancelAfter = 20;
+    driver_.Download(Open(peer));
+    EXPECT_EQ(driver_.LastStatus(), Status::TransferCancelled);
+    const std::string ended = peer.Directory() + "/ended";
+    for (int i = 0; i < 100 && !std::filesystem::exists(ended); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(std::filesystem::exists(ended)) << "sb still runs";
+    EXPECT_EQ(drive.Names("in"), std::vector<std::string>{".keep"});
+    EXPECT_TRUE(ui_.results.empty());
 }
 
 TEST_F(TransferDriverTest, AnUploadThatTheReceiverPassesOverIsNamedAtTheEnd) {
