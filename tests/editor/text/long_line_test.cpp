@@ -146,6 +146,13 @@ TEST(LongLineTest, AnEditInALongLineChangesOnlyWhatWasEdited) {
              IndentBlock(t);
          },
          with([](std::string& l) { l.insert(0, " "); })},
+        {"sorting a column block that holds the pieces",
+         [&](TEditorText& t) {
+             t.columnBlock = true;
+             Mark(t, {0, 0}, {1, lastPiece + 1});
+             SortBlock(t, false);
+         },
+         line + "\nfirst\nlast\n"},
         {"replacing text by a longer one",
          [](TEditorText& t) {
              t.ReplaceText({250, 1}, 2, "0123456789", false);
