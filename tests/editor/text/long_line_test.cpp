@@ -140,6 +140,14 @@ TEST(LongLineTest, AnEditInALongLineChangesOnlyWhatWasEdited) {
              t.InsertLines(t.GetBlockLines());
          },
          "first\n" + line + "\n" + line.substr(100, 3 * kPiece - 50) + "last\n"},
+        {"copying the long line marked as a line from one of its pieces",
+         [&](TEditorText& t) {
+             t.SetCursor({5, 3});
+             t.MarkLine();
+             t.SetCursor({0, lastPiece + 1});
+             t.InsertLines(t.GetBlockLines());
+         },
+         "first\n" + line + "\n" + line + "\nlast\n"},
         {"indenting the block of the whole line",
          [&](TEditorText& t) {
              Mark(t, {0, 1}, {0, lastPiece + 1});
