@@ -120,9 +120,10 @@ void GoToPath(TFilePanel& panel, std::string_view path) {
     if (panel.OnDisk() && GetFileInfo(dir).Error() == DosError::NameTooLong) return ShowError(Text::PathTooLong);
     const std::string target = panel.OnDisk() ? NearestExistingDir(dir) : dir;
     // A directory that is there but cannot be read is an error, not a reason to stay quietly where one is.
+    bool unread = false;
     if (panel.OnDisk() && WithSeparator(target) != WithSeparator(dir)) {
         const auto info = GetFileInfo(dir);
-        if (info && info->kind == FileKind::Directory) ShowUnreadDirectory(dir);
+        unread = info && info->kind == FileKind::Directory;
     }
     {
         const UpdateLock lock(&panel);
@@ -134,6 +135,7 @@ void GoToPath(TFilePanel& panel, std::string_view path) {
         panel.ReadDirectory();
         Remember(panel);
     }
+    if (unread) ShowUnreadDirectory(dir);
 
     if (!inner.empty()) {
         if (std::unique_ptr<TDrive> archive = OpenContainer(container, panel.Drive().viewMode)) {

@@ -506,13 +506,15 @@ TEST_F(PanelOperationsTest, EnteringADirectoryThatCannotBeReadSaysSo) {
     TFilePanel& panel = window->Panel(Side::Left);
     ASSERT_TRUE(GoToDirectory(panel, "E:\\"));
     panel.SetCurrent(panel.files.IndexOfName("SUB"));
-    terminal
+    window->Select();
+    panel.Select();
+    terminal.Press("Enter")
         .Then([&] {
             EXPECT_TRUE(terminal.Shows("Drive E: is a damaged disk image:")) << terminal.Text();
             EXPECT_TRUE(terminal.Shows("A directory leads back to itself or above."));
         })
         .Press("Esc");
-    EnterCurrent(panel);
+    Play();
     EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(panel.dirText, "E:\\");
     host::TheDrives().Mount('E', nullptr);
