@@ -106,6 +106,24 @@ TEST_F(EditorWindowTest, SaveAsOnAFullDiskStaysModifiedAndKeepsTheName) {
     EXPECT_FALSE(drive.Exists("b.txt"));
 }
 
+// A save as that added the text to another file once took that file's name, and the next save wrote the text alone
+// over what the file held before.
+TEST_F(EditorWindowTest, SaveAsThatAppendsKeepsTheTextsOwnName) {
+    drive.Write("a.txt", "text\n");
+    drive.Write("log.txt", "keep\n");
+    TEditor& editor = Open("a.txt");
+    editor.Text().TypeText("more ");
+    terminal.Type("log.txt").Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("exists already")); }).Press("a");
+    EXPECT_TRUE(editor.SaveFileAs());
+    EXPECT_EQ(drive.Read("log.txt"), "keep\nmore text\n");
+    EXPECT_EQ(editor.FileName(), "C:\\a.txt");
+    EXPECT_TRUE(editor.Text().Modified());
+    ASSERT_TRUE(editor.SaveFile());
+    EXPECT_EQ(drive.Read("log.txt"), "keep\nmore text\n");
+    EXPECT_EQ(drive.Read("a.txt"), "more text\n");
+}
+
 TEST_F(EditorWindowTest, ALoadThatFailsKeepsTheTextThatWasThere) {
     drive.Write("first.txt", "first\n");
     drive.Write("second.txt", "second\n");
