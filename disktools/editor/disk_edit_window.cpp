@@ -250,8 +250,7 @@ void TDiskEditWindow::FillBlock() {
         done += piece;
     }
     if (!stream.Ok()) {
-        stream.Reset();
-        ShowError(Text::DiskWriteFailed);
+        ShowDiskWriteFailure(stream);
     }
     editor_->TellPanels();
     editor_->HandleEvent(*std::make_unique<TEvent>(TEvent::OfCommand(Cmd::Undo)));

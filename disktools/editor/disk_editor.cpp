@@ -5,6 +5,7 @@
 #include "core/streams/bytes.h"
 #include "core/text/numbers.h"
 #include "editor/viewer/file_viewer.h"
+#include "fileops/job/failure_text.h"
 #include "host/files/image/fat_image.h"
 #include "resources/app/commands.h"
 #include "resources/disktools/disk_editor.h"
@@ -109,6 +110,12 @@ void TDiskEditor::Reload() {
     asRead_ = buffer_;
 }
 
+void ShowDiskWriteFailure(TDiskStream& stream) {
+    const auto error = static_cast<host::DosError>(stream.ErrorInfo());
+    stream.Reset();
+    ShowError(Text::DiskWriteFailed, fileops::ReasonText(error));
+}
+
 // Other tools may have written the disk since the buffer was read: only the bytes that the user changed go back, onto
 // what the disk holds now, and not at all where the disk changed the same bytes.
 bool TDiskEditor::MergeWithDisk() {
@@ -117,8 +124,7 @@ bool TDiskEditor::MergeWithDisk() {
     stream_->Seek(bufferPos_);
     stream_->Read(now);
     if (!stream_->Ok() || asRead_.size() != buffer_.size()) {
-        stream_->Reset();
-        ShowError(Text::DiskWriteFailed);
+        ShowDiskWriteFailure(*stream_);
         return false;
     }
     for (std::size_t i = 0; i < buffer_.size(); ++i) {
@@ -139,8 +145,7 @@ bool TDiskEditor::WriteBuffer() {
     stream_->Seek(bufferPos_);
     stream_->Write(buffer_);
     if (!stream_->Ok()) {
-        stream_->Reset();
-        ShowError(Text::DiskWriteFailed);
+        ShowDiskWriteFailure(*stream_);
         return false;
     }
     modified_ = false;
@@ -738,8 +743,7 @@ void TDiskEditor::Paste() {
     stream_->Seek(at);
     stream_->Write(copy);
     if (!stream_->Ok()) {
-        stream_->Reset();
-        ShowError(Text::DiskWriteFailed);
+        ShowDiskWriteFailure(*stream_);
     }
     TellPanels();
     Reload();

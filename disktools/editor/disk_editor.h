@@ -13,6 +13,9 @@ namespace disktools {
 
 enum class SectorView : std::uint8_t { Text = 0, Hex = 1, Directory = 2, Fat = 3 };
 
+// Tells that the area could not be written, and why, and makes the stream usable again.
+void ShowDiskWriteFailure(TDiskStream& stream);
+
 // The sector editor: an area of an image drive in text, hexadecimal, directory or FAT form, with a byte cursor, a
 // marked block and edits that stay in its window of the area until the user agrees to write them.
 class TDiskEditor : public tui::TView {

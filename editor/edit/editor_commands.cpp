@@ -100,7 +100,14 @@ void TEditor::PrintText(bool blockOnly) {
         lines = text_.GetBlockLines();
         if (lines.empty()) return;
     } else {
-        for (std::int32_t index = 0; index < text_.LineCount(); ++index) lines.push_back(text_.Lines().At(index).text);
+        // The pieces of a long line print as the one line that the file has.
+        for (std::int32_t index = 0; index < text_.LineCount(); ++index) {
+            if (text_.ContinuesAbove(index)) {
+                lines.back() += text_.Lines().At(index).text;
+            } else {
+                lines.push_back(text_.Lines().At(index).text);
+            }
+        }
     }
     if (MessageBoxId(Text::AskPrintLines, {static_cast<std::int64_t>(lines.size())}, kConfirmationBox) != Cmd::Yes) {
         return;

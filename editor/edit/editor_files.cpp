@@ -330,7 +330,8 @@ bool TEditor::SaveFileAs() {
         }
     }
     if (!WriteContents(path, append)) return false;
-    if (role_ == EditorRole::File) {
+    // The text was added to another file, which it is not: it keeps its own name, or none.
+    if (role_ == EditorRole::File && !append) {
         fileName_ = path;
         LockFile();
         if (auto* window = dynamic_cast<TWindow*>(owner)) window->title = WindowTitle();

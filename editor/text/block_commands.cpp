@@ -82,8 +82,11 @@ EditRefusal UnindentBlock(TEditorText& text) {
 SortRefusal SortBlock(TEditorText& text, bool descending) {
     if (!text.columnBlock) return SortRefusal::NotColumnBlock;
     if (!text.IsBlockMarked()) return SortRefusal::None;
-    const std::int32_t first = text.block.a.y;
-    const std::int32_t last = std::min(text.block.b.y, text.LineCount() - 1);
+    // A long line moves as one, with all its pieces, and is keyed by its first piece.
+    std::int32_t first = text.block.a.y;
+    while (text.ContinuesAbove(first)) --first;
+    std::int32_t last = std::min(text.block.b.y, text.LineCount() - 1);
+    while (last + 1 < text.LineCount() && text.Lines().At(last).continues) ++last;
     struct Keyed {
         std::string key;
         std::string line;
@@ -91,6 +94,10 @@ SortRefusal SortBlock(TEditorText& text, bool descending) {
     std::vector<Keyed> lines;
     for (std::int32_t line = first; line <= last; ++line) {
         std::string shown = text.GetLine(line);
+        if (line > first && text.ContinuesAbove(line)) {
+            lines.back().line += shown;
+            continue;
+        }
         const std::size_t from = std::min<std::size_t>(shown.size(), static_cast<std::size_t>(text.block.a.x));
         std::string key = shown.substr(from, static_cast<std::size_t>(text.block.b.x - text.block.a.x));
         lines.push_back({std::move(key), std::move(shown)});
@@ -101,7 +108,7 @@ SortRefusal SortBlock(TEditorText& text, bool descending) {
     std::vector<std::string> sorted;
     for (Keyed& keyed : lines) sorted.push_back(std::move(keyed.line));
     const core::TRect block = text.block;
-    text.ReplaceLines(first, last - first + 1, sorted);
+    text.ReplaceByFileLines(first, last - first + 1, sorted);
     text.block = block;
     return SortRefusal::None;
 }

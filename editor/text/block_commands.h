@@ -21,7 +21,8 @@ EditRefusal IndentBlock(TEditorText& text);
 EditRefusal UnindentBlock(TEditorText& text);
 
 enum class SortRefusal : std::uint8_t { None, NotColumnBlock };
-// Sorts the block's lines by the text in its columns, keeping the order of equal keys. It can be undone.
+// Sorts the block's lines by the text in its columns, keeping the order of equal keys; a long line moves whole,
+// keyed by its first piece. It can be undone.
 SortRefusal SortBlock(TEditorText& text, bool descending);
 
 void ConvertBlockCase(TEditorText& text, BlockCase kind);

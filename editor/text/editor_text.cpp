@@ -392,9 +392,13 @@ void TEditorText::MarkWord() {
 }
 
 void TEditorText::MarkLine() {
-    const std::int32_t y = cursor_.y;
-    block.a = {0, y};
-    block.b = y + 1 < lines_.Count() ? TPoint{0, y + 1} : TPoint{Length(GetLine(y)), y};
+    // The line of the file, with every piece of a long line.
+    std::int32_t first = cursor_.y;
+    while (ContinuesAbove(first)) --first;
+    std::int32_t last = cursor_.y;
+    while (last + 1 < lines_.Count() && lines_.At(last).continues) ++last;
+    block.a = {0, first};
+    block.b = last + 1 < lines_.Count() ? TPoint{0, last + 1} : TPoint{Length(GetLine(last)), last};
     blockVisible = true;
 }
 

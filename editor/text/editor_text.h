@@ -84,7 +84,7 @@ public:
     // Removes the block's text; with `moveCursor` the cursor goes to its start.
     EditRefusal DeleteBlock(bool moveCursor);
     void MarkWord();
-    void MarkLine();
+    void MarkLine();  // the line of the file under the cursor, with every piece of a long line
     void MarkAll();
     // Collapses the block unless blocks are persistent: the cursor keys and the mouse call it.
     void ResetBlockOnMove();

@@ -24,6 +24,7 @@
 #include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
+#include "tui/program/system_error.h"
 #include "tui/resources/strings.h"
 
 namespace panels {
@@ -80,6 +81,12 @@ bool SwitchToDiskDrive(TFilePanel& panel, char letter) {
     return true;
 }
 
+// A drive that is a damaged disk image says what is wrong with it, and where the image is.
+static void ShowUnreadDirectory(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':' && tui::ShowImageDamage(UpCase(path.front()))) return;
+    ShowError(Text::DirectoryNotRead);
+}
+
 void GoToPath(TFilePanel& panel, std::string_view path) {
     // The other computer's path has its own drive colon after the prefix.
     if (path.starts_with(kLinkPrefix)) path.remove_prefix(kLinkPrefix.size());
@@ -112,6 +119,12 @@ void GoToPath(TFilePanel& panel, std::string_view path) {
     // The nearest directory that exists would quietly be the one that the panel shows already.
     if (panel.OnDisk() && GetFileInfo(dir).Error() == DosError::NameTooLong) return ShowError(Text::PathTooLong);
     const std::string target = panel.OnDisk() ? NearestExistingDir(dir) : dir;
+    // A directory that is there but cannot be read is an error, not a reason to stay quietly where one is.
+    bool unread = false;
+    if (panel.OnDisk() && WithSeparator(target) != WithSeparator(dir)) {
+        const auto info = GetFileInfo(dir);
+        unread = info && info->kind == FileKind::Directory;
+    }
     {
         const UpdateLock lock(&panel);
         panel.hScroll = 0;
@@ -122,6 +135,7 @@ void GoToPath(TFilePanel& panel, std::string_view path) {
         panel.ReadDirectory();
         Remember(panel);
     }
+    if (unread) ShowUnreadDirectory(dir);
 
     if (!inner.empty()) {
         if (std::unique_ptr<TDrive> archive = OpenContainer(container, panel.Drive().viewMode)) {
@@ -316,10 +330,10 @@ void ChangeDrive(TFilePanel& panel, std::string_view choice) {
         if (dir.empty()) return;
         std::string nearest = NearestExistingDir(dir);
         if (nearest.size() > 3) nearest = WithoutSeparator(nearest);
-        if (!GoToDirectory(panel, nearest)) ShowError(Text::DirectoryNotRead);
+        if (!GoToDirectory(panel, nearest)) ShowUnreadDirectory(choice);
         return;
     }
-    if (!GoToDirectory(panel, choice)) ShowError(Text::DirectoryNotRead);
+    if (!GoToDirectory(panel, choice)) ShowUnreadDirectory(choice);
 }
 
 void DriveMenuCommand(TFilePanel& panel) {
@@ -341,7 +355,7 @@ void DriveMenuCommand(TFilePanel& panel) {
         if (!panel.Drive().ChangeDir(path)) {
             panel.DrawAll();
             if (!ActivePanelDir().empty()) static_cast<void>(ChDirPath(ActivePanelDir()));
-            ShowError(Text::DirectoryNotRead);
+            ShowUnreadDirectory(choice);
             return;
         }
         path = panel.Drive().GetDirText();

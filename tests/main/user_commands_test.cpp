@@ -170,11 +170,12 @@ class CommandsRunAtOnce : public UserCommands {
 private:
     void Leave(host::messages::RunRequest request) override {
         const std::string source = std::get<host::messages::Script>(request.task).source;
-        exitCodes.push_back(std::system(("cd '" + drive.HostPath() + "/dir'; " + source).c_str()));
+        exitCodes.push_back(std::system(("{ cd '" + drive.HostPath() + "/dir'; " + source + "; } " + stdinOf).c_str()));
     }
 
 protected:
     std::vector<int> exitCodes;
+    std::string stdinOf;
 };
 
 // A name such as "-C.." once made tar change directory and pack the parent's files instead.
@@ -202,6 +203,25 @@ TEST_F(CommandsRunAtOnce, TheShippedPackItemPacksExactlyTheSelectedNames) {
     for (const std::string& name : hostile) EXPECT_EQ(drive.Read("unpacked/" + name), name) << name;
     EXPECT_FALSE(drive.Exists("unpacked/parent only"));
     EXPECT_FALSE(drive.Exists("dir/X") || drive.Exists("X"));
+}
+
+// With no list, %1 is "-", which tar once read as the terminal, waiting there for names or packing none.
+TEST_F(CommandsRunAtOnce, TheShippedPackItemWithNothingToPackSaysSoAndMakesNoArchive) {
+    home.Write("start/QV.MNU", home.Read("program/defaults/QV.MNU"));
+    drive.MakeDirectory("dir");
+    drive.Write("dir/file", "file");
+    Send(Cmd::NewPanelWindow);
+    for (const panels::Side side : {panels::Side::Left, panels::Side::Right}) {
+        panels::TFilePanel& panel = program->desktop->Find<panels::TPanelWindow>()->Panel(side);
+        SendCommand(&panel, Cmd::ChangeDirectory, std::string("C:\\dir"));
+        panel.SetCurrent(0);  // "..", with nothing selected
+    }
+    stdinOf = "</dev/null";
+    terminal.WaitFor("Pack").Press("p").WaitFor("Archive name").Type("out.tgz").Press("Enter");
+    Send(Cmd::MainUserMenu);
+    ASSERT_EQ(exitCodes.size(), 1u);
+    EXPECT_NE(exitCodes[0], 0);
+    EXPECT_FALSE(drive.Exists("dir/out.tgz"));
 }
 
 TEST_F(UserCommands, ACommandBlockRunsFromTheStartDirectory) {

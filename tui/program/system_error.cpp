@@ -249,24 +249,37 @@ void LoadKeyNames() {
     DeviceErrors().sysErrorFunc = SystemError;
 }
 
+namespace {
+
+// The image by its name, which may be longer than the screen is wide and is never cut. What is no FAT12 or FAT16
+// disk at all has nothing to mend.
+ErrorAction ShowDamage(const host::ImageDamage& damage, char drive) {
+    const bool unreadable = damage.damage == host::DiskDamage::Layout;
+    std::vector<std::string> message{WithDrive(unreadable ? texts.unreadableImage : texts.damagedImage, drive)};
+    std::string shown = host::ToProgramNames(damage.image);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    for (std::string& line : Wrapped(shown)) message.push_back(std::move(line));
+    message.push_back(texts.damages[static_cast<std::size_t>(damage.damage) - 1]);
+    if (!unreadable) message.push_back(texts.mendImage);
+    return ErrorBox(std::move(message), false).Run();
+}
+
+}  // namespace
+
 ErrorAction SystemError(DeviceError error, char drive) {
     const auto kind =
         static_cast<std::size_t>(error > DeviceError::SharingViolation ? DeviceError::GeneralFailure : error);
     if (error == DeviceError::GeneralFailure) {
-        if (const std::optional<host::ImageDamage> damage = DamageOf(drive)) {
-            // The image by its name, which may be longer than the screen is wide and is never cut. What is no FAT12
-            // or FAT16 disk at all has nothing to mend.
-            const bool unreadable = damage->damage == host::DiskDamage::Layout;
-            std::vector<std::string> message{WithDrive(unreadable ? texts.unreadableImage : texts.damagedImage, drive)};
-            std::string shown = host::ToProgramNames(damage->image);
-            std::replace(shown.begin(), shown.end(), '\\', '/');
-            for (std::string& line : Wrapped(shown)) message.push_back(std::move(line));
-            message.push_back(texts.damages[static_cast<std::size_t>(damage->damage) - 1]);
-            if (!unreadable) message.push_back(texts.mendImage);
-            return ErrorBox(std::move(message), false).Run();
-        }
+        if (const std::optional<host::ImageDamage> damage = DamageOf(drive)) return ShowDamage(*damage, drive);
     }
     return ErrorBox({WithDrive(texts.messages[kind], drive)}, kErrorKinds[kind].canIgnore).Run();
+}
+
+bool ShowImageDamage(char drive) {
+    const std::optional<host::ImageDamage> damage = DamageOf(drive);
+    if (!damage) return false;
+    ShowDamage(*damage, drive);
+    return true;
 }
 
 }  // namespace tui

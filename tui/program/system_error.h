@@ -12,4 +12,7 @@ void LoadKeyNames();
 // may be in the middle of something.
 core::ErrorAction SystemError(core::DeviceError error, char drive);
 
+// Tells what is wrong with drive `drive` (a letter) when it is a damaged disk image; false when it is none.
+bool ShowImageDamage(char drive);
+
 }  // namespace tui

@@ -11,6 +11,7 @@
 #include "app/settings/ini_settings.h"
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
+#include "core/files/directories.h"
 #include "core/streams/memory_stream.h"
 #include "editor/text/text_search.h"
 #include "resources/app/commands.h"
@@ -103,6 +104,24 @@ TEST_F(EditorWindowTest, SaveAsOnAFullDiskStaysModifiedAndKeepsTheName) {
     EXPECT_TRUE(editor.Text().Modified());
     EXPECT_EQ(editor.FileName(), "C:\\a.txt");
     EXPECT_FALSE(drive.Exists("b.txt"));
+}
+
+// A save as that added the text to another file once took that file's name, and the next save wrote the text alone
+// over what the file held before.
+TEST_F(EditorWindowTest, SaveAsThatAppendsKeepsTheTextsOwnName) {
+    drive.Write("a.txt", "text\n");
+    drive.Write("log.txt", "keep\n");
+    TEditor& editor = Open("a.txt");
+    editor.Text().TypeText("more ");
+    terminal.Type("log.txt").Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("exists already")); }).Press("a");
+    EXPECT_TRUE(editor.SaveFileAs());
+    EXPECT_EQ(drive.Read("log.txt"), "keep\nmore text\n");
+    EXPECT_EQ(editor.FileName(), "C:\\a.txt");
+    EXPECT_TRUE(editor.Text().Modified());
+    ASSERT_TRUE(editor.SaveFile());
+    EXPECT_EQ(drive.Read("log.txt"), "keep\nmore text\n");
+    EXPECT_EQ(drive.Read("a.txt"), "more text\n");
 }
 
 TEST_F(EditorWindowTest, ALoadThatFailsKeepsTheTextThatWasThere) {
@@ -291,6 +310,19 @@ TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {
     editor.ReadBlockFile();
     ASSERT_TRUE(editor.SaveFile());
     EXPECT_EQ(drive.Read("text.txt"), "one\n" + longLine + "\nshorttwo\n");
+}
+
+TEST_F(EditorWindowTest, APrintedTextKeepsItsLongLinesWhole) {
+    const std::string longLine(600, 'l');
+    drive.Write("text.txt", "one\n" + longLine + "\ntwo");
+    drive.Write("tmp/keep", "");
+    const std::string temp = std::exchange(core::Directories().temp, "C:\\tmp\\");
+    TEditor& editor = Open("text.txt");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Print 3 lines?")); }).Press("Enter");
+    SendCommand(&editor, Cmd::EditorPrintText);
+    core::Directories().temp = temp;
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EQ(drive.Read("tmp/$QV0001$.PRN"), "one\r\n" + longLine + "\r\ntwo\r\n\f");
 }
 
 TEST_F(EditorWindowTest, ABlockAddedToAFileLeavesItWholeWhereverTheDiskFillsUp) {

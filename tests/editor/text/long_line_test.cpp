@@ -140,12 +140,27 @@ TEST(LongLineTest, AnEditInALongLineChangesOnlyWhatWasEdited) {
              t.InsertLines(t.GetBlockLines());
          },
          "first\n" + line + "\n" + line.substr(100, 3 * kPiece - 50) + "last\n"},
+        {"copying the long line marked as a line from one of its pieces",
+         [&](TEditorText& t) {
+             t.SetCursor({5, 3});
+             t.MarkLine();
+             t.SetCursor({0, lastPiece + 1});
+             t.InsertLines(t.GetBlockLines());
+         },
+         "first\n" + line + "\n" + line + "\nlast\n"},
         {"indenting the block of the whole line",
          [&](TEditorText& t) {
              Mark(t, {0, 1}, {0, lastPiece + 1});
              IndentBlock(t);
          },
          with([](std::string& l) { l.insert(0, " "); })},
+        {"sorting a column block that holds the pieces",
+         [&](TEditorText& t) {
+             t.columnBlock = true;
+             Mark(t, {0, 0}, {1, lastPiece + 1});
+             SortBlock(t, false);
+         },
+         line + "\nfirst\nlast\n"},
         {"replacing text by a longer one",
          [](TEditorText& t) {
              t.ReplaceText({250, 1}, 2, "0123456789", false);

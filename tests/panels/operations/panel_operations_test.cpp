@@ -9,6 +9,8 @@
 #include "app/usermenu/user_menu.h"
 #include "core/files/files.h"
 #include "core/time/dates.h"
+#include "host/files/drives.h"
+#include "host/files/image/fat_volume.h"
 #include "panels/operations/attributes.h"
 #include "panels/operations/drag_drop.h"
 #include "panels/operations/launchers.h"
@@ -28,7 +30,9 @@
 #include "resources/app/histories.h"
 #include "resources/panels/commands.h"
 #include "tests/support/host/faulty_drive.h"
+#include "tests/support/host/outside_program.h"
 #include "tests/support/panels/panels_test.h"
+#include "tui/program/system_error.h"
 
 namespace panels {
 namespace {
@@ -454,6 +458,66 @@ TEST_F(PanelOperationsTest, ADirectoryErasedInTheTreeLeavesTheTree) {
     Play();
     EXPECT_FALSE(drive.Exists("dir/gone"));
     EXPECT_FALSE(terminal.Shows("gone"));  // the file panel was read before it was made
+}
+
+// Choosing a drive that is a damaged image once said only that the directory cannot be read.
+TEST_F(PanelOperationsTest, ChoosingADamagedImageDriveSaysWhatIsWrongAndWhere) {
+    tui::LoadKeyNames();
+    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null", drive.HostPath());
+    {
+        // Cluster 2 leads to itself, and the root holds a file that starts there.
+        std::FILE* file = std::fopen(drive.HostPath("disk.img").c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, 512 + 3, SEEK_SET);
+        std::fputc(2, file);
+        std::fputc(0, file);
+        std::fclose(file);
+    }
+    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(drive.HostPath("disk.img")));
+    TFilePanel& panel = window->Panel(Side::Left);
+    for (const std::string_view choice : {"E:", "E:\\"}) {
+        terminal
+            .Then([&] {
+                EXPECT_TRUE(terminal.Shows("Drive E: is a damaged disk image:")) << choice << terminal.Text();
+                EXPECT_TRUE(terminal.Shows("disk.img")) << choice;
+            })
+            .Press("Esc");
+        ChangeDrive(panel, choice);
+        EXPECT_TRUE(terminal.Finished()) << choice;
+    }
+    host::TheDrives().Mount('E', nullptr);
+    EXPECT_EQ(panel.dirText.substr(0, 2), "C:");
+}
+
+// Enter on a directory that cannot be read once left the panel where it was without a word.
+TEST_F(PanelOperationsTest, EnteringADirectoryThatCannotBeReadSaysSo) {
+    tui::LoadKeyNames();
+    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i disk.img ::SUB",
+                   drive.HostPath());
+    {
+        // The "." entry of SUB, in the first data sector (33), names cluster 9 instead of SUB's own.
+        std::FILE* file = std::fopen(drive.HostPath("disk.img").c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, 33 * 512 + 26, SEEK_SET);
+        std::fputc(9, file);
+        std::fclose(file);
+    }
+    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(drive.HostPath("disk.img")));
+    TFilePanel& panel = window->Panel(Side::Left);
+    ASSERT_TRUE(GoToDirectory(panel, "E:\\"));
+    panel.SetCurrent(panel.files.IndexOfName("SUB"));
+    window->Select();
+    panel.Select();
+    terminal.Press("Enter")
+        .Then([&] {
+            EXPECT_TRUE(terminal.Shows("Drive E: is a damaged disk image:")) << terminal.Text();
+            EXPECT_TRUE(terminal.Shows("A directory leads back to itself or above."));
+        })
+        .Press("Esc");
+    Play();
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EQ(panel.dirText, "E:\\");
+    host::TheDrives().Mount('E', nullptr);
 }
 
 // The label follows the mouse from its first move, and the file is copied where the button is let go, unless Esc

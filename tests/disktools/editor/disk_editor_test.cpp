@@ -1,0 +1,49 @@
+#include "disktools/editor/disk_editor.h"
+
+#include <memory>
+
+#include "host/files/drives.h"
+#include "host/keys.h"
+#include "resources/disktools/disk_editor.h"
+#include "tests/support/host/faulty_sectors.h"
+#include "tests/support/host/outside_program.h"
+#include "tests/support/tui/tui_test.h"
+
+namespace disktools {
+namespace {
+
+constexpr int kDriveA = 1;
+
+class DiskEditor : public test::TuiTest {
+protected:
+    DiskEditor() {
+        test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null", drive.HostPath());
+        volume = std::make_shared<test::FaultySectorsVolume>(drive.HostPath("disk.img"));
+        host::TheDrives().Mount('A', volume);
+    }
+    ~DiskEditor() override { host::TheDrives().Mount('A', nullptr); }
+
+    std::shared_ptr<test::FaultySectorsVolume> volume;
+};
+
+// It once said only that the disk could not be written.
+TEST_F(DiskEditor, AWriteThatFailsSaysWhy) {
+    std::unique_ptr<TDiskEditor> editor = TDiskEditor::Init(core::TRect(0, 0, 80, 20), kDriveA);
+    ASSERT_TRUE(editor);
+    SendCommand(editor.get(), Cmd::DiskHexView);
+    for (const char digit : {'4', '1'}) {
+        tui::TEvent typed = tui::TEvent::OfKey(static_cast<host::Key>(digit));
+        editor->HandleEvent(typed);
+    }
+    volume->sectors.failingWrites = 1;
+    terminal.Press("y").Then([&] {
+        EXPECT_TRUE(terminal.Shows("could not be written")) << terminal.Text();
+        EXPECT_TRUE(terminal.Shows("The device has failed")) << terminal.Text();
+    });
+    terminal.Press("Enter");
+    EXPECT_FALSE(editor->ConfirmWrite());
+    EXPECT_TRUE(terminal.Finished());
+}
+
+}  // namespace
+}  // namespace disktools
