@@ -7,10 +7,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "host/errno_map.h"
 #include "host/files/native/file_status.h"
 #include "host/files/native/native_file.h"
+#include "host/files/native/unfinished_writes.h"
 
 namespace host {
 namespace {
@@ -56,8 +58,12 @@ Status RenameWithoutReplacing(const std::string& from, const std::string& to) {
 
 class WholeFile final : public NativeFile {
 public:
-    WholeFile(Descriptor descriptor, std::string target, std::string scratch)
-        : NativeFile(std::move(descriptor)), target_(std::move(target)), scratch_(std::move(scratch)) {}
+    WholeFile(Descriptor descriptor, std::string target, std::string scratch,
+              std::optional<UnfinishedWrite> note = std::nullopt)
+        : NativeFile(std::move(descriptor)),
+          target_(std::move(target)),
+          scratch_(std::move(scratch)),
+          note_(std::move(note)) {}
 
     ~WholeFile() override { Discard(); }
 
@@ -113,10 +119,12 @@ private:
         closed_ = true;
         if (!scratch_.empty()) unlink(scratch_.c_str());
         scratch_.clear();
+        if (note_) note_->Done();
     }
 
     std::string target_;
-    std::string scratch_;  // empty while the file has no name
+    std::string scratch_;                  // empty while the file has no name
+    std::optional<UnfinishedWrite> note_;  // of the hidden sibling, for the next start to remove it after a kill
     Status written_;
     bool synced_ = false;
     bool closed_ = false;
@@ -125,12 +133,18 @@ private:
 // A hidden sibling, for file systems that cannot hold a file without a name.
 Result<FilePtr> OpenBeside(const std::string& target) {
     const std::string directory = ParentOf(target);
+    UnfinishedWrite note(target);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::uint32_t number = 0;
         if (TEMP_FAILURE_RETRY(getrandom(&number, sizeof number, 0)) < 0) number = getpid() + attempt;
         std::string scratch = directory + "/.qv-" + std::to_string(number) + ".new";
+        note.Creating(scratch);
         Descriptor descriptor(TEMP_FAILURE_RETRY(open(scratch.c_str(), kFlags | O_CREAT | O_EXCL, kPrivate)));
-        if (descriptor) return FilePtr(std::make_unique<WholeFile>(std::move(descriptor), target, std::move(scratch)));
+        if (descriptor) {
+            note.Made();
+            return FilePtr(
+                std::make_unique<WholeFile>(std::move(descriptor), target, std::move(scratch), std::move(note)));
+        }
         if (errno != EEXIST) return FromCreation();
     }
     return DosError::FileExists;
