@@ -25,6 +25,9 @@ enum class OpenMode : std::uint8_t {
     // Like `CreatePrivate`, but the file takes its name only in a `Close` that succeeds, and never over another
     // file: `FileExists` then. Dropped before, it leaves nothing, even when the process is killed midway.
     CreateWhole,
+    // Like `CreatePrivate`, for a scratch file that its writer puts in place when whole: until the file is dropped it
+    // is noted, so that the next start removes what a writer that was killed left of it.
+    CreateScratch,
 };
 
 // What one call of `File::CopyFrom` did. Nothing copied and no error means that the source is at its end.

@@ -15,6 +15,7 @@
 #include "host/files/native/file_system_info.h"
 #include "host/files/native/native_file.h"
 #include "host/files/native/replacement.h"
+#include "host/files/native/scratch_file.h"
 #include "host/files/native/whole_file.h"
 #include "host/text/names.h"
 
@@ -57,6 +58,7 @@ Result<FilePtr> DirectoryVolume::Open(std::string_view path, OpenMode mode) {
     switch (mode) {
         case OpenMode::Replace: return OpenReplacement(Locate(path));
         case OpenMode::CreateWhole: return OpenWhole(Locate(path));
+        case OpenMode::CreateScratch: return OpenScratch(Locate(path));
         default: return NativeFile::Open(Locate(path), mode);
     }
 }
