@@ -1,6 +1,7 @@
 #include "tests/support/app/main/main_app_test.h"
 
 #include "app/desktop/keyboard_macros.h"
+#include "app/desktop/saved_clipboard.h"
 #include "app/history/histories.h"
 #include "app/main/desktop_file.h"
 #include "app/main/tool.h"
@@ -60,6 +61,6 @@ void MainAppTest::Restart() {
     program->OrderFurniture();
 }
 
-bool MainAppTest::PrepareToLeave() { return WriteSwapFile(); }
+bool MainAppTest::PrepareToLeave() { return WriteSwapFile() && app::KeepClipboardForHandOver(); }
 
 }  // namespace test
