@@ -166,7 +166,7 @@ private:
         CallTools(&Tool::shutDown);
     }
 
-    bool PrepareToLeave() override { return WriteSwapFile(); }
+    bool PrepareToLeave() override { return WriteSwapFile() && app::KeepClipboardForHandOver(); }
 
     // The calls that led here belong to views that are now destroyed, so there is no way back through them.
     void Leave(host::messages::RunRequest request) override {

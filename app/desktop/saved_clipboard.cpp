@@ -19,8 +19,8 @@ std::string LastingFile() { return MatchCase(StartDirectory() + "CLIPBOAR.QV"); 
 std::string HandOverFile() { return InstanceFileName(".CLP"); }
 
 // The stream and then each of the current lines, every one after its 32-bit length.
-void SaveForHandOver() {
-    if (ClipboardStream().empty() && ClipboardLines().empty()) return;
+bool SaveForHandOver() {
+    if (ClipboardStream().empty() && ClipboardLines().empty()) return true;
     TMemoryStream file;
     const auto add = [&file](const std::string& text) {
         file.WriteChecked<std::uint32_t>(text.size());
@@ -28,7 +28,7 @@ void SaveForHandOver() {
     };
     add(ClipboardStream());
     for (const std::string& line : ClipboardLines()) add(line);
-    WriteInstanceFile(HandOverFile(), AsText(file.Bytes()));
+    return WriteInstanceFile(HandOverFile(), AsText(file.Bytes()));
 }
 
 void LoadAfterHandOver() {
@@ -47,8 +47,10 @@ void LoadClipboard() {
     if (GetSystemSettings().saveClipboardOnExit) ClipboardStream() = LoadFile(LastingFile()).ValueOr("");
 }
 
+bool KeepClipboardForHandOver() { return SaveForHandOver(); }
+
 void SaveClipboard() {
-    if (GetRunState().handingOver) return SaveForHandOver();
+    if (GetRunState().handingOver) return;
     if (!GetSystemSettings().saveClipboardOnExit || LoadFile(LastingFile()).ValueOr("") == ClipboardStream()) return;
     (void)SaveOwnFile(LastingFile(), ClipboardStream());
 }

@@ -6,6 +6,10 @@
 namespace app {
 
 void LoadClipboard();
+// Keeps the clipboard for the program that starts after a command; false, once the user has been told, when it cannot,
+// and then the command must not run.
+bool KeepClipboardForHandOver();
+// At the program's end; a hand-over has kept the clipboard already.
 void SaveClipboard();
 
 }  // namespace app

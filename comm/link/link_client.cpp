@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/unique_file.h"
 #include "panels/tree/make_directories.h"
@@ -40,7 +41,7 @@ host::Result<core::UniqueFile> CreateAside(std::string_view dir) {
         char name[16];
         std::snprintf(name, sizeof name, "%08X.$LK", n);
         const std::string path = Join(dir, name);
-        auto file = core::OpenFile(path, host::OpenMode::CreateNew);
+        auto file = core::OpenFile(path, host::OpenMode::CreateScratch);
         if (file) return core::UniqueFile{path, std::move(*file)};
         if (file.Error() != DosError::FileExists) return file.Error();
     }
@@ -243,6 +244,7 @@ LinkCopyResult LinkClient::Download(std::string_view remote, std::string_view lo
         done += static_cast<std::uint32_t>(data->data.size());
     }
     if (aside) {
+        if (error == DosError::None) core::MakeOrdinary(*aside->file);
         if (auto s = aside->file->Close(); !s && error == DosError::None) error = s.Error();
         if (error == DosError::None)
             if (auto s = core::RenameOver(aside->path, local); !s) error = s.Error();

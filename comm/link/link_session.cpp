@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "comm/port/comm_timers.h"
+#include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/masks.h"
 #include "core/files/unique_file.h"
@@ -225,6 +226,7 @@ struct LinkSession::Job {
     }
     // Closes the file and puts a written one in place; gives the first error met.
     DosError Finish() {
+        if (writer && error == DosError::None) core::MakeOrdinary(*file);
         if (auto s = file->Close(); !s) Keep(s.Error());
         file.reset();
         if (writer) {
@@ -523,7 +525,7 @@ void LinkSession::Serve(LinkMessage& request) {
             for (std::uint32_t n = core::NewUniqueNumber(), tries = 0; tries < 100; ++n, ++tries) {
                 char name[16];
                 std::snprintf(name, sizeof name, "%08X.$LK", n);
-                auto file = core::OpenFile(Join(dir, name), host::OpenMode::CreateNew);
+                auto file = core::OpenFile(Join(dir, name), host::OpenMode::CreateScratch);
                 if (file) {
                     job->aside = Join(dir, name);
                     job->file = std::move(*file);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "comm/port/interrupts.h"
+#include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/unique_file.h"
 #include "host/clock.h"
@@ -315,9 +316,12 @@ void TProtocol::PrepareWriting() {
         // A name near the longest that the disk takes leaves no room for more: its aside name is a number alone.
         const std::string number = std::to_string(core::NewUniqueNumber());
         asidePath_ = dir + "." + (shortAside ? std::string(kShortAside) : name + ".") + number + ".part";
-        auto created = core::OpenFile(asidePath_, host::OpenMode::CreateNew);
+        // Data kept for a later resume is made as any file; else the next start removes what a crash left.
+        auto created =
+            core::OpenFile(asidePath_, keepPartial_ ? host::OpenMode::CreateNew : host::OpenMode::CreateScratch);
         if (created) {
             file_ = std::move(*created);
+            asidePrivate_ = !keepPartial_;
             failure = host::DosError::None;
         } else {
             failure = created.Error();
@@ -348,6 +352,7 @@ bool TProtocol::OpenForWriting(const std::string& path, std::int64_t start, bool
     }
     file_ = std::move(*opened);
     asidePath_ = path;
+    asidePrivate_ = false;
     inPlace_ = inPlace;
     bufStart_ = start;
     bufUsed_ = 0;
@@ -402,6 +407,7 @@ void TProtocol::FinishWriting(bool complete) {
             if (const host::Status cut = file_->Truncate(writeHigh_); !cut) failure = ErrorCode(cut.Error());
         }
     }
+    if (asidePrivate_ && failure == Status::Ok) core::MakeOrdinary(*file_);
     if ((failure == Status::Ok || keepPartial_) && receivedTime_) (void)file_->SetModified(*receivedTime_);
     if (failure == Status::Ok && complete) {
         if (const host::Status synced = file_->Sync(); !synced) failure = ErrorCode(synced.Error());

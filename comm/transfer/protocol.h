@@ -279,6 +279,7 @@ private:
     std::int64_t writeHigh_ = 0;
     std::string asidePath_;
     bool inPlace_ = false;
+    bool asidePrivate_ = false;  // begun private, as scratch that the next start removes after a crash
     std::optional<host::FileTime> receivedTime_;
     std::array<std::uint8_t, 4096> inCache_{};
     std::size_t inHead_ = 0;

@@ -80,6 +80,14 @@ std::string RelativeShortPath(std::string_view path) {
     return RelativeTo(GetShortName(GetDirEx()), GetShortName(path));
 }
 
+void MakeOrdinary(host::File& file) {
+    if (auto made = file.Info()) {
+        made->permissions.reset();
+        made->attr = {};
+        (void)file.SetMetadata(*made);
+    }
+}
+
 void EraseQuiet(std::string_view path) { (void)EraseEx(path); }
 
 void EraseFileEx(std::string_view path) { (void)EraseEx(path, host::EraseMode::EvenReadOnly); }

@@ -40,6 +40,8 @@ std::string RelativeShortPath(std::string_view path);
 
 // For the program's own litter, where failure matters to nobody. `EraseFileEx` erases a read-only file too.
 void EraseQuiet(std::string_view path);
+// Gives a file that was begun private the mode of an ordinary new file, of the user and the mask.
+void MakeOrdinary(host::File& file);
 void EraseFileEx(std::string_view path);
 void EraseIfInTempDir(std::string_view path);
 

@@ -43,7 +43,7 @@ bool Same(File& first, std::int64_t firstAt, File& second, std::int64_t secondAt
 host::Result<FilePtr> CreateScratchBeside(std::string_view path, std::string_view kind, std::string& scratch) {
     for (int attempt = 0; attempt < kScratchTries; ++attempt) {
         scratch = GetDirPart(path) + ".korvalith-" + std::string(kind) + "-" + std::to_string(attempt) + ".part";
-        auto file = OpenFile(scratch, OpenMode::CreatePrivate);
+        auto file = OpenFile(scratch, OpenMode::CreateScratch);
         if (file || file.Error() != DosError::FileExists) return file;
     }
     return DosError::FileExists;

@@ -77,7 +77,7 @@ public:
         target_ = target;
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = GetDirPart(target) + ".korvalith-uu" + std::to_string(attempt) + ".part";
-            auto file = OpenFile(path_, OpenMode::CreatePrivate);
+            auto file = OpenFile(path_, OpenMode::CreateScratch);
             if (file) {
                 file_ = std::move(*file);
                 return true;

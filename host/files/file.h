@@ -28,6 +28,9 @@ enum class OpenMode : std::uint8_t {
     // Like `CreateWhole`, but in that `Close` the file also takes the place of a file that has the name; a link there
     // is replaced itself, never written through.
     ReplaceWhole,
+    // Like `CreatePrivate`, for a scratch file that its writer puts in place when whole: until the file is dropped it
+    // is noted, so that the next start removes what a writer that was killed left of it.
+    CreateScratch,
 };
 
 // What one call of `File::CopyFrom` did. Nothing copied and no error means that the source is at its end.

@@ -84,5 +84,22 @@ TEST_F(OwnFiles, ACommandDoesNotRunWhenAFullDiskLeavesNoRoomForTheDesktop) {
     EXPECT_TRUE(handOvers.empty());
 }
 
+TEST_F(OwnFiles, ACommandDoesNotRunWhenAFullDiskLeavesNoRoomForTheClipboard) {
+    core::ClipboardStream() = "copied";
+    test::FaultyDrive faults("Z");
+    faults.SetRule([](const test::FileCall& call) {
+        return call.op == test::FileOp::Write && call.path.ends_with(".CLP") ? host::DosError::DiskFull
+                                                                             : host::DosError::None;
+    });
+    terminal.WaitFor("The disk is full, so the file").Then([this] { EXPECT_TRUE(terminal.Shows(".CLP")); });
+    terminal.Press("Enter");
+    app::ExecCommandLine("true");
+    Play();
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_TRUE(handOvers.empty()) << "the command would have run and the clipboard been lost";
+    EXPECT_EQ(core::ClipboardStream(), "copied");
+    core::ClipboardStream().clear();
+}
+
 }  // namespace
 }  // namespace korvalith

@@ -47,7 +47,7 @@ TEST_F(StartUp, TheClipboardOutlastsACommandButNotTheEndUnlessAskedTo) {
     const core::ClipLines lines{"one", "", std::string(300, 'x')};
     core::TheClipboard() = {.lines = lines, .stream = "\3old"};
     GetRunState().handingOver = true;
-    SaveClipboard();
+    ASSERT_TRUE(KeepClipboardForHandOver());
     core::TheClipboard() = {};
     LoadClipboard();
     EXPECT_EQ(core::ClipboardLines(), lines);

@@ -84,7 +84,8 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
     fat::FatFile::Opening opening{.writable = writing, .parentCluster = place->parent->cluster, .name = place->leaf};
     if (place->node) {
         const Node& node = *place->node;
-        if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate || mode == OpenMode::CreateWhole)
+        if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate || mode == OpenMode::CreateWhole ||
+            mode == OpenMode::CreateScratch)
             return DosError::FileExists;
         // A whole successor takes the place of a read-only file as a rename over it would.
         const bool protectedFile = node.Attrs().Has(FileAttr::ReadOnly) && mode != OpenMode::ReplaceWhole;

@@ -15,6 +15,7 @@
 #include "host/files/native/file_system_info.h"
 #include "host/files/native/native_file.h"
 #include "host/files/native/replacement.h"
+#include "host/files/native/scratch_file.h"
 #include "host/files/native/whole_file.h"
 #include "host/text/names.h"
 
@@ -58,6 +59,7 @@ Result<FilePtr> DirectoryVolume::Open(std::string_view path, OpenMode mode) {
         case OpenMode::Replace: return OpenReplacement(Locate(path));
         case OpenMode::CreateWhole: return OpenWhole(Locate(path));
         case OpenMode::ReplaceWhole: return OpenWhole(Locate(path), WholeFileWay::Best, WholeFilePlace::Replacing);
+        case OpenMode::CreateScratch: return OpenScratch(Locate(path));
         default: return NativeFile::Open(Locate(path), mode);
     }
 }

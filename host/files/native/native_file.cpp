@@ -40,7 +40,8 @@ Result<FilePtr> NativeFile::Open(const std::string& hostPath, OpenMode mode) {
         return DosError::AccessDenied;
     }
 
-    const mode_t rights = mode == OpenMode::CreatePrivate ? S_IRUSR | S_IWUSR : DEFFILEMODE;
+    const bool isPrivate = mode == OpenMode::CreatePrivate || mode == OpenMode::CreateScratch;
+    const mode_t rights = isPrivate ? S_IRUSR | S_IWUSR : DEFFILEMODE;
     Descriptor descriptor(TEMP_FAILURE_RETRY(open(hostPath.c_str(), flags, rights)));
     if (!descriptor) return errno == ENOENT && (flags & O_CREAT) ? DosError::PathNotFound : LastError();
 

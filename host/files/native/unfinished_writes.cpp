@@ -84,8 +84,12 @@ bool NotBefore(const timespec& time, const timespec& other) {
     return time.tv_sec != other.tv_sec ? time.tv_sec > other.tv_sec : time.tv_nsec >= other.tv_nsec;
 }
 
-// Only the program's own scratch files are ever removed.
-bool IsScratch(const std::string& path) { return path.find("/.qv-", path.rfind('/')) != std::string::npos; }
+// Only the program's own scratch files are ever removed: ".qv-*" of a replacement or a new file, a hidden "*.part" of
+// a decoder, a splitter or a download, and "*.$LK" of a link copy.
+bool IsScratch(const std::string& path) {
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    return name.starts_with(".qv-") || (name.starts_with('.') && name.ends_with(".part")) || name.ends_with(".$LK");
+}
 
 // A file noted only by its name was made after the note, if at all, and by the note's writer.
 void RemoveIfSame(const std::string& path, const std::string& identity, const timespec& noted) {

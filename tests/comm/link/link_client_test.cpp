@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <csignal>
 #include <deque>
 #include <fstream>
 #include <string>
@@ -8,8 +11,10 @@
 
 #include "comm/link/link_client.h"
 #include "comm/port/comm_timers.h"
+#include "host/files/native/unfinished_writes.h"
 #include "tests/support/comm/wire_line.h"
 #include "tests/support/host/faulty_drive.h"
+#include "tests/support/host/interrupted_write.h"
 #include "tests/support/host/temp_drive.h"
 
 using namespace comm;
@@ -184,6 +189,42 @@ TEST(LinkClient, AServingSideWhosePeerFallsSilentEndsTheTransferAndKeepsNoPart) 
         EXPECT_TRUE(l.b->TakeNotCopied().empty());
         EXPECT_EQ(l.drive.Names(), std::vector<std::string>{"big"});
     }
+}
+
+// Killed as soon as part of a file has crossed, as a crash of either copy of the program would leave it.
+struct KilledMidway : Linked {
+    void Progress(std::uint64_t done, std::uint64_t) override {
+        if (done > 0) raise(SIGKILL);
+    }
+};
+
+TEST(LinkClient, WhatAKilledCopyWroteAsideGoesAtTheNextStartAndAWholeOneIsOrdinary) {
+    KilledMidway l;
+    l.drive.MakeDirectory(".notes");
+    host::KeepUnfinishedWritesIn(l.drive.HostPath(".notes"));
+    l.drive.Write("src.bin", AllBytes(200000));
+    const std::vector<std::string> before = l.drive.Names();
+    for (const bool download : {true, false}) {
+        test::RunAndKill(
+            [&l, download] {
+                (void)(download ? l.client.Download("C:\\src.bin", "C:\\got.bin")
+                                : l.client.Upload("C:\\src.bin", "C:\\sent.bin"));
+            },
+            [] { return false; });
+        EXPECT_NE(l.drive.Names(), before) << (download ? "download" : "upload") << " not caught midway";
+        (void)host::FinishUnfinishedWrites();
+        EXPECT_EQ(l.drive.Names(), before) << (download ? "download" : "upload");
+    }
+    host::KeepUnfinishedWritesIn({});
+
+    Linked whole;
+    whole.drive.Write("src.bin", "data");
+    ASSERT_TRUE(whole.client.Download("C:\\src.bin", "C:\\got.bin"));
+    ASSERT_TRUE(whole.client.Upload("C:\\src.bin", "C:\\sent.bin"));
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(whole.drive.Mode("got.bin"), DEFFILEMODE & ~mask);
+    EXPECT_EQ(whole.drive.Mode("sent.bin"), DEFFILEMODE & ~mask);
 }
 
 TEST(LinkClient, TreeRemovalRefusesRootsAndSparesWhatLinksLeadTo) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,9 +11,11 @@
 #include "comm/drivers/uart_driver.h"
 #include "comm/transfer/transfer_driver.h"
 #include "host/files/host_settings.h"
+#include "host/files/native/unfinished_writes.h"
 #include "host/serial/io_ports.h"
 #include "host/serial/serial_services.h"
 #include "tests/support/comm/serial_port_test.h"
+#include "tests/support/host/interrupted_write.h"
 #include "tests/support/host/pty_peer.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -66,7 +70,10 @@ public:
     std::string AskReceiveName() override { return receiveName; }
     std::string AskSendFile() override { return sendFile; }
     void OpenStatus(bool) override { ++opened; }
-    void ShowStatus(const TransferStatusText&) override { ++shown; }
+    void ShowStatus(const TransferStatusText&) override {
+        ++shown;
+        if (killAt > 0 && shown >= killAt) raise(SIGKILL);
+    }
     bool CancelRequested() override { return cancelAfter >= 0 && shown >= cancelAfter; }
     void CloseStatus() override { ++closed; }
     void ShowResult(const std::string& message) override { results.push_back(message); }
@@ -79,6 +86,7 @@ public:
     std::optional<ProtocolChoice> choice = ProtocolChoice::Xmodem;
     std::string receiveName, sendFile;
     int cancelAfter = -1;
+    int killAt = -1;  // as a crash would, at this status
     int opened = 0, shown = 0, closed = 0;
     std::vector<std::string> results, notices, asked;
     bool replace = false;
@@ -115,6 +123,32 @@ TEST_F(TransferDriverTest, AnXmodemDownloadOntoAFileThatExistsAsksAndReplacesItO
         EXPECT_FALSE(driver_.Running());
         port_.reset();
     }
+}
+
+TEST_F(TransferDriverTest, WhatAKilledDownloadWroteAsideGoesAtTheNextStartAndAWholeFileIsOrdinary) {
+    test::TempDrive drive;
+    drive.MakeDirectory("in");
+    drive.MakeDirectory(".notes");
+    host::KeepUnfinishedWritesIn(drive.HostPath(".notes"));
+    const auto download = [this](const std::string& command) {
+        test::PtyPeer peer("cd \"$PEER_DIR\" && " + command + " && sx t.bin 2>/dev/null");
+        ui_.receiveName = "C:\\in\\got.bin";
+        driver_.Download(Open(peer));
+        port_.reset();
+    };
+    ui_.killAt = 3;
+    test::RunAndKill([&] { download("head -c 2000000 /dev/urandom >t.bin"); }, [] { return false; });
+    EXPECT_EQ(drive.Names("in").size(), 1u) << "not caught midway";
+    (void)host::FinishUnfinishedWrites();
+    EXPECT_EQ(drive.Names("in"), std::vector<std::string>{});
+    host::KeepUnfinishedWritesIn({});
+
+    ui_.killAt = -1;
+    download("printf whole >t.bin");
+    EXPECT_EQ(drive.Read("in/got.bin").substr(0, 5), "whole");
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(drive.Mode("in/got.bin"), DEFFILEMODE & ~mask);
 }
 
 TEST_F(TransferDriverTest, CancelStopsAnUploadWithoutAMessageAndDecliningSendsNothing) {

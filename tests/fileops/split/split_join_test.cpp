@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <functional>
 
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "fileops/split/volume_header.h"
+#include "host/files/native/unfinished_writes.h"
 #include "tests/support/host/faulty_drive.h"
+#include "tests/support/host/interrupted_write.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -219,6 +223,31 @@ TEST_F(SplitJoin, WhatIsBeingWrittenHasNoRealNameUntilItIsWhole) {
     EXPECT_EQ(drive.Read("out/joined.bin"), drive.Read("data.bin"));
     EXPECT_EQ(drive.Names("out"), (Names{"data.d01", "data.d02", "joined.bin"}));
     EXPECT_TRUE(user.failures.empty());
+}
+
+TEST_F(SplitJoin, WhatAKilledSplitOrJoinLeftGoesAtTheNextStart) {
+    host::KeepUnfinishedWritesIn(drive.HostPath(".notes"));
+    drive.Write("data.bin", std::string(3 << 20, 'x'));
+    drive.MakeDirectory("out");
+    ASSERT_TRUE(SplitFile({.source = "C:\\data.bin", .target = "C:\\out\\data", .dataPerVolume = 2 << 20}, user));
+    const Names volumes = drive.Names("out");
+    // Killed while a scratch file is being written, as a crash would leave it.
+    user.progress = [this](std::string_view) {
+        const Names names = drive.Names("out");
+        if (std::ranges::any_of(names, [](const std::string& name) { return name.starts_with(".korvalith-"); }))
+            raise(SIGKILL);
+    };
+    const std::pair<const char*, std::function<void()>> jobs[] = {
+        {"split", [this] { (void)SplitFile({.source = "C:\\data.bin", .target = "C:\\out\\more"}, user); }},
+        {"join", [this] { (void)JoinVolumes({.firstVolume = "C:\\out\\data.d01", .target = "C:\\out\\j"}, user); }},
+    };
+    for (const auto& [job, run] : jobs) {
+        test::RunAndKill(run, [] { return false; });
+        EXPECT_GT(drive.Names("out").size(), volumes.size()) << job << " was not caught midway";
+        (void)host::FinishUnfinishedWrites();
+        EXPECT_EQ(drive.Names("out"), volumes) << job;
+    }
+    host::KeepUnfinishedWritesIn({});
 }
 
 TEST_F(SplitJoin, AStoredExtensionThatLeavesTheDirectoryIsRefused) {

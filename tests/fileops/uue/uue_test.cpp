@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 
 #include "core/files/directories.h"
 #include "fileops/uue/uu_code.h"
 #include "fileops/uue/uu_decoder.h"
 #include "fileops/uue/uu_encoder.h"
+#include "host/files/native/unfinished_writes.h"
 #include "tests/support/host/faulty_drive.h"
+#include "tests/support/host/interrupted_write.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -23,7 +27,12 @@ public:
     std::vector<UuFailure> failures;
     std::vector<UuReport> reports;
 
-    bool PollUuCancel() override { return false; }
+    std::function<void()> poll;
+
+    bool PollUuCancel() override {
+        if (poll) poll();
+        return false;
+    }
     void ShowUuSection(std::string_view) override {}
     void ShowUuProgress(std::string_view, int, int) override {}
     ReplaceAnswer AskReplace(std::string_view path) override {
@@ -148,6 +157,21 @@ TEST_F(Uue, TheShellsUudecodeRestoresWhatWeEncodeAndWeDecodeItsUuencode) {
     // Without a time from the sender, the file is new.
     EXPECT_EQ(Shell("find out/theirs.bin -mmin -5"), "out/theirs.bin\n");
     EXPECT_TRUE(user.failures.empty());
+}
+
+TEST_F(Uue, WhatAKilledDecoderLeftGoesAtTheNextStart) {
+    host::KeepUnfinishedWritesIn(drive.HostPath(".notes"));
+    MakeData("data.bin", 100000);
+    Shell("uuencode data.bin data.bin > data.uue");
+    // Killed while the decoded file is half written, as a crash would leave it.
+    user.poll = [this] {
+        if (!drive.Names("out").empty()) raise(SIGKILL);
+    };
+    test::RunAndKill([this] { Decode({"C:\\data.uue"}); }, [] { return false; });
+    ASSERT_EQ(drive.Names("out").size(), 1u) << "not caught while decoding";
+    (void)host::FinishUnfinishedWrites();
+    EXPECT_EQ(drive.Names("out"), Names{});
+    host::KeepUnfinishedWritesIn({});
 }
 
 TEST_F(Uue, ShuffledSectionsJoinAndTheirSumsAgree) {

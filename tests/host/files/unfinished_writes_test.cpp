@@ -200,6 +200,27 @@ TEST_F(UnfinishedWrites, TheHiddenNewFileOfAKilledCopyGoesAtTheNextStart) {
     EXPECT_EQ(scratch(), Names{});
 }
 
+TEST_F(UnfinishedWrites, AHiddenNewFileOfAKilledWriterGoesButAFinishedOneStays) {
+    test::RunAndKill(
+        [this] {
+            for (std::string_view name : {"done", "killed"}) {
+                auto file = OpenWhole(drive.HostPath(name), WholeFileWay::Hidden);
+                if (!file || !(*file)->WriteAt(0, std::vector<std::uint8_t>(4, 'n'))) _exit(1);
+                if (name == "done" && !(*file)->Close()) _exit(1);
+                if (name == "killed") file->release();
+            }
+            raise(SIGKILL);
+        },
+        [] { return false; });
+    ASSERT_EQ(std::ranges::count_if(drive.Names(), [](const std::string& name) { return name.starts_with(".qv-"); }),
+              1);
+
+    EXPECT_TRUE(FinishUnfinishedWrites().empty());
+    EXPECT_EQ(drive.Names(), (Names{".notes", "done"}));
+    EXPECT_EQ(drive.Read("done"), "nnnn");
+    EXPECT_EQ(drive.Names(".notes"), Names{});
+}
+
 TEST_F(UnfinishedWrites, AWriterThatStillRunsIsLeftAlone) {
     drive.Write("f", "old");
     drive.MakeHardLink("f.twin", "f");

@@ -1,6 +1,7 @@
 #include "tests/support/main/main_app_test.h"
 
 #include "app/desktop/keyboard_macros.h"
+#include "app/desktop/saved_clipboard.h"
 #include "app/history/histories.h"
 #include "app/settings/configuration.h"
 #include "host/process/loader_link.h"
@@ -60,6 +61,6 @@ void MainAppTest::Restart() {
     program->OrderFurniture();
 }
 
-bool MainAppTest::PrepareToLeave() { return WriteSwapFile(); }
+bool MainAppTest::PrepareToLeave() { return WriteSwapFile() && app::KeepClipboardForHandOver(); }
 
 }  // namespace test
