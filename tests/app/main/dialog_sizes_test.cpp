@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "desk/cdplayer/cd_track_keypad.h"
+#include "desk/dbf/dbf_memo_view.h"
+#include "disktools/sysinfo/system_info.h"
 #include "resources/app/commands.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tui/dialogs/dialog.h"
@@ -68,6 +72,23 @@ TEST_F(DialogSizes, OnAFortyByTwelveScreenEveryDialogFitsOrSaysThatItCannot) {
         EXPECT_EQ(detail::ExecOnDesktop(dialog), Cmd::Cancel) << entry;
     });
     EXPECT_GT(refused, 0);
+}
+
+// The dialogs that the code builds and runs straight on the desktop say so too, rather than hide their buttons.
+TEST_F(DialogSizes, OnAFortyByTwelveScreenTheDialogsBuiltByTheCodeSayThatTheyCannot) {
+    terminal.Resize({40, 12});
+    Play();
+    const std::pair<const char*, std::function<void()>> dialogs[] = {
+        {"the memo of a database field", [] { desk::RunMemoDialog("memo"); }},
+        {"the keypad of the CD player's tracks", [] { static_cast<void>(desk::RunTrackKeypad(20)); }},
+        {"system information", [] { disktools::ShowSystemInfo(); }},
+    };
+    for (const auto& [name, run] : dialogs) {
+        bool told = false;
+        terminal.Then([&] { told = terminal.Shows("needs a screen of"); }).Press("Esc");
+        run();
+        EXPECT_TRUE(told) << name;
+    }
 }
 
 }  // namespace
