@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "desk/ascii/ascii_table.h"
+#include "desk/calculator/calculator_window.h"
 #include "desk/cdplayer/cd_track_keypad.h"
 #include "desk/dbf/dbf_memo_view.h"
 #include "disktools/sysinfo/system_info.h"
@@ -74,7 +76,8 @@ TEST_F(DialogSizes, OnAFortyByTwelveScreenEveryDialogFitsOrSaysThatItCannot) {
     EXPECT_GT(refused, 0);
 }
 
-// The dialogs that the code builds and runs straight on the desktop say so too, rather than hide their buttons.
+// The dialogs and windows that the code builds and runs straight on the desktop say so too, rather than hide their
+// buttons.
 TEST_F(DialogSizes, OnAFortyByTwelveScreenTheDialogsBuiltByTheCodeSayThatTheyCannot) {
     terminal.Resize({40, 12});
     Play();
@@ -82,6 +85,8 @@ TEST_F(DialogSizes, OnAFortyByTwelveScreenTheDialogsBuiltByTheCodeSayThatTheyCan
         {"the memo of a database field", [] { desk::RunMemoDialog("memo"); }},
         {"the keypad of the CD player's tracks", [] { static_cast<void>(desk::RunTrackKeypad(20)); }},
         {"system information", [] { disktools::ShowSystemInfo(); }},
+        {"the calculator of an input line", [] { static_cast<void>(desk::RunCalculator("")); }},
+        {"the character table of an input line", [] { desk::RunAsciiTable(); }},
     };
     for (const auto& [name, run] : dialogs) {
         bool told = false;
