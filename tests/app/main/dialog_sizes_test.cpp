@@ -4,15 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "app/open/open_file.h"
+#include "comm/phone/phone_book_dialog.h"
 #include "desk/ascii/ascii_table.h"
 #include "desk/calculator/calculator_window.h"
 #include "desk/cdplayer/cd_track_keypad.h"
 #include "desk/dbf/dbf_memo_view.h"
 #include "disktools/sysinfo/system_info.h"
 #include "resources/app/commands.h"
+#include "resources/editor/editor.h"
 #include "tests/support/app/main/main_app_test.h"
 #include "tui/dialogs/dialog.h"
 #include "tui/program/desktop.h"
+#include "tui/program/input_box.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/resource_file.h"
 
@@ -79,20 +83,39 @@ TEST_F(DialogSizes, OnAFortyByTwelveScreenEveryDialogFitsOrSaysThatItCannot) {
 // The dialogs and windows that the code builds and runs straight on the desktop say so too, rather than hide their
 // buttons.
 TEST_F(DialogSizes, OnAFortyByTwelveScreenTheDialogsBuiltByTheCodeSayThatTheyCannot) {
+    drive.Write("a.txt", "hello\n");
     terminal.Resize({40, 12});
     Play();
-    const std::pair<const char*, std::function<void()>> dialogs[] = {
-        {"the memo of a database field", [] { desk::RunMemoDialog("memo"); }},
-        {"the keypad of the CD player's tracks", [] { static_cast<void>(desk::RunTrackKeypad(20)); }},
-        {"system information", [] { disktools::ShowSystemInfo(); }},
-        {"the calculator of an input line", [] { static_cast<void>(desk::RunCalculator("")); }},
-        {"the character table of an input line", [] { desk::RunAsciiTable(); }},
+    struct Opening {
+        const char* name;
+        const char* keys;  // pressed in what `run` opens first, to open the dialog from there
+        std::function<void()> run;
     };
-    for (const auto& [name, run] : dialogs) {
+    const Opening dialogs[] = {
+        {"the memo of a database field", "", [] { desk::RunMemoDialog("memo"); }},
+        {"the keypad of the CD player's tracks", "", [] { static_cast<void>(desk::RunTrackKeypad(20)); }},
+        {"system information", "", [] { disktools::ShowSystemInfo(); }},
+        {"the calculator of an input line", "", [] { static_cast<void>(desk::RunCalculator("")); }},
+        {"the character table of the menu", "", [] { desk::RunAsciiTable(); }},
+        {"the character table of an input line", "Ctrl+B",
+         [] {
+             std::string text;
+             InputBox("Box", "~T~ext", text, 10);
+         }},
+        {"the character table of the editor", "",
+         [this] {
+             app::OpenBuiltInEditor("C:\\a.txt");
+             Send(Cmd::EditorSpecialChar);
+         }},
+        {"the phone book", "", [] { comm::PhoneBookDialog(false); }},
+    };
+    for (const Opening& opening : dialogs) {
         bool told = false;
+        if (*opening.keys) terminal.Press(opening.keys);
         terminal.Then([&] { told = terminal.Shows("needs a screen of"); }).Press("Esc");
-        run();
-        EXPECT_TRUE(told) << name;
+        if (*opening.keys) terminal.Press("Esc");
+        opening.run();
+        EXPECT_TRUE(told) << opening.name;
     }
 }
 
