@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,7 +71,8 @@ TEST_F(DialogSizes, OnAFortyByTwelveScreenEveryDialogFitsOrSaysThatItCannot) {
     Walk([&](int entry, TDialog& dialog) {
         if (Fits(dialog)) return;
         ++refused;
-        const std::string needs = "needs a screen of " + std::to_string(dialog.size.x + 40 - Desktop()->size.x) + "x";
+        const std::string needs =
+            "needs a screen of " + std::to_string(std::max(dialog.size.x + 40 - Desktop()->size.x, 40)) + "x";
         terminal
             .Then([&, entry] { EXPECT_TRUE(terminal.Shows(needs)) << "dialog " << entry << "\n"
                                                                   << terminal.Text(); })
