@@ -6,7 +6,10 @@
 #include <set>
 #include <string_view>
 
+#include "app/desktop/editor_place.h"
+#include "app/history/histories.h"
 #include "app/settings/configuration.h"
+#include "editor/viewer/viewer_window.h"
 #include "resources/app/commands.h"
 #include "resources/tui/commands.h"
 #include "tui/menus/menu.h"
@@ -65,6 +68,10 @@ std::vector<std::pair<HelpId, CommandId>> WindowKindsTest::WindowKinds(const TMe
 void WindowKindsTest::StartFresh(CommandId opener) {
     app::ResetSettings();
     Restart();
+    // A file is viewed again where it was left, as the histories and the desktop of the run before remember.
+    app::GetHistories() = {};
+    app::GetEditorPlace() = {};
+    editor::LastViewerPlace() = {};
     Send(Cmd::NewPanelWindow);
     if (opener != kNoCommand) Send(opener);
 }
