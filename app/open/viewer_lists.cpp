@@ -16,10 +16,8 @@
 #include "core/files/paths.h"
 #include "core/text/strings.h"
 #include "host/process/shell_text.h"
-#include "resources/app/commands.h"
 #include "resources/app/open.h"
 #include "resources/app/run.h"
-#include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/program/message_window.h"
 #include "tui/resources/strings.h"
@@ -89,7 +87,6 @@ bool RunAssociatedProgram(ViewerList list, std::string_view path) {
         state.returnDirectory = GetDirEx();
         (void)ChDirPath(directory);
     }
-    tui::Broadcast(tui::Desktop(), Cmd::FillCurrentFileNames);
     // The desktop goes only once the program is gone; till then it says why nothing seems to happen.
     const auto message = tui::ShowMessageWindow(
         " " + tui::GetString(list == ViewerList::Editor ? Text::StartingEditor : Text::StartingViewer));

@@ -458,7 +458,7 @@ void PhoneBookDialog(bool typeNumber) {
         const TCommandSet commands = GetCommands();
         {
             TPhoneBookDialog dialog;
-            if (dialog.Loaded() && Desktop()->ExecView(dialog) == Cmd::Ok) toDial = dialog.chosen;
+            if (dialog.Loaded() && detail::ExecOnDesktop(dialog) == Cmd::Ok) toDial = dialog.chosen;
         }
         SetCommands(commands);
     }

@@ -10,6 +10,7 @@
 #include "resources/tui/commands.h"
 #include "tui/input/line_tools.h"
 #include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/dialog_data.h"
 
@@ -239,6 +240,7 @@ void RunAsciiTable() {
     const TPoint origin = memory.asciiTableOrigin.value_or(TPoint{});
     window.MoveTo(origin.x, origin.y);
     window.Grid()->SelectCode(memory.lastCharacter);
+    if (!FitsOrSaysWhyNot(window, *Desktop())) return;
     TView* before = Desktop()->current;
 
     for (CommandId answer = Cmd::Yes; answer == Cmd::Yes;) {

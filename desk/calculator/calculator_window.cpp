@@ -14,6 +14,7 @@
 #include "tui/dialogs/label.h"
 #include "tui/history/history.h"
 #include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/hot_text.h"
 #include "tui/views/frame.h"
@@ -139,7 +140,7 @@ std::string RunCalculator(std::string_view expression) {
         window.MoveTo(spare.x / 2 + 1, spare.y / 2 + 1);
     }
     if (EvaluateExpression(expression).Ok()) window.SetExpression(expression);
-    return Desktop()->ExecView(window) == Cmd::Ok ? window.Expression() : "";
+    return detail::ExecOnDesktop(window) == Cmd::Ok ? window.Expression() : "";
 }
 
 void RegisterCalculator() {

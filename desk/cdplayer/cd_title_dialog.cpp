@@ -12,6 +12,7 @@
 #include "tui/dialogs/label.h"
 #include "tui/lists/list_box.h"
 #include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/format.h"
 #include "tui/views/scroll_bar.h"
@@ -126,7 +127,7 @@ std::vector<std::string> MakeTrackList(const TCdPlayer& player, const std::strin
 std::optional<int> ChooseTrack(const TCdPlayer& player, int focusedTrack) {
     if (!player.HasDisc()) return std::nullopt;
     TCdTitleDialog dialog(player, ListMode::Tracks, AllTracks(player), focusedTrack - player.FirstTrack());
-    if (Desktop()->ExecView(dialog) != Cmd::Ok) return std::nullopt;
+    if (detail::ExecOnDesktop(dialog) != Cmd::Ok) return std::nullopt;
     return player.FirstTrack() + dialog.Focused();
 }
 
@@ -134,7 +135,7 @@ std::optional<std::string> EditProgramme(const TCdPlayer& player) {
     const bool inProgramme = player.Programme().size() > 0;
     const int done = inProgramme ? static_cast<int>(player.Programme().size() - player.Remaining().size()) : 0;
     TCdTitleDialog dialog(player, ListMode::Programme, player.Programme(), done);
-    if (Desktop()->ExecView(dialog) != Cmd::Ok) return std::nullopt;
+    if (detail::ExecOnDesktop(dialog) != Cmd::Ok) return std::nullopt;
     return dialog.Tracks();
 }
 

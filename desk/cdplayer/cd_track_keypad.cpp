@@ -9,6 +9,7 @@
 #include "tui/dialogs/button.h"
 #include "tui/dialogs/dialog.h"
 #include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/frame.h"
 
@@ -134,7 +135,7 @@ std::string TrackEntryDigits::Typed() const { return {tens_ ? tens_ : kToCome, o
 std::optional<int> RunTrackKeypad(int count) {
     if (count <= 0) return std::nullopt;
     TCdTrackDialog dialog(count);
-    if (Desktop()->ExecView(dialog) != Cmd::Ok) return std::nullopt;
+    if (detail::ExecOnDesktop(dialog) != Cmd::Ok) return std::nullopt;
     return dialog.selected;
 }
 

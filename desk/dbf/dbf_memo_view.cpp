@@ -7,8 +7,8 @@
 #include "resources/tui/message_box.h"
 #include "tui/dialogs/button.h"
 #include "tui/dialogs/dialog.h"
-#include "tui/program/desktop.h"
 #include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/draw_buffer.h"
 #include "tui/views/scroll_bar.h"
@@ -76,7 +76,7 @@ void RunMemoDialog(std::string_view text) {
     dialog.Insert(std::make_unique<TButton>(TRect(left, size.y - 3, left + buttonWidth, size.y - 1),
                                             GetString(Text::Ok), Cmd::Ok, ButtonFlag::Default));
     memo->Select();
-    Desktop()->ExecView(dialog);
+    detail::ExecOnDesktop(dialog);
 }
 
 }  // namespace desk

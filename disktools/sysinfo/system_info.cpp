@@ -17,6 +17,7 @@
 #include "tui/dialogs/label.h"
 #include "tui/dialogs/static_text.h"
 #include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/hot_text.h"
 #include "tui/views/glyphs.h"
@@ -260,7 +261,7 @@ void ShowSystemInfo() {
                                              Cmd::Ok, tui::ButtonFlag::Default);
     ok->options.Set(tui::Option::CenterX);
     dialog.Insert(std::move(ok));
-    tui::Desktop()->ExecView(dialog);
+    tui::detail::ExecOnDesktop(dialog);
 }
 
 }  // namespace disktools

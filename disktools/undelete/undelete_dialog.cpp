@@ -32,6 +32,7 @@
 #include "tui/program/message_box.h"
 #include "tui/program/message_window.h"
 #include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/hot_text.h"
 #include "tui/views/scroll_bar.h"
@@ -262,7 +263,7 @@ private:
         dialog.Insert(std::make_unique<TButton>(TRect{40, 19, 52, 21}, GetString(Text::UndeleteSaveButton) + "...",
                                                 Cmd::SaveViewedCopy, ButtonFlags{ButtonFlag::Broadcast}));
         shown->Select();
-        Desktop()->ExecView(dialog);
+        detail::ExecOnDesktop(dialog);
     }
 
     void Undelete() {
@@ -303,7 +304,7 @@ private:
         TLetterPrompt prompt(entry.allowedFirst);
         prompt.Insert(std::make_unique<TStaticText>(
             TRect{2, 2, 38, 12}, Format(Text::UndeleteLetterPrompt, DottedName(entry.name).substr(1), taken)));
-        if (Desktop()->ExecView(prompt) != Cmd::Ok) return std::nullopt;
+        if (detail::ExecOnDesktop(prompt) != Cmd::Ok) return std::nullopt;
         return prompt.chosen;
     }
 
@@ -329,7 +330,7 @@ void RunUndelete() {
     TUndeleteDialog dialog(letter, std::move(disk), cluster > 0 ? static_cast<std::uint32_t>(cluster) : 0,
                            cluster > 0 ? current : std::string{letter, ':', '\\'});
     if (!dialog.ReadList()) return ShowError(Text::UndeleteFailed);
-    Desktop()->ExecView(dialog);
+    detail::ExecOnDesktop(dialog);
     for (const char drive : dialog.ChangedDrives()) {
         const std::string root{drive, ':', '\\'};
         editor::TellPanelsOfChange(root);

@@ -153,7 +153,7 @@ void TEditor::InsertSpecialChar() {
     TLineTools& tools = LineTools();
     const std::unique_ptr<TView> table = tools.newAsciiTable ? tools.newAsciiTable() : nullptr;
     TDesktop* desktop = Desktop();
-    if (!table || !desktop) return;
+    if (!table || !desktop || !FitsOrSaysWhyNot(*table, *desktop)) return;
     DialogData preset;
     preset.AddNumber(tools.lastCharacter);
     table->SetData(preset);

@@ -69,7 +69,10 @@ void DressLikeTheEntry(TLongNameEditLine& line, const panels::TFilePanel& panel,
     line.rightChar = border(line.origin.x + line.size.x - 1);
 }
 
-void DressLikeTheEntry(TShortNameEditLine&, const panels::TFilePanel&, const panels::TFileRec&) {}
+// The field fills the entry's twelve columns as the panel draws them, with no cells kept for scroll arrows.
+void DressLikeTheEntry(TShortNameEditLine& line, const panels::TFilePanel&, const panels::TFileRec&) {
+    line.margin = 0;
+}
 
 // Runs a line over the entry's cell, and hands on the key that left it, so that the panel's cursor moves too.
 template <class Line>

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/open/open_file.h"
+#include "comm/phone/phone_book_dialog.h"
+#include "desk/ascii/ascii_table.h"
+#include "desk/calculator/calculator_window.h"
+#include "desk/cdplayer/cd_track_keypad.h"
+#include "desk/dbf/dbf_memo_view.h"
+#include "disktools/sysinfo/system_info.h"
 #include "resources/app/commands.h"
+#include "resources/editor/editor.h"
 #include "tests/support/main/main_app_test.h"
 #include "tui/dialogs/dialog.h"
 #include "tui/program/desktop.h"
+#include "tui/program/input_box.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/resource_file.h"
 
@@ -60,7 +71,8 @@ TEST_F(DialogSizes, OnAFortyByTwelveScreenEveryDialogFitsOrSaysThatItCannot) {
     Walk([&](int entry, TDialog& dialog) {
         if (Fits(dialog)) return;
         ++refused;
-        const std::string needs = "needs a screen of " + std::to_string(dialog.size.x + 40 - Desktop()->size.x) + "x";
+        const std::string needs =
+            "needs a screen of " + std::to_string(std::max(dialog.size.x + 40 - Desktop()->size.x, 40)) + "x";
         terminal
             .Then([&, entry] { EXPECT_TRUE(terminal.Shows(needs)) << "dialog " << entry << "\n"
                                                                   << terminal.Text(); })
@@ -68,6 +80,45 @@ TEST_F(DialogSizes, OnAFortyByTwelveScreenEveryDialogFitsOrSaysThatItCannot) {
         EXPECT_EQ(detail::ExecOnDesktop(dialog), Cmd::Cancel) << entry;
     });
     EXPECT_GT(refused, 0);
+}
+
+// The dialogs and windows that the code builds and runs straight on the desktop say so too, rather than hide their
+// buttons.
+TEST_F(DialogSizes, OnAFortyByTwelveScreenTheDialogsBuiltByTheCodeSayThatTheyCannot) {
+    drive.Write("a.txt", "hello\n");
+    terminal.Resize({40, 12});
+    Play();
+    struct Opening {
+        const char* name;
+        const char* keys;  // pressed in what `run` opens first, to open the dialog from there
+        std::function<void()> run;
+    };
+    const Opening dialogs[] = {
+        {"the memo of a database field", "", [] { desk::RunMemoDialog("memo"); }},
+        {"the keypad of the CD player's tracks", "", [] { static_cast<void>(desk::RunTrackKeypad(20)); }},
+        {"system information", "", [] { disktools::ShowSystemInfo(); }},
+        {"the calculator of an input line", "", [] { static_cast<void>(desk::RunCalculator("")); }},
+        {"the character table of the menu", "", [] { desk::RunAsciiTable(); }},
+        {"the character table of an input line", "Ctrl+B",
+         [] {
+             std::string text;
+             InputBox("Box", "~T~ext", text, 10);
+         }},
+        {"the character table of the editor", "",
+         [this] {
+             app::OpenBuiltInEditor("C:\\a.txt");
+             Send(Cmd::EditorSpecialChar);
+         }},
+        {"the phone book", "", [] { comm::PhoneBookDialog(false); }},
+    };
+    for (const Opening& opening : dialogs) {
+        bool told = false;
+        if (*opening.keys) terminal.Press(opening.keys);
+        terminal.Then([&] { told = terminal.Shows("needs a screen of"); }).Press("Esc");
+        if (*opening.keys) terminal.Press("Esc");
+        opening.run();
+        EXPECT_TRUE(told) << opening.name;
+    }
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "app/open/open_file.h"
 #include "resources/app/commands.h"
+#include "resources/app/main_menu.h"
 #include "resources/tui/commands.h"
-#include "tests/support/main/main_app_test.h"
+#include "tests/support/main/window_kinds.h"
 #include "tui/colors/palette.h"
 #include "tui/dialogs/dialog.h"
+#include "tui/menus/menu_bar.h"
 #include "tui/program/desktop.h"
 #include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
@@ -32,7 +35,7 @@ bool IsFill(char c) {
     return kFills.find(c) != std::string_view::npos;
 }
 
-class LegibleScreens : public test::MainAppTest {
+class LegibleScreens : public test::WindowKindsTest {
 protected:
     LegibleScreens() { drive.Write("a.txt", "hello\n"); }
 
@@ -79,24 +82,20 @@ TEST_F(LegibleScreens, EveryDialogIsLegibleInEveryPalette) {
     EXPECT_GT(walked, 300);
 }
 
+// The kinds of window are those that the main menu's items open, in front of the panels.
 TEST_F(LegibleScreens, EveryWindowKindIsLegibleInEveryPalette) {
+    const std::unique_ptr<TMenuBar> bar = LoadResource<TMenuBar>(Dlg::MainMenu);
+    ASSERT_NE(bar, nullptr);
+    const std::vector<std::pair<HelpId, CommandId>> kinds = WindowKinds(*bar->menu);
+    EXPECT_GT(kinds.size(), 5u);
     for (const PaletteKind kind : kPalettes) {
-        UsePalette(kind);
-        const std::string palette = "palette " + std::to_string(static_cast<int>(kind));
-        for (const CommandId command : {Cmd::NewPanelWindow, Cmd::Calculator, Cmd::Calendar, Cmd::Game, Cmd::NewSheet,
-                                        Cmd::OpenJotterix, Cmd::OpenClipboard, Cmd::UserScreenWindow}) {
-            Send(command);
-            EXPECT_EQ(Illegible(palette + ", command " + std::to_string(Number(command))), "");
-            Send(Cmd::CloseAllWindows);
+        for (const auto& [context, opener] : kinds) {
+            StartFresh(opener);
+            UsePalette(kind);
+            EXPECT_EQ(Illegible("palette " + std::to_string(static_cast<int>(kind)) + ", the window that item " +
+                                std::to_string(Number(opener)) + " opens"),
+                      "");
         }
-        app::OpenBuiltInEditor("C:\\a.txt");
-        Play();
-        EXPECT_EQ(Illegible(palette + ", editor"), "");
-        Send(Cmd::CloseAllWindows);
-        app::OpenViewer(app::ViewerChoice::BuiltIn, {.path = "C:\\a.txt"});
-        Play();
-        EXPECT_EQ(Illegible(palette + ", viewer"), "");
-        Send(Cmd::CloseAllWindows);
     }
 }
 

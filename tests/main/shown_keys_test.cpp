@@ -7,18 +7,12 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/desktop/editor_place.h"
-#include "app/history/histories.h"
-#include "app/settings/configuration.h"
-#include "editor/viewer/viewer_window.h"
 #include "host/keys.h"
 #include "resources/app/commands.h"
 #include "resources/app/main_menu.h"
@@ -26,6 +20,7 @@
 #include "resources/tui/commands.h"
 #include "tests/support/main/main_app_test.h"
 #include "tests/support/main/typed_characters.h"
+#include "tests/support/main/window_kinds.h"
 #include "tui/input/input_line.h"
 #include "tui/menus/menu.h"
 #include "tui/menus/menu_bar.h"
@@ -53,13 +48,6 @@ std::string KeyNames(std::string shown) {
     return shown;
 }
 
-// The screen without what changes by itself: the clock, and the free space of the real disk under C:.
-std::string Still(const std::string& screen) {
-    static const std::regex clock("[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
-    static const std::regex space("[0-9][0-9,]*K? bytes");
-    return std::regex_replace(std::regex_replace(screen, clock, ""), space, "some bytes");
-}
-
 // The lines where two screens differ, each as the first shows it and then as the second does.
 std::string Difference(const std::string& first, const std::string& second) {
     std::istringstream a(first), b(second);
@@ -77,19 +65,6 @@ const std::map<CommandId, std::string_view> kDifferOnPurpose{
     {Cmd::ScreenGrab, "the first grab from the menu tells how to mark; the key starts marking at once"},
 };
 
-// Items that are not chosen to find the windows that they open, each for its reason.
-const std::map<CommandId, std::string_view> kNeverOpened{
-    {Cmd::Quit, "ends the program"},
-    {Cmd::SaveDesktop, "writes the desktop that every later start would bring back"},
-};
-
-void CollectCommands(const TMenu& menu, std::vector<CommandId>& into) {
-    for (const TMenuItem& item : menu.items) {
-        if (item.subMenu) CollectCommands(*item.subMenu, into);
-        if (!item.subMenu && item.command != kNoCommand) into.push_back(item.command);
-    }
-}
-
 struct ShownItem {
     std::string caption;
     std::string keys;
@@ -106,11 +81,8 @@ void CollectShown(const TMenu& menu, std::vector<ShownItem>& into) {
     }
 }
 
-class ShownKeys : public test::MainAppTest {
+class ShownKeys : public test::WindowKindsTest {
 protected:
-    // Whether a screen holds the colour of every cell too.
-    bool withColours_ = false;
-
     // The commands that the keys send, as the event loop would hand them on, kept from running. Commands that a view
     // puts back, or that the status line and the menu bar make of a key, all count.
     std::vector<CommandId> CommandsOf(std::string_view keys) {
@@ -138,87 +110,6 @@ protected:
             DeleteDestroyedViews();
         }
         return sent;
-    }
-
-    // Two fresh panels, and in front of them what the command opens (nothing for none).
-    void StartFresh(CommandId opener) {
-        app::ResetSettings();
-        Restart();
-        // A file is viewed again where it was left, as the histories and the desktop of the run before remember.
-        app::GetHistories() = {};
-        app::GetEditorPlace() = {};
-        editor::LastViewerPlace() = {};
-        Send(Cmd::NewPanelWindow);
-        if (opener != kNoCommand) Send(opener);
-    }
-
-    // The screen when the program first waits for the user after `start`. Esc then leaves what opened: a dialog, a
-    // message, or a view that waits in a loop of its own, as the user screen does; what it does in a window does no
-    // harm, since every run starts afresh.
-    std::string ScreenAfter(const std::function<void()>& start) {
-        std::string screen;
-        const auto done = std::make_shared<bool>(false);
-        std::function<void()> leave = [this, done, &leave] {
-            if (!TheTopView()) {
-                *done = true;
-            } else if (escapes_-- > 0) {
-                terminal.Press("Esc").Then(leave);
-            }
-        };
-        escapes_ = kEscapes;
-        start();
-        terminal.Then([&] {
-            screen = Still(terminal.Text()) + (withColours_ ? Colours() : "");
-            modal_ = TheTopView() != nullptr;
-            front_ = FrontContext();
-            windows_ = Desktop() ? Desktop()->Count() : 0;
-            terminal.Press("Esc").Then(leave);
-        });
-        while (!*done && program->endState == kNoCommand) {
-            TEvent event;
-            program->GetEvent(event);
-            if (!event.Empty()) program->HandleEvent(event);
-            DeleteDestroyedViews();
-        }
-        return program->endState == kNoCommand ? screen : "the program ends";
-    }
-
-    // The kinds of window that the items of the menu open in front of the panels, each with the first item that
-    // opens it, told apart by their help contexts. An item that adds no window to the desktop, leaves a dialog or a
-    // message open, ends the program or hands it over opens none.
-    std::vector<std::pair<HelpId, CommandId>> WindowKinds(const TMenu& menu) {
-        std::vector<CommandId> commands;
-        CollectCommands(menu, commands);
-        std::vector<std::pair<HelpId, CommandId>> kinds{{kNoHelp, kNoCommand}};
-        std::set<HelpId> seen;
-        for (const CommandId command : commands) {
-            if (kNeverOpened.contains(command)) continue;
-            StartFresh(kNoCommand);
-            if (seen.empty()) seen.insert(FrontContext());
-            const int before = Desktop()->Count();
-            const std::size_t handedOver = handOvers.size();
-            ScreenAfter([&] { program->PutCommand(command); });
-            if (modal_ || windows_ <= before || handOvers.size() != handedOver || program->endState != kNoCommand) {
-                continue;
-            }
-            if (seen.insert(front_).second) kinds.emplace_back(front_, command);
-        }
-        return kinds;
-    }
-
-    // The colour of every cell, for a change that moves no character, as when the menu bar takes the focus.
-    std::string Colours() {
-        std::string colours;
-        const host::ScreenSize size = terminal.Size();
-        for (int y = 0; y < size.height; ++y) {
-            for (int x = 0; x < size.width; ++x) colours += static_cast<char>(terminal.At(x, y).attr);
-        }
-        return colours;
-    }
-
-    HelpId FrontContext() const {
-        const TView* front = Desktop() ? Desktop()->current : nullptr;
-        return front ? front->GetHelpCtx() : kNoHelp;
     }
 
     // With the window that `opener` opens in front, each key that the menu shows for an item that can be chosen
@@ -277,19 +168,11 @@ protected:
         RecordProperty("items", static_cast<int>(items.size()));
     }
 
-private:
-    static constexpr int kEscapes = 4;
-    std::function<void()> leave_;
-    int escapes_ = 0;
-
-protected:
     // The keys left out, with a window in front that uses them for work of its own.
     int givenOtherWork_ = 0;
 
 private:
-    bool modal_ = false;
-    HelpId front_ = kNoHelp;
-    int windows_ = 0;
+    std::function<void()> leave_;
 };
 
 TEST_F(ShownKeys, EveryKeyThatTheEditorMenuShowsSendsItsItemInTheEditor) {

@@ -9,15 +9,21 @@
 #include "app/settings/editor_settings.h"
 #include "app/settings/viewer_settings.h"
 #include "resources/app/commands.h"
+#include "resources/app/main_menu.h"
 #include "resources/app/open.h"
 #include "resources/tui/commands.h"
-#include "tests/support/main/main_app_test.h"
+#include "tests/support/main/window_kinds.h"
+#include "tui/menus/menu_bar.h"
 #include "tui/program/desktop.h"
 #include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
 
 // The questions that the shell asks every window, "do you show this file?" for the viewers and the editors, are
 // answered by every window kind in one form: the window that shows it comes to the front and answers
-// `kFileShownAnswer`, and every other window stays silent. Window reuse and opening a file twice rest on it.
+// `kFileShownAnswer`, and every other window stays silent. Window reuse and opening a file twice rest on it. The kinds
+// are those that the main menu's items open, so that a new one is asked as soon as an item opens it; the kinds that
+// show a file are opened by the file's own kind as well, which no item chooses, and are listed with a file of that
+// kind.
 
 namespace korvalith {
 namespace {
@@ -45,9 +51,10 @@ std::string SmallSheet() {
     return std::string(256, 11) + "\x24\x04\1\0\x0A\0\x0A\0"s + "\1\2\0\6\0\2\x81\0\0\0\0\xC0\4-1.5\0"s;
 }
 
-class WindowQuestions : public test::MainAppTest {
+class WindowQuestions : public test::WindowKindsTest {
 protected:
     WindowQuestions() {
+        // The file under the panel's cursor, which the viewer and the editor of the menu show.
         drive.Write("a.txt", "hello\n");
         drive.Write("b.txt", "other\n");
         drive.Write("c.dbf", SmallTable());
@@ -59,6 +66,20 @@ protected:
         Desktop()->ForEach([&](TView& view) { count += view.options.Has(Option::Selectable) ? 1 : 0; });
         return count;
     }
+
+    // The kinds of window that the items of the main menu open, each with the item that opens it, and the panels,
+    // which open with none.
+    std::vector<CommandId> Openers() {
+        const std::unique_ptr<TMenuBar> bar = LoadResource<TMenuBar>(Dlg::MainMenu);
+        std::vector<CommandId> openers;
+        if (!bar) return openers;
+        for (const auto& [context, opener] : WindowKinds(*bar->menu)) {
+            openers.push_back(opener);
+        }
+        return openers;
+    }
+
+    static std::string FrontTitle() { return SendCommand(Desktop()->current, Cmd::GetWindowTitle).Text(); }
 };
 
 struct ShowingKind {
@@ -103,7 +124,6 @@ TEST_F(WindowQuestions, EveryKindThatShowsAFileAnswersForItInOneFormAndIsNotOpen
 
 // The window list knows every window by the title that it answers, and one that shows a file by that file.
 TEST_F(WindowQuestions, EveryKindAnswersForTheWindowListWithItsTitle) {
-    const auto title = [] { return SendCommand(Desktop()->current, Cmd::GetWindowTitle).Text(); };
     const auto view = [](const std::string& path) { app::OpenViewer(app::ViewerChoice::AsBefore, {.path = path}); };
     const std::pair<std::string, std::function<void()>> files[] = {
         {"C:\\a.txt", [&] { view("C:\\a.txt"); }},
@@ -114,26 +134,31 @@ TEST_F(WindowQuestions, EveryKindAnswersForTheWindowListWithItsTitle) {
     for (const auto& [path, open] : files) {
         open();
         Play();
-        EXPECT_NE(title().find(path), std::string::npos) << path << ": \"" << title() << "\"";
+        EXPECT_NE(FrontTitle().find(path), std::string::npos) << path << ": \"" << FrontTitle() << "\"";
         Send(Cmd::CloseAllWindows);
     }
-    for (const CommandId command : {Cmd::NewPanelWindow, Cmd::Calculator, Cmd::Calendar, Cmd::Game, Cmd::NewSheet,
-                                    Cmd::OpenJotterix, Cmd::OpenClipboard, Cmd::UserScreenWindow}) {
-        Send(command);
-        EXPECT_FALSE(title().empty()) << Number(command);
-        Send(Cmd::CloseAllWindows);
+    const std::vector<CommandId> openers = Openers();
+    EXPECT_GT(openers.size(), 5u);
+    for (const CommandId opener : openers) {
+        StartFresh(opener);
+        EXPECT_FALSE(FrontTitle().empty()) << "the window that item " << Number(opener) << " opens";
     }
 }
 
-// Every other window kind leaves the questions to the windows that show files.
-TEST_F(WindowQuestions, TheOtherKindsStaySilent) {
-    for (const CommandId command : {Cmd::NewPanelWindow, Cmd::Calculator, Cmd::Calendar, Cmd::Game, Cmd::NewSheet,
-                                    Cmd::OpenJotterix, Cmd::OpenClipboard, Cmd::UserScreenWindow}) {
-        Send(command);
+// A window answers the questions only for a file that it shows, and then in the one form; every other kind leaves
+// them to the windows that show files.
+TEST_F(WindowQuestions, EveryKindAnswersOnlyForAFileThatItShows) {
+    const std::vector<CommandId> openers = Openers();
+    EXPECT_GT(openers.size(), 5u);
+    for (const CommandId opener : openers) {
+        StartFresh(opener);
         for (const CommandId question : {Cmd::FindViewer, Cmd::FindEditor}) {
-            EXPECT_TRUE(Broadcast(Desktop(), question, std::string("C:\\a.txt")).Empty()) << Number(command);
+            SCOPED_TRACE("the window that item " + std::to_string(Number(opener)) + " opens, asked " +
+                         std::to_string(Number(question)));
+            EXPECT_TRUE(Broadcast(Desktop(), question, std::string("C:\\b.txt")).Empty()) << "a file it does not show";
+            const EventInfo answer = Broadcast(Desktop(), question, std::string("C:\\a.txt"));
+            EXPECT_TRUE(answer.Empty() || answer.Number() == app::kFileShownAnswer) << "in a form of its own";
         }
-        Send(Cmd::CloseAllWindows);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tui/input/input_line.h"
 #include "tui/input/line_tools.h"
 #include "tui/program/program.h"
+#include "tui/resources/dialogs.h"
 #include "tui/views/dialog_data.h"
 
 // What the keys and the clipboard commands do to an input line.
@@ -220,6 +221,7 @@ void TInputLine::PickCharacter() {
     if (!table) return;
 
     TGroup& group = GroupAbove(*this);
+    if (!FitsOrSaysWhyNot(*table, group)) return;
     DialogData preset;
     preset.AddNumber(tools.lastCharacter);
     table->SetData(preset);

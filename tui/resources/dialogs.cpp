@@ -1,5 +1,7 @@
 #include "tui/resources/dialogs.h"
 
+#include <algorithm>
+
 #include "resources/tui/windows.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
@@ -10,7 +12,9 @@ namespace tui {
 bool FitsOrSaysWhyNot(const TView& dialog, const TGroup& place) {
     if (dialog.size.x <= place.size.x && dialog.size.y <= place.size.y) return true;
     const core::TPoint screen = Application() ? Application()->size : place.size;
-    const core::TPoint needed = dialog.size + screen - place.size;
+    // A size that the screen already has is asked for as it is, so that only the short side grows.
+    const core::TPoint least = dialog.size + screen - place.size;
+    const core::TPoint needed{std::max(least.x, screen.x), std::max(least.y, screen.y)};
     ShowError(Text::ScreenTooSmall, needed.x, needed.y, screen.x, screen.y);
     return false;
 }

@@ -87,13 +87,14 @@ TEST_F(StoredSettingsTest, EveryChangedSettingIsThereAfterQuitAndANewStart) {
         ASSERT_FALSE(ConfigChanged()) << record.tag;
 
         const std::vector<std::uint8_t> changed = ChangeSomething(record);
+        EXPECT_FALSE(changed.empty()) << "record " << record.tag << " holds no setting that can be changed";
         if (changed.empty()) continue;
         ++walked;
         Quit();
         Start();
         EXPECT_EQ(Encoded(record), changed) << "record " << record.tag;
     }
-    EXPECT_GE(walked, std::ssize(ConfigRecords()) - 2);
+    EXPECT_GT(walked, 0);
 }
 
 }  // namespace

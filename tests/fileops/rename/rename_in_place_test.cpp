@@ -30,7 +30,7 @@ protected:
 };
 
 // Every character of the line laid over the entry differs from its background, in every palette that ships, for the
-// long name and for the 8.3 name; and the long name stands where the panel draws it.
+// long name and for the 8.3 name; and either stands where the panel draws it.
 TEST_F(RenameInPlaceTest, TheTypedNameIsLegibleInEveryPalette) {
     using Rename = void (TRenameTool::*)(panels::TFilePanel&, panels::TFileRec&);
     const Rename renames[] = {&TRenameTool::QuickRenameLong, &TRenameTool::QuickRenameShort};
@@ -52,10 +52,8 @@ TEST_F(RenameInPlaceTest, TheTypedNameIsLegibleInEveryPalette) {
                             << "palette " << static_cast<int>(kind) << " column " << x << " '" << at.ch << "'";
                     }
                     EXPECT_GE(shown, 3);
-                    // A long name where the panel draws it.
-                    if (rename == &TRenameTool::QuickRenameLong) {
-                        EXPECT_EQ(terminal.At(cell.x, cell.y).ch, 'n') << terminal.Row(cell.y);
-                    }
+                    // Either name where the panel draws it.
+                    EXPECT_EQ(terminal.At(cell.x, cell.y).ch, 'n') << terminal.Row(cell.y);
                     EXPECT_NE(terminal.Row(cell.y).find("new"), std::string::npos) << terminal.Row(cell.y);
                 })
                 .Press("Esc");

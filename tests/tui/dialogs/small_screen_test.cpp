@@ -31,6 +31,13 @@ TEST_F(SmallScreenTest, ADialogBuiltByTheCodeSaysWhatScreenItNeedsOrRuns) {
     EXPECT_EQ(program.ExecDialog(small), Cmd::Cancel);
 }
 
+// A dialog that is only too tall asks for more rows, and no fewer columns than there are.
+TEST_F(SmallScreenTest, ADialogTooTallOnlyAsksForMoreRows) {
+    TDialog tall(core::TRect(0, 0, 30, 20), "Tall");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("needs a screen of 40x20")) << terminal.Text(); }).Press("Enter");
+    EXPECT_EQ(program.ExecDialog(tall), Cmd::Cancel);
+}
+
 TEST_F(SmallScreenTest, TheFileDialogSaysWhatScreenItNeeds) {
     terminal.Then([&] { EXPECT_TRUE(terminal.Shows("needs a screen of")) << terminal.Text(); }).Press("Enter");
     EXPECT_EQ(ExecFileDialog("*.*", "Open", "~N~ame", kOpenFileButtons, 3), "");
