@@ -31,19 +31,14 @@ EntryPath MakeEntryPath(std::string_view stored, bool isDirectory) {
     const bool utf8 = IsValidUtf8(stored);
     std::vector<std::string> parts;
     EntryPath entry;
-    std::size_t from = 0;
-    while (from <= stored.size()) {
-        const std::size_t to = std::min(stored.find_first_of("/\\", from), stored.size());
-        const std::string_view part = stored.substr(from, to - from);
-        from = to + 1;
-        if (part.empty() || part == ".") continue;
+    ForEachStoredName(stored, [&](std::string_view part) {
         if (part == "..") {
             entry.climbs = true;
             if (!parts.empty()) parts.pop_back();
-            continue;
+            return;
         }
         parts.push_back(utf8 ? host::ToProgramName(part) : std::string(part));
-    }
+    });
     for (const std::string& part : parts) entry.path += "\\" + part;
     if (entry.path.empty() || isDirectory || stored.ends_with('/') || stored.ends_with('\\')) entry.path += "\\";
     entry.key = entry.path;
@@ -52,6 +47,16 @@ EntryPath MakeEntryPath(std::string_view stored, bool isDirectory) {
     }
     core::UpStr(entry.key);
     return entry;
+}
+
+void ForEachStoredName(std::string_view stored, const std::function<void(std::string_view)>& each) {
+    std::size_t from = 0;
+    while (from <= stored.size()) {
+        const std::size_t to = std::min(stored.find_first_of("/\\", from), stored.size());
+        const std::string_view part = stored.substr(from, to - from);
+        from = to + 1;
+        if (!part.empty() && part != ".") each(part);
+    }
 }
 
 }  // namespace archives

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,9 @@ struct EntryPath {
 // both part the names. "." and ".." are no names of their own: "./a" is "\a", and nothing lies above the root, so
 // that no name of an archive leads outside it.
 EntryPath MakeEntryPath(std::string_view stored, bool isDirectory);
+
+// Each name of a stored path in turn, as the archive holds it: "/" and "\" part them, and empty names and "." are
+// passed over.
+void ForEachStoredName(std::string_view stored, const std::function<void(std::string_view)>& each);
 
 }  // namespace archives

@@ -8,6 +8,7 @@
 #include "app/run/run_command.h"
 #include "archives/archive_reading.h"
 #include "archives/drive/archiver_jobs.h"
+#include "archives/entry_names.h"
 #include "core/files/directories.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
@@ -126,15 +127,10 @@ PendingPlacement ReadList(std::string_view text) {
 std::string StagedPath(std::string_view staging, std::string_view stored, bool withPaths) {
     std::string path(staging);
     std::string last;
-    std::size_t from = 0;
-    while (from <= stored.size()) {
-        const std::size_t to = std::min(stored.find_first_of("/\\", from), stored.size());
-        const std::string_view part = stored.substr(from, to - from);
-        from = to + 1;
-        if (part.empty() || part == ".") continue;
+    ForEachStoredName(stored, [&](std::string_view part) {
         last = host::ToProgramName(part);
         if (withPaths) path = MakePath(path, last);
-    }
+    });
     return withPaths ? path : MakePath(path, last);
 }
 
