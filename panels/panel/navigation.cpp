@@ -384,6 +384,8 @@ void DirHistoryCommand(TFilePanel& panel) {
     const bool directory = IsSeparator(entry.back()) || DirUsable(entry);
     if (directory) {
         if (!GoToDirectory(panel, entry)) {
+            // A damaged image holds the directory still: it is what is wrong that the user needs, not that it is gone.
+            if (HasDrive(entry) && tui::ShowImageDamage(UpCase(entry.front()))) return;
             MessageBoxStr("\x03%s %s\r\x03%s", {GetString(Text::Directory), entry, GetString(Text::DoesNotExist)},
                           kErrorBox);
         }

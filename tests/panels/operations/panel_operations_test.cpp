@@ -520,6 +520,34 @@ TEST_F(PanelOperationsTest, EnteringADirectoryThatCannotBeReadSaysSo) {
     host::TheDrives().Mount('E', nullptr);
 }
 
+// A directory of a damaged image chosen from the history was said not to exist.
+TEST_F(PanelOperationsTest, ADamagedDirectoryChosenFromTheHistorySaysWhatIsWrong) {
+    tui::LoadKeyNames();
+    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i disk.img ::SUB",
+                   drive.HostPath());
+    {
+        // The "." entry of SUB names cluster 9 instead of SUB's own.
+        std::FILE* file = std::fopen(drive.HostPath("disk.img").c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, 33 * 512 + 26, SEEK_SET);
+        std::fputc(9, file);
+        std::fclose(file);
+    }
+    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(drive.HostPath("disk.img")));
+    app::GetHistories().dirs = {{"C:\\dir\\"}, {"E:\\SUB\\"}};  // the first is where the panel stands
+    terminal.Press("Enter")
+        .Then([&] {
+            EXPECT_TRUE(terminal.Shows("Drive E: is a damaged disk image:")) << terminal.Text();
+            EXPECT_TRUE(terminal.Shows("A directory leads back to itself or above."));
+            EXPECT_FALSE(terminal.Shows("does not exist"));
+        })
+        .Press("Esc");
+    DirHistoryCommand(Panel());
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EQ(Panel().dirText, "C:\\dir");
+    host::TheDrives().Mount('E', nullptr);
+}
+
 // The label follows the mouse from its first move, and the file is copied where the button is let go, unless Esc
 // undid the drag.
 TEST_F(PanelOperationsTest, AFileDraggedOntoTheOtherPanelIsCopiedThereUnlessEscUndidIt) {
