@@ -20,6 +20,8 @@ constexpr std::uint8_t kSo = 0x0E;
 constexpr std::uint8_t kSi = 0x0F;
 constexpr std::uint8_t kAvatarCommand = 0x16;  // ^V
 constexpr std::uint8_t kAvatarRepeat = 0x19;   // ^Y
+constexpr std::uint8_t kCan = 0x18;
+constexpr std::uint8_t kSub = 0x1A;
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kBlank = 0x20;
 
@@ -48,6 +50,8 @@ constexpr char kMusicOrDeletion = '\x01';
 constexpr char kIntermediate = '\x02';
 bool IsIntermediate(std::uint8_t ch) { return ch >= 0x20 && ch <= 0x2F; }
 bool IsFinal(std::uint8_t ch) { return ch >= 0x40 && ch <= 0x7E; }
+// What ends any sequence at once, as on a terminal, so that a broken one cannot swallow what follows.
+bool CancelsSequence(std::uint8_t ch) { return ch == kCan || ch == kSub; }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The digits of a text read as a decimal number after leading blanks; 0 when it does not start with one.
@@ -321,7 +325,10 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
         return;
     }
     if (escape_.front() == kIntermediate) {
-        if (IsFinal(ch)) {
+        if (ch == kEsc) {
+            escape_.assign(1, static_cast<char>(kEsc));
+            paramCount_ = 0;
+        } else if (IsFinal(ch) || CancelsSequence(ch)) {
             escape_.clear();
             paramCount_ = 0;
         }
@@ -566,11 +573,17 @@ void TTerminalScreen::HandleVt100Escape(std::uint8_t ch) {
         return;
     }
     // An operating system command, such as a window title, is swallowed up to BEL or ESC "\"; a device control
-    // string, such as a program's query, up to ESC "\". However long, only its last two bytes are kept.
+    // string, such as a program's query, up to ESC "\". However long, only its last two bytes are kept. As on a
+    // terminal, CAN or SUB drops it, and an ESC that does not end it starts the next sequence.
     if (second == ']' || second == 'P') {
-        const bool ended =
-            (ch == kBel && second == ']') || (ch == '\\' && escape_[escape_.size() - 2] == static_cast<char>(kEsc));
+        const bool afterEscape = escape_.size() > 3 && escape_[escape_.size() - 2] == static_cast<char>(kEsc);
+        const bool ended = (ch == kBel && second == ']') || (ch == '\\' && afterEscape) || CancelsSequence(ch);
         if (ended) return escape_.clear();
+        if (afterEscape) {
+            escape_.assign(1, static_cast<char>(kEsc));
+            if (ch != kEsc) HandleVt100Escape(ch);
+            return;
+        }
         if (escape_.size() > kOscLimit) escape_.erase(2, escape_.size() - 4);
         return;
     }

@@ -166,6 +166,34 @@ TEST(TerminalEmulation, WhatProgramsForAnsiAndVt100TerminalsExpect) {
     }
 }
 
+// A string or a sequence that never gets its end stops at the next ESC, CAN or SUB, as a terminal's does, so that
+// one broken title or query cannot swallow the rest of the session.
+TEST(TerminalEmulation, ABrokenSequenceEndsAtTheNextEscapeCancelOrSubstitute) {
+    struct Case {
+        const char* bytes;
+        int row;
+        const char* text;
+    };
+    for (const Emulation kind : {Emulation::Ansi, Emulation::Vt100}) {
+        for (const Case& c : {
+                 Case{"\033]0;never ended\033[2;1Hseen", 1, "seen"},
+                 Case{"\033]0;never ended\033\033[2;1Hseen", 1, "seen"},
+                 Case{"\033Pq#0;never ended\033[2;1Hseen", 1, "seen"},
+                 Case{"\033]0;cancelled\030seen", 0, "seen"},
+                 Case{"\033P1$r\032seen", 0, "seen"},
+                 Case{"\033[2 \030seen", 0, "seen"},
+                 Case{"\033[2 \033[2;1Hseen", 1, "seen"},
+             }) {
+            Screen s(kind);
+            s.Feed(c.bytes);
+            EXPECT_EQ(s.Text(c.row), c.text) << c.bytes;
+        }
+        Screen longTitle(kind);
+        longTitle.Feed("\033]0;" + std::string(600, '/') + "\033[2;1Hseen");
+        EXPECT_EQ(longTitle.Text(1), "seen");
+    }
+}
+
 // A VT100 holds the cursor on the last column until the next character, so that a program may fill a row and then
 // move on with CR LF, as `top` does for every row under TERM=vt100; the others wrap at once.
 TEST(TerminalEmulation, AFullRowWrapsOnlyWithTheNextCharacterUnderVt100) {
