@@ -351,10 +351,9 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
     }
     if (c == ';') {
         AddParam(escape_ == " " ? -1 : NumberOf(escape_.substr(1)));
-        {
-            escape_.assign(1, ' ');
-            return;
-        }
+        // A private mode's mark holds for every parameter after it.
+        escape_.assign(1, IsPrivateMarker(escape_.front()) ? escape_.front() : ' ');
+        return;
     }
     if (IsDigit(c)) {
         if (escape_.size() < kMaxEscape) escape_.push_back(c);

@@ -194,6 +194,15 @@ TEST(TerminalEmulation, ABrokenSequenceEndsAtTheNextEscapeCancelOrSubstitute) {
     }
 }
 
+// A private mode keeps its mark for every parameter: vim asks for the alternate screen with the cursor keys.
+TEST(TerminalEmulation, EveryParameterOfAPrivateModeIsPrivate) {
+    Screen s(Emulation::Vt100);
+    s.screen.flags.Set(TermFlag::LocalEcho, true);
+    s.Feed("\033[?1;1049h\033[?12;25h");
+    EXPECT_TRUE(s.screen.applicationCursorKeys);
+    EXPECT_TRUE(s.screen.flags.Has(TermFlag::LocalEcho));  // 12 is the cursor's blink here, not local echo
+}
+
 // A VT100 holds the cursor on the last column until the next character, so that a program may fill a row and then
 // move on with CR LF, as `top` does for every row under TERM=vt100; the others wrap at once.
 TEST(TerminalEmulation, AFullRowWrapsOnlyWithTheNextCharacterUnderVt100) {
