@@ -220,12 +220,14 @@ void TTerminalScreen::ClearScreen() {
 }
 
 void TTerminalScreen::EraseInRow(int offset, int count) {
+    wrapPending_.reset();
     const int from = std::clamp(cursor.x + offset, 0, width_);
     const int to = std::clamp(cursor.x + offset + count, from, width_);
     std::fill(cells_.begin() + Index(from, cursor.y), cells_.begin() + Index(to, cursor.y), Blank());
 }
 
 void TTerminalScreen::EraseRows(int rowOffset, int count) {
+    wrapPending_.reset();
     const int from = std::clamp(cursor.y + rowOffset, 0, height_);
     const int to = std::clamp(cursor.y + rowOffset + count, from, height_);
     std::fill(cells_.begin() + Index(0, from), cells_.begin() + Index(0, to), Blank());
@@ -254,6 +256,7 @@ void TTerminalScreen::MoveRowsDown(int top, int last, int n) {
 }
 
 void TTerminalScreen::EraseChars(int n) {
+    wrapPending_.reset();
     n = std::min(n, width_ - cursor.x);
     for (int x = cursor.x; x < cursor.x + n; ++x) {
         TermCell& cell = cells_[Index(x, cursor.y)];
@@ -397,6 +400,7 @@ void TTerminalScreen::RunFinal(std::uint8_t final) {
             return;
         }
         case 'P': {
+            wrapPending_.reset();
             TermCell* row = cells_.data() + Index(0, cursor.y);
             const int deleted = std::min(count, width_ - cursor.x);
             std::copy(row + cursor.x + deleted, row + width_, row + cursor.x);

@@ -216,6 +216,11 @@ TEST(TerminalEmulation, AFullRowWrapsOnlyWithTheNextCharacterUnderVt100) {
              Case{Emulation::Vt100, "a\r\nb\r\n0123456789", {"a", "b", "0123456789"}},  // the last row, unscrolled
              Case{Emulation::Vt100, "0123456789x", {"0123456789", "x", ""}},
              Case{Emulation::Vt100, "0123456789\033[1;1Hx", {"x123456789", "", ""}},  // a move takes it back
+             // so do erases and deletions, which a tab does not
+             Case{Emulation::Vt100, "0123456789\033[Kx", {"012345678x", "", ""}},
+             Case{Emulation::Vt100, "0123456789\033[Px", {"012345678x", "", ""}},
+             Case{Emulation::Vt100, "0123456789\033[Xx", {"012345678x", "", ""}},
+             Case{Emulation::Vt100, "0123456789\tx", {"0123456789", "x", ""}},
              Case{Emulation::Ansi, "0123456789\r\nnext", {"0123456789", "", "next"}},
          }) {
         Screen s(c.kind, 10, 3);
