@@ -20,6 +20,8 @@ constexpr std::uint8_t kSo = 0x0E;
 constexpr std::uint8_t kSi = 0x0F;
 constexpr std::uint8_t kAvatarCommand = 0x16;  // ^V
 constexpr std::uint8_t kAvatarRepeat = 0x19;   // ^Y
+constexpr std::uint8_t kCan = 0x18;
+constexpr std::uint8_t kSub = 0x1A;
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kBlank = 0x20;
 
@@ -48,6 +50,8 @@ constexpr char kMusicOrDeletion = '\x01';
 constexpr char kIntermediate = '\x02';
 bool IsIntermediate(std::uint8_t ch) { return ch >= 0x20 && ch <= 0x2F; }
 bool IsFinal(std::uint8_t ch) { return ch >= 0x40 && ch <= 0x7E; }
+// What ends any sequence at once, as on a terminal, so that a broken one cannot swallow what follows.
+bool CancelsSequence(std::uint8_t ch) { return ch == kCan || ch == kSub; }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The digits of a text read as a decimal number after leading blanks; 0 when it does not start with one.
@@ -216,12 +220,14 @@ void TTerminalScreen::ClearScreen() {
 }
 
 void TTerminalScreen::EraseInRow(int offset, int count) {
+    wrapPending_.reset();
     const int from = std::clamp(cursor.x + offset, 0, width_);
     const int to = std::clamp(cursor.x + offset + count, from, width_);
     std::fill(cells_.begin() + Index(from, cursor.y), cells_.begin() + Index(to, cursor.y), Blank());
 }
 
 void TTerminalScreen::EraseRows(int rowOffset, int count) {
+    wrapPending_.reset();
     const int from = std::clamp(cursor.y + rowOffset, 0, height_);
     const int to = std::clamp(cursor.y + rowOffset + count, from, height_);
     std::fill(cells_.begin() + Index(0, from), cells_.begin() + Index(0, to), Blank());
@@ -250,6 +256,7 @@ void TTerminalScreen::MoveRowsDown(int top, int last, int n) {
 }
 
 void TTerminalScreen::EraseChars(int n) {
+    wrapPending_.reset();
     n = std::min(n, width_ - cursor.x);
     for (int x = cursor.x; x < cursor.x + n; ++x) {
         TermCell& cell = cells_[Index(x, cursor.y)];
@@ -321,7 +328,10 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
         return;
     }
     if (escape_.front() == kIntermediate) {
-        if (IsFinal(ch)) {
+        if (ch == kEsc) {
+            escape_.assign(1, static_cast<char>(kEsc));
+            paramCount_ = 0;
+        } else if (IsFinal(ch) || CancelsSequence(ch)) {
             escape_.clear();
             paramCount_ = 0;
         }
@@ -344,10 +354,9 @@ void TTerminalScreen::ParseAnsi(std::uint8_t ch) {
     }
     if (c == ';') {
         AddParam(escape_ == " " ? -1 : NumberOf(escape_.substr(1)));
-        {
-            escape_.assign(1, ' ');
-            return;
-        }
+        // A private mode's mark holds for every parameter after it.
+        escape_.assign(1, IsPrivateMarker(escape_.front()) ? escape_.front() : ' ');
+        return;
     }
     if (IsDigit(c)) {
         if (escape_.size() < kMaxEscape) escape_.push_back(c);
@@ -391,6 +400,7 @@ void TTerminalScreen::RunFinal(std::uint8_t final) {
             return;
         }
         case 'P': {
+            wrapPending_.reset();
             TermCell* row = cells_.data() + Index(0, cursor.y);
             const int deleted = std::min(count, width_ - cursor.x);
             std::copy(row + cursor.x + deleted, row + width_, row + cursor.x);
@@ -566,11 +576,17 @@ void TTerminalScreen::HandleVt100Escape(std::uint8_t ch) {
         return;
     }
     // An operating system command, such as a window title, is swallowed up to BEL or ESC "\"; a device control
-    // string, such as a program's query, up to ESC "\". However long, only its last two bytes are kept.
+    // string, such as a program's query, up to ESC "\". However long, only its last two bytes are kept. As on a
+    // terminal, CAN or SUB drops it, and an ESC that does not end it starts the next sequence.
     if (second == ']' || second == 'P') {
-        const bool ended =
-            (ch == kBel && second == ']') || (ch == '\\' && escape_[escape_.size() - 2] == static_cast<char>(kEsc));
+        const bool afterEscape = escape_.size() > 3 && escape_[escape_.size() - 2] == static_cast<char>(kEsc);
+        const bool ended = (ch == kBel && second == ']') || (ch == '\\' && afterEscape) || CancelsSequence(ch);
         if (ended) return escape_.clear();
+        if (afterEscape) {
+            escape_.assign(1, static_cast<char>(kEsc));
+            if (ch != kEsc) HandleVt100Escape(ch);
+            return;
+        }
         if (escape_.size() > kOscLimit) escape_.erase(2, escape_.size() - 4);
         return;
     }

@@ -115,7 +115,7 @@ private:
     bool sgrBold_ = false;
     bool repeating_ = false;
     // Where a VT100 holds its cursor after writing the last column: the row wraps only when the next character
-    // comes there, so that a program may fill a row and go on with CR LF. Any move takes it back.
+    // comes there, so that a program may fill a row and go on with CR LF. Any move, erase or deletion takes it back.
     std::optional<core::TPoint> wrapPending_;
 };
 

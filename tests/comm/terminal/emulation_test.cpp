@@ -166,6 +166,43 @@ TEST(TerminalEmulation, WhatProgramsForAnsiAndVt100TerminalsExpect) {
     }
 }
 
+// A string or a sequence that never gets its end stops at the next ESC, CAN or SUB, as a terminal's does, so that
+// one broken title or query cannot swallow the rest of the session.
+TEST(TerminalEmulation, ABrokenSequenceEndsAtTheNextEscapeCancelOrSubstitute) {
+    struct Case {
+        const char* bytes;
+        int row;
+        const char* text;
+    };
+    for (const Emulation kind : {Emulation::Ansi, Emulation::Vt100}) {
+        for (const Case& c : {
+                 Case{"\033]0;never ended\033[2;1Hseen", 1, "seen"},
+                 Case{"\033]0;never ended\033\033[2;1Hseen", 1, "seen"},
+                 Case{"\033Pq#0;never ended\033[2;1Hseen", 1, "seen"},
+                 Case{"\033]0;cancelled\030seen", 0, "seen"},
+                 Case{"\033P1$r\032seen", 0, "seen"},
+                 Case{"\033[2 \030seen", 0, "seen"},
+                 Case{"\033[2 \033[2;1Hseen", 1, "seen"},
+             }) {
+            Screen s(kind);
+            s.Feed(c.bytes);
+            EXPECT_EQ(s.Text(c.row), c.text) << c.bytes;
+        }
+        Screen longTitle(kind);
+        longTitle.Feed("\033]0;" + std::string(600, '/') + "\033[2;1Hseen");
+        EXPECT_EQ(longTitle.Text(1), "seen");
+    }
+}
+
+// A private mode keeps its mark for every parameter: vim asks for the alternate screen with the cursor keys.
+TEST(TerminalEmulation, EveryParameterOfAPrivateModeIsPrivate) {
+    Screen s(Emulation::Vt100);
+    s.screen.flags.Set(TermFlag::LocalEcho, true);
+    s.Feed("\033[?1;1049h\033[?12;25h");
+    EXPECT_TRUE(s.screen.applicationCursorKeys);
+    EXPECT_TRUE(s.screen.flags.Has(TermFlag::LocalEcho));  // 12 is the cursor's blink here, not local echo
+}
+
 // A VT100 holds the cursor on the last column until the next character, so that a program may fill a row and then
 // move on with CR LF, as `top` does for every row under TERM=vt100; the others wrap at once.
 TEST(TerminalEmulation, AFullRowWrapsOnlyWithTheNextCharacterUnderVt100) {
@@ -179,6 +216,11 @@ TEST(TerminalEmulation, AFullRowWrapsOnlyWithTheNextCharacterUnderVt100) {
              Case{Emulation::Vt100, "a\r\nb\r\n0123456789", {"a", "b", "0123456789"}},  // the last row, unscrolled
              Case{Emulation::Vt100, "0123456789x", {"0123456789", "x", ""}},
              Case{Emulation::Vt100, "0123456789\033[1;1Hx", {"x123456789", "", ""}},  // a move takes it back
+             // so do erases and deletions, which a tab does not
+             Case{Emulation::Vt100, "0123456789\033[Kx", {"012345678x", "", ""}},
+             Case{Emulation::Vt100, "0123456789\033[Px", {"012345678x", "", ""}},
+             Case{Emulation::Vt100, "0123456789\033[Xx", {"012345678x", "", ""}},
+             Case{Emulation::Vt100, "0123456789\tx", {"0123456789", "x", ""}},
              Case{Emulation::Ansi, "0123456789\r\nnext", {"0123456789", "", "next"}},
          }) {
         Screen s(c.kind, 10, 3);
