@@ -58,6 +58,8 @@ public:
             editWanted = true;
             event = TEvent::OfKey(Key::Esc);
         }
+        // The status line's Esc closes this box alone; handed on, it would cancel the dialog behind it too.
+        if (event.IsCommand(Cmd::Cancel)) event = TEvent::OfKey(Key::Esc);
     }
 
     bool editWanted = false;

@@ -12,7 +12,9 @@
 #include "resources/app/commands.h"
 #include "resources/panels/commands.h"
 #include "tests/support/main/main_app_test.h"
+#include "tui/program/desktop.h"
 #include "tui/text/hot_text.h"
+#include "tui/views/window.h"
 
 namespace app {
 namespace {
@@ -163,6 +165,21 @@ TEST_F(UserCommands, F4InTheMenuEditsItsFileAndRunsNoItem) {
     FileTools() = {};
     EXPECT_TRUE(handOvers.empty());
     EXPECT_EQ(edited, std::vector<std::string>{"C:\\qv.mnu"});
+}
+
+TEST_F(UserCommands, EscInTheMenuClosesOnlyTheMenuAndNotTheWindowBehindIt) {
+    drive.Write("qv.mnu", ">1 ~T~ouch\ntouch ran\n");
+    bool calculatorStayed = false;
+    terminal.WaitFor("Expression").Press("F2").WaitFor("Touch").Press("Esc");
+    terminal
+        .Then([&] {
+            const auto* front = dynamic_cast<const tui::TWindow*>(tui::Desktop()->current);
+            calculatorStayed = !terminal.Shows("Touch") && front && front->title == "Calculator";
+        })
+        .Press("Esc");
+    Send(Cmd::Calculator);
+    EXPECT_TRUE(calculatorStayed);
+    EXPECT_TRUE(handOvers.empty());
 }
 
 // Runs each command when it is handed over, as the real program does before it forgets its list files.
