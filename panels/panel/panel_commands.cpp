@@ -39,6 +39,7 @@
 #include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
+#include "tui/program/system_error.h"
 #include "tui/resources/dialogs.h"
 
 namespace panels {
@@ -275,9 +276,15 @@ void OpenOnCtrlRelease(TFilePanel& panel, TEvent&) {
     panel.Drive().OpenFile(*rec, Cmd::ViewFile);
 }
 
+// A directory named by a typed "cd", the tree or a quick directory, which a damaged image holds, says what is wrong
+// with the image rather than nothing at all.
+void GoToNamedDirectory(TFilePanel& panel, const std::string& path) {
+    if (!GoToDirectory(panel, path) && HasDrive(path)) static_cast<void>(tui::ShowImageDamage(UpCase(path.front())));
+}
+
 void GoToQuickDir(TFilePanel& panel, TEvent& event) {
     if (const std::optional<int> slot = QuickDirSlotOf(event.command)) {
-        static_cast<void>(GoToDirectory(panel, QuickDir(*slot)));
+        GoToNamedDirectory(panel, QuickDir(*slot));
     }
 }
 
@@ -462,7 +469,7 @@ void QuickDirectoryKey(TFilePanel& panel, int slot) {
         return;
     }
     const std::string& dir = QuickDir(slot);
-    if (!dir.empty()) static_cast<void>(GoToDirectory(panel, dir));
+    if (!dir.empty()) GoToNamedDirectory(panel, dir);
 }
 
 void HandlePanelCommand(TFilePanel& panel, TEvent& event) {
@@ -480,7 +487,7 @@ void HandlePanelCommand(TFilePanel& panel, TEvent& event) {
         return panel.ClearEvent(event);
     }
     if (command == Cmd::ChangeDirectory) {
-        static_cast<void>(GoToDirectory(panel, event.info.Text()));
+        GoToNamedDirectory(panel, event.info.Text());
         return panel.ClearEvent(event);
     }
     if (command == Cmd::InstallDrive) {

@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "app/history/histories.h"
 #include "app/settings/panel_settings.h"
@@ -29,6 +31,7 @@
 #include "resources/app/commands.h"
 #include "resources/app/histories.h"
 #include "resources/panels/commands.h"
+#include "resources/panels/quick_dirs.h"
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/panels/panels_test.h"
@@ -545,6 +548,37 @@ TEST_F(PanelOperationsTest, ADamagedDirectoryChosenFromTheHistorySaysWhatIsWrong
     DirHistoryCommand(Panel());
     EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(Panel().dirText, "C:\\dir");
+    host::TheDrives().Mount('E', nullptr);
+}
+
+// A typed "cd", the tree window or a quick directory leading into a damaged image did nothing, and said nothing.
+TEST_F(PanelOperationsTest, ADamagedDirectoryAskedForByNameSaysWhatIsWrong) {
+    tui::LoadKeyNames();
+    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i disk.img ::SUB",
+                   drive.HostPath());
+    {
+        // The "." entry of SUB names cluster 9 instead of SUB's own.
+        std::FILE* file = std::fopen(drive.HostPath("disk.img").c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, 33 * 512 + 26, SEEK_SET);
+        std::fputc(9, file);
+        std::fclose(file);
+    }
+    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(drive.HostPath("disk.img")));
+    SetQuickDir(0, "E:\\SUB");
+    const std::array<std::function<void()>, 2> ways{
+        [&] { SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("E:\\SUB")); },
+        [&] { SendCommand(&Panel(), Cmd::FirstQuickDir); },
+    };
+    for (const auto& way : ways) {
+        terminal.WaitFor("Drive E: is a damaged disk image:")
+            .Then([&] { EXPECT_TRUE(terminal.Shows("A directory leads back to itself or above.")) << terminal.Text(); })
+            .Press("Esc");
+        way();
+        EXPECT_TRUE(terminal.Finished());
+        EXPECT_EQ(Panel().dirText, "C:\\dir");
+    }
+    SetQuickDir(0, "");
     host::TheDrives().Mount('E', nullptr);
 }
 
