@@ -1,5 +1,6 @@
 #include "app/usermenu/user_menu.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/directories.h"
@@ -44,22 +45,35 @@ constexpr int kMaxParameter = 125;
 constexpr HistoryId kParameterHistory = 132;
 constexpr std::string_view kMenuFile = "qv.mnu";
 
-// The box, with a key that edits its file.
-class TUserMenuBox final : public TMenuBox {
+// A submenu box, which the status line's Esc closes alone: handed on, it would close the boxes and the dialog behind.
+class TUserSubMenuBox : public TMenuBox {
 public:
-    TUserMenuBox(TMenu& menu, HelpId help) : TMenuBox(TRect(), menu) {
+    using TMenuBox::TMenuBox;
+
+    void GetEvent(TEvent& event) override {
+        TMenuBox::GetEvent(event);
+        if (event.IsCommand(Cmd::Cancel)) event = TEvent::OfKey(Key::Esc);
+    }
+
+    std::unique_ptr<TMenuView> NewSubView(const TRect& bounds, TMenu& subMenu, TMenuView* parent) override {
+        return std::make_unique<TUserSubMenuBox>(bounds, subMenu, parent);
+    }
+};
+
+// The box, with a key that edits its file.
+class TUserMenuBox final : public TUserSubMenuBox {
+public:
+    TUserMenuBox(TMenu& menu, HelpId help) : TUserSubMenuBox(TRect(), menu) {
         options.Set(kCentered);
         helpCtx = help;
     }
 
     void GetEvent(TEvent& event) override {
-        TMenuBox::GetEvent(event);
+        TUserSubMenuBox::GetEvent(event);
         if (event.IsKey(Key::F4) || event.IsCommand(Cmd::EditUserMenu)) {
             editWanted = true;
             event = TEvent::OfKey(Key::Esc);
         }
-        // The status line's Esc closes this box alone; handed on, it would cancel the dialog behind it too.
-        if (event.IsCommand(Cmd::Cancel)) event = TEvent::OfKey(Key::Esc);
     }
 
     bool editWanted = false;

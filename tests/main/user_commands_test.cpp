@@ -182,6 +182,16 @@ TEST_F(UserCommands, EscInTheMenuClosesOnlyTheMenuAndNotTheWindowBehindIt) {
     EXPECT_TRUE(handOvers.empty());
 }
 
+TEST_F(UserCommands, EscInASubmenuClosesThatSubmenuAlone) {
+    drive.Write("qv.mnu", ">1 ~S~pace\n>2 ~T~otal\ntotal ran\n");
+    bool topStayed = false;
+    terminal.WaitFor("Expression").Press("F2").WaitFor("Space").Press("Enter").WaitFor("Total").Press("Esc");
+    terminal.Then([&] { topStayed = !terminal.Shows("Total") && terminal.Shows("Space"); }).Press("Esc Esc");
+    Send(Cmd::Calculator);
+    EXPECT_TRUE(topStayed) << terminal.Text();
+    EXPECT_TRUE(handOvers.empty());
+}
+
 // Runs each command when it is handed over, as the real program does before it forgets its list files.
 class CommandsRunAtOnce : public UserCommands {
 private:
