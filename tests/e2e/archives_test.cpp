@@ -279,9 +279,19 @@ TEST(Archives, AnUnpackEndedAtItsQuestionLeavesNothingHiddenInTheTarget) {
     qv.Press("Down F5").WaitFor("Extract to").Press("End").Type("\\out").Press("Enter");
     qv.WaitFor("already exists").Signal(SIGHUP);
     EXPECT_EQ(qv.WaitForExit(), 128 + SIGHUP);
-    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar");
-    qv.WaitUntil("the hidden directory gone",
-                 [&] { return RunShell("ls -A out", qv.sandbox.Path("work")) == "a.txt\n"; });
+    // The start that finds the instance's number free clears what it left. Instance numbers are the machine's, so
+    // another program that claimed the number meanwhile makes the clearing wait for a later start.
+    const auto cleared = [&] { return RunShell("ls -A out", qv.sandbox.Path("work")) == "a.txt\n"; };
+    constexpr int kStarts = 10;
+    for (int start = 0; start < kStarts && !cleared(); ++start) {
+        if (start > 0) {
+            qv.Press("Alt+X").WaitFor("Do you want to quit").Press("Enter");
+            EXPECT_EQ(qv.WaitForExit(), 0);
+        }
+        qv.Start({}, qv.sandbox.Path("work")).WaitFor("a       .tar");
+        for (int look = 0; look < 20 && !cleared(); ++look) RunShell("sleep 0.1", qv.sandbox.Path("work"));
+    }
+    EXPECT_TRUE(cleared());
     EXPECT_EQ(qv.sandbox.Read("work/out/a.txt"), "mine\n");
 }
 
