@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/screen/screen.h"
+#include "core/text/letter_case.h"
 #include "host/files/drives.h"
 #include "host/text/names.h"
 #include "resources/tui/system_error.h"
@@ -273,6 +274,15 @@ ErrorAction SystemError(DeviceError error, char drive) {
         if (const std::optional<host::ImageDamage> damage = DamageOf(drive)) return ShowDamage(*damage, drive);
     }
     return ErrorBox({WithDrive(texts.messages[kind], drive)}, kErrorKinds[kind].canIgnore).Run();
+}
+
+bool ShowDirectoryDamage(std::string_view directory) {
+    if (directory.size() < 2 || directory[1] != ':') return false;
+    // Reading it again names the damage that stops this directory, not one met earlier elsewhere on the image.
+    const auto place = host::TheDrives().Resolve(directory);
+    const host::DosError error =
+        place ? place->volume->List(place->path, host::ListDetail::Names).Error() : place.Error();
+    return error == host::DosError::GeneralFailure && ShowImageDamage(UpCase(directory.front()));
 }
 
 bool ShowImageDamage(char drive) {

@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -566,18 +565,32 @@ TEST_F(PanelOperationsTest, ADamagedDirectoryAskedForByNameSaysWhatIsWrong) {
     }
     host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(drive.HostPath("disk.img")));
     SetQuickDir(0, "E:\\SUB");
-    const std::array<std::function<void()>, 2> ways{
-        [&] { SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("E:\\SUB")); },
-        [&] { SendCommand(&Panel(), Cmd::FirstQuickDir); },
+    // The way, and where the panel is before and after: a "cd SUB" typed on the image's root named no drive.
+    struct Way {
+        std::function<void()> ask;
+        const char* from;
     };
-    for (const auto& way : ways) {
+    const Way ways[] = {
+        {[&] { SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("E:\\SUB")); }, "C:\\dir"},
+        {[&] { SendCommand(&Panel(), Cmd::FirstQuickDir); }, "C:\\dir"},
+        {[&] { SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("SUB")); }, "E:\\"},
+        {[&] { SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("\\SUB")); }, "E:\\"},
+    };
+    for (const Way& way : ways) {
+        SendCommand(&Panel(), Cmd::ChangeDirectory, std::string(way.from));
+        ASSERT_EQ(Panel().dirText, way.from);
         terminal.WaitFor("Drive E: is a damaged disk image:")
             .Then([&] { EXPECT_TRUE(terminal.Shows("A directory leads back to itself or above.")) << terminal.Text(); })
             .Press("Esc");
-        way();
+        way.ask();
         EXPECT_TRUE(terminal.Finished());
-        EXPECT_EQ(Panel().dirText, "C:\\dir");
+        EXPECT_EQ(Panel().dirText, way.from);
     }
+    // The damage met above is not why a directory that is not there cannot be entered.
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("E:\\NOSUCH"));
+    EXPECT_FALSE(terminal.Shows("damaged")) << terminal.Text();
+    EXPECT_EQ(Panel().dirText, "E:\\");
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("C:\\dir"));
     SetQuickDir(0, "");
     host::TheDrives().Mount('E', nullptr);
 }
