@@ -580,8 +580,12 @@ TEST_F(PanelOperationsTest, ADamagedDirectoryAskedForByNameSaysWhatIsWrong) {
     for (const Way& way : ways) {
         SendCommand(&Panel(), Cmd::ChangeDirectory, std::string(way.from));
         ASSERT_EQ(Panel().dirText, way.from);
+        // Nothing would be tried again, so no Retry is offered.
         terminal.WaitFor("Drive E: is a damaged disk image:")
-            .Then([&] { EXPECT_TRUE(terminal.Shows("A directory leads back to itself or above.")) << terminal.Text(); })
+            .Then([&] {
+                EXPECT_TRUE(terminal.Shows("A directory leads back to itself or above.")) << terminal.Text();
+                EXPECT_FALSE(terminal.Shows("Retry")) << terminal.Text();
+            })
             .Press("Esc");
         way.ask();
         EXPECT_TRUE(terminal.Finished());
