@@ -53,6 +53,15 @@ public:
     void GetEvent(TEvent& event) override {
         TMenuBox::GetEvent(event);
         if (event.IsCommand(Cmd::Cancel)) event = TEvent::OfKey(Key::Esc);
+        // A title that begins with F4 gives its item that key, as any other function key does; a click on the status
+        // line's entry still edits the file.
+        if (event.IsCommand(Cmd::EditUserMenu) && event.keyCode == Key::F4 && TakesF4()) event = TEvent::OfKey(Key::F4);
+    }
+
+    bool TakesF4() const {
+        const TMenuView* outermost = this;
+        while (outermost->parentMenu) outermost = outermost->parentMenu;
+        return outermost->HotKey(Key::F4) != nullptr;
     }
 
     std::unique_ptr<TMenuView> NewSubView(const TRect& bounds, TMenu& subMenu, TMenuView* parent) override {
@@ -60,7 +69,7 @@ public:
     }
 };
 
-// The box, with a key that edits its file.
+// The box, with a key that edits its file unless an item has taken it.
 class TUserMenuBox final : public TUserSubMenuBox {
 public:
     TUserMenuBox(TMenu& menu, HelpId help) : TUserSubMenuBox(TRect(), menu) {
@@ -70,7 +79,7 @@ public:
 
     void GetEvent(TEvent& event) override {
         TUserSubMenuBox::GetEvent(event);
-        if (event.IsKey(Key::F4) || event.IsCommand(Cmd::EditUserMenu)) {
+        if ((event.IsKey(Key::F4) && !TakesF4()) || event.IsCommand(Cmd::EditUserMenu)) {
             editWanted = true;
             event = TEvent::OfKey(Key::Esc);
         }

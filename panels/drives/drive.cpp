@@ -22,6 +22,7 @@
 #include "tui/events/keyboard.h"
 #include "tui/program/all_views.h"
 #include "tui/program/program.h"
+#include "tui/program/system_error.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 
@@ -130,7 +131,11 @@ std::string TDrive::GetCurrentDir() {
     if (kind != DriveKind::Disk) return GetDirText();
     if (directory.empty()) directory = GetDirEx();
 
+    // A directory that a damaged image holds, as a saved desktop may bring back, says what is wrong with the image
+    // once, before the panel shows the nearest one that can be read.
+    bool told = false;
     while (!DirUsable(directory)) {
+        if (!told) told = tui::ShowDirectoryDamage(directory);
         const std::string remainder = WithoutSeparator(NearestExistingDir(directory));
         if (DirUsable(remainder)) {
             directory = remainder;

@@ -170,14 +170,19 @@ void ChangePanelDir(TFilePanel& panel, std::string_view path) {
     if (panel.owner) panel.owner->DrawView();
 }
 
-bool GoToDirectory(TFilePanel& panel, std::string_view path) {
-    if (path.empty()) return false;
+std::string DirectoryTarget(const TFilePanel& panel, std::string_view path) {
     std::string target(path);
     if (!HasDrive(target) && !target.starts_with('\\')) {
         target = MakePath(panel.dirText, target);
     } else if (target.starts_with('\\') && !target.starts_with("\\\\")) {
         target = WithoutSeparator(GetRootPath(panel.dirText)) + target;
     }
+    return target;
+}
+
+bool GoToDirectory(TFilePanel& panel, std::string_view path) {
+    if (path.empty()) return false;
+    const std::string target = DirectoryTarget(panel, path);
     if (!DirUsable(target)) return false;
     if (!panel.OnDisk() && !SwitchToDiskDrive(panel, target.front())) return false;
     ChangePanelDir(panel, target);
@@ -385,7 +390,7 @@ void DirHistoryCommand(TFilePanel& panel) {
     if (directory) {
         if (!GoToDirectory(panel, entry)) {
             // A damaged image holds the directory still: it is what is wrong that the user needs, not that it is gone.
-            if (HasDrive(entry) && tui::ShowImageDamage(UpCase(entry.front()))) return;
+            if (tui::ShowDirectoryDamage(entry)) return;
             MessageBoxStr("\x03%s %s\r\x03%s", {GetString(Text::Directory), entry, GetString(Text::DoesNotExist)},
                           kErrorBox);
         }

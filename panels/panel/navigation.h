@@ -19,6 +19,8 @@ void FocusName(TFilePanel& panel, std::string_view name);
 void GoToPath(TFilePanel& panel, std::string_view path);
 // Enters a disk directory. False, with nothing changed, when it cannot be read.
 bool GoToDirectory(TFilePanel& panel, std::string_view path);
+// The full path of a directory named as "cd" names one: from the panel's directory or its root, or with a drive.
+std::string DirectoryTarget(const TFilePanel& panel, std::string_view path);
 void GoUp(TFilePanel& panel);
 void GoRoot(TFilePanel& panel);
 // Enters the current directory or archive; in a list, goes to the file's own directory.

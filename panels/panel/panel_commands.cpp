@@ -277,9 +277,11 @@ void OpenOnCtrlRelease(TFilePanel& panel, TEvent&) {
 }
 
 // A directory named by a typed "cd", the tree or a quick directory, which a damaged image holds, says what is wrong
-// with the image rather than nothing at all.
+// with the image rather than nothing at all; one that is simply not there is not blamed on damage met elsewhere.
 void GoToNamedDirectory(TFilePanel& panel, const std::string& path) {
-    if (!GoToDirectory(panel, path) && HasDrive(path)) static_cast<void>(tui::ShowImageDamage(UpCase(path.front())));
+    if (!path.empty() && !GoToDirectory(panel, path)) {
+        static_cast<void>(tui::ShowDirectoryDamage(DirectoryTarget(panel, path)));
+    }
 }
 
 void GoToQuickDir(TFilePanel& panel, TEvent& event) {

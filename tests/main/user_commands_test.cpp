@@ -167,6 +167,23 @@ TEST_F(UserCommands, F4InTheMenuEditsItsFileAndRunsNoItem) {
     EXPECT_EQ(edited, std::vector<std::string>{"C:\\qv.mnu"});
 }
 
+// The shipped menu's "F4 Details of the file" showed F4, which opened the menu file in the editor instead.
+TEST_F(UserCommands, AnItemTitledF4TakesThatKeyBeforeTheEditOfTheFile) {
+    drive.Write("qv.mnu", ">1 ~T~ools\n>2 F4 Deep\ntouch deep\n");
+    std::vector<std::string> edited;
+    FileTools().newEditor = [&edited](const EditRequest& request) {
+        edited.push_back(request.path);
+        return nullptr;
+    };
+    terminal.WaitFor("Tools").Press("Enter").WaitFor("Deep").Press("F4");
+    Send(Cmd::LocalUserMenu);
+    FileTools() = {};
+    EXPECT_TRUE(edited.empty());
+    ASSERT_EQ(handOvers.size(), 1u);
+    RunLast();
+    EXPECT_TRUE(drive.Exists("deep"));
+}
+
 TEST_F(UserCommands, EscInTheMenuClosesOnlyTheMenuAndNotTheWindowBehindIt) {
     drive.Write("qv.mnu", ">1 ~T~ouch\ntouch ran\n");
     bool calculatorStayed = false;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/screen/screen.h"
+#include "core/text/letter_case.h"
 #include "host/files/drives.h"
 #include "host/text/names.h"
 #include "resources/tui/system_error.h"
@@ -41,6 +43,8 @@ constexpr ErrorKind kErrorKinds[] = {
 };
 
 enum ButtonIndex : std::size_t { kCancel, kRetry, kIgnore };
+// The buttons a box offers: a message about what cannot be retried has Cancel alone.
+enum class Choices : std::uint8_t { Cancel, CancelRetry, All };
 constexpr ErrorAction kActions[] = {ErrorAction::Fail, ErrorAction::Retry, ErrorAction::Ignore};
 
 // The box of one line of message; more lines make it taller, and a long one wider.
@@ -107,11 +111,12 @@ std::vector<std::string> Wrapped(std::string_view path) {
 
 class ErrorBox {
 public:
-    ErrorBox(std::vector<std::string> message, bool canIgnore)
+    ErrorBox(std::vector<std::string> message, Choices choices)
         : message_(std::move(message)),
           size_(Size(message_)),
-          columns_(Columns(canIgnore, size_)),
+          columns_(Columns(choices, size_)),
           corner_{(ScreenWidth() - size_.x) / 2, (ScreenHeight() - size_.y) / 2} {
+        if (choices == Choices::Cancel) selected_ = kCancel;
         SetCursorShape(CursorShape::Hidden);
     }
 
@@ -175,8 +180,13 @@ private:
     }
 
     // The buttons' columns in a box of the least width, moved to the middle of a wider one.
-    static std::vector<int> Columns(bool canIgnore, TPoint size) {
-        std::vector<int> columns = canIgnore ? std::vector{3, 15, 27} : std::vector{8, 23};
+    static std::vector<int> Columns(Choices choices, TPoint size) {
+        std::vector<int> columns;
+        switch (choices) {
+            case Choices::All: columns = {3, 15, 27}; break;
+            case Choices::CancelRetry: columns = {8, 23}; break;
+            case Choices::Cancel: columns = {(kSize.x - CStrLen(texts.buttons[kCancel])) / 2}; break;
+        }
         for (int& column : columns) column += (size.x - kSize.x) / 2;
         return columns;
     }
@@ -253,7 +263,7 @@ namespace {
 
 // The image by its name, which may be longer than the screen is wide and is never cut. What is no FAT12 or FAT16
 // disk at all has nothing to mend.
-ErrorAction ShowDamage(const host::ImageDamage& damage, char drive) {
+ErrorAction ShowDamage(const host::ImageDamage& damage, char drive, Choices choices) {
     const bool unreadable = damage.damage == host::DiskDamage::Layout;
     std::vector<std::string> message{WithDrive(unreadable ? texts.unreadableImage : texts.damagedImage, drive)};
     std::string shown = host::ToProgramNames(damage.image);
@@ -261,7 +271,7 @@ ErrorAction ShowDamage(const host::ImageDamage& damage, char drive) {
     for (std::string& line : Wrapped(shown)) message.push_back(std::move(line));
     message.push_back(texts.damages[static_cast<std::size_t>(damage.damage) - 1]);
     if (!unreadable) message.push_back(texts.mendImage);
-    return ErrorBox(std::move(message), false).Run();
+    return ErrorBox(std::move(message), choices).Run();
 }
 
 }  // namespace
@@ -270,15 +280,28 @@ ErrorAction SystemError(DeviceError error, char drive) {
     const auto kind =
         static_cast<std::size_t>(error > DeviceError::SharingViolation ? DeviceError::GeneralFailure : error);
     if (error == DeviceError::GeneralFailure) {
-        if (const std::optional<host::ImageDamage> damage = DamageOf(drive)) return ShowDamage(*damage, drive);
+        if (const std::optional<host::ImageDamage> damage = DamageOf(drive)) {
+            return ShowDamage(*damage, drive, Choices::CancelRetry);
+        }
     }
-    return ErrorBox({WithDrive(texts.messages[kind], drive)}, kErrorKinds[kind].canIgnore).Run();
+    const Choices choices = kErrorKinds[kind].canIgnore ? Choices::All : Choices::CancelRetry;
+    return ErrorBox({WithDrive(texts.messages[kind], drive)}, choices).Run();
+}
+
+bool ShowDirectoryDamage(std::string_view directory) {
+    if (directory.size() < 2 || directory[1] != ':') return false;
+    // Reading it again names the damage that stops this directory, not one met earlier elsewhere on the image.
+    const auto place = host::TheDrives().Resolve(directory);
+    const host::DosError error =
+        place ? place->volume->List(place->path, host::ListDetail::Names).Error() : place.Error();
+    return error == host::DosError::GeneralFailure && ShowImageDamage(UpCase(directory.front()));
 }
 
 bool ShowImageDamage(char drive) {
     const std::optional<host::ImageDamage> damage = DamageOf(drive);
     if (!damage) return false;
-    ShowDamage(*damage, drive);
+    // Nothing here would be tried again, so the box offers no Retry.
+    static_cast<void>(ShowDamage(*damage, drive, Choices::Cancel));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/files/device_errors.h"
 
 namespace tui {
@@ -14,5 +16,8 @@ core::ErrorAction SystemError(core::DeviceError error, char drive);
 
 // Tells what is wrong with drive `drive` (a letter) when it is a damaged disk image; false when it is none.
 bool ShowImageDamage(char drive);
+// Tells what is wrong with the image when its damage is why the directory (a full path) cannot be read; false when the
+// directory fails for another reason, such as not being there, or is read.
+bool ShowDirectoryDamage(std::string_view directory);
 
 }  // namespace tui

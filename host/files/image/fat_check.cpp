@@ -74,10 +74,13 @@ DiskDamage CheckRoot(std::span<const std::uint8_t> rootBytes, const FatTable& ta
             if (isDirectory) return DiskDamage::DirectoryLoop;
             continue;
         }
-        if (!layout.IsCluster(cluster)) return DiskDamage::DirectoryOffDisk;
-        if (!InUse(LinkOf(table.Get(cluster), layout))) return DiskDamage::DirectoryOffDisk;
+        if (!StartsInUse(cluster, table, layout)) return DiskDamage::DirectoryOffDisk;
     }
     return DiskDamage::None;
+}
+
+bool StartsInUse(std::uint32_t cluster, const FatTable& table, const FatLayout& layout) {
+    return layout.IsCluster(cluster) && InUse(LinkOf(table.Get(cluster), layout));
 }
 
 bool HoldsDotEntries(std::span<const std::uint8_t> bytes, std::uint32_t cluster, std::uint32_t parent) {

@@ -20,6 +20,9 @@ DiskDamage CheckTable(const FatTable& table, const FatLayout& layout);
 // in use.
 DiskDamage CheckRoot(std::span<const std::uint8_t> rootBytes, const FatTable& table, const FatLayout& layout);
 
+// Whether a directory entry's first cluster lies on the disk and is in use, as a file's or a directory's must.
+bool StartsInUse(std::uint32_t cluster, const FatTable& table, const FatLayout& layout);
+
 // Whether the slots of a subdirectory begin with its "." and ".." entries, which name the directory itself and the
 // parent that it was reached from (0 for the root). A directory entry that leads to itself or to one above it fails.
 bool HoldsDotEntries(std::span<const std::uint8_t> bytes, std::uint32_t cluster, std::uint32_t parent);

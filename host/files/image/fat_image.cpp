@@ -179,6 +179,7 @@ DosError FatImage::Damaged(DiskDamage damage) {
 Result<Directory*> FatImage::ReadSubdirectory(const Directory& parent, std::uint32_t cluster) {
     // A subdirectory never starts at the root's cluster 0: that is damage, not a way back up.
     if (cluster == 0) return Damaged(DiskDamage::DirectoryLoop);
+    if (!StartsInUse(cluster, table_, layout_)) return Damaged(DiskDamage::DirectoryOffDisk);
     const std::uint32_t parentCluster = parent.cluster;
     auto directory = ReadDirectory(cluster);
     if (!directory) return directory.Error();

@@ -338,6 +338,35 @@ TEST_F(FatImage, StopsAtADirectoryThatLeadsBackUp) {
     EXPECT_TRUE(Contents(Image()) == before);
 }
 
+// A subdirectory whose entry starts off the disk or on a free cluster gave "cannot be read" without a reason.
+TEST_F(FatImage, StopsAtADirectoryThatStartsOffTheDiskOrOnAFreeCluster) {
+    struct Case {
+        const char* what;
+        std::uint32_t cluster;
+    };
+    constexpr Case cases[] = {{"off the disk", 3000}, {"on a free cluster", 200}};
+    for (const Case& damaged : cases) {
+        SCOPED_TRACE(damaged.what);
+        Make("1440");
+        ASSERT_TRUE(volume->MakeDirectory("a"));
+        ASSERT_TRUE(volume->MakeDirectory("a\\b"));
+        Unmount();
+        // "a" has cluster 2, and its entry of "b" is the third slot of that cluster.
+        Repoint(Image(), kDataStart, "B      ", damaged.cluster);
+        ExpectDamaged(scratch.HostPath());
+        const std::string before = Contents(Image());
+        volume = std::make_unique<FatVolume>(Image());
+
+        EXPECT_EQ(Names("a"), (std::vector<std::string>{"..", "b"}));
+        EXPECT_FALSE(volume->Damage());
+        EXPECT_EQ(volume->List("a\\b", ListDetail::Full).Error(), DosError::GeneralFailure);
+        ASSERT_TRUE(volume->Damage());
+        EXPECT_EQ(volume->Damage()->damage, DiskDamage::DirectoryOffDisk);
+        Unmount();
+        EXPECT_TRUE(Contents(Image()) == before);
+    }
+}
+
 TEST_F(FatImage, KeepsOldContentsUntilAReplacementCloses) {
     Make("1440");
     ASSERT_TRUE(Write("kept.txt", "old contents"));

@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -551,34 +550,70 @@ TEST_F(PanelOperationsTest, ADamagedDirectoryChosenFromTheHistorySaysWhatIsWrong
     host::TheDrives().Mount('E', nullptr);
 }
 
+// Drive E: an image of mkfs.fat's whose directory SUB has a "." entry that names cluster 9 instead of SUB's own.
+void MountImageWithADamagedDirectory(const std::string& hostDirectory) {
+    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i disk.img ::SUB", hostDirectory);
+    std::FILE* file = std::fopen((hostDirectory + "/disk.img").c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, 33 * 512 + 26, SEEK_SET);
+    std::fputc(9, file);
+    std::fclose(file);
+    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(hostDirectory + "/disk.img"));
+}
+
 // A typed "cd", the tree window or a quick directory leading into a damaged image did nothing, and said nothing.
 TEST_F(PanelOperationsTest, ADamagedDirectoryAskedForByNameSaysWhatIsWrong) {
     tui::LoadKeyNames();
-    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i disk.img ::SUB",
-                   drive.HostPath());
-    {
-        // The "." entry of SUB names cluster 9 instead of SUB's own.
-        std::FILE* file = std::fopen(drive.HostPath("disk.img").c_str(), "r+b");
-        ASSERT_NE(file, nullptr);
-        std::fseek(file, 33 * 512 + 26, SEEK_SET);
-        std::fputc(9, file);
-        std::fclose(file);
-    }
-    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(drive.HostPath("disk.img")));
+    MountImageWithADamagedDirectory(drive.HostPath());
     SetQuickDir(0, "E:\\SUB");
-    const std::array<std::function<void()>, 2> ways{
-        [&] { SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("E:\\SUB")); },
-        [&] { SendCommand(&Panel(), Cmd::FirstQuickDir); },
+    // The way, and where the panel is before and after: a "cd SUB" typed on the image's root named no drive.
+    struct Way {
+        std::function<void()> ask;
+        const char* from;
     };
-    for (const auto& way : ways) {
+    const Way ways[] = {
+        {[&] { SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("E:\\SUB")); }, "C:\\dir"},
+        {[&] { SendCommand(&Panel(), Cmd::FirstQuickDir); }, "C:\\dir"},
+        {[&] { SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("SUB")); }, "E:\\"},
+        {[&] { SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("\\SUB")); }, "E:\\"},
+    };
+    for (const Way& way : ways) {
+        SendCommand(&Panel(), Cmd::ChangeDirectory, std::string(way.from));
+        ASSERT_EQ(Panel().dirText, way.from);
+        // Nothing would be tried again, so no Retry is offered.
         terminal.WaitFor("Drive E: is a damaged disk image:")
-            .Then([&] { EXPECT_TRUE(terminal.Shows("A directory leads back to itself or above.")) << terminal.Text(); })
+            .Then([&] {
+                EXPECT_TRUE(terminal.Shows("A directory leads back to itself or above.")) << terminal.Text();
+                EXPECT_FALSE(terminal.Shows("Retry")) << terminal.Text();
+            })
             .Press("Esc");
-        way();
+        way.ask();
         EXPECT_TRUE(terminal.Finished());
-        EXPECT_EQ(Panel().dirText, "C:\\dir");
+        EXPECT_EQ(Panel().dirText, way.from);
     }
+    // The damage met above is not why a directory that is not there cannot be entered.
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("E:\\NOSUCH"));
+    EXPECT_FALSE(terminal.Shows("damaged")) << terminal.Text();
+    EXPECT_EQ(Panel().dirText, "E:\\");
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("C:\\dir"));
     SetQuickDir(0, "");
+    host::TheDrives().Mount('E', nullptr);
+}
+
+// A panel whose directory a damaged image holds, as a saved desktop brings it back, fell to the nearest one without
+// a word.
+TEST_F(PanelOperationsTest, APanelBackInADamagedDirectorySaysWhatIsWrongOnce) {
+    tui::LoadKeyNames();
+    MountImageWithADamagedDirectory(drive.HostPath());
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("E:\\"));
+    Panel().Drive().directory = "E:\\SUB";
+    terminal.WaitFor("Drive E: is a damaged disk image:")
+        .Then([&] { EXPECT_TRUE(terminal.Shows("A directory leads back to itself or above.")) << terminal.Text(); })
+        .Press("Esc");
+    Panel().Reread();
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EQ(Panel().dirText, "E:\\");
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("C:\\dir"));
     host::TheDrives().Mount('E', nullptr);
 }
 
