@@ -1,6 +1,7 @@
 #include "panels/operations/name_case.h"
 
 #include <map>
+#include <utility>
 
 #include "app/settings/configuration.h"
 #include "core/files/file_utils.h"
@@ -10,6 +11,7 @@
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 #include "core/time/tick_timer.h"
+#include "host/text/names.h"
 #include "panels/descriptions/descriptions.h"
 #include "panels/panel/file_panel.h"
 #include "panels/selection/selection.h"
@@ -40,6 +42,17 @@ constexpr std::int64_t kCancelCheckSecs = 2;
 // Words end where the input line's words do: the apostrophe and the underscore belong to a word.
 bool IsDelimiter(char ch) { return IsWordSeparator(ch); }
 
+// An escape stands for a character that the case tables do not know, and its digits are no letters of the name: read in
+// either case, they would name the same file again.
+std::string KeepEscapes(std::string changed, std::string_view original) {
+    for (std::size_t at = 0; at < original.size();) {
+        const std::size_t length = host::CharLength(original.substr(at));
+        if (length > 1) changed.replace(at, length, original.substr(at, length));
+        at += length;
+    }
+    return changed;
+}
+
 std::string Changed(std::string_view text, CaseChange mode) {
     std::string result(text);
     switch (mode) {
@@ -68,7 +81,7 @@ std::string Changed(std::string_view text, CaseChange mode) {
             break;
         }
     }
-    return result;
+    return KeepEscapes(std::move(result), text);
 }
 
 }  // namespace
