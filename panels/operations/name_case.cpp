@@ -1,6 +1,7 @@
 #include "panels/operations/name_case.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "app/settings/configuration.h"
@@ -13,6 +14,7 @@
 #include "core/time/tick_timer.h"
 #include "host/text/names.h"
 #include "panels/descriptions/descriptions.h"
+#include "panels/drives/drive.h"
 #include "panels/panel/file_panel.h"
 #include "panels/selection/selection.h"
 #include "resources/app/commands.h"
@@ -115,6 +117,8 @@ void ChangeNameCase(TFilePanel& panel) {
 
     // Description entries follow their files, one rewrite for each directory.
     std::map<std::string, std::vector<DescriptionChange>> descriptions;
+    // Names are case-exact, so the other panels that show a directory must learn its new names.
+    std::set<std::string> renamedIn;
     for (const FileRecPtr& rec : files) {
         if (TimerExpired(untilCheck)) {
             if (box.CheckCancel()) break;
@@ -138,6 +142,7 @@ void ChangeNameCase(TFilePanel& panel) {
                 descriptions[dir].push_back({.name = rec->longName, .newName = newName});
             }
             rec->SetName(newName, {}, rec->group);
+            renamedIn.insert(dir);
         }
         SendCommand(&panel, Cmd::FileDone, static_cast<const TFileRec*>(rec.get()));
     }
@@ -145,6 +150,7 @@ void ChangeNameCase(TFilePanel& panel) {
         const std::string descFile = LocateDescriptionFile(dir);
         if (!descFile.empty() && FileExists(descFile)) static_cast<void>(RewriteDescriptions(descFile, changes));
     }
+    for (const std::string& dir : renamedIn) RereadPanelsForPath(dir);
     SendCommand(&panel, Cmd::Reread);
 }
 

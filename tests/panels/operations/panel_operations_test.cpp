@@ -159,6 +159,20 @@ TEST(NameCase, WordsEndWhereTheInputLinesWordsEnd) {
     }
 }
 
+// On a disk whose names are case-exact, the old name in the other panel would name no file.
+TEST_F(PanelOperationsTest, ACaseChangeShowsInEveryPanelOfTheDirectory) {
+    TFilePanel& other = window->Panel(window->PassiveSide());
+    ASSERT_EQ(other.dirText, Panel().dirText);
+    PutCursorOn("a.c");
+    terminal.Press("Down Down Down Down Enter");  // upper case for the name
+    ChangeNameCase(Panel());
+    Play();
+    Names shown;
+    for (int i = 0; i < other.files.Count(); ++i) shown.push_back(other.files.At(i)->longName);
+    EXPECT_NE(std::ranges::find(shown, "A.c"), shown.end());
+    EXPECT_EQ(std::ranges::find(shown, "a.c"), shown.end());
+}
+
 TEST_F(PanelOperationsTest, EscStopsACaseChangeAtItsNextLookForKeys) {
     for (const char* name : {"n1", "n2", "n3", "n4", "n5", "n6"}) drive.Write(std::string("dir/") + name, name);
     Panel().Reread();
