@@ -5,6 +5,7 @@
 
 #include "host/files/host_settings.h"
 #include "host/realmode/machine.h"
+#include "host/serial/io_ports.h"
 
 namespace host {
 namespace {
@@ -33,6 +34,14 @@ constexpr int kPrinterCountShift = 14;
 constexpr int kMaxSerialPorts = 7;
 constexpr int kMaxPrinters = 3;
 
+// The BIOS data area keeps the addresses of the ports that the BIOS found, where programs read them.
+constexpr std::uint16_t kBiosData = 0x0040;
+constexpr std::uint16_t kSerialPortTable = 0x0000;
+constexpr std::uint16_t kPrinterPortTable = 0x0008;
+constexpr std::uint16_t kEquipmentWord = 0x0010;
+constexpr int kBiosSerialPorts = 4;
+constexpr std::uint16_t kPrinterBase[kMaxPrinters]{0x378, 0x278, 0x3BC};
+
 bool IsDiskette(char letter) {
     const auto volume = TheDrives().VolumeOf(letter);
     return volume && volume->Describe({}).ValueOr({}).kind == VolumeKind::DisketteImage;
@@ -43,13 +52,36 @@ int CountPorts(std::string_view kind, int most) {
     return std::min(static_cast<int>(std::ranges::count_if(TheHostSettings().ports, isOfKind)), most);
 }
 
-bool AnswerEquipment(TRealModeRegs& regs) {
+std::uint16_t EquipmentWord() {
     const int floppies = IsDiskette('B') ? 2 : IsDiskette('A') ? 1 : 0;
     int word = kHasCoprocessor | kColourDisplay;
     if (floppies > 0) word |= kHasFloppies | (floppies - 1) << kFloppyCountShift;
     word |= CountPorts("COM", kMaxSerialPorts) << kSerialCountShift;
     word |= CountPorts("LPT", kMaxPrinters) << kPrinterCountShift;
-    regs.ax = static_cast<std::uint16_t>(word);
+    return static_cast<std::uint16_t>(word);
+}
+
+std::uint16_t PortAddress(std::string_view kind, int index, std::uint16_t base) {
+    return TheHostSettings().ports.contains(std::string(kind) + std::to_string(index + 1)) ? base : 0;
+}
+
+// The ports are those that the settings map; a port that is not mapped has no address.
+void WriteBiosData(ConventionalMemory& memory, std::uint16_t equipment) {
+    const auto slot = [](std::uint16_t table, int index) {
+        return FarPointer{kBiosData, static_cast<std::uint16_t>(table + 2 * index)};
+    };
+    for (int com = 0; com < kBiosSerialPorts; ++com) {
+        memory.SetWord(slot(kSerialPortTable, com), PortAddress("COM", com, kStandardUartBase[com]));
+    }
+    for (int lpt = 0; lpt < kMaxPrinters; ++lpt) {
+        memory.SetWord(slot(kPrinterPortTable, lpt), PortAddress("LPT", lpt, kPrinterBase[lpt]));
+    }
+    memory.SetWord({kBiosData, kEquipmentWord}, equipment);
+}
+
+bool AnswerEquipment(ConventionalMemory& memory, TRealModeRegs& regs) {
+    regs.ax = EquipmentWord();
+    WriteBiosData(memory, regs.ax);
     return true;
 }
 
@@ -119,7 +151,9 @@ bool AnswerDos(const ConventionalMemory& memory, TRealModeRegs& regs) {
 }  // namespace
 
 void InstallSystemServices(RealModeMachine& machine) {
-    machine.Install(Interrupt::Equipment, AnswerEquipment);
+    WriteBiosData(machine.memory, EquipmentWord());
+    machine.Install(Interrupt::Equipment,
+                    [&machine](TRealModeRegs& regs) { return AnswerEquipment(machine.memory, regs); });
     machine.Install(Interrupt::MemorySize, AnswerMemorySize);
     machine.Install(Interrupt::Disk, AnswerDisk);
     machine.Install(Interrupt::Dos, [&machine](TRealModeRegs& regs) { return AnswerDos(machine.memory, regs); });

@@ -1,6 +1,8 @@
 #include "panels/operations/name_case.h"
 
 #include <map>
+#include <set>
+#include <utility>
 
 #include "app/settings/configuration.h"
 #include "core/files/file_utils.h"
@@ -10,7 +12,9 @@
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 #include "core/time/tick_timer.h"
+#include "host/text/names.h"
 #include "panels/descriptions/descriptions.h"
+#include "panels/drives/drive.h"
 #include "panels/panel/file_panel.h"
 #include "panels/selection/selection.h"
 #include "resources/app/commands.h"
@@ -40,6 +44,17 @@ constexpr std::int64_t kCancelCheckSecs = 2;
 // Words end where the input line's words do: the apostrophe and the underscore belong to a word.
 bool IsDelimiter(char ch) { return IsWordSeparator(ch); }
 
+// An escape stands for a character that the case tables do not know, and its digits are no letters of the name: read in
+// either case, they would name the same file again.
+std::string KeepEscapes(std::string changed, std::string_view original) {
+    for (std::size_t at = 0; at < original.size();) {
+        const std::size_t length = host::CharLength(original.substr(at));
+        if (length > 1) changed.replace(at, length, original.substr(at, length));
+        at += length;
+    }
+    return changed;
+}
+
 std::string Changed(std::string_view text, CaseChange mode) {
     std::string result(text);
     switch (mode) {
@@ -68,7 +83,7 @@ std::string Changed(std::string_view text, CaseChange mode) {
             break;
         }
     }
-    return result;
+    return KeepEscapes(std::move(result), text);
 }
 
 }  // namespace
@@ -102,6 +117,8 @@ void ChangeNameCase(TFilePanel& panel) {
 
     // Description entries follow their files, one rewrite for each directory.
     std::map<std::string, std::vector<DescriptionChange>> descriptions;
+    // Names are case-exact, so the other panels that show a directory must learn its new names.
+    std::set<std::string> renamedIn;
     for (const FileRecPtr& rec : files) {
         if (TimerExpired(untilCheck)) {
             if (box.CheckCancel()) break;
@@ -125,6 +142,7 @@ void ChangeNameCase(TFilePanel& panel) {
                 descriptions[dir].push_back({.name = rec->longName, .newName = newName});
             }
             rec->SetName(newName, {}, rec->group);
+            renamedIn.insert(dir);
         }
         SendCommand(&panel, Cmd::FileDone, static_cast<const TFileRec*>(rec.get()));
     }
@@ -132,6 +150,7 @@ void ChangeNameCase(TFilePanel& panel) {
         const std::string descFile = LocateDescriptionFile(dir);
         if (!descFile.empty() && FileExists(descFile)) static_cast<void>(RewriteDescriptions(descFile, changes));
     }
+    for (const std::string& dir : renamedIn) RereadPanelsForPath(dir);
     SendCommand(&panel, Cmd::Reread);
 }
 

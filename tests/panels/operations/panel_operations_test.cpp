@@ -100,6 +100,30 @@ TEST_F(PanelOperationsTest, ACaseChangeNeverRenamesOverAnotherFile) {
     EXPECT_EQ(drive.Read("dir/file"), "f");
 }
 
+// "É" is an escape in the program's name, whose digits are no letters: lowering them named the same file again, and the
+// rename onto itself failed.
+TEST_F(PanelOperationsTest, ACaseChangeKeepsTheCharactersThatTheCaseTablesDoNotKnow) {
+    drive.Write("dir/\u00C9clair", "e");
+    drive.Write("dir/\u0416\u0423\u041A", "z");
+    Panel().Reread();
+    Select(
+        {"\xFD"
+         "C9clair",
+         "\x86\x93\x8A"});
+    terminal.Press("Down Enter");  // lower case for the name
+    ChangeNameCase(Panel());
+    Play();
+    EXPECT_FALSE(terminal.Shows("Cannot rename"));
+    EXPECT_EQ(drive.Names("dir"), (Names{"File", "a.c", "b.c", "file", "sub", "\u00C9clair", "\u0436\u0443\u043A"}));
+    EXPECT_EQ(WithNameCase("\xFD"
+                           "C9CLAIR.\xFD\xFD"
+                           "0490",
+                           {app::CaseChange::Capital, app::CaseChange::Lower}),
+              "\xFD"
+              "C9clair.\xFD\xFD"
+              "0490");
+}
+
 TEST_F(PanelOperationsTest, ACaseChangeRenamesTheSelectedFilesAndTheirDescriptionsFollow) {
     drive.Write("dir/descript.ion", "a.c the first\nb.c the second\n");
     Select({"a.c", "b.c"});
@@ -132,6 +156,20 @@ TEST(NameCase, WordsEndWhereTheInputLinesWordsEnd) {
          }) {
         EXPECT_EQ(WithNameCase(c.name, {c.nameMode, c.extensionMode}), c.result) << c.name;
     }
+}
+
+// On a disk whose names are case-exact, the old name in the other panel would name no file.
+TEST_F(PanelOperationsTest, ACaseChangeShowsInEveryPanelOfTheDirectory) {
+    TFilePanel& other = window->Panel(window->PassiveSide());
+    ASSERT_EQ(other.dirText, Panel().dirText);
+    PutCursorOn("a.c");
+    terminal.Press("Down Down Down Down Enter");  // upper case for the name
+    ChangeNameCase(Panel());
+    Play();
+    Names shown;
+    for (int i = 0; i < other.files.Count(); ++i) shown.push_back(other.files.At(i)->longName);
+    EXPECT_NE(std::ranges::find(shown, "A.c"), shown.end());
+    EXPECT_EQ(std::ranges::find(shown, "a.c"), shown.end());
 }
 
 TEST_F(PanelOperationsTest, EscStopsACaseChangeAtItsNextLookForKeys) {

@@ -1,0 +1,75 @@
+#include "host/realmode/system_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/files/host_settings.h"
+#include "host/realmode/machine.h"
+
+namespace host {
+namespace {
+
+constexpr FarPointer kSerialPorts{0x0040, 0x0000};
+constexpr FarPointer kPrinterPorts{0x0040, 0x0008};
+constexpr FarPointer kEquipment{0x0040, 0x0010};
+
+class BiosDataArea : public testing::Test {
+protected:
+    void SetUp() override { saved_ = TheHostSettings(); }
+    void TearDown() override { TheHostSettings() = saved_; }
+
+    // The table's addresses as a text: "378 278 0".
+    static std::string Table(const ConventionalMemory& memory, FarPointer table, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            const auto word = memory.Word({table.segment, static_cast<std::uint16_t>(table.offset + 2 * i)});
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%X", word);
+            text += (i == 0 ? "" : " ") + std::string(hex);
+        }
+        return text;
+    }
+
+    HostSettings saved_;
+};
+
+// The memory map and the system information read the printers where a DOS program finds them, and a table that
+// disagreed with the equipment word made three mapped printers read as none.
+TEST_F(BiosDataArea, ListsTheMappedPortsAsTheEquipmentWordCountsThem) {
+    const struct {
+        std::string_view ports;
+        std::string_view serial;
+        std::string_view printers;
+        int printerCount;
+    } cases[] = {
+        {"LPT1=/p1\nLPT2=/p2\nLPT3=/p3\n", "0 0 0 0", "378 278 3BC", 3},
+        {"COM2=/dev/ttyUSB0\nLPT3=/p3\n", "0 2F8 0 0", "0 0 3BC", 1},
+        {"", "0 0 0 0", "0 0 0", 0},
+    };
+    for (const auto& [ports, serial, printers, printerCount] : cases) {
+        TheHostSettings() = ParseHostSettings("[Ports]\n" + std::string(ports), "/home/someone");
+        RealModeMachine machine;
+        TRealModeRegs regs;
+        machine.Call(Interrupt::Equipment, regs);
+        EXPECT_EQ(Table(machine.memory, kSerialPorts, 4), serial) << ports;
+        EXPECT_EQ(Table(machine.memory, kPrinterPorts, 3), printers) << ports;
+        EXPECT_EQ(regs.ax >> 14, printerCount) << ports;
+        EXPECT_EQ(machine.memory.Word(kEquipment), regs.ax) << ports;
+    }
+}
+
+TEST_F(BiosDataArea, FollowsTheSettingsWhenTheEquipmentIsAskedAgain) {
+    TheHostSettings() = ParseHostSettings("", "/home/someone");
+    RealModeMachine machine;
+    EXPECT_EQ(Table(machine.memory, kPrinterPorts, 3), "0 0 0");
+
+    TheHostSettings().ports["LPT1"] = "/p1";
+    TRealModeRegs regs;
+    machine.Call(Interrupt::Equipment, regs);
+    EXPECT_EQ(Table(machine.memory, kPrinterPorts, 3), "378 0 0");
+}
+
+}  // namespace
+}  // namespace host
