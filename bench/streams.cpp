@@ -4,7 +4,9 @@
 #include <string>
 
 #include "bench/harness/case.h"
+#include "core/objects/string_collections.h"
 #include "core/streams/file_stream.h"
+#include "core/streams/memory_stream.h"
 #include "host/files/host_settings.h"
 
 namespace bench {
@@ -48,8 +50,42 @@ Figures StreamSmallFields(test::Sandbox& sandbox) {
     return {ours, reference};
 }
 
+// Paths of one stored list, in the order of a directory tree, as a desktop's temporary list holds them.
+core::TStringCollection MakePaths(int count) {
+    core::TStringCollection paths;
+    for (int i = 0; i < count; ++i)
+        paths.Items().push_back("C:\\data\\" + std::to_string(i % 97) + "\\" + std::to_string(i));
+    paths.Sort();
+    return paths;
+}
+
+double StoreAndLoadSeconds(int count) {
+    const core::TStringCollection paths = MakePaths(count);
+    return BestOf(kRuns, [&] {
+        return Seconds([&] {
+            core::TMemoryStream stream;
+            stream.Put(paths);
+            stream.Seek(0);
+            const auto loaded = stream.Get<core::TStringCollection>();
+            if (!loaded || loaded->Count() != count) throw std::runtime_error("The collection did not come back");
+        });
+    });
+}
+
+constexpr int kFewPaths = 100'000;
+constexpr int kManyPaths = 10 * kFewPaths;
+
+Figures StoreAndLoadManyPaths(test::Sandbox&) {
+    core::RegisterCollections();
+    return {StoreAndLoadSeconds(kManyPaths), StoreAndLoadSeconds(kFewPaths)};
+}
+
 const Case kStreamFields{"core/buffered stream, 4M fields of 32 bits written and read", "stdio fwrite and fread", 1.5,
                          StreamSmallFields};
+// Ten times the items outgrow the caches and cost somewhat more than ten times as much; a step that grew with the
+// count would make it a hundred.
+const Case kCollection{"core/store and load a sorted collection of 1,000,000 paths", "the same for 100,000", 25,
+                       StoreAndLoadManyPaths};
 
 }  // namespace
 }  // namespace bench
