@@ -162,7 +162,8 @@ public:
 
     TSortedCollection() = default;
     TSortedCollection(int limit, int delta) : Base(limit, delta) {}
-    explicit TSortedCollection(TStream& stream) : Base(stream), duplicates(stream.Read<bool>()) { Sort(); }
+    // The items keep their stored order, for a stored record may name one by its index.
+    explicit TSortedCollection(TStream& stream) : Base(stream), duplicates(stream.Read<bool>()) {}
 
     void Store(TStream& stream) const override {
         Base::Store(stream);

@@ -97,7 +97,7 @@ TEST_F(ArchiverSettings, StoredDescriptorLoadsWithTheSameTexts) {
     EXPECT_EQ(loaded->listChar, '#');
 }
 
-TEST_F(ArchiverSettings, StoredFileListLoadsWithLargerNamesFirstAndItsBytesKept) {
+TEST_F(ArchiverSettings, StoredFileListKeepsLargerNamesFirstAndItsBytes) {
     RegisterArchiverTypes();
     TArcFileList list;
     for (const std::string_view name : {"alpha", "Gamma", "beta"}) {
@@ -105,7 +105,7 @@ TEST_F(ArchiverSettings, StoredFileListLoadsWithLargerNamesFirstAndItsBytesKept)
         record.text = "C:\\x.zip";
         record.name = name;
         record.data[14] = 7;
-        list.Items().push_back(record);
+        EXPECT_TRUE(list.Insert(record));
     }
     core::TMemoryStream stream;
     stream.Put(list);

@@ -97,6 +97,16 @@ TEST(Collection, StoredFormsAreExact) {
     EXPECT_EQ(Stored(*loaded), Stored(sorted));
 }
 
+// Stored lists of files name their directory by its index in a stored sorted collection, so a damaged file whose
+// names are out of order must not move every other directory to another index.
+TEST(SortedCollection, LoadKeepsTheStoredOrder) {
+    RegisterCollections();
+    TMemoryStream stream(HexBytes("1B7C 3300  03000000 03000000 00000000  0163 0161 0162  00  5D00"));
+    const auto loaded = stream.Get<TStringCollection>();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Items(), (Strings{"c", "a", "b"}));
+}
+
 TEST(Collection, RefusesCountsThatMakeNoSense) {
     RegisterCollections();
     for (const char* counts : {"01000000 00000000 00000000", "FFFFFFFF 00000000 00000000", "00000000 00000000 FFFFFFFF",
