@@ -164,8 +164,8 @@ private:
 
     void RestoreScreenMode() const {
         const bool wanted = app::GetSystemSettings().startup.Has(app::StartupOption::RestoreScreenMode);
-        if (wanted && screenSize_ != Application()->size && mode_ != GetScreenMode())
-            Application()->ReinitScreen(mode_);
+        if (wanted && screenSize_ != Application()->size)
+            Application()->ReinitScreen(mode_, ScreenSize{screenSize_.x, screenSize_.y});
     }
 
     void LoadDesktopViews() {

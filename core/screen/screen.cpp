@@ -92,11 +92,10 @@ ScreenMode ValidateMode(ScreenMode mode) { return ModeSize(mode) ? mode : Screen
 
 ScreenMode GetScreenMode() { return Screen().mode; }
 
-void SetVideoMode(ScreenMode mode) {
+void SetVideoMode(ScreenMode mode, std::optional<ScreenSize> size) {
     if (!IsColorless(mode)) mode = ValidateMode(mode);
-    if (mode != Screen().mode && mode != ScreenMode::Color80 && !IsColorless(mode)) {
-        host::TheTerminal().RequestSize(*ModeSize(mode));
-    }
+    if (mode != ScreenMode::Color80) size = mode != Screen().mode && !IsColorless(mode) ? ModeSize(mode) : std::nullopt;
+    if (size && *size != Video().size) host::TheTerminal().RequestSize(*size);
     Screen().mode = mode;
     InitScreenVars();
 }

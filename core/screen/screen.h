@@ -59,9 +59,9 @@ std::optional<ScreenSize> ModeSize(ScreenMode mode);
 // The mode itself when it is supported, else Color80.
 ScreenMode ValidateMode(ScreenMode mode);
 ScreenMode GetScreenMode();
-// Asks the terminal for the mode's size and then does InitScreenVars: the terminal's real size wins. Color80 and the
-// current mode ask for nothing.
-void SetVideoMode(ScreenMode mode);
+// Asks the terminal for the mode's size and then does InitScreenVars: the terminal's real size wins. The current mode
+// asks for nothing, and Color80, which has no size of its own, asks for `size` when it is given one.
+void SetVideoMode(ScreenMode mode, std::optional<ScreenSize> size = std::nullopt);
 
 // Whether the terminal's size is no longer the screen's. The answer to that is SetVideoMode(GetScreenMode()).
 bool TerminalResized();

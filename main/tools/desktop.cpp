@@ -34,7 +34,9 @@ using namespace tui;
 // A quit command carries this once it was agreed to, for a menu puts it back and it then comes by a second time.
 struct Agreed {};
 
+// The screen that an own size toggles back to. Its size counts where no mode has it.
 ScreenMode startUpMode = ScreenMode::Color80;
+ScreenSize startUpSize;
 
 void Quit(TEvent& event) {
     if (event.info.Get<Agreed>()) return;
@@ -53,8 +55,8 @@ void ClearDialog(TEvent& event) {
     event = {};
 }
 
-void SetScreenMode(ScreenMode mode) {
-    if (mode != GetScreenMode()) Application()->ReinitScreen(mode);
+void SetScreenMode(ScreenMode mode, std::optional<ScreenSize> size = std::nullopt) {
+    if (mode != GetScreenMode()) Application()->ReinitScreen(mode, size);
 }
 
 void ToggleScreenMode() {
@@ -64,7 +66,8 @@ void ToggleScreenMode() {
 void ToggleUserMode(const TEvent& event) {
     const auto which = static_cast<std::size_t>(event.command - Cmd::UserScreenMode1);
     const auto mode = static_cast<ScreenMode>(app::GetSystemSettings().userScreenModes[which]);
-    SetScreenMode(mode == GetScreenMode() ? startUpMode : mode);
+    if (mode == GetScreenMode()) return SetScreenMode(startUpMode, startUpSize);
+    SetScreenMode(mode);
 }
 
 void ApplyAndSaveSettings() {
@@ -105,7 +108,11 @@ Tool DesktopTool() {
                 RegisterType<TDesktopStateView>(TDesktopStateView::kObjType);
                 RegisterType<app::TTrashCan>(app::TTrashCan::kObjType);
             },
-        .furnish = [] { startUpMode = GetScreenMode(); },
+        .furnish =
+            [] {
+                startUpMode = GetScreenMode();
+                startUpSize = {ScreenWidth(), ScreenHeight()};
+            },
     };
 }
 

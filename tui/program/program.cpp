@@ -105,8 +105,8 @@ void TProgram::InitScreen() {
                                                              : PaletteKind::Color;
 }
 
-void TProgram::ReinitScreen(ScreenMode mode) {
-    SetVideoMode(mode);
+void TProgram::ReinitScreen(ScreenMode mode, std::optional<ScreenSize> size) {
+    SetVideoMode(mode, size);
     InitScreen();
     ScreenResized();
     SetBlinking(Screen().blinking);

@@ -32,8 +32,9 @@ public:
 
     // Sets the shadow and the palette that suit the screen.
     virtual void InitScreen();
-    // Asks for a text mode, and lays everything out for the size that results.
-    void ReinitScreen(core::ScreenMode mode);
+    // Asks for a text mode, and lays everything out for the size that results. `size` is for a mode that has none of
+    // its own, as core::SetVideoMode says.
+    void ReinitScreen(core::ScreenMode mode, std::optional<core::ScreenSize> size = std::nullopt);
     // Draws everything afresh, as is needed when the colours have changed.
     void Repaint();
 
