@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/files/drive_settings.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/paths.h"
@@ -28,6 +29,7 @@
 #include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
+#include "tui/program/system_error.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/draw_buffer.h"
@@ -192,7 +194,7 @@ void TDiskEditWindow::ShowDrive() {
     const TPoint centre = editor_->MakeGlobal({editor_->size.x / 2, 0});
     const std::string chosen = panels::DriveMenu(centre, current, panels::DriveChoice::LettersOnly);
     if (chosen.size() < 2 || chosen[1] != ':') return;
-    if (!IsLocalFatDrive(chosen[0])) return ShowNeedFatDrive();
+    if (!IsLocalFatDrive(chosen[0])) return ShowNeedFatDrive(chosen[0]);
     if (!editor_->ConfirmWrite()) return;
     auto stream = TDiskStream::Init(DriveNumber(chosen[0]));
     if (stream) editor_->TakeStream(std::move(stream));
@@ -294,10 +296,19 @@ void TDiskEditWindow::HandleEvent(TEvent& event) {
     TEditorStyleWindow::HandleEvent(event);
 }
 
-void ShowNeedFatDrive() { ExecResource(Dlg::NeedFatDrive); }
+void ShowNeedFatDrive(char letter) {
+    const char drive = UpCase(letter);
+    if (tui::ShowImageDamage(drive)) return;
+    const auto volume = host::TheDrives().VolumeOf(drive);
+    if (volume && volume->Sectors() && !GetDriveSettings().DriveOptions(drive).Has(DriveOption::DirectFatAccess)) {
+        return ShowError(Text::DiskFatAccessOff, drive);
+    }
+    ExecResource(Dlg::NeedFatDrive);
+}
 
 void OpenDiskEditor() {
-    if (!IsLocalFatDrive(host::TheDrives().CurrentDrive())) return ShowNeedFatDrive();
+    const char letter = host::TheDrives().CurrentDrive();
+    if (!IsLocalFatDrive(letter)) return ShowNeedFatDrive(letter);
     auto window = TDiskEditWindow::Init(Desktop()->GetExtent());
     if (window) Application()->InsertWindow(std::move(window));
 }
