@@ -204,10 +204,15 @@ void TDiskEditWindow::ShowClusters() {
     const TFatDisk& disk = editor_->Stream().Disk();
     const std::uint32_t last = disk.MaxCluster();
     Dlg::DiskClusterRangeData data{.limit = IntToStr(last), .first = "2", .count = "1"};
-    if (ExecResource(Dlg::DiskClusterRange, data) != Cmd::Ok) return;
-    const auto range = Numbers(data.first, data.count, 2, last, 1);
-    if (!range) return;
-    editor_->ShowArea(AreaKind::ClusterRange, range->first, range->second, SectorView::Hex);
+    constexpr std::uint32_t kFirstCluster = 2;
+    for (;;) {
+        if (ExecResource(Dlg::DiskClusterRange, data) != Cmd::Ok) return;
+        if (const auto range = Numbers(data.first, data.count, kFirstCluster, last, 1)) {
+            editor_->ShowArea(AreaKind::ClusterRange, range->first, range->second, SectorView::Hex);
+            return;
+        }
+        ShowError(Text::DiskRangeRefused, IntToStr(kFirstCluster), IntToStr(last));
+    }
 }
 
 void TDiskEditWindow::ShowSectors() {
@@ -223,10 +228,14 @@ void TDiskEditWindow::ShowSectors() {
     areas += '\r' + AreaLine(root, root + disk.ClusterSectors(0) - 1, Text::DiskRootDirectory);
     Dlg::DiskSectorRangeData data{
         .limit = IntToStr(last), .first = IntToStr(fatStart), .count = IntToStr(disk.sectorsPerFat), .areas = areas};
-    if (ExecResource(Dlg::DiskSectorRange, data) != Cmd::Ok) return;
-    const auto range = Numbers(data.first, data.count, 0, last, 1);
-    if (!range) return;
-    editor_->ShowArea(AreaKind::Sectors, range->first, range->second, SectorView::Hex);
+    for (;;) {
+        if (ExecResource(Dlg::DiskSectorRange, data) != Cmd::Ok) return;
+        if (const auto range = Numbers(data.first, data.count, 0, last, 1)) {
+            editor_->ShowArea(AreaKind::Sectors, range->first, range->second, SectorView::Hex);
+            return;
+        }
+        ShowError(Text::DiskRangeRefused, IntToStr(0), IntToStr(last));
+    }
 }
 
 void TDiskEditWindow::FillBlock() {
