@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/files/drive_settings.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/paths.h"
@@ -28,6 +29,7 @@
 #include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
+#include "tui/program/system_error.h"
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/views/draw_buffer.h"
@@ -192,7 +194,7 @@ void TDiskEditWindow::ShowDrive() {
     const TPoint centre = editor_->MakeGlobal({editor_->size.x / 2, 0});
     const std::string chosen = panels::DriveMenu(centre, current, panels::DriveChoice::LettersOnly);
     if (chosen.size() < 2 || chosen[1] != ':') return;
-    if (!IsLocalFatDrive(chosen[0])) return ShowNeedFatDrive();
+    if (!IsLocalFatDrive(chosen[0])) return ShowNeedFatDrive(chosen[0]);
     if (!editor_->ConfirmWrite()) return;
     auto stream = TDiskStream::Init(DriveNumber(chosen[0]));
     if (stream) editor_->TakeStream(std::move(stream));
@@ -202,10 +204,15 @@ void TDiskEditWindow::ShowClusters() {
     const TFatDisk& disk = editor_->Stream().Disk();
     const std::uint32_t last = disk.MaxCluster();
     Dlg::DiskClusterRangeData data{.limit = IntToStr(last), .first = "2", .count = "1"};
-    if (ExecResource(Dlg::DiskClusterRange, data) != Cmd::Ok) return;
-    const auto range = Numbers(data.first, data.count, 2, last, 1);
-    if (!range) return;
-    editor_->ShowArea(AreaKind::ClusterRange, range->first, range->second, SectorView::Hex);
+    constexpr std::uint32_t kFirstCluster = 2;
+    for (;;) {
+        if (ExecResource(Dlg::DiskClusterRange, data) != Cmd::Ok) return;
+        if (const auto range = Numbers(data.first, data.count, kFirstCluster, last, 1)) {
+            editor_->ShowArea(AreaKind::ClusterRange, range->first, range->second, SectorView::Hex);
+            return;
+        }
+        ShowError(Text::DiskRangeRefused, IntToStr(kFirstCluster), IntToStr(last));
+    }
 }
 
 void TDiskEditWindow::ShowSectors() {
@@ -221,10 +228,14 @@ void TDiskEditWindow::ShowSectors() {
     areas += '\r' + AreaLine(root, root + disk.ClusterSectors(0) - 1, Text::DiskRootDirectory);
     Dlg::DiskSectorRangeData data{
         .limit = IntToStr(last), .first = IntToStr(fatStart), .count = IntToStr(disk.sectorsPerFat), .areas = areas};
-    if (ExecResource(Dlg::DiskSectorRange, data) != Cmd::Ok) return;
-    const auto range = Numbers(data.first, data.count, 0, last, 1);
-    if (!range) return;
-    editor_->ShowArea(AreaKind::Sectors, range->first, range->second, SectorView::Hex);
+    for (;;) {
+        if (ExecResource(Dlg::DiskSectorRange, data) != Cmd::Ok) return;
+        if (const auto range = Numbers(data.first, data.count, 0, last, 1)) {
+            editor_->ShowArea(AreaKind::Sectors, range->first, range->second, SectorView::Hex);
+            return;
+        }
+        ShowError(Text::DiskRangeRefused, IntToStr(0), IntToStr(last));
+    }
 }
 
 void TDiskEditWindow::FillBlock() {
@@ -294,10 +305,19 @@ void TDiskEditWindow::HandleEvent(TEvent& event) {
     TEditorStyleWindow::HandleEvent(event);
 }
 
-void ShowNeedFatDrive() { ExecResource(Dlg::NeedFatDrive); }
+void ShowNeedFatDrive(char letter) {
+    const char drive = UpCase(letter);
+    if (tui::ShowImageDamage(drive)) return;
+    const auto volume = host::TheDrives().VolumeOf(drive);
+    if (volume && volume->Sectors() && !GetDriveSettings().DriveOptions(drive).Has(DriveOption::DirectFatAccess)) {
+        return ShowError(Text::DiskFatAccessOff, drive);
+    }
+    ExecResource(Dlg::NeedFatDrive);
+}
 
 void OpenDiskEditor() {
-    if (!IsLocalFatDrive(host::TheDrives().CurrentDrive())) return ShowNeedFatDrive();
+    const char letter = host::TheDrives().CurrentDrive();
+    if (!IsLocalFatDrive(letter)) return ShowNeedFatDrive(letter);
     auto window = TDiskEditWindow::Init(Desktop()->GetExtent());
     if (window) Application()->InsertWindow(std::move(window));
 }

@@ -43,7 +43,8 @@ private:
 
 // The command of the menu: opens a disk editor on the current drive, or says how to map an image.
 void OpenDiskEditor();
-// Dialog 66: these tools need an image drive, and how to map one.
-void ShowNeedFatDrive();
+// Why drive `letter` is closed to these tools: the image is damaged, direct FAT access is off for it, or it is no
+// image at all (dialog 66, which tells how to map one).
+void ShowNeedFatDrive(char letter);
 
 }  // namespace disktools

@@ -57,9 +57,9 @@ std::optional<std::string> TidyVolumeLabel(std::string_view typed) {
 
 void EditVolumeLabel() {
     const char letter = host::TheDrives().CurrentDrive();
-    if (!IsLocalFatDrive(letter)) return ShowNeedFatDrive();
+    if (!IsLocalFatDrive(letter)) return ShowNeedFatDrive(letter);
     std::unique_ptr<TFatDisk> disk = TFatDisk::Init(letter - 'A' + 1, false);
-    if (!disk) return ShowNeedFatDrive();
+    if (!disk) return ShowNeedFatDrive(letter);
     const std::optional<std::string> label = ReadVolumeLabel(*disk);
     if (!label) return ShowError(Text::LabelNotWritten);
     Dlg::VolumeLabelData data{.label = *label};

@@ -225,7 +225,7 @@ private:
         const std::string chosen =
             panels::DriveMenu(list_->MakeGlobal({list_->size.x / 2, 0}), letter_, panels::DriveChoice::LettersOnly);
         if (chosen.size() < 2 || chosen[1] != ':') return;
-        if (!IsLocalFatDrive(chosen[0])) return ShowNeedFatDrive();
+        if (!IsLocalFatDrive(chosen[0])) return ShowNeedFatDrive(chosen[0]);
         auto disk = TFatDisk::Init(UpCase(chosen[0]) - 'A' + 1, true);
         if (!disk) return EndModal(Cmd::Cancel);
         const char letter = UpCase(chosen[0]);
@@ -322,9 +322,9 @@ private:
 
 void RunUndelete() {
     const char letter = host::TheDrives().CurrentDrive();
-    if (!IsLocalFatDrive(letter)) return ShowNeedFatDrive();
+    if (!IsLocalFatDrive(letter)) return ShowNeedFatDrive(letter);
     auto disk = TFatDisk::Init(letter - 'A' + 1, true);
-    if (!disk) return ShowNeedFatDrive();
+    if (!disk) return ShowNeedFatDrive(letter);
     const std::string current = host::TheDrives().CurrentDirectory(letter);
     const std::int32_t cluster = disk->GetDirCluster(GetShortName(current));
     TUndeleteDialog dialog(letter, std::move(disk), cluster > 0 ? static_cast<std::uint32_t>(cluster) : 0,

@@ -79,6 +79,41 @@ TEST(DiskTools, TheDiskEditorWritesNoEditOverBytesThatChangedMeanwhile) {
               std::string::npos);
 }
 
+TEST(DiskTools, ADamagedImageIsNamedAsSuchWhenAToolChoosesIt) {
+    TmuxSession qv{{100, 30}};
+    const std::string root = qv.sandbox.Root();
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + root + "/disk.img\nE=" + root + "/bad.img\n");
+    // Sectors of 768 bytes: no FAT12 or FAT16 disk at all.
+    RunShell(
+        "mkfs.fat -C disk.img 1440 >/dev/null && cp disk.img bad.img && printf '\\000\\003' | "
+        "dd of=bad.img bs=1 seek=11 conv=notrunc 2>/dev/null",
+        root);
+
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("bytes free on A:");
+    DiskTool(qv, "Disk editor", "d").WaitFor("Sector 19, root directory");
+    qv.Press("F8").WaitFor("E:").Press("e").WaitFor("is a disk image that cannot be read");
+    qv.WaitFor("bad.img").Press("Enter").WaitForGone("cannot be read");
+    EXPECT_FALSE(qv.Shows("directory of the computer")) << qv.Text();
+}
+
+TEST(DiskTools, ASectorOrClusterPastTheDiskIsRefusedWithItsLimitsAndAskedAgain) {
+    TmuxSession qv{{100, 30}};
+    const std::string image = qv.sandbox.Root() + "/disk.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + image + "\n");
+    RunShell("mkfs.fat -C '" + image + "' 1440 >/dev/null", qv.sandbox.Path());
+
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("bytes free on A:");
+    DiskTool(qv, "Disk editor", "d").WaitFor("Sector 19, root directory");
+    qv.Press("Shift+F8").WaitFor("The last sector is 2879").Type("2880").Press("Enter");
+    qv.WaitFor("between 0 and 2879").Press("Enter").WaitFor("The last sector is 2879");
+    qv.Type("2879").Press("Enter").WaitFor("Sector 2879");
+    qv.Press("Shift+F7").WaitFor("The last cluster is 2848").Type("2849").Press("Enter");
+    qv.WaitFor("between 2 and 2848").Press("Enter").WaitFor("The last cluster is 2848").Press("Esc");
+    qv.WaitForGone("The last cluster is").WaitFor("Sector 2879");
+}
+
 TEST(DiskTools, UndeleteBringsBackFilesThatMtoolsErased) {
     TmuxSession qv{{100, 30}};
     const std::string image = qv.sandbox.Root() + "/disk.img";

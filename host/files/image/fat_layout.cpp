@@ -60,8 +60,11 @@ Result<FatLayout> ReadFatLayout(std::span<const std::uint8_t> boot, std::int64_t
                       std::int64_t{layout.totalSectors} * kSectorSize <= imageBytes;
     if (!sane) return kRefused;
 
+    // A root that ends within a sector has its clusters placed one sector apart by different readers: the disk
+    // checkers refuse it, and so does this layer.
+    if (layout.rootEntries * kEntrySize % kSectorSize != 0) return kRefused;
     layout.firstRootSector = layout.reservedSectors + layout.fatCount * layout.sectorsPerFat;
-    layout.rootSectors = (layout.rootEntries * kEntrySize + kSectorSize - 1) / kSectorSize;
+    layout.rootSectors = layout.rootEntries * kEntrySize / kSectorSize;
     layout.firstDataSector = layout.firstRootSector + layout.rootSectors;
     if (layout.firstDataSector >= layout.totalSectors) return kRefused;
     layout.clusterCount = (layout.totalSectors - layout.firstDataSector) / layout.sectorsPerCluster;

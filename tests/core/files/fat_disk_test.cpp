@@ -114,6 +114,27 @@ TEST_F(FatDisk, WritesEntriesToEveryCopyOfTheTable) {
     }
 }
 
+TEST_F(FatDisk, AFat12EntryAcrossTheWindowsEndMovesTheWindowOverBothItsBytes) {
+    // Twelve sectors of FAT, two more than the window holds; cluster 3413 lies in bytes 5119 and 5120.
+    Make("2000", "-F 12 -s 1");
+    auto disk = TFatDisk::Init(kDriveA, true);
+    ASSERT_TRUE(disk);
+    ASSERT_FALSE(disk->fat16);
+    ASSERT_EQ(disk->windowLoaded, 10u);
+    disk->SetFatEntry(3412, 0x123);
+    disk->SetFatEntry(3413, 0xABC);
+    EXPECT_EQ(disk->windowStart, 9u);
+    EXPECT_EQ(disk->GetFatEntry(3412), 0x123);
+    EXPECT_EQ(disk->GetFatEntry(3413), 0xABC);
+    const std::uint32_t reserved = disk->reservedSectors, perFat = disk->sectorsPerFat;
+    disk.reset();
+    Unmount();
+    // Clusters 3412 and 3413 share the three bytes from 5118 on: 23 C1 AB.
+    for (std::uint32_t copy = 0; copy < 2; ++copy) {
+        EXPECT_EQ(Contents(Image(), (reserved + copy * perFat) * 512 + 5118, 3), "\x23\xC1\xAB");
+    }
+}
+
 TEST_F(FatDisk, FindsDirectoriesAndEndsOnALoopedChain) {
     Make("1440");
     Unmount();

@@ -210,6 +210,8 @@ TEST_F(FatImage, RefusesDamagedImagesAndWritesNothing) {
              Patch(image, 0, std::string("\xFA\x33\xC0", 3));
              Patch(image, 446, std::string("\x80\x00\x02\x00\x01\x10\x10\x00\x01\x00\x00\x00\x00\x0B\x00\x00", 16));
          }},
+        // DOS and the disk checkers count such a root's sectors apart, and so would place every cluster apart.
+        {"a root that ends within a sector", "1440", "-r 200", nullptr},
         {"a layout larger than the image", "1440", "",
          [](const std::string& image) { fs::resize_file(image, 720 * 1024); }},
     };
