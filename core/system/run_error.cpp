@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/screen/screen.h"
 #include "core/screen/vga_palette.h"
@@ -79,17 +80,17 @@ void DrawBox(RunErrorCode code, host::CodeAddress address) {
     Shade(kShadowWidth, kBoxHeight, kBoxWidth);
 }
 
-void Report(RunErrorCode code) {
-    const std::vector<host::CodeAddress> trace = host::StackTrace();
+// The trace begins at the error: where a fault struck, or where RunError was called.
+void Report(RunErrorCode code, const std::vector<host::CodeAddress>& trace) {
     if (Screen().active) return FatalErrorBox(code, trace.empty() ? host::kUnknownAddress : trace.front());
     host::TheTerminal().Print("\r\nRuntime error " + IntToStr(static_cast<int>(code)) + " at\r\n" + DumpStack(trace));
 }
 
 void OnFault(host::Fault fault) {
     switch (fault) {
-        case host::Fault::BadAccess: return Report(RunErrorCode::ProtectionFault);
-        case host::Fault::Arithmetic: return Report(RunErrorCode::DivisionByZero);
-        case host::Fault::Abort: return Report(RunErrorCode::Aborted);
+        case host::Fault::BadAccess: return Report(RunErrorCode::ProtectionFault, host::StackTrace());
+        case host::Fault::Arithmetic: return Report(RunErrorCode::DivisionByZero, host::StackTrace());
+        case host::Fault::Abort: return Report(RunErrorCode::Aborted, host::StackTrace());
     }
 }
 
@@ -111,8 +112,13 @@ void InitRunErrorHandler() {
     std::set_terminate(OnTerminate);
 }
 
-void RunError(RunErrorCode code) {
-    Report(code);
+// Not inlined, so that its return address is in the code that called it.
+[[gnu::noinline]] void RunError(RunErrorCode code) {
+    const host::CodeAddress caller = host::CodeAddressOf(__builtin_return_address(0));
+    std::vector<host::CodeAddress> trace = host::StackTrace();
+    trace.erase(trace.begin(), std::find(trace.begin(), trace.end(), caller));
+    if (trace.empty()) trace.push_back(caller);
+    Report(code, trace);
     // No destructor may run: it would save settings and files from a state that is known to be bad.
     std::_Exit(static_cast<int>(code));
 }

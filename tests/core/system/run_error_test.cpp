@@ -5,11 +5,17 @@
 #include "core/files/directories.h"
 #include "core/screen/screen.h"
 #include "core/system/error_log.h"
+#include "host/faults.h"
 #include "tests/support/host/scripted_terminal.h"
 #include "tests/support/host/temp_drive.h"
 
 namespace core {
 namespace {
+
+constexpr int kBadResourceExitCode = 219;
+constexpr host::CodeAddress kLongestCall = 32;  // Bytes from a function's start to its return address.
+
+[[gnu::noinline]] void StopForABadResource() { RunError(RunErrorCode::BadResource); }
 
 class FatalError : public testing::Test {
 protected:
@@ -50,6 +56,21 @@ TEST_F(FatalError, TheBoxIsShownOnTheSmallestScreenEvenWithoutAReport) {
     EXPECT_FALSE(terminal.open);
     EXPECT_NE(terminal.printed.find("║  Exception 0CCh at address 0001:2ABC"), std::string::npos) << terminal.printed;
     EXPECT_TRUE(terminal.printed.ends_with("\nEnter description of problem:\n"));
+}
+
+TEST_F(FatalError, TheReportNamesTheCodeThatStoppedTheProgram) {
+    test::ScriptedTerminal terminal({80, 25});
+    InitVideo();
+    EXPECT_EXIT(StopForABadResource(), testing::ExitedWithCode(kBadResourceExitCode), "");
+
+    const std::string log = drive.Read("QV.ERR");
+    const std::size_t at = log.find("\r\nADDR:");
+    ASSERT_NE(at, log.npos) << log;
+    const auto address = static_cast<host::CodeAddress>(std::stoul(log.substr(at + 7, 8), nullptr, 16));
+    const host::CodeAddress caller = host::CodeAddressOf(reinterpret_cast<const void*>(&StopForABadResource));
+    EXPECT_GT(address, caller);
+    EXPECT_LT(address, caller + kLongestCall);
+    EXPECT_NE(log.find("STCK:\r\n"), log.npos);
 }
 
 }  // namespace
