@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ constexpr int kShadowWidth = 2;
 constexpr std::uint8_t kScreenAttr = 0x0F;
 constexpr std::uint8_t kShadowAttr = 0x08;
 constexpr std::size_t kLongestDescription = 255;
+constexpr std::size_t kReportReserveSize = 1024 * 1024;
 
 struct BoxColors {
     std::uint8_t box, second;
@@ -80,6 +82,12 @@ void DrawBox(RunErrorCode code, host::CodeAddress address) {
     Shade(kShadowWidth, kBoxHeight, kBoxWidth);
 }
 
+// Memory held back for the report, which must be written also when the program has run out of it.
+std::unique_ptr<char[]>& ReportReserve() {
+    static std::unique_ptr<char[]> reserve;
+    return reserve;
+}
+
 // The trace begins at the error: where a fault struck, or where RunError was called.
 void Report(RunErrorCode code, const std::vector<host::CodeAddress>& trace) {
     if (Screen().active) return FatalErrorBox(code, trace.empty() ? host::kUnknownAddress : trace.front());
@@ -87,6 +95,7 @@ void Report(RunErrorCode code, const std::vector<host::CodeAddress>& trace) {
 }
 
 void OnFault(host::Fault fault) {
+    ReportReserve().reset();
     switch (fault) {
         case host::Fault::BadAccess: return Report(RunErrorCode::ProtectionFault, host::StackTrace());
         case host::Fault::Arithmetic: return Report(RunErrorCode::DivisionByZero, host::StackTrace());
@@ -110,10 +119,12 @@ void OnFault(host::Fault fault) {
 void InitRunErrorHandler() {
     host::CatchFaults(OnFault);
     std::set_terminate(OnTerminate);
+    ReportReserve() = std::make_unique_for_overwrite<char[]>(kReportReserveSize);
 }
 
 // Not inlined, so that its return address is in the code that called it.
 [[gnu::noinline]] void RunError(RunErrorCode code) {
+    ReportReserve().reset();
     const host::CodeAddress caller = host::CodeAddressOf(__builtin_return_address(0));
     std::vector<host::CodeAddress> trace = host::StackTrace();
     trace.erase(trace.begin(), std::find(trace.begin(), trace.end(), caller));

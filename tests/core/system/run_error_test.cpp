@@ -1,6 +1,11 @@
 #include "core/system/run_error.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <vector>
 
 #include "core/files/directories.h"
 #include "core/screen/screen.h"
@@ -13,9 +18,23 @@ namespace core {
 namespace {
 
 constexpr int kBadResourceExitCode = 219;
+constexpr int kOutOfMemoryExitCode = 203;
+constexpr std::size_t kBlock = 64 * 1024;
+constexpr rlim_t kRoomLeft = 16 * 1024 * 1024;
 constexpr host::CodeAddress kLongestCall = 32;  // Bytes from a function's start to its return address.
 
 [[gnu::noinline]] void StopForABadResource() { RunError(RunErrorCode::BadResource); }
+
+// Takes memory until there is none, as a program does that meets a file too large for it.
+void RunOutOfMemory() noexcept {
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlimit limit{.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + kRoomLeft,
+                       .rlim_max = RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    std::vector<std::unique_ptr<char[]>> taken;
+    while (true) taken.push_back(std::make_unique<char[]>(kBlock));
+}
 
 class FatalError : public testing::Test {
 protected:
@@ -56,6 +75,18 @@ TEST_F(FatalError, TheBoxIsShownOnTheSmallestScreenEvenWithoutAReport) {
     EXPECT_FALSE(terminal.open);
     EXPECT_NE(terminal.printed.find("║  Exception 0CCh at address 0001:2ABC"), std::string::npos) << terminal.printed;
     EXPECT_TRUE(terminal.printed.ends_with("\nEnter description of problem:\n"));
+}
+
+TEST_F(FatalError, RunningOutOfMemoryIsReportedToo) {
+    test::ScriptedTerminal terminal({80, 25});
+    InitVideo();
+    EXPECT_EXIT(
+        {
+            InitRunErrorHandler();
+            RunOutOfMemory();
+        },
+        testing::ExitedWithCode(kOutOfMemoryExitCode), "");
+    EXPECT_NE(drive.Read("QV.ERR").find("\r\nERR :CB\r\n"), std::string::npos);
 }
 
 TEST_F(FatalError, TheReportNamesTheCodeThatStoppedTheProgram) {
