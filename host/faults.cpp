@@ -42,8 +42,8 @@ _Unwind_Reason_Code NoteFrame(_Unwind_Context* frame, void* result) {
     int interrupted = 0;
     const std::uintptr_t address = _Unwind_GetIPInfo(frame, &interrupted);
     if (interrupted) trace.clear();
-    if (address >= AddressOf(&__executable_start) && address < AddressOf(&etext)) {
-        trace.push_back(static_cast<CodeAddress>(address - AddressOf(&__executable_start)));
+    if (const CodeAddress place = CodeAddressOf(reinterpret_cast<const void*>(address)); place != kUnknownAddress) {
+        trace.push_back(place);
     }
     return trace.size() < kDeepestTrace ? _URC_NO_REASON : _URC_END_OF_STACK;
 }
@@ -62,6 +62,12 @@ void CatchFaults(void (*reporter)(Fault)) {
 }
 
 void AwaitUser() { alarm(0); }
+
+CodeAddress CodeAddressOf(const void* place) {
+    const std::uintptr_t address = AddressOf(place);
+    const bool inCode = address >= AddressOf(&__executable_start) && address < AddressOf(&etext);
+    return inCode ? static_cast<CodeAddress>(address - AddressOf(&__executable_start)) : kUnknownAddress;
+}
 
 std::vector<CodeAddress> StackTrace() {
     std::vector<CodeAddress> trace;

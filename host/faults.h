@@ -20,6 +20,8 @@ void AwaitUser();
 // The calls that led to the caller, the innermost first, without those inside libraries. In a reporter the trace
 // begins at the fault.
 std::vector<CodeAddress> StackTrace();
+// kUnknownAddress for a place outside the executable's code.
+CodeAddress CodeAddressOf(const void* place);
 
 struct ProcessFacts {
     int id = 0;

@@ -117,8 +117,9 @@ TCommandLine::TCommandLine(const TRect& bounds) : TView(bounds) {
 
 TCommandLine* TheCommandLine() { return dynamic_cast<TCommandLine*>(CommandLine()); }
 
+// As the drive spells its names now, which changes when its long names are switched off or on.
 void TCommandLine::ReadPrompt() {
-    std::string path = GetDirEx();
+    std::string path = GetLongName(GetDirEx());
     if (path.size() > kDriveAndRoot && (path.back() == '\\' || path.back() == '/')) path.pop_back();
     directory_ = std::move(path);
     savedPrompt_.clear();

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/screen/screen.h"
 #include "core/screen/vga_palette.h"
@@ -23,6 +25,7 @@ constexpr int kShadowWidth = 2;
 constexpr std::uint8_t kScreenAttr = 0x0F;
 constexpr std::uint8_t kShadowAttr = 0x08;
 constexpr std::size_t kLongestDescription = 255;
+constexpr std::size_t kReportReserveSize = 1024 * 1024;
 
 struct BoxColors {
     std::uint8_t box, second;
@@ -79,17 +82,24 @@ void DrawBox(RunErrorCode code, host::CodeAddress address) {
     Shade(kShadowWidth, kBoxHeight, kBoxWidth);
 }
 
-void Report(RunErrorCode code) {
-    const std::vector<host::CodeAddress> trace = host::StackTrace();
+// Memory held back for the report, which must be written also when the program has run out of it.
+std::unique_ptr<char[]>& ReportReserve() {
+    static std::unique_ptr<char[]> reserve;
+    return reserve;
+}
+
+// The trace begins at the error: where a fault struck, or where RunError was called.
+void Report(RunErrorCode code, const std::vector<host::CodeAddress>& trace) {
     if (Screen().active) return FatalErrorBox(code, trace.empty() ? host::kUnknownAddress : trace.front());
     host::TheTerminal().Print("\r\nRuntime error " + IntToStr(static_cast<int>(code)) + " at\r\n" + DumpStack(trace));
 }
 
 void OnFault(host::Fault fault) {
+    ReportReserve().reset();
     switch (fault) {
-        case host::Fault::BadAccess: return Report(RunErrorCode::ProtectionFault);
-        case host::Fault::Arithmetic: return Report(RunErrorCode::DivisionByZero);
-        case host::Fault::Abort: return Report(RunErrorCode::Aborted);
+        case host::Fault::BadAccess: return Report(RunErrorCode::ProtectionFault, host::StackTrace());
+        case host::Fault::Arithmetic: return Report(RunErrorCode::DivisionByZero, host::StackTrace());
+        case host::Fault::Abort: return Report(RunErrorCode::Aborted, host::StackTrace());
     }
 }
 
@@ -109,10 +119,17 @@ void OnFault(host::Fault fault) {
 void InitRunErrorHandler() {
     host::CatchFaults(OnFault);
     std::set_terminate(OnTerminate);
+    ReportReserve() = std::make_unique_for_overwrite<char[]>(kReportReserveSize);
 }
 
-void RunError(RunErrorCode code) {
-    Report(code);
+// Not inlined, so that its return address is in the code that called it.
+[[gnu::noinline]] void RunError(RunErrorCode code) {
+    ReportReserve().reset();
+    const host::CodeAddress caller = host::CodeAddressOf(__builtin_return_address(0));
+    std::vector<host::CodeAddress> trace = host::StackTrace();
+    trace.erase(trace.begin(), std::find(trace.begin(), trace.end(), caller));
+    if (trace.empty()) trace.push_back(caller);
+    Report(code, trace);
     // No destructor may run: it would save settings and files from a state that is known to be bad.
     std::_Exit(static_cast<int>(code));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/files/fat_disk.h"
+#include "core/files/file_utils.h"
 #include "core/streams/bytes.h"
 #include "core/text/letter_case.h"
 #include "host/files/image/fat_check.h"
@@ -60,6 +61,7 @@ std::vector<std::uint8_t> DirectoryBytes(core::TFatDisk& disk, std::uint32_t fir
 struct Met {
     std::vector<bool> visited;
     std::vector<std::uint32_t> parent;
+    bool shortNamesOnly = false;  // Long names are switched off for the drive, which then shows only its 8.3 names.
 };
 
 std::vector<TFoundDir> ReadDirectory(core::TFatDisk& disk, TFoundDir& dir, Met& met) {
@@ -76,7 +78,7 @@ std::vector<TFoundDir> ReadDirectory(core::TFatDisk& disk, TFoundDir& dir, Met& 
         }
         TFoundDir& child = found.emplace_back();
         child.item.shortName = node.shortName;
-        child.item.longName = node.name;
+        child.item.longName = met.shortNamesOnly ? node.shortName : node.name;
         const std::uint32_t cluster = node.Cluster();
         child.item.cluster = static_cast<std::uint16_t>(cluster);
         child.item.dosTime = std::uint32_t{GetLittleEndian<std::uint16_t>(node.entry, host::fat::kEntryWriteDate)}
@@ -102,7 +104,9 @@ bool TFatTreeScanner::ScanFatTree(char letter, const std::function<bool()>& stop
     TFoundDir root;
     root.item.shortName = root.item.longName = std::string{letter, ':', '\\'};
     const std::size_t clusters = std::size_t{disk->MaxCluster()} + 1;
-    Met met{.visited = std::vector<bool>(clusters, false), .parent = std::vector<std::uint32_t>(clusters, 0)};
+    Met met{.visited = std::vector<bool>(clusters, false),
+            .parent = std::vector<std::uint32_t>(clusters, 0),
+            .shortNamesOnly = core::ShortNamesOnly(root.item.longName)};
     tree = panels::BuildDirTree(
         std::move(root), [&](TFoundDir& dir) { return ReadDirectory(*disk, dir, met); }, stop);
     return true;

@@ -17,6 +17,7 @@
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/format.h"
+#include "tui/text/hot_text.h"
 
 using namespace core;
 using namespace tui;
@@ -41,12 +42,6 @@ std::string ObjectText(const panels::TFileRecList& files) {
     if (directories == 0) return std::to_string(plain) + " " + GetString(Text::Files);
     if (plain == 0) return std::to_string(directories) + " " + GetString(Text::Directories);
     return Format(Text::FilesAndDirectories, plain, directories);
-}
-
-// Labels mark their hot key with "~", which a name must not do.
-std::string WithoutTildes(std::string text) {
-    std::erase(text, '~');
-    return text;
 }
 
 std::string DefaultTarget(const panels::CopyRequest& request) {
@@ -137,7 +132,7 @@ std::optional<CopyPlan> CopyDialog(const panels::CopyRequest& request, SpecialTa
     // The label tells what goes, as wide as the dialog lets it be.
     TLabel& label = dialog.Find(Data::kTargetLabel);
     label.GrowTo(dialog->size.x - label.origin.x - 2, label.size.y);
-    label.SetText(GetString(move ? Text::MoveVerb : Text::CopyVerb) + WithoutTildes(ObjectText(request.files)) +
+    label.SetText(GetString(move ? Text::MoveVerb : Text::CopyVerb) + Literal(ObjectText(request.files)) +
                   GetString(move ? Text::MoveTo : Text::CopyTo));
 
     panels::CopyPreset& preset = panels::GetCopyPreset();

@@ -29,6 +29,7 @@
 #include "tui/resources/dialogs.h"
 #include "tui/resources/strings.h"
 #include "tui/text/format.h"
+#include "tui/text/hot_text.h"
 
 using namespace core;
 using namespace tui;
@@ -151,10 +152,8 @@ CommandId RunNamed(DialogFor<Data> id, TextId label, std::string_view path, Data
     LoadedDialog dialog(id);
     if (!dialog) return Cmd::Cancel;
     TLabel& shown = dialog.Find(Data::kTargetLabel);
-    std::string name = LowStrCopy(GetFileName(path));
-    std::erase(name, '~');
     shown.GrowTo(dialog->size.x - shown.origin.x - 2, shown.size.y);
-    shown.SetText(FormatStr(GetString(label), {ShownName(name)}));
+    shown.SetText(FormatStr(GetString(label), {Literal(ShownName(LowStrCopy(GetFileName(path))))}));
     return dialog.Exec(data);
 }
 

@@ -30,16 +30,6 @@ constexpr std::size_t kExtendedRuleLength = 19;
 
 bool Shows(InfoPanelOption option) { return app::GetPanelSettings().infoPanel.Has(option); }
 
-// Keeps a text's own "~" from switching colours.
-std::string Literal(std::string_view text) {
-    std::string result;
-    for (char ch : text) {
-        result += ch;
-        if (ch == '~') result += '~';
-    }
-    return result;
-}
-
 }  // namespace
 
 TInfoPanel::TInfoPanel(const TRect& bounds) : TCollapsibleView(bounds) {

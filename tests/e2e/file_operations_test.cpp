@@ -46,6 +46,15 @@ TEST(FileOperations, PrintingGoesOnAtTheSameByteAfterACommand) {
     if (std::stoull(sent) >= page.size()) GTEST_SKIP() << "the page was printed before the command ran";
 }
 
+TEST(FileOperations, TheCopyAndSplitDialogsNameAFileWithATildeAsItIs) {
+    TmuxSession qv{{100, 30}};
+    qv.sandbox.Write("work/a~1 b.txt", "text\n");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("a~1 b").Press("Down");
+    qv.Press("F5").WaitFor("Copy file a~1 b.txt to").Press("Esc").WaitForGone("Copy file");
+    qv.Press("F6").WaitFor("Move or rename file a~1 b.txt to").Press("Esc").WaitForGone("rename file");
+    qv.Press("F9").WaitFor("File").Press("f").WaitFor("Split or join").Press("s").WaitFor("Split a~1 b.txt into");
+}
+
 TEST(FileOperations, SplitAndJoinFromTheFileMenuGiveTheFileBack) {
     TmuxSession qv{{100, 30}};
     std::string contents;

@@ -31,6 +31,17 @@ TEST_F(Panels, StartOnTheStartDirectoryAndEnterAndLeaveADirectory) {
     qv.Press("Up F3").WaitFor("the notes themselves").Press("Esc").WaitFor("21 bytes in 1 file");
 }
 
+TEST_F(Panels, TheInformationShowsADirectoryWithATildeAsItIs) {
+    qv.sandbox.Write("work/a~1 b/x", "x");
+    qv.Start({}, qv.sandbox.Path("work/a~1 b")).WaitFor("C:\\work\\a~1 b").Press("Ctrl+L").WaitFor("Information:");
+    qv.WaitUntil("the directory below the heading", [&] {
+        const std::string screen = qv.Text();
+        const std::size_t heading = screen.find("Information:");
+        const std::size_t line = screen.find('\n', heading);
+        return screen.substr(line, screen.find('\n', line + 1) - line).find("C:\\work\\a~1 b") != std::string::npos;
+    });
+}
+
 TEST_F(Panels, ANamePutIntoACommandStaysOneNameWhateverItHolds) {
     qv.sandbox.Write("odd/$(touch x) y", "");
     qv.Start({}, qv.sandbox.Path("odd")).WaitFor("C:\\odd").Press("Down");

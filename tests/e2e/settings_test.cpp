@@ -47,6 +47,22 @@ TEST(Settings, ADriveWithoutLongNamesShowsItsShortNamesAtOnce) {
     qv.Press("Alt+D Up Up Alt+L").WaitFor("[X] No long names").Press("Alt+K").WaitFor("ALONGN~1.TXT");
 }
 
+TEST(Settings, ThePromptSpellsTheDirectoryAsTheDriveShowsIt) {
+    TmuxSession qv{{100, 30}};
+    const std::string image = qv.sandbox.Root() + "/disk.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + image + "\n");
+    test::RunShell(
+        "mkfs.fat -C '" + image + "' 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i '" + image + "' '::Long directory'",
+        qv.sandbox.Path());
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("Long direct").Press("Enter");
+    qv.WaitFor("A:\\Long directory>");
+    for (const char* prompt : {"A:\\LONGDI~1>", "A:\\Long directory>"}) {
+        qv.Press("F9 o").WaitFor("System...").Press("Enter").WaitFor("No long names");
+        qv.Press("Alt+D Up Up Alt+L Alt+K").WaitFor(prompt);
+    }
+}
+
 TEST(Settings, DamagedFilesGiveDefaultsOrAMessage) {
     TmuxSession qv;
     Quit(qv.Start().WaitFor("Options"));

@@ -1,15 +1,40 @@
 #include "core/system/run_error.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <vector>
 
 #include "core/files/directories.h"
 #include "core/screen/screen.h"
 #include "core/system/error_log.h"
+#include "host/faults.h"
 #include "tests/support/host/scripted_terminal.h"
 #include "tests/support/host/temp_drive.h"
 
 namespace core {
 namespace {
+
+constexpr int kBadResourceExitCode = 219;
+constexpr int kOutOfMemoryExitCode = 203;
+constexpr std::size_t kBlock = 64 * 1024;
+constexpr rlim_t kRoomLeft = 16 * 1024 * 1024;
+constexpr host::CodeAddress kLongestCall = 32;  // Bytes from a function's start to its return address.
+
+[[gnu::noinline]] void StopForABadResource() { RunError(RunErrorCode::BadResource); }
+
+// Takes memory until there is none, as a program does that meets a file too large for it.
+void RunOutOfMemory() noexcept {
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlimit limit{.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + kRoomLeft,
+                       .rlim_max = RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    std::vector<std::unique_ptr<char[]>> taken;
+    while (true) taken.push_back(std::make_unique<char[]>(kBlock));
+}
 
 class FatalError : public testing::Test {
 protected:
@@ -50,6 +75,33 @@ TEST_F(FatalError, TheBoxIsShownOnTheSmallestScreenEvenWithoutAReport) {
     EXPECT_FALSE(terminal.open);
     EXPECT_NE(terminal.printed.find("║  Exception 0CCh at address 0001:2ABC"), std::string::npos) << terminal.printed;
     EXPECT_TRUE(terminal.printed.ends_with("\nEnter description of problem:\n"));
+}
+
+TEST_F(FatalError, RunningOutOfMemoryIsReportedToo) {
+    test::ScriptedTerminal terminal({80, 25});
+    InitVideo();
+    EXPECT_EXIT(
+        {
+            InitRunErrorHandler();
+            RunOutOfMemory();
+        },
+        testing::ExitedWithCode(kOutOfMemoryExitCode), "");
+    EXPECT_NE(drive.Read("QV.ERR").find("\r\nERR :CB\r\n"), std::string::npos);
+}
+
+TEST_F(FatalError, TheReportNamesTheCodeThatStoppedTheProgram) {
+    test::ScriptedTerminal terminal({80, 25});
+    InitVideo();
+    EXPECT_EXIT(StopForABadResource(), testing::ExitedWithCode(kBadResourceExitCode), "");
+
+    const std::string log = drive.Read("QV.ERR");
+    const std::size_t at = log.find("\r\nADDR:");
+    ASSERT_NE(at, log.npos) << log;
+    const auto address = static_cast<host::CodeAddress>(std::stoul(log.substr(at + 7, 8), nullptr, 16));
+    const host::CodeAddress caller = host::CodeAddressOf(reinterpret_cast<const void*>(&StopForABadResource));
+    EXPECT_GT(address, caller);
+    EXPECT_LT(address, caller + kLongestCall);
+    EXPECT_NE(log.find("STCK:\r\n"), log.npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/files/drive_settings.h"
 #include "host/files/drives.h"
 #include "host/files/image/fat_volume.h"
 #include "tests/support/host/outside_program.h"
@@ -22,7 +23,10 @@ protected:
             "'::Long directory name/Inner one' && mcopy -i disk.img file.bin '::Long directory name/Inner one' && "
             "mcopy -i disk.img file.bin ::SHORT/A.BIN && mcopy -i disk.img file.bin ::SHORT/B.BIN");
     }
-    ~FatTreeScan() override { host::TheDrives().Mount('A', nullptr); }
+    ~FatTreeScan() override {
+        core::GetDriveSettings().useLfn = true;
+        host::TheDrives().Mount('A', nullptr);
+    }
 
     std::string Shell(const std::string& command) {
         return test::RunShell("export MTOOLS_SKIP_CHECK=1; " + command, scratch.HostPath());
@@ -69,6 +73,16 @@ void AddDirectoryToShort(const std::string& image, int shortCluster, int target)
                             0,   0,   0,    0,   0,   0,   0,   0,   static_cast<char>(target),
                             0,   0,   0,    0,   0};
     file.write(entry, sizeof entry);
+}
+
+TEST_F(FatTreeScan, WithLongNamesOffGivesTheDirectoriesTheirShortNames) {
+    core::GetDriveSettings().useLfn = false;
+    const auto tree = Scan();
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->Count(), 4);
+    EXPECT_EQ((*tree)[1].longName, "LONGDI~1");
+    EXPECT_EQ((*tree)[2].longName, "INNERO~1");
+    EXPECT_EQ(tree->FindPath("A:\\LONGDI~1\\INNERO~1"), 2);
 }
 
 TEST_F(FatTreeScan, ListsAndDoesNotReadADirectoryThatLeadsBackUpOrIsNone) {
