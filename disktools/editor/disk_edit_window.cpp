@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/files/directories.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/paths.h"
@@ -25,7 +26,6 @@
 #include "resources/tui/message_box.h"
 #include "tui/dialogs/static_text.h"
 #include "tui/files/file_dialog.h"
-#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/resources/dialogs.h"
@@ -274,7 +274,7 @@ void TDiskEditWindow::SaveBlock() {
     stream.Reset();
     copied = target.Close() && copied;
     if (!copied) ShowError(Text::CannotWriteFile, name);
-    MessageAllViews(EventKind::Broadcast, Cmd::DirectoryChanged, GetDirPart(name));
+    NotifyDirChanged(name);
 }
 
 void TDiskEditWindow::HandleEvent(TEvent& event) {
