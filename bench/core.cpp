@@ -4,7 +4,9 @@
 #include <string>
 
 #include "bench/harness/case.h"
+#include "core/files/text_reader.h"
 #include "core/text/search.h"
+#include "host/files/host_settings.h"
 
 namespace bench {
 namespace {
@@ -37,6 +39,29 @@ Figures SearchALargeBlock(test::Sandbox&) {
 }
 
 const Case kSearch{"core/search 64 MB, any case", "memmem, exact case", 4, SearchALargeBlock};
+
+constexpr int kRuns = 3;
+constexpr int kTextLines = 2'000'000;
+
+// Lines of every length up to a few hundred bytes, ending in CR LF or LF.
+Figures ReadALargeTextFile(test::Sandbox& sandbox) {
+    (void)ShellSeconds(sandbox,
+                       "awk 'BEGIN { for (i = 0; i < " + std::to_string(kTextLines) +
+                           "; i++) { printf \"%*d%s\", i % 300, i, i % 3 ? \"\\r\\n\" : \"\\n\" } }' > lines.txt");
+    host::MountDrives({.drives = {{'C', sandbox.Path()}}});
+    const double ours = BestOf(kRuns, [] {
+        return Seconds([] {
+            auto reader = core::TTextReader::Open("C:\\lines.txt");
+            if (!reader) throw std::runtime_error("The text file did not open");
+            int count = 0;
+            for (std::string line; reader->ReadLn(line);) ++count;
+            if (count != kTextLines) throw std::runtime_error("The reader gave another number of lines");
+        });
+    });
+    return {ours, BestOf(kRuns, [&] { return ShellSeconds(sandbox, "awk 'END { print NR }' lines.txt > /dev/null"); })};
+}
+
+const Case kTextReader{"core/text reader, 2,000,000 lines", "awk, lines counted", 2, ReadALargeTextFile};
 
 }  // namespace
 }  // namespace bench

@@ -1,11 +1,17 @@
 #include "core/files/text_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace core {
 namespace {
 
 constexpr std::size_t kBufferSize = 16 * 1024;
+
+constexpr std::array<std::uint8_t, 3> kLineEnds{'\r', '\n', 0};
+constexpr std::size_t kUnsearched = SIZE_MAX;
 
 constexpr bool EndsLine(std::uint8_t byte) { return byte == '\r' || byte == '\n' || byte == 0; }
 
@@ -33,6 +39,22 @@ void TTextReader::Advance(std::size_t count) {
     next_ = 0;
     filled_ = read.ValueOr(0);
     position_ += filled_;
+    nextEnds_.fill(kUnsearched);
+}
+
+// Each kind of line end is looked for again only once the reading has passed the one found last, so a buffer is
+// searched at most once for each, however its lines end.
+std::size_t TTextReader::LineEndAt() {
+    std::size_t nearest = filled_;
+    for (std::size_t kind = 0; kind < kLineEnds.size(); ++kind) {
+        std::size_t& found = nextEnds_[kind];
+        if (found == kUnsearched || found < next_) {
+            const void* hit = std::memchr(buffer_.data() + next_, kLineEnds[kind], filled_ - next_);
+            found = hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - buffer_.data()) : filled_;
+        }
+        nearest = std::min(nearest, found);
+    }
+    return nearest;
 }
 
 bool TTextReader::ReadLn(std::string& line) {
@@ -41,9 +63,8 @@ bool TTextReader::ReadLn(std::string& line) {
     if (AtEof()) return false;
 
     while (!AtEof() && !EndsLine(buffer_[next_])) {
-        const auto* begin = buffer_.data() + next_;
-        const std::size_t length = std::find_if(begin, begin + (filled_ - next_), EndsLine) - begin;
-        line.append(reinterpret_cast<const char*>(begin), length);
+        const std::size_t length = LineEndAt() - next_;
+        line.append(reinterpret_cast<const char*>(buffer_.data() + next_), length);
         Advance(length);
     }
     while (lineEnd_.size() < 2 && !AtEof() && EndsLine(buffer_[next_]) && !lineEnd_.starts_with(buffer_[next_])) {

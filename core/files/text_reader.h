@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,8 @@ private:
     TTextReader(FilePtr file, std::string_view fileName);
 
     void Advance(std::size_t count);
+    // Where the line that begins at the next byte ends in the buffer, or the buffer's end.
+    std::size_t LineEndAt();
 
     FilePtr file_;
     std::string fileName_;
@@ -36,6 +39,7 @@ private:
     std::size_t next_ = 0;
     std::size_t filled_ = 0;
     std::int64_t position_ = 0;
+    std::array<std::size_t, 3> nextEnds_{};  // for each kind of line end, where it comes next in the buffer
     std::string lineEnd_;
     DosError error_ = DosError::None;
 };

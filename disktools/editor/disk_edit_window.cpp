@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/files/directories.h"
 #include "core/files/drive_settings.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
@@ -26,7 +27,6 @@
 #include "resources/tui/message_box.h"
 #include "tui/dialogs/static_text.h"
 #include "tui/files/file_dialog.h"
-#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/program/system_error.h"
@@ -285,7 +285,7 @@ void TDiskEditWindow::SaveBlock() {
     stream.Reset();
     copied = target.Close() && copied;
     if (!copied) ShowError(Text::CannotWriteFile, name);
-    MessageAllViews(EventKind::Broadcast, Cmd::DirectoryChanged, GetDirPart(name));
+    NotifyDirChanged(name);
 }
 
 void TDiskEditWindow::HandleEvent(TEvent& event) {

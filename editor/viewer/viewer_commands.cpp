@@ -6,6 +6,7 @@
 #include "app/open/viewed_file.h"
 #include "app/settings/system_settings.h"
 #include "app/settings/viewer_settings.h"
+#include "core/files/directories.h"
 #include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/name_column.h"
@@ -28,7 +29,6 @@
 #include "tui/files/file_dialog.h"
 #include "tui/history/history_list.h"
 #include "tui/lists/long_scroll_bar.h"
-#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/message_window.h"
 #include "tui/program/program.h"
@@ -645,7 +645,7 @@ bool TFileViewer::CopyToFile(const std::string& name) {
     }
     copied = target.Close() && copied;
     if (!copied) ShowWriteFailure(FormatNameColumn(name, 40), target.FileError());
-    MessageAllViews(EventKind::Broadcast, Cmd::DirectoryChanged, GetDirPart(name));
+    NotifyDirChanged(name);
     return copied;
 }
 

@@ -145,7 +145,7 @@ std::string ProgressText(const Spooler& state, int width) {
     if (spooler.Paused() || spooler.Queue().empty()) return GetString(Text::PrintQueueEmpty);
     const std::string heading = GetString(Text::PrintingNow);
     const int room = std::max(1, width - static_cast<int>(heading.size()));
-    return heading + FormatNameColumnAlt(spooler.Queue().front(), room);
+    return heading + FormatNameColumn(spooler.Queue().front(), room);
 }
 
 // The second line, while a file that is not empty is printed: a bar of what has been sent, and the percentage.

@@ -37,6 +37,17 @@ TEST_F(TextFiles, TwoDifferentLineEndsAreOneAndTwoEqualOnesTwo) {
     }
 }
 
+TEST_F(TextFiles, LineEndsOfEveryKindAreFoundAcrossManyBuffers) {
+    const std::array<std::string, 6> ends{"\r", "\n", "\0"s, "\r\n", "\n\r", "\r\0"s};
+    std::string contents;
+    Lines expected;
+    for (int i = 0; i < 20'000; ++i) {
+        expected.push_back(std::string(i % 37, 'x') + std::to_string(i));
+        contents += expected.back() + ends[i / 500 % ends.size()];
+    }
+    EXPECT_EQ(LinesOf(contents), expected);
+}
+
 TEST_F(TextFiles, AFailedReadDoesNotPassForTheEnd) {
     drive.Write("f", std::string(100'000, '\n'));
     test::FaultyDrive faults;

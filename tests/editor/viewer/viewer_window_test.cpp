@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/run/pending_open.h"
+#include "core/files/directories.h"
 #include "core/streams/memory_stream.h"
 #include "resources/app/open.h"
 #include "resources/editor/common.h"
@@ -328,6 +329,21 @@ TEST_F(ViewerWindowTest, ACopyThatFailsLeavesNoPartOfItUnderAnyName) {
     terminal.Press("a");
     EXPECT_TRUE(viewer.CopyToFile("C:\\log.txt"));
     EXPECT_EQ(drive.Read("log.txt"), "old\n" + text);
+}
+
+TEST_F(ViewerWindowTest, ACopyToAFileHasThePanelsShowingItsDirectoryReadItAgain) {
+    struct Panels : core::PanelDirectories {
+        std::optional<std::string> ActiveDir() override { return std::nullopt; }
+        void DirChanged(const std::string& dir) override { changed.push_back(dir); }
+        std::vector<std::string> changed;
+    } panels;
+    core::SetPanelDirectories(&panels);
+    drive.Write("a.txt", "copied");
+    drive.MakeDirectory("out");
+    EXPECT_TRUE(Open("a.txt").CopyToFile("C:\\out\\copy.txt"));
+    core::SetPanelDirectories(nullptr);
+    EXPECT_EQ(drive.Read("out/copy.txt"), "copied");
+    EXPECT_EQ(panels.changed, std::vector<std::string>{"C:\\out\\"});
 }
 
 TEST_F(ViewerWindowTest, ACopyOntoTheViewedFileIsRefused) {

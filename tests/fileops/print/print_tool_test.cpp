@@ -38,6 +38,18 @@ TEST_F(PrintToolTest, TheManagerShowsABarOfWhatHasBeenSentUnderTheName) {
     EXPECT_TRUE(terminal.Shows("%"));
 }
 
+TEST_F(PrintToolTest, TheManagerShowsTheNameBeingPrintedAsItIs) {
+    drive.Write("a~b.txt", std::string(4000, 'x'));
+    app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
+    const app::PrinterSetupRecord kept = setup;
+    setup.device = app::PrinterDevice::Nul;
+    PrintFile("C:\\a~b.txt");
+    PrintIdle();
+    setup = kept;
+    Play();
+    EXPECT_TRUE(terminal.Shows("Printing C:\\a~b.txt"));
+}
+
 TEST_F(PrintToolTest, TheManagerOpensEmptyAndItsFirstFileOpensThePrinter) {
     drive.Write("a.txt", "text\n");
     app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
