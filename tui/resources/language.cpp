@@ -107,11 +107,21 @@ std::string GetHelpLanguage() {
     return kDefaultLanguage;
 }
 
-std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension) {
+std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const SoundTest& sound) {
     std::string language = GetActiveLanguage();
-    auto bytes = Read(language, extension);
-    if (!bytes) FailForResourceFile(language.append(extension));
-    return std::move(*bytes);
+    std::optional<std::vector<std::uint8_t>> first;
+    std::optional<std::vector<std::uint8_t>> chosen;
+    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
+        if (!sound(bytes)) {
+            if (!first) first = std::move(bytes);
+            return false;
+        }
+        chosen = std::move(bytes);
+        return true;
+    });
+    if (!chosen) chosen = std::move(first);
+    if (!chosen) FailForResourceFile(language.append(extension));
+    return std::move(*chosen);
 }
 
 void LoadLanguageFile(std::string_view extension, const Loader& load) {
