@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "host/files/native/whole_file.h"
 #include "host/text/names.h"
+#include "tests/support/host/little_memory.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -118,27 +117,16 @@ TEST_F(HostDirectory, ALargeListingGivesEachFileItsOwnSize) {
     for (const DirEntry entry : *listing) ASSERT_EQ(entry.size, std::stoi(std::string(entry.name)) % 50);
 }
 
-// Lists the volume's root with an address space that ends a little above what the process holds, and ends the
-// process with 0 when that was refused for want of memory.
-[[noreturn]] void ListWithLittleRoomLeft(DirectoryVolume& volume) {
-    constexpr rlim_t kRoomLeft = 256 * 1024;
-    long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm || std::fscanf(statm, "%ld", &pages) != 1) std::_Exit(2);
-    std::fclose(statm);
-    const rlimit limit{static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + kRoomLeft, RLIM_INFINITY};
-    setrlimit(RLIMIT_AS, &limit);
-    const auto listing = volume.List("", ListDetail::Names);
-    std::_Exit(!listing && listing.Error() == DosError::OutOfMemory ? 0 : 1);
-}
-
 TEST_F(HostDirectory, AListingTooLargeForTheMemoryLeftIsAnError) {
     constexpr int kFiles = 4000;
     const std::string padding(200, 'x');
     for (int i = 0; i < kFiles; ++i) drive.Write(std::to_string(i) + padding);
-    // A fresh process, whose heap holds no room freed by the tests before.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ListWithLittleRoomLeft(volume), testing::ExitedWithCode(0), "");
+    const auto refused = [&] {
+        const auto listing = volume.List("", ListDetail::Names);
+        return !listing && listing.Error() == DosError::OutOfMemory;
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HostDirectory, KnowsMountPoints) {
