@@ -124,9 +124,14 @@ std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const Sou
     return std::move(*chosen);
 }
 
-void LoadLanguageFile(std::string_view extension, const Loader& load) {
+void LoadEveryLanguageFile(std::string_view extension, const Loader& load) {
     std::string language = GetActiveLanguage();
-    if (!Load(language, extension, load)) FailForResourceFile("reading " + language.append(extension));
+    bool taken = false;
+    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
+        taken = load(std::move(bytes)) || taken;
+        return false;
+    });
+    if (!taken) FailForResourceFile("reading " + language.append(extension));
 }
 
 std::unique_ptr<TStream> OpenHelpStream() {

@@ -33,9 +33,9 @@ std::string GetHelpLanguage();
 // first that could be read, whose damage its reader then reports. A missing one is fatal.
 using SoundTest = std::function<bool(const std::vector<std::uint8_t>&)>;
 std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const SoundTest& sound);
-// Hands the contents of each place of that file in turn to `load`, the user's own first, until it accepts one; a
-// damaged file of the user's then gives way to the one beside the program. None accepted is fatal.
-void LoadLanguageFile(std::string_view extension, const std::function<bool(std::vector<std::uint8_t>)>& load);
+// Hands the contents of each place of that file in turn to `load`, the user's own first, which answers whether it took
+// them; a damaged file of the user's is then passed over. None taken is fatal.
+void LoadEveryLanguageFile(std::string_view extension, const std::function<bool(std::vector<std::uint8_t>)>& load);
 
 // Null when there is no help file, or it cannot be read.
 std::unique_ptr<core::TStream> OpenHelpStream();

@@ -80,6 +80,16 @@ std::string LanguageFile(std::string_view texts, const std::vector<std::array<st
     return {stream.Bytes().begin(), stream.Bytes().end()};
 }
 
+// A file of the user's made for an earlier version, or holding a few texts only, once left every other text blank.
+TEST_F(Language, TheShippedFileGivesTheTextsThatTheUsersLacks) {
+    Install(drive, "lib/English", "shipped");
+    home.Write("start/ENGLISH.LNG", LanguageFile(std::string("\3own", 4), {{1000, 1, 0}}));
+    ResetStringCache();
+    EXPECT_EQ(GetString(TextId{1000}), "own");
+    EXPECT_EQ(GetString(TextId{1001}), "shipped");
+    EXPECT_EQ(GetString(TextId{1003}), "");
+}
+
 TEST_F(Language, AnEmptyTextGivesWayToTheNextRunThatCoversTheNumber) {
     // The texts "", "one" and "two". The first run gives 1000 the empty text and 1001 "one"; the later ones
     // give "two" to both, which only 1000 takes.
