@@ -55,15 +55,6 @@ bool Load(std::string_view language, std::string_view extension, const Loader& l
     return false;
 }
 
-std::optional<std::vector<std::uint8_t>> Read(std::string_view language, std::string_view extension) {
-    std::optional<std::vector<std::uint8_t>> read;
-    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
-        read = std::move(bytes);
-        return true;
-    });
-    return read;
-}
-
 std::string FallbackLanguage() {
     for (const std::string& name : {host::GetEnv(kLanguageVariable), std::string(kDefaultLanguage)}) {
         if (LanguageFilesExist(name)) return name;
@@ -134,9 +125,13 @@ void LoadEveryLanguageFile(std::string_view extension, const Loader& load) {
     if (!taken) FailForResourceFile("reading " + language.append(extension));
 }
 
-std::unique_ptr<TStream> OpenHelpStream() {
-    auto bytes = Read(GetHelpLanguage(), ".HLP");
-    return bytes ? std::make_unique<TMemoryStream>(std::move(*bytes)) : nullptr;
+std::vector<std::unique_ptr<TStream>> OpenHelpStreams() {
+    std::vector<std::unique_ptr<TStream>> streams;
+    Load(GetHelpLanguage(), ".HLP", [&](std::vector<std::uint8_t> bytes) {
+        streams.push_back(std::make_unique<TMemoryStream>(std::move(bytes)));
+        return false;
+    });
+    return streams;
 }
 
 void FailForResourceFile(std::string_view what) {

@@ -37,8 +37,8 @@ std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const Sou
 // them; a damaged file of the user's is then passed over. None taken is fatal.
 void LoadEveryLanguageFile(std::string_view extension, const std::function<bool(std::vector<std::uint8_t>)>& load);
 
-// Null when there is no help file, or it cannot be read.
-std::unique_ptr<core::TStream> OpenHelpStream();
+// The help file of each place that can be read, the user's own first.
+std::vector<std::unique_ptr<core::TStream>> OpenHelpStreams();
 
 inline constexpr int kNoResourcesExitCode = 2;
 
