@@ -60,7 +60,9 @@ constexpr std::int64_t kPollTicks = 3;
 constexpr int kNameColumns = 30;
 
 void ShowReadFailure(const std::string& path, host::DosError error) {
-    const TextId text = error == host::DosError::NameTooLong ? Text::PathTooLongToOpen : Text::CannotReadText;
+    const TextId text = error == host::DosError::NameTooLong   ? Text::PathTooLongToOpen
+                        : error == host::DosError::OutOfMemory ? Text::TooLargeToEdit
+                                                               : Text::CannotReadText;
     MessageBoxId(text, {path}, kErrorBox);
 }
 constexpr int kTitleColumns = 49;

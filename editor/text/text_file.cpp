@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <vector>
 
 #include "core/streams/bytes.h"
@@ -106,7 +107,9 @@ LineEndStyle TLineSplitter::MostCommonLineEnd() const {
     return best;
 }
 
-TLoadResult LoadTextFile(std::string_view path, const TextLoadOptions& options, CodePageChoice codePage,
+namespace {
+
+TLoadResult ReadTextFile(std::string_view path, const TextLoadOptions& options, CodePageChoice codePage,
                          const LoadProgress& progress) {
     TLoadResult result;
     auto opened = core::OpenFile(path, core::OpenMode::Read);
@@ -168,6 +171,19 @@ TLoadResult LoadTextFile(std::string_view path, const TextLoadOptions& options, 
     }
     result.end = LoadEnd::Loaded;
     return result;
+}
+
+}  // namespace
+
+// A file too large for the memory that is left fails to load like one that cannot be read, and what was read of it
+// is given back.
+TLoadResult LoadTextFile(std::string_view path, const TextLoadOptions& options, CodePageChoice codePage,
+                         const LoadProgress& progress) {
+    try {
+        return ReadTextFile(path, options, codePage, progress);
+    } catch (const std::bad_alloc&) {
+        return {.end = LoadEnd::Failed, .error = host::DosError::OutOfMemory};
+    }
 }
 
 std::string CompressLineTabs(std::string_view text, int tabSize) {

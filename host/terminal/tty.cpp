@@ -16,6 +16,7 @@
 #include "host/terminal/signals.h"
 #include "host/terminal/terminal_text.h"
 #include "host/terminal/tty_mode.h"
+#include "host/terminal/typed_line.h"
 #include "host/terminal/wake_source.h"
 
 namespace host {
@@ -110,13 +111,15 @@ public:
     }
 
     std::string ReadLine() override {
-        std::string line;
-        WithLineEditing([&] {
-            for (auto byte = ReadBytes(1); !byte.empty() && byte != "\n" && byte != "\r"; byte = ReadBytes(1)) {
-                line += byte;
+        TypedLine line;
+        WithKeyInput([&] {
+            while (!line.Done()) {
+                const std::string byte = ReadBytes(1);
+                if (byte.empty()) return;
+                WriteToTerminal(line.Feed(byte.front()));
             }
         });
-        return TextFromTerminal(line);
+        return TextFromTerminal(line.Text());
     }
 
 private:

@@ -71,12 +71,15 @@ bool InFullScreen() { return holder != 0; }
 
 bool ErasesWithControlH() { return foundModes.c_cc[VERASE] == '\b'; }
 
-void WithLineEditing(const std::function<void()>& read) {
+void WithKeyInput(const std::function<void()>& read) {
     termios found{};
     if (tcgetattr(STDIN_FILENO, &found) != 0) return read();
     termios editing = found;
     editing.c_iflag |= ICRNL;
-    editing.c_lflag |= ICANON | ECHO | ECHOE | ISIG;
+    editing.c_lflag |= ISIG;
+    editing.c_lflag &= ~(ICANON | ECHO);
+    editing.c_cc[VMIN] = 1;
+    editing.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &editing);
     read();
     tcsetattr(STDIN_FILENO, TCSANOW, &found);

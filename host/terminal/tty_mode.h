@@ -21,8 +21,9 @@ bool InFullScreen();
 // Whether the terminal was set up to erase with BS rather than DEL.
 bool ErasesWithControlH();
 
-// Runs the reader with echo and line editing on, which the loader keeps off even between two full screens.
-void WithLineEditing(const std::function<void()>& read);
+// Runs the reader with each byte given as it is typed, without echo, and with Ctrl+C a signal. The loader keeps the
+// signal keys off even between two full screens.
+void WithKeyInput(const std::function<void()>& read);
 
 // Writes all of it, unless the terminal has gone. A signal handler may call it.
 void WriteToTerminal(std::string_view bytes);

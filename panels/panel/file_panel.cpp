@@ -241,7 +241,11 @@ void TFilePanel::ReadDirectory() {
     files.panelOptions = panelOptions;
     totalsText = std::move(contents.totalsText);
     freeSpaceText = std::move(contents.freeText);
-    unreadable_ = !contents.status;
+    unreadable_.reset();
+    if (!contents.status) {
+        unreadable_ =
+            contents.status.Error() == host::DosError::OutOfMemory ? Text::DirectoryTooLarge : Text::DirectoryNotRead;
+    }
     selection_ = {};
     for (const FileRecPtr& rec : files) {
         if (rec->selected) AddToTotals(*rec, 1);
@@ -581,7 +585,7 @@ void TFilePanel::Draw() {
     if (HeaderRows() > 0) DrawHeader();
     for (int row = HeaderRows(); row < size.y; ++row) DrawRow(row);
     if (unreadable_ && size.y > HeaderRows() + 1) {
-        const std::string text = GetString(Text::DirectoryNotRead);
+        const std::string text = GetString(*unreadable_);
         WriteStr(std::max(0, (size.x - static_cast<int>(text.size())) / 2), HeaderRows() + 1, text, kSelected);
     }
     PlaceCursor();

@@ -155,8 +155,8 @@ private:
     SelectionTotals selection_;
     std::unique_ptr<RecordIndex> index_;  // built for the first file that a job reports
     int updateLock_ = 0;
-    bool readPending_ = false;  // it was loaded, and holds only its selected records and the current one
-    bool unreadable_ = false;
+    bool readPending_ = false;               // it was loaded, and holds only its selected records and the current one
+    std::optional<tui::TextId> unreadable_;  // why the directory is not shown, written across the panel
 };
 
 // Keeps a panel locked for a scope.

@@ -72,7 +72,10 @@ TEST_F(TerminalInTmux, IsRestoredAfterASignal) {
 TEST_F(TerminalInTmux, AStackOverflowIsReportedOnTheRestoredTerminal) {
     Start({tmux.sandbox.StartDirectory()});
     tmux.Press("Alt+S").WaitFor("Exception 0D8h at address").WaitFor("Enter description of problem:");
-    EXPECT_EQ(tmux.Type("it broke\n").WaitForExit(), 128 + SIGSEGV);
+    // Cursor keys are dropped whole, and none of their bytes shows.
+    tmux.Type("it").Press("Left Up").Type(" broke").WaitFor("it broke");
+    EXPECT_FALSE(tmux.Shows("^["));
+    EXPECT_EQ(tmux.Type("\n").WaitForExit(), 128 + SIGSEGV);
     EXPECT_TRUE(tmux.TerminalRestored());
 
     const std::string report = tmux.sandbox.Read(tmux.sandbox.StartDirectory() + "/QV.ERR");

@@ -50,11 +50,13 @@ THelpFile::THelpFile(std::unique_ptr<core::TStream> stream) : stream_(std::move(
     index_ = stream_->Get<THelpIndex>();
 }
 
+// A damaged file of the user's gives way to the one beside the program.
 std::unique_ptr<THelpFile> THelpFile::Open() {
-    auto stream = OpenHelpStream();
-    if (!stream) return nullptr;
-    auto file = std::make_unique<THelpFile>(std::move(stream));
-    return file->stream_->Ok() ? std::move(file) : nullptr;
+    for (std::unique_ptr<core::TStream>& stream : OpenHelpStreams()) {
+        auto file = std::make_unique<THelpFile>(std::move(stream));
+        if (file->stream_->Ok() && file->index_) return file;
+    }
+    return nullptr;
 }
 
 std::unique_ptr<THelpTopic> THelpFile::GetTopic(HelpId context) {

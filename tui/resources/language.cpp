@@ -55,15 +55,6 @@ bool Load(std::string_view language, std::string_view extension, const Loader& l
     return false;
 }
 
-std::optional<std::vector<std::uint8_t>> Read(std::string_view language, std::string_view extension) {
-    std::optional<std::vector<std::uint8_t>> read;
-    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
-        read = std::move(bytes);
-        return true;
-    });
-    return read;
-}
-
 std::string FallbackLanguage() {
     for (const std::string& name : {host::GetEnv(kLanguageVariable), std::string(kDefaultLanguage)}) {
         if (LanguageFilesExist(name)) return name;
@@ -107,21 +98,40 @@ std::string GetHelpLanguage() {
     return kDefaultLanguage;
 }
 
-std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension) {
+std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const SoundTest& sound) {
     std::string language = GetActiveLanguage();
-    auto bytes = Read(language, extension);
-    if (!bytes) FailForResourceFile(language.append(extension));
-    return std::move(*bytes);
+    std::optional<std::vector<std::uint8_t>> first;
+    std::optional<std::vector<std::uint8_t>> chosen;
+    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
+        if (!sound(bytes)) {
+            if (!first) first = std::move(bytes);
+            return false;
+        }
+        chosen = std::move(bytes);
+        return true;
+    });
+    if (!chosen) chosen = std::move(first);
+    if (!chosen) FailForResourceFile(language.append(extension));
+    return std::move(*chosen);
 }
 
-void LoadLanguageFile(std::string_view extension, const Loader& load) {
+void LoadEveryLanguageFile(std::string_view extension, const Loader& load) {
     std::string language = GetActiveLanguage();
-    if (!Load(language, extension, load)) FailForResourceFile("reading " + language.append(extension));
+    bool taken = false;
+    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
+        taken = load(std::move(bytes)) || taken;
+        return false;
+    });
+    if (!taken) FailForResourceFile("reading " + language.append(extension));
 }
 
-std::unique_ptr<TStream> OpenHelpStream() {
-    auto bytes = Read(GetHelpLanguage(), ".HLP");
-    return bytes ? std::make_unique<TMemoryStream>(std::move(*bytes)) : nullptr;
+std::vector<std::unique_ptr<TStream>> OpenHelpStreams() {
+    std::vector<std::unique_ptr<TStream>> streams;
+    Load(GetHelpLanguage(), ".HLP", [&](std::vector<std::uint8_t> bytes) {
+        streams.push_back(std::make_unique<TMemoryStream>(std::move(bytes)));
+        return false;
+    });
+    return streams;
 }
 
 void FailForResourceFile(std::string_view what) {

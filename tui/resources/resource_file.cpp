@@ -22,12 +22,28 @@ std::optional<TResourceFile>& TheFile() {
     return file;
 }
 
+std::vector<std::int32_t> ReadIndex(TStream& stream) {
+    std::vector<std::int32_t> index(stream.Read<std::uint16_t>());
+    for (std::int32_t& position : index) position = stream.Read<std::int32_t>();
+    return index;
+}
+
+// Whether the index is whole and every entry it gives reads as one object, of a type that is known.
+bool IsSound(const std::vector<std::uint8_t>& bytes) {
+    TSpanStream stream(bytes);
+    for (const std::int32_t position : ReadIndex(stream)) {
+        if (!stream.Ok()) break;
+        stream.Seek(position);
+        stream.Get();
+    }
+    return stream.Ok();
+}
+
 }  // namespace
 
 TResourceFile::TResourceFile(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
     TSpanStream stream(bytes_);
-    index_.resize(stream.Read<std::uint16_t>());
-    for (std::int32_t& position : index_) position = stream.Read<std::int32_t>();
+    index_ = ReadIndex(stream);
     StopIfFailed(stream);
 }
 
@@ -47,7 +63,7 @@ std::unique_ptr<TObject> TResourceFile::Get(DialogId id) const {
 }
 
 const TResourceFile& OpenResourceFile() {
-    if (!TheFile()) TheFile().emplace(ReadLanguageFile(".DLG"));
+    if (!TheFile()) TheFile().emplace(ReadLanguageFile(".DLG", IsSound));
     return *TheFile();
 }
 

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -174,9 +175,7 @@ Listing Collect(std::deque<Batch> batches, const DirEntry* parent) {
     return listing;
 }
 
-}  // namespace
-
-Result<Listing> ReadDirectory(const std::string& hostPath, ListDetail detail, bool withParent) {
+Result<Listing> ReadWholeDirectory(const std::string& hostPath, ListDetail detail, bool withParent) {
     const Descriptor directory(TEMP_FAILURE_RETRY(open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
     if (!directory) return errno == ENOENT ? DosError::PathNotFound : LastError(DosError::ReadFault);
     const auto self = StatAt(directory.Get(), "", Links::Follow);
@@ -192,6 +191,17 @@ Result<Listing> ReadDirectory(const std::string& hostPath, ListDetail detail, bo
     const DirEntry parent{
         .name = "..", .modified = self->modified.seconds, .attr = FileAttr::Directory, .kind = FileKind::Directory};
     return Collect(pool.Finish(), withParent ? &parent : nullptr);
+}
+
+}  // namespace
+
+// A directory too large for the memory that is left is an error like any other, which its reader reports.
+Result<Listing> ReadDirectory(const std::string& hostPath, ListDetail detail, bool withParent) {
+    try {
+        return ReadWholeDirectory(hostPath, detail, withParent);
+    } catch (const std::bad_alloc&) {
+        return DosError::OutOfMemory;
+    }
 }
 
 }  // namespace host

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/host/little_memory.h"
+#include "tests/support/host/temp_drive.h"
+
 namespace editor {
 namespace {
 
@@ -92,6 +95,19 @@ TEST(TextFileTest, TabsExpandToTheirStopsOnlyWhenAsked) {
     EXPECT_EQ(Texts(Split("\tb", {.tabSize = 8})), std::vector<std::string>{"        b"});
     // A size beyond a line's length puts its one stop past the cut, and never divides by nothing.
     EXPECT_EQ(Split("a\tb", {.tabSize = 256, .keepCutPieces = true}).At(0).text.size(), 254u);
+}
+
+TEST(TextFileTest, AFileTooLargeForTheMemoryLeftFailsToLoad) {
+    test::TempDrive drive;
+    std::string text;
+    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
+    drive.Write("big.txt", text);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [] {
+        const TLoadResult loaded = LoadTextFile("C:\\big.txt", {}, CodePageChoice::Dos);
+        return loaded.end == LoadEnd::Failed && loaded.error == host::DosError::OutOfMemory;
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
 }
 
 TEST(TextFileTest, CompressingTabsReplacesBlankRunsThatEndAGroup) {

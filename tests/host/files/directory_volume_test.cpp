@@ -10,6 +10,7 @@
 
 #include "host/files/native/whole_file.h"
 #include "host/text/names.h"
+#include "tests/support/host/little_memory.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -114,6 +115,18 @@ TEST_F(HostDirectory, ALargeListingGivesEachFileItsOwnSize) {
     const auto listing = volume.List("", ListDetail::Full);
     ASSERT_EQ(listing->size(), std::size_t{kFiles});
     for (const DirEntry entry : *listing) ASSERT_EQ(entry.size, std::stoi(std::string(entry.name)) % 50);
+}
+
+TEST_F(HostDirectory, AListingTooLargeForTheMemoryLeftIsAnError) {
+    constexpr int kFiles = 4000;
+    const std::string padding(200, 'x');
+    for (int i = 0; i < kFiles; ++i) drive.Write(std::to_string(i) + padding);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [&] {
+        const auto listing = volume.List("", ListDetail::Names);
+        return !listing && listing.Error() == DosError::OutOfMemory;
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HostDirectory, KnowsMountPoints) {

@@ -529,6 +529,30 @@ TEST_F(PanelOperationsTest, ChoosingADamagedImageDriveSaysWhatIsWrongAndWhere) {
     EXPECT_EQ(panel.dirText.substr(0, 2), "C:");
 }
 
+// Typed by `cd`, as a directory too large for the memory that is left once stopped the program.
+TEST_F(PanelOperationsTest, APanelSaysWhyTheDirectoryItWasSentToCannotBeRead) {
+    const struct {
+        host::DosError error;
+        const char* text;
+    } cases[] = {{host::DosError::OutOfMemory, "Not enough memory for this directory"},
+                 {host::DosError::GeneralFailure, "This directory cannot be read"}};
+    for (const auto& [error, text] : cases) {
+        // The look whether it can be listed at all passes; reading it whole fails.
+        test::FaultyDrive faults;
+        int lists = 0;
+        faults.SetRule([&](const test::FileCall& call) {
+            const bool reading = call.op == test::FileOp::List && call.path == "C:\\dir\\sub" && ++lists > 1;
+            return reading ? error : host::DosError::None;
+        });
+        GoToDirectory(Panel(), "C:\\dir\\sub");
+        Play();
+        EXPECT_TRUE(terminal.Shows(text)) << terminal.Text();
+        GoToDirectory(Panel(), "C:\\dir");
+    }
+    Play();
+    EXPECT_FALSE(terminal.Shows("this directory"));
+}
+
 // Enter on a directory that cannot be read once left the panel where it was without a word.
 TEST_F(PanelOperationsTest, EnteringADirectoryThatCannotBeReadSaysSo) {
     tui::LoadKeyNames();

@@ -1,5 +1,6 @@
 #include "tui/resources/dialogs.h"
 
+#include "core/files/directories.h"
 #include "core/streams/memory_stream.h"
 #include "resources/tui/colours.h"
 #include "tests/support/tui/tui_test.h"
@@ -12,6 +13,7 @@
 #include "tui/lists/list_box.h"
 #include "tui/menus/menu_bar.h"
 #include "tui/resources/language.h"
+#include "tui/resources/resource_file.h"
 
 namespace tui {
 namespace {
@@ -183,6 +185,28 @@ TEST_F(ResourceDialogs, AreRefusedWithAMessageWhenDamaged) {
     EXPECT_EQ(ExecResource(kSample, data), Cmd::Cancel);
     EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(data, before);
+}
+
+// Only the shipped file is whole: a damaged copy of the user's must neither stop the program nor lose it a window.
+TEST_F(ResourceDialogs, ADamagedFileOfTheUsersGivesWayToTheShippedOne) {
+    for (const auto& [extension, bytes] : compiled.files) home.Write("shipped/Test." + extension, bytes);
+    core::Directories().program = "Z:\\shipped\\";
+    const std::string& shipped = compiled.files.at("DLG");
+    std::size_t entry = 0;
+    for (int byte = 3; byte >= 0; --byte) entry = entry << 8 | static_cast<std::uint8_t>(shipped[6 + byte]);
+    const struct {
+        const char* damage;
+        std::string bytes;
+    } cases[] = {{"index cut short", shipped.substr(0, 7)},
+                 {"entries cut off", shipped.substr(0, shipped.size() / 2)},
+                 {"unknown type", std::string(shipped).replace(entry + 2, 2, "\x7F\x7F")},
+                 {"no marker", std::string(shipped).replace(entry, 2, "\x7F\x7F")}};
+    for (const auto& [damage, bytes] : cases) {
+        home.Write("start/Test.DLG", bytes);
+        CloseResourceFile();
+        EXPECT_NE(LoadResource<TDialog>(kSample.Id()), nullptr) << damage;
+        EXPECT_NE(LoadResource<TDialog>(DialogId{4}), nullptr) << damage;
+    }
 }
 
 // Such a dialog file belongs to another version of the program, but the user may have work open.

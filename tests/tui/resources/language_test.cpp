@@ -5,6 +5,7 @@
 #include "host/environment.h"
 #include "tests/support/tui/tui_test.h"
 #include "tools/resc/compiler.h"
+#include "tui/help/help_file.h"
 #include "tui/resources/resource_file.h"
 #include "tui/resources/string_table.h"
 #include "tui/resources/strings.h"
@@ -80,6 +81,16 @@ std::string LanguageFile(std::string_view texts, const std::vector<std::array<st
     return {stream.Bytes().begin(), stream.Bytes().end()};
 }
 
+// A file of the user's made for an earlier version, or holding a few texts only, once left every other text blank.
+TEST_F(Language, TheShippedFileGivesTheTextsThatTheUsersLacks) {
+    Install(drive, "lib/English", "shipped");
+    home.Write("start/ENGLISH.LNG", LanguageFile(std::string("\3own", 4), {{1000, 1, 0}}));
+    ResetStringCache();
+    EXPECT_EQ(GetString(TextId{1000}), "own");
+    EXPECT_EQ(GetString(TextId{1001}), "shipped");
+    EXPECT_EQ(GetString(TextId{1003}), "");
+}
+
 TEST_F(Language, AnEmptyTextGivesWayToTheNextRunThatCoversTheNumber) {
     // The texts "", "one" and "two". The first run gives 1000 the empty text and 1001 "one"; the later ones
     // give "two" to both, which only 1000 takes.
@@ -99,6 +110,20 @@ TEST_F(Language, ATableOfMoreTextsThanNumbersGivesWayToTheShippedFile) {
     const std::vector<std::array<std::uint16_t, 3>> runs(65'000, {1, 65'000, 0});
     home.Write("start/ENGLISH.LNG", LanguageFile(std::string(65'000, '\0'), runs));
     EXPECT_EQ(FreshText(), "shipped");
+}
+
+TEST_F(Language, ADamagedHelpFileOfTheUsersGivesWayToTheShippedOne) {
+    const std::string help =
+        resc::Compile({{"resources/a.res", "help Topic 5 \"Title\"\n    Words.\n"}}).files.at("HLP");
+    drive.Write("lib/English.HLP", help);
+    for (const std::string& damaged : {help.substr(0, 20), std::string("FBHF"), std::string(help.size(), 'x')}) {
+        home.Write("start/English.HLP", damaged);
+        const std::unique_ptr<THelpFile> file = THelpFile::Open();
+        ASSERT_TRUE(file) << damaged;
+        const std::unique_ptr<THelpTopic> topic = file->GetTopic(HelpId{5});
+        topic->SetWidth(40);
+        EXPECT_EQ(topic->GetLine(topic->NumLines() - 1), "Words.") << damaged;
+    }
 }
 
 TEST_F(Language, FallsBackWhenItsFilesAreMissingAndRemembersThat) {
