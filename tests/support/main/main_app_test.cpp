@@ -7,6 +7,7 @@
 #include "host/process/loader_link.h"
 #include "main/desktop_file.h"
 #include "main/tool.h"
+#include "panels/tree/tree_cache.h"
 
 namespace test {
 
@@ -19,6 +20,7 @@ MainAppTest::MainAppTest() {
     app::GetRunState() = {};
     app::Macros() = {};
     host::TheLoader() = {};
+    panels::ForgetDirTrees();
     CallTools(&Tool::registerTypes);
     CallTools(&Tool::connect);
     CallTools(&Tool::applySettings);
@@ -29,6 +31,7 @@ MainAppTest::MainAppTest() {
 MainAppTest::~MainAppTest() {
     program.reset();
     CallTools(&Tool::shutDown);
+    panels::ForgetDirTrees();
     app::SetHandOverTarget(nullptr);
 }
 
