@@ -25,9 +25,13 @@ CaseTables BuildCaseTables(const UpperCaseMap& map) {
     }
     std::ranges::copy(map, tables.upper.begin() + kFirstNationalCode);
     std::ranges::copy(map, tables.lower.begin() + kFirstNationalCode);
+    // The map says what a letter's capital is; the lower-case table is its reverse, and a letter that has a capital is
+    // small itself, also where that capital is a plain one and so keeps its own small letter.
     for (int code = kFirstNationalCode; code < std::ssize(tables.upper); ++code) {
         const int capital = tables.upper[code];
-        if (capital != code && capital >= kFirstNationalCode) tables.lower[capital] = tables.lower[code] = code;
+        if (capital == code) continue;
+        tables.lower[code] = static_cast<std::uint8_t>(code);
+        if (capital >= kFirstNationalCode) tables.lower[capital] = static_cast<std::uint8_t>(code);
     }
     return tables;
 }

@@ -37,21 +37,28 @@ using namespace tui;
 using app::PanelFeature;
 using app::PanelOption;
 
-// Finds a panel's records by the file that they stand for, for the jobs that report their files one by one.
+// Finds a panel's records by the file that they stand for, for the jobs that report their files one by one. A record of
+// the panel's own is found by its address, which stays when a job renames it before it reports it.
 class RecordIndex {
 public:
     explicit RecordIndex(const TFileRecList& files) {
-        indexes_.reserve(files.Items().size());
-        for (int i = 0; i < files.Count(); ++i) indexes_.emplace(FileKey(*files.At(i)), i);
+        byFile_.reserve(files.Items().size());
+        byRecord_.reserve(files.Items().size());
+        for (int i = 0; i < files.Count(); ++i) {
+            byFile_.emplace(FileKey(*files.At(i)), i);
+            byRecord_.emplace(files.At(i).get(), i);
+        }
     }
 
     int Find(const TFileRec& rec) const {
-        const auto found = indexes_.find(FileKey(rec));
-        return found == indexes_.end() ? -1 : found->second;
+        if (const auto own = byRecord_.find(&rec); own != byRecord_.end()) return own->second;
+        const auto found = byFile_.find(FileKey(rec));
+        return found == byFile_.end() ? -1 : found->second;
     }
 
 private:
-    std::unordered_map<FileKey, int> indexes_;
+    std::unordered_map<FileKey, int> byFile_;
+    std::unordered_map<const TFileRec*, int> byRecord_;
 };
 
 namespace {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include "core/text/search.h"
+
 namespace core {
 namespace {
 
@@ -28,9 +30,17 @@ std::string Disagreements(const char* target, const XlatTable& table) {
     return codes;
 }
 
-TEST(CodePages, AgreeWithIconvButForFiveSignsOfWindows) {
+// Windows text once showed its degree sign as a block, its number sign as a bullet and its no-break space as a box
+// corner, and a conversion to it wrote such wrong signs.
+TEST(CodePages, AgreeWithIconvOnEveryCharacterThatBothHave) {
     EXPECT_EQ(Disagreements("KOI8-R", kDosKoiTable), "");
-    EXPECT_EQ(Disagreements("CP1251", kDosWinTable), "\xF8\xFA\xFC\xFD\xFF");
+    EXPECT_EQ(Disagreements("CP1251", kDosWinTable), "");
+    // "No 5, 25 degrees" in Windows-1251 is found by its cp866 spelling.
+    EXPECT_EQ(SearchBufAnyCodePage("\xFC 5, 25\xF8",
+                                   "x \xB9 5, 25\xB0"
+                                   "C",
+                                   true),
+              2U);
 }
 
 TEST(CodePages, EveryCodeSurvivesTheRoundTrip) {

@@ -47,6 +47,8 @@ TEST(LetterCase, FollowsTheCountryMap) {
     const test::ScopedCountry scope(country);
     EXPECT_EQ(UpCase('\xA0'), 'A');
     EXPECT_EQ(LowCase('\x80'), '\x80');
+    // A small letter whose capital is a plain one stays small, where lower case once made it that capital.
+    EXPECT_EQ(LowStrCopy("\xA0\xA1"), "\xA0\xA1");
 }
 
 TEST(LetterCase, NamesOrderWithoutRegardToCase) {

@@ -135,6 +135,8 @@ TEST_F(PanelOperationsTest, ACaseChangeRenamesTheSelectedFilesAndTheirDescriptio
     EXPECT_NE(descriptions.find("A.C "), std::string::npos) << descriptions;
     EXPECT_NE(descriptions.find("B.C "), std::string::npos) << descriptions;
     EXPECT_EQ(descriptions.find("a.c"), std::string::npos) << descriptions;
+    // Each file is unselected once done, also after an earlier one has taken its new name.
+    for (int i = 0; i < Panel().files.Count(); ++i) EXPECT_FALSE(Panel().files.At(i)->selected) << i;
 }
 
 TEST(NameCase, WordsEndWhereTheInputLinesWordsEnd) {
