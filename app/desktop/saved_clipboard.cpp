@@ -37,7 +37,12 @@ void LoadAfterHandOver() {
     TSpanStream file(AsBytes(*contents));
     const auto take = [&file] { return file.ReadChars(file.Read<std::uint32_t>()); };
     ClipboardStream() = take();
-    while (!file.Eof()) ClipboardLines().push_back(take());
+    // A stream stands still at its first failure, so a file cut short ends the loop, and its cut piece is no line.
+    while (!file.Eof()) {
+        std::string line = take();
+        if (!file.Ok()) break;
+        ClipboardLines().push_back(std::move(line));
+    }
 }
 
 }  // namespace

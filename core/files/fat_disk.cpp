@@ -320,13 +320,17 @@ bool TFatDisk::WriteLabelEntry(std::string_view label) {
         return entry[0] != 0 && entry[0] != kErased && entry[kAttr] != kLongNameAttr && (entry[kAttr] & kLabelAttr);
     };
     const auto isFree = [](std::span<const std::uint8_t> entry) { return entry[0] == 0 || entry[0] == kErased; };
-    std::optional<std::size_t> chosen;
-    for (const auto wanted : {+isLabel, +isFree}) {
-        for (std::size_t at = 0; !chosen && at + kEntryBytes <= root.size(); at += kEntryBytes) {
-            if (wanted(std::span(root).subspan(at, kEntryBytes))) chosen = at;
+    const auto first = [&root](auto wanted) -> std::optional<std::size_t> {
+        for (std::size_t at = 0; at + kEntryBytes <= root.size(); at += kEntryBytes) {
+            if (wanted(std::span(root).subspan(at, kEntryBytes))) return at;
         }
-        if (chosen) break;
-    }
+        return std::nullopt;
+    };
+    const bool removing = static_cast<std::uint8_t>(name.front()) == kErased;
+    std::optional<std::size_t> chosen = first(isLabel);
+    // Removing a label that the root does not hold takes no entry there: the free one might be an erased file's.
+    if (!chosen && removing) return WriteBootLabel(name);
+    if (!chosen) chosen = first(isFree);
     if (!chosen) return false;
 
     const std::span<std::uint8_t> entry = std::span(root).subspan(*chosen, kEntryBytes);

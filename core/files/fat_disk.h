@@ -68,7 +68,8 @@ public:
     // there, is not a directory, or a chain is damaged.
     std::int32_t GetDirCluster(std::string_view path);
     // Replaces the label entry of the root, else takes its first free entry, and the boot sector's copy; false, with
-    // nothing written, when there is none or the root cannot be read. The caller tells the user.
+    // nothing written, when there is none or the root cannot be read. The caller tells the user. An empty label
+    // removes the entry, and takes none when there is no label.
     bool WriteLabelEntry(std::string_view label);
 
     // The highest cluster that lies wholly on the disk. Every access is held to it.

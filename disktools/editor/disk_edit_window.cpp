@@ -197,7 +197,8 @@ void TDiskEditWindow::ShowDrive() {
     if (!IsLocalFatDrive(chosen[0])) return ShowNeedFatDrive(chosen[0]);
     if (!editor_->ConfirmWrite()) return;
     auto stream = TDiskStream::Init(DriveNumber(chosen[0]));
-    if (stream) editor_->TakeStream(std::move(stream));
+    if (!stream) return ShowNeedFatDrive(chosen[0]);
+    editor_->TakeStream(std::move(stream));
 }
 
 void TDiskEditWindow::ShowClusters() {
@@ -309,17 +310,23 @@ void ShowNeedFatDrive(char letter) {
     const char drive = UpCase(letter);
     if (tui::ShowImageDamage(drive)) return;
     const auto volume = host::TheDrives().VolumeOf(drive);
-    if (volume && volume->Sectors() && !GetDriveSettings().DriveOptions(drive).Has(DriveOption::DirectFatAccess)) {
-        return ShowError(Text::DiskFatAccessOff, drive);
+    if (!volume || !volume->Sectors()) {
+        ExecResource(Dlg::NeedFatDrive);
+    } else if (!GetDriveSettings().DriveOptions(drive).Has(DriveOption::DirectFatAccess)) {
+        ShowError(Text::DiskFatAccessOff, drive);
+    } else if (!FatAccess().diskErrorFlag) {
+        // The tools read the boot sector afresh, and it may have changed since the drive was mapped. A read that
+        // failed has been told already, by the question that offered to try it again.
+        ShowError(Text::DiskBootSectorRefused, drive);
     }
-    ExecResource(Dlg::NeedFatDrive);
 }
 
 void OpenDiskEditor() {
     const char letter = host::TheDrives().CurrentDrive();
     if (!IsLocalFatDrive(letter)) return ShowNeedFatDrive(letter);
     auto window = TDiskEditWindow::Init(Desktop()->GetExtent());
-    if (window) Application()->InsertWindow(std::move(window));
+    if (!window) return ShowNeedFatDrive(letter);
+    Application()->InsertWindow(std::move(window));
 }
 
 }  // namespace disktools

@@ -43,8 +43,8 @@ private:
 
 // The command of the menu: opens a disk editor on the current drive, or says how to map an image.
 void OpenDiskEditor();
-// Why drive `letter` is closed to these tools: the image is damaged, direct FAT access is off for it, or it is no
-// image at all (dialog 66, which tells how to map one).
+// Why drive `letter` is closed to these tools: the image is damaged, direct FAT access is off for it, its boot sector
+// has changed into one that they cannot use, or it is no image at all (dialog 66, which tells how to map one).
 void ShowNeedFatDrive(char letter);
 
 }  // namespace disktools

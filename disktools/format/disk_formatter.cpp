@@ -181,6 +181,8 @@ bool TDiskFormatter::OldFormatAllowsQuick() const {
     if (oldBoot_[kFatCopies] != kFatCopyCount || spc == 0 || spc >= 9 || rootEntries > 1024 || sectorsPerFat == 0) {
         return false;
     }
+    // A root that ends inside a sector is placed apart by different readers, and no drive takes such a disk.
+    if (rootEntries % kEntriesPerSector != 0) return false;
     // The table that is kept is a FAT12 one: small clusters can make a diskette FAT16, which it would spoil.
     const int system = GetLittleEndian<std::uint16_t>(oldBoot_, kReservedSectors) + kFatCopyCount * sectorsPerFat +
                        CeilDiv(rootEntries * kEntryBytes, kSectorBytes);

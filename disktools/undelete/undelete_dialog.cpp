@@ -227,7 +227,7 @@ private:
         if (chosen.size() < 2 || chosen[1] != ':') return;
         if (!IsLocalFatDrive(chosen[0])) return ShowNeedFatDrive(chosen[0]);
         auto disk = TFatDisk::Init(UpCase(chosen[0]) - 'A' + 1, true);
-        if (!disk) return EndModal(Cmd::Cancel);
+        if (!disk) return ShowNeedFatDrive(chosen[0]);
         const char letter = UpCase(chosen[0]);
         const std::string current = host::TheDrives().CurrentDirectory(letter);
         const std::int32_t cluster = disk->GetDirCluster(GetShortName(current));

@@ -15,6 +15,7 @@ constexpr std::size_t kEntryBytes = 32;
 constexpr std::size_t kNameBytes = 11;
 constexpr std::uint8_t kErased = 0xE5;
 constexpr std::uint8_t kLabelAttr = 0x08;
+constexpr std::uint8_t kLongNameAttr = 0x0F;
 constexpr std::uint8_t kDirectoryAttr = 0x10;
 constexpr std::string_view kRefusedFirst = "\"*+./:;<=>?[\\]|";
 
@@ -88,6 +89,8 @@ std::optional<std::vector<TErasedEntry>> TUndeleter::ReadDirectory(std::uint32_t
         bool ended = false;
         for (std::uint32_t index = 0; index * kEntryBytes < bytes && !ended; ++index) {
             const std::span<const std::uint8_t> slot(&buffer[index * kEntryBytes], kEntryBytes);
+            // The slots of a long name begin with their sequence number, which is below 32 too.
+            if (slot[kAttr] == kLongNameAttr && slot[0] != 0) continue;
             if (slot[0] < 32 && slot[0] != 0x05) {
                 ended = true;
                 break;

@@ -97,6 +97,26 @@ TEST(DiskTools, ADamagedImageIsNamedAsSuchWhenAToolChoosesIt) {
     EXPECT_FALSE(qv.Shows("directory of the computer")) << qv.Text();
 }
 
+TEST(DiskTools, ABootSectorSpoiltAfterTheDriveWasMappedIsNamedAndUndeleteStaysOpen) {
+    TmuxSession qv{{100, 30}};
+    const std::string root = qv.sandbox.Root();
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + root + "/disk.img\nE=" + root + "/other.img\n");
+    RunShell("mkfs.fat -C disk.img 1440 >/dev/null && cp disk.img other.img", root);
+
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("bytes free on A:");
+    // Another program spoils E:'s boot sector while the program runs: 768-byte sectors.
+    RunShell("printf '\\000\\003' | dd of=other.img bs=1 seek=11 conv=notrunc 2>/dev/null", root);
+    DiskTool(qv, "Undelete...", "u").WaitFor("Erased files");
+    qv.Press("Alt+D").WaitFor("E:").Press("e").WaitFor("boot sector of drive E:");
+    EXPECT_FALSE(qv.Shows("directory of the computer")) << qv.Text();
+    qv.Press("Enter").WaitForGone("boot sector of drive E:").WaitFor("Erased files").WaitFor("A:\\");
+    qv.Press("Esc").WaitForGone("Erased files");
+    qv.Press("Alt+C").WaitFor("E:").Press("e").WaitFor("bytes free on E:");
+    DiskTool(qv, "Volume label...", "v").WaitFor("boot sector of drive E:");
+    EXPECT_FALSE(qv.Shows("directory of the computer")) << qv.Text();
+}
+
 TEST(DiskTools, ASectorOrClusterPastTheDiskIsRefusedWithItsLimitsAndAskedAgain) {
     TmuxSession qv{{100, 30}};
     const std::string image = qv.sandbox.Root() + "/disk.img";

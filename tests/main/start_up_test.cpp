@@ -62,6 +62,27 @@ TEST_F(StartUp, TheClipboardOutlastsACommandButNotTheEndUnlessAskedTo) {
     core::TheClipboard() = {};
 }
 
+TEST_F(StartUp, ACutOffHandOverClipboardGivesBackItsWholeLinesAndNoOther) {
+    core::TheClipboard() = {.lines = {"one", "two"}, .stream = "\3old"};
+    GetRunState().handingOver = true;
+    ASSERT_TRUE(KeepClipboardForHandOver());
+    const std::vector<std::string> kept = home.Names("swap");
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string file = "swap/" + kept.front();
+    const std::string whole = home.Read(file);
+    ASSERT_EQ(whole.size(), 22u);
+    // The stream takes 8 bytes, and each line 7: cut inside a line, inside a length, inside the stream.
+    const std::pair<std::size_t, core::ClipLines> cases[] = {{20, {"one"}}, {17, {"one"}}, {13, {}}, {2, {}}};
+    for (const auto& [length, lines] : cases) {
+        home.Write(file, whole.substr(0, length));
+        core::TheClipboard() = {};
+        LoadClipboard();
+        EXPECT_EQ(core::ClipboardLines(), lines) << length;
+    }
+    GetRunState().handingOver = false;
+    core::TheClipboard() = {};
+}
+
 TEST_F(StartUp, OldResourceFilesAreOfferedForErasingOnce) {
     home.Write("start/QVENG.HLP");
     terminal.WaitFor("QVENG.HLP").Press("y");

@@ -176,6 +176,24 @@ TEST_F(FatDisk, ALabelKeepsEveryLongName) {
     }
 }
 
+TEST_F(FatDisk, AnEmptyLabelOnADiskWithoutOneTakesNoErasedFilesEntry) {
+    Make("1440");
+    Unmount();
+    scratch.Write("gone.txt", "erased");
+    Shell("mcopy -i disk.img gone.txt :: && mdel -i disk.img ::gone.txt");
+    constexpr std::int64_t kRoot = 19 * 512;
+    const std::string before = Contents(Image(), kRoot, 512);
+    ASSERT_EQ(before[0], '\xE5');
+    Mount();
+    auto disk = TFatDisk::Init(kDriveA, true);
+    ASSERT_TRUE(disk);
+    EXPECT_TRUE(disk->WriteLabelEntry(""));
+    disk.reset();
+    Unmount();
+    EXPECT_TRUE(Contents(Image(), kRoot, 512) == before);
+    EXPECT_EQ(Shell("mlabel -s -i disk.img ::"), " Volume has no label\n");
+}
+
 TEST_F(FatDisk, WithLongNamesOffAnImageShowsAndMakesOnlyItsShortNames) {
     Make("1440");
     Unmount();

@@ -169,14 +169,22 @@ TEST_F(Formatter, MarksTheClustersOfBadSectorsAndQuickFormatKeepsThem) {
     EXPECT_EQ(after.find("data     bin"), std::string::npos) << after;
 }
 
-TEST_F(Formatter, QuickFormatLeavesAFat16DisketteAlone) {
-    // Small clusters make a 2.88M diskette FAT16, whose table the formatter cannot keep.
-    Shell("mkfs.fat -F 16 -s 1 -r 224 -C disk.img 2880");
-    const std::string before = scratch.Read("disk.img");
-    TDiskFormatter quick(callbacks, 'A', 12, FormatMode::Quick, "");
-    EXPECT_FALSE(quick.Run());
-    EXPECT_EQ(quick.failure, FormatFailure::QuickNotAllowed);
-    EXPECT_TRUE(scratch.Read("disk.img") == before);
+TEST_F(Formatter, QuickFormatLeavesALayoutThatItCannotKeepAlone) {
+    const std::pair<std::string, int> cases[] = {
+        // Small clusters make a 2.88M diskette FAT16, whose table the formatter cannot keep.
+        {"mkfs.fat -F 16 -s 1 -r 224 -C disk.img 2880", 12},
+        // A root that ends inside a sector, which no drive of the program would take afterwards.
+        {"mkfs.fat -r 200 -C disk.img 1440", 10},
+    };
+    for (const auto& [command, type] : cases) {
+        fs::remove(Image());
+        Shell(command);
+        const std::string before = scratch.Read("disk.img");
+        TDiskFormatter quick(callbacks, 'A', type, FormatMode::Quick, "");
+        EXPECT_FALSE(quick.Run()) << command;
+        EXPECT_EQ(quick.failure, FormatFailure::QuickNotAllowed) << command;
+        EXPECT_TRUE(scratch.Read("disk.img") == before) << command;
+    }
 }
 
 TEST_F(Formatter, StopsAtATrackThatFailsThoughEachSectorReadsAlone) {

@@ -77,6 +77,30 @@ TEST_F(Undelete, BringsBackErasedFilesWithTheirBytes) {
     EXPECT_EQ(Shell("mtype -i disk.img ::B1500.BIN"), std::string(1500, 'b'));
 }
 
+TEST_F(Undelete, FindsErasedFilesAfterALongName) {
+    // A long name takes slots before its short entry, and the last of them begins with the byte 01h.
+    scratch.Write("gone.txt", "erased");
+    scratch.Write("a long file name.txt", "live");
+    Shell(
+        "mkfs.fat -C disk.img 1440 >/dev/null && mmd -i disk.img ::DIR && "
+        "mcopy -i disk.img 'a long file name.txt' gone.txt :: && mcopy -i disk.img 'a long file name.txt' gone.txt "
+        "::DIR && "
+        "mdel -i disk.img ::gone.txt ::DIR/gone.txt");
+    Mount();
+    auto disk = core::TFatDisk::Init(kDriveA, true);
+    ASSERT_TRUE(disk);
+    TUndeleter undeleter(*disk);
+    const std::int32_t dir = disk->GetDirCluster("\\DIR");
+    ASSERT_GT(dir, 0);
+    for (const std::uint32_t cluster : {0u, static_cast<std::uint32_t>(dir)}) {
+        const auto entries = undeleter.ReadDirectory(cluster);
+        ASSERT_TRUE(entries);
+        const TErasedEntry* gone = Named(*entries, "?ONE     TXT");
+        ASSERT_TRUE(gone) << cluster;
+        EXPECT_EQ(gone->status, EntryStatus::Recoverable);
+    }
+}
+
 TEST_F(Undelete, JudgesWhatIsLeftOfAFile) {
     scratch.Write("three.bin", std::string(1500, '3'));
     Shell("mkfs.fat -C disk.img 1440 >/dev/null && mcopy -i disk.img three.bin :: && mdel -i disk.img ::three.bin");
