@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
-// Stored 32-bit sizes stop at this value, so it stands for "this much or more".
-constexpr std::int64_t kClippedSize = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxSizeLength = 12;
 constexpr std::size_t kGroupLength = 3;
 
@@ -52,8 +50,6 @@ std::string GroupDigits(std::int64_t value) {
 std::size_t ColumnDigits(const TCountrySettings& country) {
     return (country.thousandsSeparator.empty() ? 9 : 7) + (country.timeFormat == TimeFormat::Hours24 ? 1 : 0);
 }
-
-std::string ClipMark(std::int64_t size) { return size == kClippedSize ? ">=" : ""; }
 
 char DumpChar(std::uint8_t byte, DumpFilter filter) {
     if (byte == 0) return '.';
@@ -143,14 +139,13 @@ std::optional<int> HexDigitValue(char digit) {
 std::string FormatSize(std::int64_t count) {
     ScaledSize size{count};
     while (GroupDigits(size.count).size() > kMaxSizeLength) size.ScaleUp();
-    return ClipMark(count) + GroupDigits(size.count) + size.Unit();
+    return GroupDigits(size.count) + size.Unit();
 }
 
 std::string FormatLongSize(std::int64_t size) {
     if (size < 0) return "?";
     const TCountrySettings& country = CountrySettings();
-    // The mark of a clipped size needs room too.
-    const std::size_t maxDigits = size == kClippedSize ? 2 * kGroupLength : ColumnDigits(country);
+    const std::size_t maxDigits = ColumnDigits(country);
     ScaledSize scaled{size};
     while (IntToStr(scaled.count).size() > maxDigits) scaled.ScaleUp();
 
@@ -158,7 +153,7 @@ std::string FormatLongSize(std::int64_t size) {
     // Before seven digits and a unit, the first separator gives up its place.
     const bool crowded = scaled.scale > 0 && IntToStr(scaled.count).size() == 2 * kGroupLength + 1;
     if (crowded) text.erase(1, country.thousandsSeparator.size());
-    return ClipMark(size) + text + scaled.Unit();
+    return text + scaled.Unit();
 }
 
 std::string FormatCurrency(long double amount) {
