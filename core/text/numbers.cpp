@@ -76,6 +76,12 @@ std::string TwoDigitStr(std::int64_t value) { return IntToStrFill(value, 2, '0')
 
 std::string RealToStr(long double value, int width, int decimals) {
     decimals = std::max(decimals, 0);
+    // The exact conversion would round a half to the even digit, and show 2.5 as "2". One step away from zero makes a
+    // half round up, as on paper.
+    const long double scaled = value * std::pow(10.0L, decimals);
+    if (std::fabs(scaled - std::trunc(scaled)) == 0.5L) {
+        value = std::nextafter(value, std::copysign(std::numeric_limits<long double>::infinity(), value));
+    }
     // Room for the digits of the largest value, a sign and a point.
     std::string text(std::numeric_limits<long double>::max_exponent10 + 3 + decimals, '\0');
     const auto result =

@@ -51,6 +51,27 @@ TEST(Numbers, CurrencySymbolGoesWhereTheCountryPutsIt) {
     EXPECT_EQ(FormatCurrency(12.75), "13$");
 }
 
+TEST(Numbers, AHalfRoundsAwayFromZero) {
+    struct Case {
+        long double value;
+        int decimals;
+        const char* text;
+    };
+    for (const auto& [value, decimals, text] : {
+             Case{2.5L, 0, "3"},
+             Case{-2.5L, 0, "-3"},
+             Case{0.5L, 0, "1"},
+             Case{0.125L, 2, "0.13"},
+             Case{1.375L, 2, "1.38"},
+             Case{2.4L, 0, "2"},
+             Case{1234.5L, 1, "1234.5"},
+         }) {
+        EXPECT_EQ(RealToStr(value, 0, decimals), text) << static_cast<double>(value);
+    }
+    const test::ScopedCountry country({.currencyDigits = "0"});
+    EXPECT_EQ(FormatCurrency(12.5), "$13");
+}
+
 TEST(Numbers, OnlyWholeNumbersParse) {
     EXPECT_EQ(ParseInt("  -42"), -42);
     EXPECT_EQ(ParseInt("+$fF"), 255);
