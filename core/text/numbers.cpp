@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
-// Stored 32-bit sizes stop at this value, so it stands for "this much or more".
-constexpr std::int64_t kClippedSize = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxSizeLength = 12;
 constexpr std::size_t kGroupLength = 3;
 
@@ -53,8 +51,6 @@ std::size_t ColumnDigits(const TCountrySettings& country) {
     return (country.thousandsSeparator.empty() ? 9 : 7) + (country.timeFormat == TimeFormat::Hours24 ? 1 : 0);
 }
 
-std::string ClipMark(std::int64_t size) { return size == kClippedSize ? ">=" : ""; }
-
 char DumpChar(std::uint8_t byte, DumpFilter filter) {
     if (byte == 0) return '.';
     const bool hidden = byte < ' ' ? filter != DumpFilter::None : byte >= 0x80 && filter == DumpFilter::ControlAndHigh;
@@ -80,6 +76,12 @@ std::string TwoDigitStr(std::int64_t value) { return IntToStrFill(value, 2, '0')
 
 std::string RealToStr(long double value, int width, int decimals) {
     decimals = std::max(decimals, 0);
+    // The exact conversion would round a half to the even digit, and show 2.5 as "2". One step away from zero makes a
+    // half round up, as on paper.
+    const long double scaled = value * std::pow(10.0L, decimals);
+    if (std::fabs(scaled - std::trunc(scaled)) == 0.5L) {
+        value = std::nextafter(value, std::copysign(std::numeric_limits<long double>::infinity(), value));
+    }
     // Room for the digits of the largest value, a sign and a point.
     std::string text(std::numeric_limits<long double>::max_exponent10 + 3 + decimals, '\0');
     const auto result =
@@ -143,14 +145,13 @@ std::optional<int> HexDigitValue(char digit) {
 std::string FormatSize(std::int64_t count) {
     ScaledSize size{count};
     while (GroupDigits(size.count).size() > kMaxSizeLength) size.ScaleUp();
-    return ClipMark(count) + GroupDigits(size.count) + size.Unit();
+    return GroupDigits(size.count) + size.Unit();
 }
 
 std::string FormatLongSize(std::int64_t size) {
     if (size < 0) return "?";
     const TCountrySettings& country = CountrySettings();
-    // The mark of a clipped size needs room too.
-    const std::size_t maxDigits = size == kClippedSize ? 2 * kGroupLength : ColumnDigits(country);
+    const std::size_t maxDigits = ColumnDigits(country);
     ScaledSize scaled{size};
     while (IntToStr(scaled.count).size() > maxDigits) scaled.ScaleUp();
 
@@ -158,7 +159,7 @@ std::string FormatLongSize(std::int64_t size) {
     // Before seven digits and a unit, the first separator gives up its place.
     const bool crowded = scaled.scale > 0 && IntToStr(scaled.count).size() == 2 * kGroupLength + 1;
     if (crowded) text.erase(1, country.thousandsSeparator.size());
-    return ClipMark(size) + text + scaled.Unit();
+    return text + scaled.Unit();
 }
 
 std::string FormatCurrency(long double amount) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <utility>
@@ -22,13 +23,14 @@ std::array<std::atomic<bool>, 3> notices;
 std::atomic<bool> fresh;
 std::atomic<bool> catchesTermination;
 
-void OnNotice(int signal) {
-    if (signal == SIGTERM && !catchesTermination) DieOf(signal);
-    const Notice notice = signal == SIGWINCH  ? Notice::Resized
-                          : signal == SIGCONT ? Notice::Continued
-                                              : Notice::CloseRequested;
+void Notify(Notice notice) {
     notices[static_cast<std::size_t>(notice)] = true;
     fresh = true;
+}
+
+void OnNotice(int signal) {
+    if (signal == SIGTERM && !catchesTermination) DieOf(signal);
+    Notify(signal == SIGWINCH ? Notice::Resized : signal == SIGCONT ? Notice::Continued : Notice::CloseRequested);
 }
 
 void Handle(int signal, void (*handler)(int)) {
@@ -36,6 +38,26 @@ void Handle(int signal, void (*handler)(int)) {
     action.sa_handler = handler;
     action.sa_flags = SA_RESTART | SA_ONSTACK;
     sigaction(signal, &action, nullptr);
+}
+
+void Unblock(int signal) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+// A stop from outside gives the shell a usable terminal. The whole group stops, the loader too, for only then does the
+// shell see the job stopped. In a group that no shell controls the stop is dropped, and the program goes on at once.
+void OnStop(int signal) {
+    const int found = errno;
+    SuspendFullScreen();
+    Handle(signal, SIG_DFL);
+    kill(0, signal);
+    Unblock(signal);
+    Handle(signal, OnStop);
+    Notify(Notice::Continued);
+    errno = found;
 }
 
 bool HasDefaultAction(int signal) {
@@ -52,6 +74,7 @@ void InstallTerminalSignals() {
     for (int signal : kDeadlySignals) {
         if (HasDefaultAction(signal)) Handle(signal, DieOf);
     }
+    if (HasDefaultAction(SIGTSTP)) Handle(SIGTSTP, OnStop);
     std::atexit(LeaveFullScreen);
 }
 
@@ -75,10 +98,7 @@ void PollUntilNotice(std::span<pollfd> descriptors, Duration timeout) {
 void DieOf(int signal) {
     LeaveFullScreen();
     Handle(signal, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    Unblock(signal);
     raise(signal);
     _exit(kExitCodeOfSignals + signal);
 }

@@ -61,6 +61,12 @@ void LeaveFullScreen() {
     holder = 0;
 }
 
+void SuspendFullScreen() {
+    if (holder != getpid()) return;
+    WriteToTerminal(kLeave);
+    tcsetattr(STDIN_FILENO, TCSANOW, &foundModes);
+}
+
 void ResumeFullScreen() {
     if (!InFullScreen()) return;
     WriteToTerminal(kLeave);

@@ -13,6 +13,10 @@ bool EnterFullScreen();
 // Undoes that, if it was done. A signal handler may call it.
 void LeaveFullScreen();
 
+// Gives the terminal back to the shell for a stop, but stays the holder, so that ResumeFullScreen takes it over again.
+// A signal handler may call it.
+void SuspendFullScreen();
+
 // Sets the modes again after the process was stopped, during which the shell had the terminal.
 void ResumeFullScreen();
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/support/e2e/tmux_session.h"
 
@@ -11,6 +12,14 @@ namespace test {
 namespace {
 
 constexpr std::string_view kMenuBar = "Options";
+
+// The first child of a process, as the kernel lists it.
+pid_t ChildOf(pid_t parent) {
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    pid_t child = 0;
+    children >> child;
+    return child;
+}
 
 class Shell : public testing::Test {
 protected:
@@ -113,6 +122,17 @@ TEST(Loader, SpeaksPlainlyWithoutATerminal) {
     EXPECT_TRUE(RunCommand({loader, "--help"}, {}).output.starts_with("Usage: korvalith"));
     EXPECT_NE(RunCommand({"/bin/sh", "-c", "\"$0\" 2>&1", loader}, {}).output.find("needs a terminal"),
               std::string::npos);
+}
+
+TEST_F(Shell, AStopFromOutsideGivesTheShellItsTerminalAndFgBringsTheProgramBack) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    const pid_t loader = ChildOf(qv.ProcessId());
+    kill(ChildOf(loader), SIGTSTP);
+    qv.WaitFor("Stopped");
+    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}"), "0000");
+
+    qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ TEST(Numbers, SizesScaleToFitTheirField) {
              Case{1'234'567, "1,234,567", "1,234,567"},
              Case{999'999'999, "999,999,999", "976,562K"},
              Case{1'073'741'824, "1,048,576K", "1048,576K"},
-             Case{2'147'483'647, ">=2,097,152K", ">=2,048M"},
+             // Sizes are 64-bit, so a file of exactly 2 GB - 1 is that size and no more.
+             Case{2'147'483'647, "2,097,152K", "2097,152K"},
+             Case{2'147'483'648, "2,097,152K", "2097,152K"},
              Case{20'480'000'000, "20,000,000K", "20,000,000K"},
              Case{1'024'000'000'000, "976,563M", "976,563M"},
              Case{INT64_MAX, "8,388,608T", "8388,608T"},
@@ -47,6 +49,27 @@ TEST(Numbers, CurrencySymbolGoesWhereTheCountryPutsIt) {
     }
     CountrySettings().currencyDigits = "0";
     EXPECT_EQ(FormatCurrency(12.75), "13$");
+}
+
+TEST(Numbers, AHalfRoundsAwayFromZero) {
+    struct Case {
+        long double value;
+        int decimals;
+        const char* text;
+    };
+    for (const auto& [value, decimals, text] : {
+             Case{2.5L, 0, "3"},
+             Case{-2.5L, 0, "-3"},
+             Case{0.5L, 0, "1"},
+             Case{0.125L, 2, "0.13"},
+             Case{1.375L, 2, "1.38"},
+             Case{2.4L, 0, "2"},
+             Case{1234.5L, 1, "1234.5"},
+         }) {
+        EXPECT_EQ(RealToStr(value, 0, decimals), text) << static_cast<double>(value);
+    }
+    const test::ScopedCountry country({.currencyDigits = "0"});
+    EXPECT_EQ(FormatCurrency(12.5), "$13");
 }
 
 TEST(Numbers, OnlyWholeNumbersParse) {
