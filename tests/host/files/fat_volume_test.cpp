@@ -367,6 +367,32 @@ TEST_F(FatImage, StopsAtADirectoryThatStartsOffTheDiskOrOnAFreeCluster) {
     }
 }
 
+// The damage box says that fsck.fat can mend the image. What the volume kept from before the mend was taken for the
+// truth: the mended directory still failed, and the next write put the old root back over the files fsck.fat had
+// recovered there.
+TEST_F(FatImage, TakesAnImageThatWasMendedAfterItsDamageWasMet) {
+    Make("1440");
+    ASSERT_TRUE(volume->MakeDirectory("a"));
+    ASSERT_TRUE(volume->MakeDirectory("a\\b"));
+    ASSERT_TRUE(Write("a\\b\\inside", "x"));
+    Unmount();
+    Repoint(Image(), kDataStart, "B      ", 3000);
+    volume = std::make_unique<FatVolume>(Image());
+    ASSERT_EQ(volume->List("a\\b", ListDetail::Full).Error(), DosError::GeneralFailure);
+    ASSERT_TRUE(volume->Damage());
+
+    // The first pass cuts the directory's start, the next remove it with its long name and keep its lost clusters as
+    // files.
+    test::RunShell("for pass in 1 2 3; do fsck.fat -a disk.img >/dev/null 2>&1; done; true", scratch.HostPath());
+    EXPECT_EQ(Names("a"), (std::vector<std::string>{".."}));
+    EXPECT_FALSE(volume->Damage());
+    const std::vector<std::string> recovered = Names("");
+    EXPECT_GT(recovered.size(), 1U);
+    ASSERT_TRUE(Write("after", "written after the mend"));
+    EXPECT_EQ(Names("").size(), recovered.size() + 1);
+    ExpectClean();
+}
+
 TEST_F(FatImage, KeepsOldContentsUntilAReplacementCloses) {
     Make("1440");
     ASSERT_TRUE(Write("kept.txt", "old contents"));
