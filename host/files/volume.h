@@ -45,6 +45,7 @@ enum class DiskDamage : std::uint8_t {
     ChainLoop,         // a chain comes back on itself
     DirectoryOffDisk,  // a directory entry starts off the disk, or a directory on a free cluster
     DirectoryLoop,     // a directory leads to itself or to one above it
+    FileOffDisk,       // a file's entry below the root starts off the disk or on a free cluster
 };
 
 // The image behind a drive, and what is wrong with it.

@@ -209,6 +209,12 @@ Result<Directory*> FatImage::ReadSubdirectory(const Directory& parent, std::uint
     return directory;
 }
 
+Result<Chain> FatImage::FollowFile(const Node& node) {
+    // An empty file has no cluster.
+    if (node.Cluster() != 0 && !StartsInUse(node.Cluster(), table_, layout_)) return Damaged(DiskDamage::FileOffDisk);
+    return table_.Follow(node.Cluster());
+}
+
 VolumeKind FatImage::Kind() const {
     if (device_) return layout_.media == 0xF8 ? VolumeKind::DiskImage : VolumeKind::DisketteImage;
     struct stat status;

@@ -122,6 +122,8 @@ public:
     Status WriteEntry(Directory& directory, const Node& node);
     // The entry of an open file, by its directory and slot.
     Status UpdateEntry(std::uint32_t directoryCluster, std::size_t slot, const Entry& entry);
+    // The clusters of a file's entry, with the damage noted when it starts off the disk or on a free cluster.
+    Result<Chain> FollowFile(const Node& node);
     // What is kept of a directory is read again when next asked for: it was changed behind the index, or is gone.
     void Invalidate(std::uint32_t cluster);
     std::int64_t SlotOffset(const Directory& directory, std::size_t slot) const;

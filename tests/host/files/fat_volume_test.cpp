@@ -367,6 +367,29 @@ TEST_F(FatImage, StopsAtADirectoryThatStartsOffTheDiskOrOnAFreeCluster) {
     }
 }
 
+// A file below the root whose entry starts off the disk or on a free cluster gave "General failure" with no reason.
+TEST_F(FatImage, NamesAFileThatStartsOffTheDiskOrOnAFreeClusterAsDamage) {
+    for (const std::uint32_t cluster : {3000U, 200U}) {
+        SCOPED_TRACE(cluster);
+        Make("1440");
+        ASSERT_TRUE(volume->MakeDirectory("a"));
+        ASSERT_TRUE(Write("a\\f", "contents"));
+        Unmount();
+        Repoint(Image(), kDataStart, "F      ", cluster);
+        ExpectDamaged(scratch.HostPath());
+        const std::string before = Contents(Image());
+        volume = std::make_unique<FatVolume>(Image());
+
+        EXPECT_EQ(Names("a"), (std::vector<std::string>{"..", "f"}));
+        EXPECT_EQ(volume->Open("a\\f", OpenMode::Read).Error(), DosError::GeneralFailure);
+        ASSERT_TRUE(volume->Damage());
+        EXPECT_EQ(volume->Damage()->damage, DiskDamage::FileOffDisk);
+        EXPECT_EQ(volume->Erase("a\\f", EraseMode::EvenReadOnly).Error(), DosError::GeneralFailure);
+        Unmount();
+        EXPECT_TRUE(Contents(Image()) == before);
+    }
+}
+
 // The damage box says that fsck.fat can mend the image. What the volume kept from before the mend was taken for the
 // truth: the mended directory still failed, and the next write put the old root back over the files fsck.fat had
 // recovered there.
