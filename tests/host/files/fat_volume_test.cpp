@@ -274,6 +274,8 @@ TEST_F(FatImage, RefusesAnImageWhoseChainsOrRootAreDamaged) {
          DiskDamage::ChainShared},
         {"a directory on a free cluster", [](const std::string& image) { Repoint(image, kRootStart, "DIR    ", 200); },
          DiskDamage::DirectoryOffDisk},
+        {"a file off the disk", [](const std::string& image) { Repoint(image, kRootStart, "THREEC~1", 3000); },
+         DiskDamage::FileOffDisk},
         {"a directory on the root's cluster",
          [](const std::string& image) { Repoint(image, kRootStart, "DIR    ", 0); }, DiskDamage::DirectoryLoop},
     };
