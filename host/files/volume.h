@@ -43,8 +43,9 @@ enum class DiskDamage : std::uint8_t {
     ChainBroken,       // a chain leads to a free or bad cluster
     ChainShared,       // two chains share a cluster
     ChainLoop,         // a chain comes back on itself
-    DirectoryOffDisk,  // a directory entry starts off the disk, or a directory on a free cluster
+    DirectoryOffDisk,  // a directory starts off the disk or on a free cluster
     DirectoryLoop,     // a directory leads to itself or to one above it
+    FileOffDisk,       // a file's entry starts off the disk or on a free cluster
 };
 
 // The image behind a drive, and what is wrong with it.

@@ -57,7 +57,7 @@ constexpr int kMargin = 2;
 // In the order of `host::DiskDamage`, from `Layout` on.
 constexpr TextId kDamageTexts[] = {
     Text::DamageLayout,    Text::DamageChainOffDisk,     Text::DamageChainBroken,   Text::DamageChainShared,
-    Text::DamageChainLoop, Text::DamageDirectoryOffDisk, Text::DamageDirectoryLoop,
+    Text::DamageChainLoop, Text::DamageDirectoryOffDisk, Text::DamageDirectoryLoop, Text::DamageFileOffDisk,
 };
 
 struct Look {

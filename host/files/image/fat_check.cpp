@@ -74,7 +74,8 @@ DiskDamage CheckRoot(std::span<const std::uint8_t> rootBytes, const FatTable& ta
             if (isDirectory) return DiskDamage::DirectoryLoop;
             continue;
         }
-        if (!StartsInUse(cluster, table, layout)) return DiskDamage::DirectoryOffDisk;
+        if (!StartsInUse(cluster, table, layout))
+            return isDirectory ? DiskDamage::DirectoryOffDisk : DiskDamage::FileOffDisk;
     }
     return DiskDamage::None;
 }

@@ -16,8 +16,8 @@ namespace host::fat {
 // and a chain that comes back on itself. It takes a few milliseconds for the 65,524 clusters of the largest FAT16.
 DiskDamage CheckTable(const FatTable& table, const FatLayout& layout);
 
-// The entries of the root directory, which lie outside the table: each starts on the disk, a directory on a cluster
-// in use.
+// The entries of the root directory, which lie outside the table: each starts on a cluster of the disk that is in
+// use.
 DiskDamage CheckRoot(std::span<const std::uint8_t> rootBytes, const FatTable& table, const FatLayout& layout);
 
 // Whether a directory entry's first cluster lies on the disk and is in use, as a file's or a directory's must.

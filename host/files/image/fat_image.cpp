@@ -132,11 +132,32 @@ void SetEntryTimes(Entry& entry, std::uint32_t created, std::uint32_t written) {
 }
 
 Status FatImage::Ready() {
-    // A refused image is looked at again each time, so that one that has been mended is taken.
-    if (!device_ || refused_) {
+    // A refused image is looked at again each time, and one whose reading stopped at damage once it has been changed,
+    // so that one that has been mended is taken, and nothing kept from before it is written back over the mend.
+    if (!device_ || refused_ || ChangedSinceDamage()) {
         if (Status loaded = Load(); !loaded) return loaded;
     }
     return refused_ ? Status(DosError::GeneralFailure) : Status();
+}
+
+Status FatImage::Commit() {
+    const Status flushed = table_.Flush(*device_);
+    stamp_ = StampNow();
+    return flushed;
+}
+
+std::optional<FatImage::Stamp> FatImage::StampNow() const {
+    struct stat status;
+    if (stat(hostPath_.c_str(), &status) != 0) return std::nullopt;
+    return Stamp{.device = status.st_dev,
+                 .inode = status.st_ino,
+                 .size = status.st_size,
+                 .seconds = status.st_mtim.tv_sec,
+                 .nanoseconds = status.st_mtim.tv_nsec};
+}
+
+bool FatImage::ChangedSinceDamage() const {
+    return damage_ != DiskDamage::None && openFiles_.empty() && StampNow() != stamp_;
 }
 
 Status FatImage::SectorsReady() {
@@ -168,6 +189,7 @@ Status FatImage::Load() {
     }
     layout_ = *std::move(layout);
     device_ = *std::move(device);
+    stamp_ = StampNow();
     return {};
 }
 
@@ -185,6 +207,12 @@ Result<Directory*> FatImage::ReadSubdirectory(const Directory& parent, std::uint
     if (!directory) return directory.Error();
     if (!HoldsDotEntries((*directory)->bytes, cluster, parentCluster)) return Damaged(DiskDamage::DirectoryLoop);
     return directory;
+}
+
+Result<Chain> FatImage::FollowFile(const Node& node) {
+    // An empty file has no cluster.
+    if (node.Cluster() != 0 && !StartsInUse(node.Cluster(), table_, layout_)) return Damaged(DiskDamage::FileOffDisk);
+    return table_.Follow(node.Cluster());
 }
 
 VolumeKind FatImage::Kind() const {

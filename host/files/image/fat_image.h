@@ -122,10 +122,13 @@ public:
     Status WriteEntry(Directory& directory, const Node& node);
     // The entry of an open file, by its directory and slot.
     Status UpdateEntry(std::uint32_t directoryCluster, std::size_t slot, const Entry& entry);
+    // The clusters of a file's entry, with the damage noted when it starts off the disk or on a free cluster.
+    Result<Chain> FollowFile(const Node& node);
     // What is kept of a directory is read again when next asked for: it was changed behind the index, or is gone.
     void Invalidate(std::uint32_t cluster);
     std::int64_t SlotOffset(const Directory& directory, std::size_t slot) const;
-    Status Commit() { return table_.Flush(*device_); }
+    // Writes what the FAT holds in memory, and notes the image file as this program left it.
+    Status Commit();
 
     Status ReadBytes(std::int64_t position, std::span<std::uint8_t> buffer) const {
         return device_->ReadAt(position, buffer);
@@ -161,6 +164,16 @@ private:
     };
 
     Status Load();
+    // The image file's identity, size and time of change, by which another program's writes are told from ours.
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = 0, seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::optional<Stamp> StampNow() const;
+    // Whether reading has stopped at damage and another program, such as fsck.fat, has since changed the image, with
+    // no file of it open.
+    bool ChangedSinceDamage() const;
     // Notes the damage and gives the error of a disk that cannot be read.
     DosError Damaged(DiskDamage damage);
     // A subdirectory of `parent`, once its "." and ".." entries show that it is one.
@@ -182,7 +195,8 @@ private:
     std::map<std::int64_t, int> openFiles_;  // the count of readers, or -1 for a writer
     mutable std::map<std::uint32_t, Kept> directories_;
     DiskDamage damage_ = DiskDamage::None;
-    bool refused_ = false;  // the check at mount found damage
+    bool refused_ = false;        // the check at mount found damage
+    std::optional<Stamp> stamp_;  // as last loaded or committed
 };
 
 // The packed date and time of now, as the entries keep it.

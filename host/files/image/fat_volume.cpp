@@ -90,7 +90,7 @@ Result<FilePtr> FatVolume::OpenLocked(std::string_view path, OpenMode mode) {
         // A whole successor takes the place of a read-only file as a rename over it would.
         const bool protectedFile = node.Attrs().Has(FileAttr::ReadOnly) && mode != OpenMode::ReplaceWhole;
         if (node.IsDirectory() || (writing && protectedFile)) return DosError::AccessDenied;
-        auto chain = image_->Table().Follow(node.Cluster());
+        auto chain = image_->FollowFile(node);
         if (!chain) return chain.Error();
         const std::int64_t entryOffset = image_->SlotOffset(*place->parent, node.slot);
         if (Status claimed = image_->Claim(entryOffset, writing); !claimed) return claimed.Error();
@@ -191,7 +191,7 @@ Status FatVolume::Erase(std::string_view path, EraseMode mode) {
     if (image_->ReadOnly()) return DosError::WriteProtected;
     if (image_->IsOpen(image_->SlotOffset(*place->parent, node.slot))) return DosError::SharingViolation;
     // A damaged chain could lead into other files: it is left as it is, and so is the entry.
-    auto chain = image_->Table().Follow(node.Cluster());
+    auto chain = image_->FollowFile(node);
     if (!chain) return chain.Error();
     if (Status removed = image_->RemoveNode(*place->parent, node); !removed) return removed;
     image_->Table().Cut(*chain, 0);
@@ -207,7 +207,7 @@ Status FatVolume::Move(Place& from, Place& to, RenameMode mode) {
         if (mode == RenameMode::NeverReplace) return DosError::FileExists;
         if (to.node->IsDirectory() || source.IsDirectory()) return DosError::AccessDenied;
         if (image_->IsOpen(image_->SlotOffset(target, to.node->slot))) return DosError::SharingViolation;
-        auto chain = image_->Table().Follow(to.node->Cluster());
+        auto chain = image_->FollowFile(*to.node);
         if (!chain) return chain.Error();
         if (Status removed = image_->RemoveNode(target, *to.node); !removed) return removed;
         image_->Table().Cut(*chain, 0);

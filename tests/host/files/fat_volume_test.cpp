@@ -276,6 +276,8 @@ TEST_F(FatImage, RefusesAnImageWhoseChainsOrRootAreDamaged) {
          DiskDamage::ChainShared},
         {"a directory on a free cluster", [](const std::string& image) { Repoint(image, kRootStart, "DIR    ", 200); },
          DiskDamage::DirectoryOffDisk},
+        {"a file off the disk", [](const std::string& image) { Repoint(image, kRootStart, "THREEC~1", 3000); },
+         DiskDamage::FileOffDisk},
         {"a directory on the root's cluster",
          [](const std::string& image) { Repoint(image, kRootStart, "DIR    ", 0); }, DiskDamage::DirectoryLoop},
     };
@@ -367,6 +369,55 @@ TEST_F(FatImage, StopsAtADirectoryThatStartsOffTheDiskOrOnAFreeCluster) {
         Unmount();
         EXPECT_TRUE(Contents(Image()) == before);
     }
+}
+
+// A file below the root whose entry starts off the disk or on a free cluster gave "General failure" with no reason.
+TEST_F(FatImage, NamesAFileThatStartsOffTheDiskOrOnAFreeClusterAsDamage) {
+    for (const std::uint32_t cluster : {3000U, 200U}) {
+        SCOPED_TRACE(cluster);
+        Make("1440");
+        ASSERT_TRUE(volume->MakeDirectory("a"));
+        ASSERT_TRUE(Write("a\\f", "contents"));
+        Unmount();
+        Repoint(Image(), kDataStart, "F      ", cluster);
+        ExpectDamaged(scratch.HostPath());
+        const std::string before = Contents(Image());
+        volume = std::make_unique<FatVolume>(Image());
+
+        EXPECT_EQ(Names("a"), (std::vector<std::string>{"..", "f"}));
+        EXPECT_EQ(volume->Open("a\\f", OpenMode::Read).Error(), DosError::GeneralFailure);
+        ASSERT_TRUE(volume->Damage());
+        EXPECT_EQ(volume->Damage()->damage, DiskDamage::FileOffDisk);
+        EXPECT_EQ(volume->Erase("a\\f", EraseMode::EvenReadOnly).Error(), DosError::GeneralFailure);
+        Unmount();
+        EXPECT_TRUE(Contents(Image()) == before);
+    }
+}
+
+// The damage box says that fsck.fat can mend the image. What the volume kept from before the mend was taken for the
+// truth: the mended directory still failed, and the next write put the old root back over the files fsck.fat had
+// recovered there.
+TEST_F(FatImage, TakesAnImageThatWasMendedAfterItsDamageWasMet) {
+    Make("1440");
+    ASSERT_TRUE(volume->MakeDirectory("a"));
+    ASSERT_TRUE(volume->MakeDirectory("a\\b"));
+    ASSERT_TRUE(Write("a\\b\\inside", "x"));
+    Unmount();
+    Repoint(Image(), kDataStart, "B      ", 3000);
+    volume = std::make_unique<FatVolume>(Image());
+    ASSERT_EQ(volume->List("a\\b", ListDetail::Full).Error(), DosError::GeneralFailure);
+    ASSERT_TRUE(volume->Damage());
+
+    // The first pass cuts the directory's start, the next remove it with its long name and keep its lost clusters as
+    // files.
+    test::RunShell("for pass in 1 2 3; do fsck.fat -a disk.img >/dev/null 2>&1; done; true", scratch.HostPath());
+    EXPECT_EQ(Names("a"), (std::vector<std::string>{".."}));
+    EXPECT_FALSE(volume->Damage());
+    const std::vector<std::string> recovered = Names("");
+    EXPECT_GT(recovered.size(), 1U);
+    ASSERT_TRUE(Write("after", "written after the mend"));
+    EXPECT_EQ(Names("").size(), recovered.size() + 1);
+    ExpectClean();
 }
 
 TEST_F(FatImage, KeepsOldContentsUntilAReplacementCloses) {
