@@ -362,6 +362,8 @@ void PrintIdle() {
     if (TView* window = state.window) Message(window, EventKind::Command, Cmd::Close);
 }
 
+void ForgetPrinting() { TheSpooler() = {}; }
+
 void PrinterSetup() {
     app::PrinterSetupRecord& setup = app::GetFileOpSettings().printer;
     using Data = Dlg::PrinterSetupData;

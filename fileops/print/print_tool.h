@@ -51,6 +51,8 @@ void PrintIdle();
 // The buttons of the print manager.
 void RemoveFromPrintQueue();
 void PausePrinting();
+// Drops the queue and the printer without printing, as a new program in the same process finds them.
+void ForgetPrinting();
 
 class TPrintTool : public panels::PrintTool {
 public:

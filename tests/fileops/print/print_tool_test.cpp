@@ -9,7 +9,11 @@
 namespace fileops {
 namespace {
 
-class PrintToolTest : public test::TuiTest {};
+class PrintToolTest : public test::TuiTest {
+protected:
+    PrintToolTest() { ForgetPrinting(); }
+    ~PrintToolTest() override { ForgetPrinting(); }
+};
 
 TEST_F(PrintToolTest, TheFilePrintedToIsOfferedAgainNextTime) {
     drive.Write("a.txt", "text\n");
