@@ -83,6 +83,15 @@ TEST_F(IniTest, BadValuesAreReportedOnceAndALongTextStaysInTheFile) {
     ReportIniErrors();
 }
 
+TEST_F(IniTest, ALineThatSaysTheValueInItsOwnWayIsLeftAsItIs) {
+    WriteOwnFile("QV.INI", "[Kernel]\r\nCopyLimit = 7\r\n[interface]\r\nshowcopytime=yes\r\n");
+    Start();
+    EXPECT_EQ(GetFileOpSettings().copyLimit, 7);
+    for (const char* line : {"\nCopyLimit = 7\r\n", "\nshowcopytime=yes\r\n"}) {
+        EXPECT_NE(ReadOwnFile("QV.INI").find(line), std::string::npos) << line;
+    }
+}
+
 TEST_F(IniTest, WithoutAutoSaveOnlyANamedKeyIsWritten) {
     const std::string text = "[Kernel]\r\nAutoSave=0\r\n";
     WriteOwnFile("QV.INI", text);
