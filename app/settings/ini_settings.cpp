@@ -143,6 +143,7 @@ std::string GetIniFileName() { return MatchCase(StartDirectory() + "QV.INI"); }
 
 void LoadIni() {
     const TIniFile file(GetIniFileName());
+    GetConfigState().iniUnreadable = !file.ReadStatus();
     for (const IniKey& key : IniKeys()) LoadIniKey(file, key);
 }
 
@@ -171,6 +172,7 @@ void ReloadIni() {
 }
 
 void ReportIniErrors() {
+    if (std::exchange(GetConfigState().iniUnreadable, false)) ShowError(Text::IniUnreadable, GetIniFileName());
     for (const IniReport& report : std::exchange(GetConfigState().iniReports, {})) {
         if (report.excess == 0) {
             ShowError(Text::IniValueInvalid, report.section, report.key);

@@ -31,6 +31,9 @@ public:
     // Leaves the header and the comments.
     void ClearProfileSection(std::string_view section);
 
+    // A failure when the file is there but cannot be read.
+    const host::Status& ReadStatus() const { return loaded_; }
+
     // Saves the changes, if there are any: all of them or, on failure, none. Without this call they are dropped.
     host::Status CloseProfile();
 
