@@ -654,6 +654,21 @@ TEST_F(PanelOperationsTest, ADirectoryAskedForByNameThatIsNotThereSaysSo) {
     }
 }
 
+// An extension too long for its column was cut without a mark, so that it read as another one.
+TEST_F(PanelOperationsTest, TheFilterDialogMarksAnExtensionCutToItsColumn) {
+    drive.Write("dir/x.verylongextension", "x");
+    drive.Write("dir/y.twelvecharsx", "y");
+    terminal.WaitFor("Mark extensions")
+        .Then([&] {
+            EXPECT_TRUE(terminal.Shows("*.VERYLONGE}")) << terminal.Text();
+            EXPECT_TRUE(terminal.Shows("*.TWELVECHA}")) << terminal.Text();
+            EXPECT_TRUE(terminal.Shows("*.C ")) << terminal.Text();
+        })
+        .Press("Esc");
+    SendCommand(&Panel(), Cmd::FilterFiles);
+    EXPECT_TRUE(terminal.Finished());
+}
+
 // A panel whose directory a damaged image holds, as a saved desktop brings it back, fell to the nearest one without
 // a word.
 TEST_F(PanelOperationsTest, APanelBackInADamagedDirectorySaysWhatIsWrongOnce) {
