@@ -654,6 +654,16 @@ TEST_F(PanelOperationsTest, ADirectoryAskedForByNameThatIsNotThereSaysSo) {
     }
 }
 
+// The panel fell back to the parent, but the program stayed in the erased directory, and so did the prompt.
+TEST_F(PanelOperationsTest, TheActivePanelLeavingAnErasedDirectoryTakesTheCurrentDirectoryAlong) {
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("sub"));
+    ASSERT_EQ(core::GetDirEx(), "C:\\dir\\sub");
+    ASSERT_TRUE(std::filesystem::remove(drive.HostPath("dir/sub")));
+    Panel().Reread();
+    EXPECT_EQ(Panel().dirText, "C:\\dir");
+    EXPECT_EQ(core::GetDirEx(), "C:\\dir");
+}
+
 // An extension too long for its column was cut without a mark, so that it read as another one.
 TEST_F(PanelOperationsTest, TheFilterDialogMarksAnExtensionCutToItsColumn) {
     drive.Write("dir/x.verylongextension", "x");
