@@ -1,9 +1,15 @@
+#include <fnmatch.h>
+
+#include <array>
 #include <cstring>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/harness/case.h"
+#include "core/files/masks.h"
 #include "core/files/text_reader.h"
 #include "core/text/search.h"
 #include "host/files/host_settings.h"
@@ -62,6 +68,51 @@ Figures ReadALargeTextFile(test::Sandbox& sandbox) {
 }
 
 const Case kTextReader{"core/text reader, 2,000,000 lines", "awk, lines counted", 2, ReadALargeTextFile};
+
+constexpr int kNames = 1'000'000;
+constexpr std::string_view kFilterList = "*.c;*.h;*.txt;read*;-*.bak;-~*";
+// The same masks, from the last to the first as the list is read, and whether each one excludes.
+constexpr std::array<std::pair<const char*, bool>, 6> kFilterMasks{
+    {{"~*", true}, {"*.bak", true}, {"read*", false}, {"*.txt", false}, {"*.h", false}, {"*.c", false}}};
+
+std::vector<std::string> MakeNames() {
+    constexpr std::array<std::string_view, 8> kExtensions{".c", ".H", ".txt", ".bak", ".o", "", ".tar.gz", ".Txt"};
+    std::mt19937 random(2);
+    std::vector<std::string> names;
+    names.reserve(kNames);
+    for (int i = 0; i < kNames; ++i) {
+        std::string name = random() % 16 == 0 ? "Read" : random() % 32 == 0 ? "~" : "file";
+        names.push_back(name + std::to_string(random() % 100'000) + std::string(kExtensions[random() % 8]));
+    }
+    return names;
+}
+
+// The panels' filter and the finder's masks test every name that they meet.
+Figures MatchManyNamesToAFilterList(test::Sandbox&) {
+    const std::vector<std::string> names = MakeNames();
+    const auto ours = [&] {
+        int count = 0;
+        for (const std::string& name : names) count += core::MatchFilterList(name, kFilterList);
+        return count;
+    };
+    const auto reference = [&] {
+        int count = 0;
+        for (const std::string& name : names) {
+            for (const auto& [mask, excludes] : kFilterMasks) {
+                if (fnmatch(mask, name.c_str(), FNM_CASEFOLD) != 0) continue;
+                count += !excludes;
+                break;
+            }
+        }
+        return count;
+    };
+    if (ours() != reference()) throw std::runtime_error("The filter list and fnmatch disagree");
+    return {BestOf(kRuns, [&] { return Seconds([&] { (void)ours(); }); }),
+            BestOf(kRuns, [&] { return Seconds([&] { (void)reference(); }); })};
+}
+
+const Case kFilterListCase{"core/filter list, 1,000,000 names", "fnmatch, mask by mask", 6,
+                           MatchManyNamesToAFilterList};
 
 }  // namespace
 }  // namespace bench

@@ -29,6 +29,7 @@ struct ConfigState {
     IniStamp iniStamp;                        // of the QV.INI that the settings came from; zero for none
     std::vector<std::uint8_t> settingsBlock;  // the configuration file's copy of those settings, until it is used
     std::vector<IniReport> iniReports;
+    bool iniUnreadable = false;  // QV.INI is there, but could not be read
 };
 
 ConfigState& GetConfigState();

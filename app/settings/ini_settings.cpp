@@ -69,12 +69,26 @@ void LoadIniKey(const TIniFile& file, const IniKey& key) {
     GetConfigState().iniReports.push_back({key.section, key.key, isText ? text->size() - key.capacity : 0});
 }
 
-// A line that says the same is left alone, and so is a longer text that the setting had to cut.
+// Whether the stored text reads as what the setting holds: " 7" and "yes" can stand for 7 and 1, and a longer text
+// for the one that the setting had to cut.
+bool SaysTheSame(const std::string& stored, const IniKey& key, const std::string& text) {
+    if (std::holds_alternative<std::string*>(key.variable)) {
+        const bool full = key.capacity > 0 && text.size() == key.capacity;
+        return full ? stored.starts_with(text) : stored == text;
+    }
+    return std::visit(
+        [&](const auto* value) {
+            auto read = *value;
+            return ParseIniValue(stored, key.capacity, read) && read == *value;
+        },
+        key.variable);
+}
+
+// A line that says the same is left alone, in the user's own words.
 void SaveIniKey(TIniFile& file, const IniKey& key) {
     const std::string text = FormatIniValue(key);
     const std::optional<std::string> stored = file.FindProfileString(key.section, key.key);
-    const bool full = key.capacity > 0 && text.size() == key.capacity;
-    if (stored && (full ? stored->starts_with(text) : *stored == text)) return;
+    if (stored && SaysTheSame(*stored, key, text)) return;
     file.WriteProfileString(key.section, key.key, text);
 }
 
@@ -129,6 +143,7 @@ std::string GetIniFileName() { return MatchCase(StartDirectory() + "QV.INI"); }
 
 void LoadIni() {
     const TIniFile file(GetIniFileName());
+    GetConfigState().iniUnreadable = !file.ReadStatus();
     for (const IniKey& key : IniKeys()) LoadIniKey(file, key);
 }
 
@@ -157,6 +172,7 @@ void ReloadIni() {
 }
 
 void ReportIniErrors() {
+    if (std::exchange(GetConfigState().iniUnreadable, false)) ShowError(Text::IniUnreadable, GetIniFileName());
     for (const IniReport& report : std::exchange(GetConfigState().iniReports, {})) {
         if (report.excess == 0) {
             ShowError(Text::IniValueInvalid, report.section, report.key);

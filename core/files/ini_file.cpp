@@ -98,8 +98,10 @@ std::vector<std::string> TIniFile::GetProfileKeys(std::string_view section) cons
 }
 
 bool TIniFile::WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {
-    if (Unquoted(value).size() > kMaxValueLength || value.find_first_of(kLineEnd) != value.npos) return false;
-    Line line{std::string(key) + '=' + std::string(value), std::string(kLineEnd)};
+    if (value.size() > kMaxValueLength || value.find_first_of(kLineEnd) != value.npos) return false;
+    // A value that looks quoted gets quotes of its own, which the reader takes off again.
+    const std::string stored = Unquoted(value) == value ? std::string(value) : '"' + std::string(value) + '"';
+    Line line{std::string(key) + '=' + stored, std::string(kLineEnd)};
 
     const auto found = FindSection(section);
     const Body body = found ? *found : AddSection(section);

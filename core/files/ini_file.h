@@ -25,11 +25,14 @@ public:
     std::vector<std::string> GetProfileKeys(std::string_view section) const;
 
     // A key keeps its place; a new one comes first in its section, and a new section last in the file. A value that
-    // is too long or holds a line end is refused.
+    // is too long or holds a line end is refused; any other is read back as it was written.
     bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
     void DeleteProfileKey(std::string_view section, std::string_view key);
     // Leaves the header and the comments.
     void ClearProfileSection(std::string_view section);
+
+    // A failure when the file is there but cannot be read.
+    const host::Status& ReadStatus() const { return loaded_; }
 
     // Saves the changes, if there are any: all of them or, on failure, none. Without this call they are dropped.
     host::Status CloseProfile();

@@ -63,7 +63,8 @@ bool TTextReader::ReadLn(std::string& line) {
     if (AtEof()) return false;
 
     while (!AtEof() && !EndsLine(buffer_[next_])) {
-        const std::size_t length = LineEndAt() - next_;
+        // The byte at hand is known to be part of the line, so each step takes at least that one.
+        const std::size_t length = std::max(LineEndAt(), next_ + 1) - next_;
         line.append(reinterpret_cast<const char*>(buffer_.data() + next_), length);
         Advance(length);
     }

@@ -258,10 +258,19 @@ void TFilePanel::ReadDirectory() {
         if (rec->selected) AddToTotals(*rec, 1);
     }
 
-    dirText = OnDisk() ? drive_->GetCurrentDir() : drive_->GetDirText();
+    dirText = ReadableDir();
     if (GetState(State::Selected) && owner) SendCommand(owner, Cmd::PanelDirChanged, dirText);
     UpdateScrollBar();
     AnnounceDirectory();
+}
+
+std::string TFilePanel::ReadableDir() {
+    if (!OnDisk()) return drive_->GetDirText();
+    const std::string asked = drive_->directory;
+    std::string dir = drive_->GetCurrentDir();
+    // An active panel that fell back from a directory erased under it takes the program and its prompt along.
+    if (activePanel == this && !asked.empty() && asked != drive_->directory) static_cast<void>(ChDirPath(dir));
+    return dir;
 }
 
 void TFilePanel::AnnounceDirectory() {
@@ -283,7 +292,7 @@ void TFilePanel::Read() {
 void TFilePanel::Reread() {
     const UpdateLock lock(this);
     const int oldCurrent = Current();
-    const std::string newDir = OnDisk() ? drive_->GetCurrentDir() : drive_->GetDirText();
+    const std::string newDir = ReadableDir();
     const bool sameDir = newDir == dirText;
 
     // Only what is to be kept stays in memory while the directory is read again. A loaded panel holds just that.

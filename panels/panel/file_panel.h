@@ -136,6 +136,8 @@ private:
     friend class TFilePanelScrollBar;
 
     void Read();
+    // The drive's directory, or the nearest that can be read when it is gone.
+    std::string ReadableDir();
     void AnnounceDirectory();
     void AddToTotals(const TFileRec& rec, int sign);
     void Activate();

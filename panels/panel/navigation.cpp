@@ -376,6 +376,14 @@ void DriveMenuCommand(TFilePanel& panel) {
     panel.DrawAll();
 }
 
+void ShowDirectoryNotEntered(std::string_view dir) {
+    // A damaged image holds the directory still: it is what is wrong that the user needs, not that it is gone.
+    if (tui::ShowDirectoryDamage(dir)) return;
+    if (IsDirectory(dir)) return ShowError(Text::DirectoryNotRead);
+    MessageBoxStr("\x03%s %s\r\x03%s", {GetString(Text::Directory), std::string(dir), GetString(Text::DoesNotExist)},
+                  kErrorBox);
+}
+
 void DirHistoryCommand(TFilePanel& panel) {
     const std::string entry = app::ChooseFromDirHistory(panel.Kind());
     if (entry.empty()) return;
@@ -388,12 +396,7 @@ void DirHistoryCommand(TFilePanel& panel) {
     }
     const bool directory = IsSeparator(entry.back()) || DirUsable(entry);
     if (directory) {
-        if (!GoToDirectory(panel, entry)) {
-            // A damaged image holds the directory still: it is what is wrong that the user needs, not that it is gone.
-            if (tui::ShowDirectoryDamage(entry)) return;
-            MessageBoxStr("\x03%s %s\r\x03%s", {GetString(Text::Directory), entry, GetString(Text::DoesNotExist)},
-                          kErrorBox);
-        }
+        if (!GoToDirectory(panel, entry)) ShowDirectoryNotEntered(entry);
         return;
     }
     if (!FileExists(entry)) {

@@ -21,6 +21,9 @@ void GoToPath(TFilePanel& panel, std::string_view path);
 bool GoToDirectory(TFilePanel& panel, std::string_view path);
 // The full path of a directory named as "cd" names one: from the panel's directory or its root, or with a drive.
 std::string DirectoryTarget(const TFilePanel& panel, std::string_view path);
+// Says why a directory named by the user could not be entered: damage on its image, that it is not there, or that
+// it cannot be read.
+void ShowDirectoryNotEntered(std::string_view dir);
 void GoUp(TFilePanel& panel);
 void GoRoot(TFilePanel& panel);
 // Enters the current directory or archive; in a list, goes to the file's own directory.

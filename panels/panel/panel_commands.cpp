@@ -7,6 +7,7 @@
 #include "app/settings/configuration.h"
 #include "app/settings/panel_settings.h"
 #include "app/settings/system_settings.h"
+#include "core/files/file_utils.h"
 #include "core/files/paths.h"
 #include "core/text/letter_case.h"
 #include "panels/drives/list_drive.h"
@@ -276,12 +277,12 @@ void OpenOnCtrlRelease(TFilePanel& panel, TEvent&) {
     panel.Drive().OpenFile(*rec, Cmd::ViewFile);
 }
 
-// A directory named by a typed "cd", the tree or a quick directory, which a damaged image holds, says what is wrong
-// with the image rather than nothing at all; one that is simply not there is not blamed on damage met elsewhere.
+// A directory named by a typed "cd", the tree or a quick directory says why it cannot be entered rather than nothing
+// at all; one that is simply not there is not blamed on damage met elsewhere.
 void GoToNamedDirectory(TFilePanel& panel, const std::string& path) {
-    if (!path.empty() && !GoToDirectory(panel, path)) {
-        static_cast<void>(tui::ShowDirectoryDamage(DirectoryTarget(panel, path)));
-    }
+    if (path.empty() || GoToDirectory(panel, path)) return;
+    const std::string target = DirectoryTarget(panel, path);
+    if (!DirUsable(target)) ShowDirectoryNotEntered(target);
 }
 
 void GoToQuickDir(TFilePanel& panel, TEvent& event) {

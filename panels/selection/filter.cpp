@@ -1,11 +1,13 @@
 #include "panels/selection/filter.h"
 
 #include "app/dialog_list.h"
+#include "core/files/name_column.h"
 #include "panels/drives/list_drive.h"
 #include "panels/panel/file_panel.h"
 #include "panels/selection/filter_mask.h"
 #include "resources/panels/selection.h"
 #include "resources/tui/commands.h"
+#include "tui/dialogs/control.h"
 #include "tui/lists/list_box.h"
 #include "tui/resources/dialogs.h"
 
@@ -17,14 +19,16 @@ using namespace tui;
 
 constexpr int kColumns = 3;
 constexpr char kMark = '\xFB';  // the check mark of code page 866
+// What a column holds besides the mask: the marker's cell, the check mark and the divider, and the marker that
+// closes the focused item where markers show.
+constexpr int kEdges = 3;
+constexpr int kEdgesWithMarkers = 4;
 
 // The extensions, in three columns, each of which can be marked.
 class TExtFilterList : public TListBoxOf<FilterItem> {
 public:
     TExtFilterList(const TRect& bounds, TScrollBar* bar)
-        : TListBoxOf(bounds, kColumns, bar, [](const FilterItem& item) {
-              return (item.marked ? std::string(1, kMark) : std::string(" ")) + item.mask;
-          }) {}
+        : TListBoxOf(bounds, kColumns, bar, [this](const FilterItem& item) { return ItemText(item); }) {}
 
     bool IsSelected(int item) const override { return item < Count() && Items()[item].marked; }
 
@@ -49,6 +53,14 @@ public:
     }
 
 private:
+    // A mask too long for its column shows where it was cut, so that it cannot be taken for another.
+    std::string ItemText(const FilterItem& item) const {
+        const int room = ColumnWidth() - (ShowMarkers() ? kEdgesWithMarkers : kEdges);
+        const bool fits = static_cast<int>(item.mask.size()) <= room;
+        return (item.marked ? std::string(1, kMark) : std::string(" ")) +
+               (fits ? item.mask : FormatNameColumn(item.mask, room));
+    }
+
     void Toggle() {
         if (FilterItem* item = FocusedItem()) {
             item->marked = !item->marked;

@@ -42,6 +42,8 @@ public:
     Palette GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void SetState(State bit, bool enable) override;
+    // The cells of one column: a marker, the text, and the divider.
+    int ColumnWidth() const { return size.x / numCols + 1; }
 
     TScrollBar* hScrollBar = nullptr;
     TScrollBar* vScrollBar = nullptr;
@@ -53,7 +55,6 @@ public:
 
 private:
     int Rows() const { return std::max(size.y, 1); }
-    int ColumnWidth() const { return size.x / numCols + 1; }
     std::int64_t PageSize() const { return std::int64_t{Rows()} * numCols; }
     void SetSteps();
     void ScrollToFocused();

@@ -8,6 +8,7 @@
 #include "app/settings/ini_keys.h"
 #include "app/settings/interface_settings.h"
 #include "app/settings/view_modes.h"
+#include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/ini_file.h"
 #include "core/time/dates.h"
@@ -81,6 +82,26 @@ TEST_F(IniTest, BadValuesAreReportedOnceAndALongTextStaysInTheFile) {
     ReportIniErrors();
     EXPECT_TRUE(terminal.Finished());
     ReportIniErrors();
+}
+
+TEST_F(IniTest, ALineThatSaysTheValueInItsOwnWayIsLeftAsItIs) {
+    WriteOwnFile("QV.INI", "[Kernel]\r\nCopyLimit = 7\r\n[interface]\r\nshowcopytime=yes\r\n");
+    Start();
+    EXPECT_EQ(GetFileOpSettings().copyLimit, 7);
+    for (const char* line : {"\nCopyLimit = 7\r\n", "\nshowcopytime=yes\r\n"}) {
+        EXPECT_NE(ReadOwnFile("QV.INI").find(line), std::string::npos) << line;
+    }
+}
+
+// It left the settings at their defaults, and every save undone, without a word.
+TEST_F(IniTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
+    ASSERT_TRUE(core::MkDirEx(GetIniFileName()));
+    Start();
+    ExpectMessage("cannot be read");
+    ReportIniErrors();
+    EXPECT_TRUE(terminal.Finished());
+    ReportIniErrors();
+    EXPECT_TRUE(core::IsDirectory(GetIniFileName()));
 }
 
 TEST_F(IniTest, WithoutAutoSaveOnlyANamedKeyIsWritten) {

@@ -103,6 +103,18 @@ TEST_F(TextFiles, IniEditsLeaveTheOtherBytesAlone) {
     EXPECT_EQ(TIniFile("f").GetProfileString("C", "c"), longest);
 }
 
+TEST_F(TextFiles, AnIniValueComesBackAsItWasWrittenWhateverItsQuotes) {
+    const std::string longest(TIniFile::kMaxValueLength - 2, 'v');
+    const Lines values{"'abc'", "\"abc\"", "\"\"", "''", "\"x'", "\"", "'" + longest + "'", " a ", ""};
+    TIniFile ini("f");
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_TRUE(ini.WriteProfileString("S", std::to_string(i), values[i]));
+    ASSERT_TRUE(ini.CloseProfile());
+    const TIniFile again("f");
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(again.GetProfileString("S", std::to_string(i)), values[i]);
+}
+
 TEST_F(TextFiles, AnIniFileThatCouldNotBeReadIsNotWrittenOver) {
     drive.Write("f", "[A]\nx=1\n");
     test::FaultyDrive faults;

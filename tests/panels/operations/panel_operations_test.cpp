@@ -656,12 +656,53 @@ TEST_F(PanelOperationsTest, ADamagedDirectoryAskedForByNameSaysWhatIsWrong) {
         EXPECT_EQ(Panel().dirText, way.from);
     }
     // The damage met above is not why a directory that is not there cannot be entered.
+    terminal.WaitFor("E:\\NOSUCH")
+        .Then([&] { EXPECT_FALSE(terminal.Shows("damaged")) << terminal.Text(); })
+        .Press("Esc");
     SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("E:\\NOSUCH"));
-    EXPECT_FALSE(terminal.Shows("damaged")) << terminal.Text();
+    EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(Panel().dirText, "E:\\");
     SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("C:\\dir"));
     SetQuickDir(0, "");
     host::TheDrives().Mount('E', nullptr);
+}
+
+// A typed "cd" to a directory that is not there, or to a file, emptied the command line and did nothing else.
+TEST_F(PanelOperationsTest, ADirectoryAskedForByNameThatIsNotThereSaysSo) {
+    drive.Write("dir/file.txt", "x");
+    for (const std::string name : {"nosuch", "file.txt", "\\nosuch\\deeper", "C:\\dir\\nosuch\\"}) {
+        terminal.WaitFor("does not exist.")
+            .Then([&] { EXPECT_TRUE(terminal.Shows("Directory C:\\")) << terminal.Text(); })
+            .Press("Esc");
+        SendCommand(&Panel(), Cmd::ChangeDirectory, name);
+        EXPECT_TRUE(terminal.Finished()) << name;
+        EXPECT_EQ(Panel().dirText, "C:\\dir");
+    }
+}
+
+// The panel fell back to the parent, but the program stayed in the erased directory, and so did the prompt.
+TEST_F(PanelOperationsTest, TheActivePanelLeavingAnErasedDirectoryTakesTheCurrentDirectoryAlong) {
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("sub"));
+    ASSERT_EQ(core::GetDirEx(), "C:\\dir\\sub");
+    ASSERT_TRUE(std::filesystem::remove(drive.HostPath("dir/sub")));
+    Panel().Reread();
+    EXPECT_EQ(Panel().dirText, "C:\\dir");
+    EXPECT_EQ(core::GetDirEx(), "C:\\dir");
+}
+
+// An extension too long for its column was cut without a mark, so that it read as another one.
+TEST_F(PanelOperationsTest, TheFilterDialogMarksAnExtensionCutToItsColumn) {
+    drive.Write("dir/x.verylongextension", "x");
+    drive.Write("dir/y.twelvecharsx", "y");
+    terminal.WaitFor("Mark extensions")
+        .Then([&] {
+            EXPECT_TRUE(terminal.Shows("*.VERYLONGE}")) << terminal.Text();
+            EXPECT_TRUE(terminal.Shows("*.TWELVECHA}")) << terminal.Text();
+            EXPECT_TRUE(terminal.Shows("*.C ")) << terminal.Text();
+        })
+        .Press("Esc");
+    SendCommand(&Panel(), Cmd::FilterFiles);
+    EXPECT_TRUE(terminal.Finished());
 }
 
 // A panel whose directory a damaged image holds, as a saved desktop brings it back, fell to the nearest one without
