@@ -25,7 +25,7 @@ TEST_F(ChangedDisk, ReachesTheCachedTreeAndTheViewsBesideThePanels) {
     int dirNotices = 0;
     view->onEvent = [&](tui::TEvent& event) {
         if (event.IsCommand(Cmd::CurrentDirChanged)) ++dirNotices;
-        if (event.IsCommand(Cmd::DriveInUse)) event.Answer(view);
+        if (auto* letter = event.IsCommand(Cmd::DriveInUse) ? event.info.Get<std::string>() : nullptr) letter->clear();
     };
     for (const Case& c : {Case{DiskChange::Files, false}, Case{DiskChange::Directories, true}}) {
         SCOPED_TRACE(static_cast<int>(c.change));
