@@ -58,19 +58,21 @@ std::string ScreenLines() {
 
 }  // namespace
 
-void WriteErrorLog(std::uint8_t code, host::CodeAddress address) {
-    AppendToErrorLog(Line("\r\n----<", CurrentDateStr() + ' ' + CurrentTimeStr() + '>') + Line("VER :", BuildTag()) +
-                     Line("DATE:", BuildDate()) + Line("ERR :", HexByte(code)) + Line("ADDR:", HexLong(address)) +
-                     ProcessLines() + Line("STCK:", "") + DumpStack(host::StackTrace()) + ScreenLines());
+bool WriteErrorLog(std::uint8_t code, host::CodeAddress address) {
+    return AppendToErrorLog(Line("\r\n----<", CurrentDateStr() + ' ' + CurrentTimeStr() + '>') +
+                            Line("VER :", BuildTag()) + Line("DATE:", BuildDate()) + Line("ERR :", HexByte(code)) +
+                            Line("ADDR:", HexLong(address)) + ProcessLines() + Line("STCK:", "") +
+                            DumpStack(host::StackTrace()) + ScreenLines());
 }
 
-void AppendToErrorLog(std::string_view text) {
+bool AppendToErrorLog(std::string_view text) {
     const std::string path = Directories().start + std::string(kErrorLogName);
     host::Result<FilePtr> opened = OpenFile(path, OpenMode::CreatePrivate);
     if (opened.Error() == DosError::FileExists) opened = OpenFile(path, OpenMode::ReadWrite);
-    if (!opened) return;
+    if (!opened) return false;
     host::File& file = **opened;
-    if (const auto info = file.Info(); info && file.WriteAt(info->size, AsBytes(text))) (void)file.Sync();
+    const auto info = file.Info();
+    return info && file.WriteAt(info->size, AsBytes(text)) && file.Sync() && file.Close();
 }
 
 std::string AddressText(host::CodeAddress address) { return High(address) + ':' + Low(address); }

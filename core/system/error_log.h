@@ -7,13 +7,13 @@
 
 #include "host/faults.h"
 
-// QV.ERR in the start directory. It holds copies of the screen, so only its owner may read it. A report that cannot be
-// written is skipped without a word.
+// QV.ERR in the start directory. It holds copies of the screen, so only its owner may read it. Each writer answers
+// whether the text reached the disk; after a fatal error a report that cannot be written is skipped without a word.
 namespace core {
 
 // Appends a record: the build, the error, the process, a stack trace and the screen.
-void WriteErrorLog(std::uint8_t code, host::CodeAddress address);
-void AppendToErrorLog(std::string_view text);
+bool WriteErrorLog(std::uint8_t code, host::CodeAddress address);
+bool AppendToErrorLog(std::string_view text);
 
 // "0001:2F40" for the offset 12F40h in the executable.
 std::string AddressText(host::CodeAddress address);

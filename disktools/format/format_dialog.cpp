@@ -12,7 +12,7 @@
 #include "disktools/format/format_status.h"
 #include "disktools/format/format_windows.h"
 #include "disktools/format/user_type_dialog.h"
-#include "editor/viewer/file_viewer.h"
+#include "disktools/notices/changed_disk.h"
 #include "fileops/job/failure_text.h"
 #include "host/files/drives.h"
 #include "resources/app/commands.h"
@@ -21,7 +21,6 @@
 #include "tui/dialogs/label.h"
 #include "tui/history/history_list.h"
 #include "tui/lists/list_box.h"
-#include "tui/program/all_views.h"
 #include "tui/program/desktop.h"
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
@@ -336,9 +335,7 @@ bool FormatOne(const Data& settings, char letter) {
     session.formatter = &formatter;
     const bool formatted = formatter.Run();
     session.Close();
-    const std::string root{letter, ':', '\\'};
-    editor::TellPanelsOfChange(root);
-    MessageAllViews(EventKind::Broadcast, Cmd::CurrentDirChanged, {});
+    TellViewsOfChangedDisk(letter, DiskChange::Directories);
     if (!formatted) {
         TellFailure(formatter, letter);
         return false;

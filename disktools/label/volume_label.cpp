@@ -5,11 +5,10 @@
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 #include "disktools/editor/disk_edit_window.h"
-#include "editor/viewer/file_viewer.h"
+#include "disktools/notices/changed_disk.h"
 #include "host/files/drives.h"
 #include "resources/app/commands.h"
 #include "resources/disktools/volume_label.h"
-#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/resources/dialogs.h"
 
@@ -72,8 +71,7 @@ void EditVolumeLabel() {
         ShowError(Text::LabelTooLong);
     }
     disk.reset();
-    editor::TellPanelsOfChange(std::string{letter, ':', '\\'});
-    MessageAllViews(EventKind::Broadcast, Cmd::CurrentDirChanged, {});
+    TellViewsOfChangedDisk(letter, DiskChange::Files);
 }
 
 }  // namespace disktools

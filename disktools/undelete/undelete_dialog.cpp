@@ -12,6 +12,7 @@
 #include "core/time/date_text.h"
 #include "core/time/dates.h"
 #include "disktools/editor/disk_edit_window.h"
+#include "disktools/notices/changed_disk.h"
 #include "disktools/undelete/cluster_stream.h"
 #include "disktools/undelete/undeleter.h"
 #include "editor/viewer/file_viewer.h"
@@ -28,7 +29,6 @@
 #include "tui/dialogs/static_text.h"
 #include "tui/lists/list_box.h"
 #include "tui/lists/long_scroll_bar.h"
-#include "tui/program/all_views.h"
 #include "tui/program/message_box.h"
 #include "tui/program/message_window.h"
 #include "tui/program/program.h"
@@ -331,12 +331,7 @@ void RunUndelete() {
                            cluster > 0 ? current : std::string{letter, ':', '\\'});
     if (!dialog.ReadList()) return ShowError(Text::UndeleteFailed);
     detail::ExecOnDesktop(dialog);
-    for (const char drive : dialog.ChangedDrives()) {
-        const std::string root{drive, ':', '\\'};
-        editor::TellPanelsOfChange(root);
-        MessageAllViews(EventKind::Broadcast, Cmd::CurrentDirChanged, {});
-        MessageAllViews(EventKind::Broadcast, Cmd::TreeChanged, root);
-    }
+    for (const char drive : dialog.ChangedDrives()) TellViewsOfChangedDisk(drive, DiskChange::Directories);
 }
 
 }  // namespace disktools

@@ -233,11 +233,14 @@ void TTreeCacheWatcher::HandleEvent(TEvent& event) {
     if (!cached.tree) return;
 
     const CachedTree before = std::exchange(cached, {});
-    const std::string letter{UpCase(path.front())};
-    if (!MessageAllViews(EventKind::Command, Cmd::DriveInUse, letter)) return;
+    const char letter = UpCase(path.front());
+    // Every view is handed the same text, and one that shows the drive's tree empties it.
+    std::string inUse{letter};
+    MessageAllViews(EventKind::Command, Cmd::DriveInUse, &inUse);
+    if (!inUse.empty()) return;
     // The views that showed the old tree take the new one, also those that heard of the change before this did.
-    if (RebuildAfterChange(letter.front(), before, path) && Application()) {
-        Broadcast(Application(), Cmd::TreeRescanned, static_cast<int>(letter.front()));
+    if (RebuildAfterChange(letter, before, path) && Application()) {
+        Broadcast(Application(), Cmd::TreeRescanned, static_cast<int>(letter));
     }
 }
 

@@ -11,6 +11,13 @@
 #include "tui/program/message_box.h"
 
 namespace tui {
+namespace {
+
+// The texts of QV.ERR are English in every language, as the report is.
+constexpr std::string_view kStatusDumped = "Status dumped to QV.ERR";
+constexpr std::string_view kStatusNotDumped = "The status could not be written to QV.ERR";
+
+}  // namespace
 
 ApplicationServices::ApplicationServices() {
     core::InitMemory();
@@ -34,8 +41,8 @@ void TApplication::HandleEvent(TEvent& event) {
     } else if (event.IsCommand(Cmd::Cascade)) {
         Cascade();
     } else if (event.IsKey(Key::CtrlShiftGrave)) {
-        core::WriteErrorLog(0, {});
-        MessageBoxStr("Status dumped to QV.ERR", {}, kInformationBox);
+        const bool written = core::WriteErrorLog(0, {});
+        MessageBoxStr(written ? kStatusDumped : kStatusNotDumped, {}, written ? kInformationBox : kErrorBox);
     } else {
         return;
     }

@@ -58,6 +58,16 @@ int KeepInSight(int start, int length, int newLength, int ownerSize, int newOwne
     return newOwnerSize < ownerSize ? std::min(start, room) : start;
 }
 
+// A window that showed before its owner shrank keeps its top left cell on the owner, where the mouse and the move keys
+// can reach it; where it was, and so where it goes back to, is left alone.
+TRect KeptInReach(TRect bounds, const TRect& before, TPoint ownerSize, TPoint newOwnerSize) {
+    TRect shown = before;
+    shown.Intersect({{}, ownerSize});
+    if (shown.Empty()) return bounds;
+    bounds.Move(std::min(newOwnerSize.x - 1 - bounds.a.x, 0), std::min(newOwnerSize.y - 1 - bounds.a.y, 0));
+    return bounds;
+}
+
 Key TypedKey(char c, PasteMode mode) {
     if (mode == PasteMode::Text && c == '\n') return Key::Enter;
     if (mode == PasteMode::Text && c == '\t') return Key::Tab;
@@ -149,6 +159,7 @@ void TView::FollowOwner(TPoint delta) {
         bounds.Move(KeepInSight(origin.x, size.x, bounds.Width(), placed.ownerSize.x, owner->size.x) - origin.x,
                     KeepInSight(origin.y, size.y, bounds.Height(), placed.ownerSize.y, owner->size.y) - origin.y);
     }
+    if (options.Has(Option::TopSelect)) bounds = KeptInReach(bounds, present, formerOwnerSize, owner->size);
     SetBounds(present);
 
     ChangeBounds(bounds);

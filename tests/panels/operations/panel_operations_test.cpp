@@ -24,6 +24,7 @@
 #include "panels/quick/quick_dirs.h"
 #include "panels/tools/copy_tool.h"
 #include "panels/tools/erase_tool.h"
+#include "panels/tree/dir_tree.h"
 #include "panels/tree/tree_cache.h"
 #include "panels/tree/tree_view.h"
 #include "panels/window/panel_window.h"
@@ -34,6 +35,7 @@
 #include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/panels/panels_test.h"
+#include "tui/program/all_views.h"
 #include "tui/program/system_error.h"
 
 namespace panels {
@@ -464,6 +466,30 @@ TEST_F(PanelOperationsTest, AQuickDirectoryOnAnotherDriveShowsThatDrivesTree) {
     tree.HandleEvent(key);
     SetQuickDir(0, "");
     EXPECT_EQ(tree.FocusedPath(), "D:\\far");
+}
+
+// The cached tree of a changed drive is mended where it changed while a view shows it, and else dropped.
+TEST_F(PanelOperationsTest, AChangedTreeIsMendedOnlyWhileAViewShowsIt) {
+    program.Insert(std::make_unique<TTreeCacheWatcher>());
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        const std::string unheard = shown ? "unheard" : "unheard-too";
+        if (shown) {
+            ASSERT_TRUE(OpenTree().ReadTree(true));
+        } else {
+            Press("Ctrl+T");
+        }
+        ASSERT_EQ(window->Mode(Side::Left) == HalfMode::Tree, shown);
+        ASSERT_TRUE(GetDirTree('C', true));
+        drive.MakeDirectory(unheard);  // outside the branch that changes, so not read again
+        drive.MakeDirectory("dir/new-" + unheard);
+
+        tui::MessageAllViews(tui::EventKind::Command, Cmd::TreeChanged, "C:\\dir");
+        const DirTreePtr tree = GetDirTree('C', false);
+        ASSERT_TRUE(tree);
+        EXPECT_GT(FindTreePath(*tree, "C:\\dir\\new-" + unheard), 0);
+        EXPECT_EQ(FindTreePath(*tree, "C:\\" + unheard) > 0, !shown);
+    }
 }
 
 TEST_F(PanelOperationsTest, BackslashInTheTreesSearchEntersTheFirstFoundDirectoryThatHoldsOthers) {

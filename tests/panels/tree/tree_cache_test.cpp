@@ -189,7 +189,8 @@ TEST_F(TreeTest, AChangedDriveLosesItsTreeWhichIsBuiltAgainOnlyWhenAViewNeedsIt)
     auto* tree = program.Insert(std::make_unique<test::ProbeView>());
     bool shown = true;
     tree->onEvent = [&](tui::TEvent& event) {
-        if (shown && event.IsCommand(Cmd::DriveInUse) && event.info.Text() == "C") event.Answer(tree);
+        auto* letter = event.IsCommand(Cmd::DriveInUse) ? event.info.Get<std::string>() : nullptr;
+        if (shown && letter && *letter == "C") letter->clear();
     };
 
     drive.MakeDirectory("a/later");
@@ -210,7 +211,7 @@ TEST_F(TreeTest, AChangeReadsAgainOnlyTheBranchThatHoldsIt) {
     ASSERT_TRUE(GetDirTree('C', true));
     auto* view = program.Insert(std::make_unique<test::ProbeView>());
     view->onEvent = [&](tui::TEvent& event) {
-        if (event.IsCommand(Cmd::DriveInUse)) event.Answer(view);
+        if (auto* letter = event.IsCommand(Cmd::DriveInUse) ? event.info.Get<std::string>() : nullptr) letter->clear();
     };
     drive.MakeDirectory("c/unheard");  // outside the branch, so not read again
 

@@ -1,3 +1,4 @@
+#include "core/files/directories.h"
 #include "core/screen/screen.h"
 #include "resources/tui/commands.h"
 #include "tests/support/tui/probe_view.h"
@@ -141,6 +142,23 @@ TEST_F(Program, AMessageWindowLeavesTheFocusAloneAndGoesWithItsHolder) {
     EXPECT_TRUE(window->GetState(State::Focused));
     message.reset();
     EXPECT_EQ(terminal.Text(), before);
+}
+
+TEST_F(Program, TheStatusKeyAppendsAReportToQvErrAndSaysWhetherItCould) {
+    struct Case {
+        std::string start;
+        std::string_view said;
+    };
+    for (const Case& c : {Case{"Z:\\start\\", "Status dumped to QV.ERR"},
+                          Case{"Z:\\gone\\", "The status could not be written to QV.ERR"}}) {
+        SCOPED_TRACE(c.start);
+        core::Directories().start = c.start;
+        bool shown = false;
+        terminal.Press("Ctrl+Shift+Grave").Then([&] { shown = terminal.Shows(c.said); }).Press("Enter");
+        Play();
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_NE(home.Read("start/QV.ERR").find("ERR :00\r\nADDR:00000000\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -86,6 +86,21 @@ TEST_F(Windows, AFullWidthZoomFollowsTheScreenAndEndsWithAnyZoom) {
     EXPECT_EQ(window->GetBounds(), kBounds);
 }
 
+TEST_F(Windows, AWindowAtTheEdgeStaysInReachOfASmallerScreenAndGoesBackAfter) {
+    Drag({15, 1}, {79, 24});
+    const TRect dragged = window->GetBounds();
+    ASSERT_EQ(dragged.a.y, desktop.size.y - 1);  // only the title shows
+    for (const host::ScreenSize size : {host::ScreenSize{40, 12}, host::ScreenSize{60, 12}, host::ScreenSize{40, 18}}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        terminal.Resize(size);
+        Play();
+        EXPECT_TRUE(desktop.GetExtent().Contains(window->GetBounds().a));
+        terminal.Resize({80, 25});
+        Play();
+        EXPECT_EQ(window->GetBounds(), dragged);
+    }
+}
+
 TEST_F(Windows, AScrollBarFollowsKeysClicksAndItsThumb) {
     TScrollBar* bar = window->StandardScrollBar(BarOption::HandleKeyboard);
     EXPECT_TRUE(terminal.Shows("◄▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓►"));
