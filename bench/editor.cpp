@@ -168,6 +168,29 @@ Figures ReplaceAllGrowsLinearly(test::Sandbox&) {
             BestOf(3, [] { return ReplaceAll(kSmallCut, kBigCut / kSmallCut); })};
 }
 
+// A word that is nowhere in the text, so that every line is searched in each of the seven forms, against grep's search
+// of the same file for the same word, without regard to case.
+Figures FindInAllCodePages(test::Sandbox& sandbox) {
+    test::TempDrive drive('C', sandbox.Root());
+    drive.Write("big.txt", MakeText(kLines));
+    const editor::TEditorText text = TextOf(Load("C:\\big.txt"));
+    const editor::EditorSearch search{.text = "\xAF\xE0\xA8\xA2\xA5\xE2", .allCodePages = true};
+    const double ours = BestOf(3, [&] {
+        return Seconds([&] {
+            if (editor::FindText(text, search, {})) throw std::runtime_error("Found what is not there");
+        });
+    });
+    const double grep = BestOf(3, [&] {
+        return Seconds([&] {
+            const auto result = test::RunCommand(
+                {"sh", "-c", "LC_ALL=C grep -c -i -F \"$1\" \"$0\"", drive.HostPath("big.txt"), search.text},
+                sandbox.environment);
+            if (result.exitCode != 1) throw std::runtime_error("grep found what is not there");
+        });
+    });
+    return {ours, grep};
+}
+
 const Case kLoad{"editor/load 1M lines (55 MB)", "LC_ALL=C awk '{a[NR]=$0}'", 1.0, LoadMillionLines, 165};
 const Case kSave{"editor/save 1M lines", "editor/load of the same", 1.0, SaveMillionLines};
 const Case kType{"editor/type at the top of 1M lines", "typing in a short text", 1.5, TypeAtTheTop};
@@ -175,6 +198,7 @@ const Case kLongLineTyping{"editor/type in a 1M-character line atop 1M lines, li
                            1.5, TypeInALongLine};
 const Case kPaste{"editor/paste, cut, undo, redo 100k lines", "10 times 10k lines", 1.5, PasteGrowsLinearly};
 const Case kReplace{"editor/replace all on 100k lines, undo", "10 times 10k lines", 1.5, ReplaceAllGrowsLinearly};
+const Case kFind{"editor/find in all code pages through 1M lines", "LC_ALL=C grep -c -i -F", 20.0, FindInAllCodePages};
 
 }  // namespace
 }  // namespace bench

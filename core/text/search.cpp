@@ -47,13 +47,13 @@ std::optional<std::size_t> SkipSearch(Iterator pattern, std::size_t length, Iter
 }
 
 // What a conversion makes of cp866 text, and the case table of the converted text.
-struct SearchForm {
+struct FormTables {
     XlatTable conversion;
     XlatTable upperCase;
 };
 
-SearchForm MakeForm(const XlatTable& first, const XlatTable& then = kExact) {
-    SearchForm form{first, {}};
+FormTables MakeForm(const XlatTable& first, const XlatTable& then = kExact) {
+    FormTables form{first, {}};
     XlatBuffer(form.conversion, then);
     const XlatTable& upper = UpCaseTable();
     for (std::size_t code = 0; code < upper.size(); ++code) {
@@ -62,8 +62,8 @@ SearchForm MakeForm(const XlatTable& first, const XlatTable& then = kExact) {
     return form;
 }
 
-std::span<const SearchForm> FormsFor(std::string_view pattern) {
-    static std::array<SearchForm, 7> forms;
+std::span<const FormTables> FormsFor(std::string_view pattern) {
+    static std::array<FormTables, 7> forms;
     if (forms.front().upperCase != UpCaseTable()) {
         forms = {MakeForm(kExact),
                  MakeForm(kDosWinTable),
@@ -118,6 +118,13 @@ std::optional<std::size_t> SearchBufAnyCodePageBack(std::string_view pattern, st
         if (hit) last = from + *hit;
     }
     return last;
+}
+
+std::vector<SearchForm> CodePageForms(std::string_view pattern) {
+    std::vector<SearchForm> forms;
+    for (const auto& [conversion, upperCase] : FormsFor(pattern))
+        forms.push_back({XlatStr(pattern, conversion), upperCase});
+    return forms;
 }
 
 }  // namespace core

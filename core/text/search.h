@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text/xlat_table.h"
 
@@ -21,5 +23,12 @@ std::optional<std::size_t> SearchBufWithBack(std::string_view pattern, std::stri
 // Finds cp866 text also in Windows-1251 and KOI8-R, and in what wrong conversions between the three make of it.
 std::optional<std::size_t> SearchBufAnyCodePage(std::string_view pattern, std::string_view buffer, bool exact);
 std::optional<std::size_t> SearchBufAnyCodePageBack(std::string_view pattern, std::string_view buffer, bool exact);
+
+// The forms that those two look for: the pattern as each code page writes it, with the case table of that code page.
+struct SearchForm {
+    std::string pattern;
+    XlatTable upperCase;
+};
+std::vector<SearchForm> CodePageForms(std::string_view pattern);
 
 }  // namespace core

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/text/code_pages.h"
+#include "core/streams/bytes.h"
 #include "core/text/letter_case.h"
+#include "core/text/search.h"
 
 namespace editor {
 
@@ -30,6 +31,25 @@ bool WordBoundary(const std::string& line, std::size_t at, std::size_t length, c
     const char previous = at > 0 ? line[at - 1] : before;
     if ((at > 0 || before != 0) && TEditorText::IsWordChar(previous)) return false;
     return at + length >= line.size() || !TEditorText::IsWordChar(line[at + length]);
+}
+
+constexpr core::XlatTable kExact = core::MakeIdentityTable();
+
+// A form of the search text, and the case table of its code page, through which it and the lines are compared.
+struct FoldedForm {
+    std::string text;
+    core::XlatTable fold;
+};
+
+std::vector<FoldedForm> FoldedForms(const EditorSearch& search) {
+    std::vector<core::SearchForm> forms{{search.text, core::UpCaseTable()}};
+    if (search.allCodePages && !search.replacement) forms = core::CodePageForms(search.text);
+    std::vector<FoldedForm> folded;
+    for (const core::SearchForm& form : forms) {
+        const core::XlatTable& fold = search.caseSensitive ? kExact : form.upperCase;
+        folded.push_back({core::XlatStr(form.pattern, fold), fold});
+    }
+    return folded;
 }
 
 // A line with as much of the pieces that continue it as a hit that begins in it can reach into.
@@ -106,29 +126,22 @@ std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& s
     if (search.text.empty()) return std::nullopt;
     const bool inBlock = search.inBlock && text.BlockShown();
     if (search.inBlock && !inBlock) return std::nullopt;
-    std::vector<std::string> forms{search.text};
-    if (search.allCodePages && !search.replacement) {
-        forms.push_back(core::DosToWin(search.text));
-        forms.push_back(core::DosToKoi(search.text));
-    }
-    if (!search.caseSensitive) {
-        for (std::string& form : forms) core::UpStr(form);
-    }
+    // Each form is compared through the case table of its own code page.
+    const std::vector<FoldedForm> forms = FoldedForms(search);
     if (inBlock) {
         if (!search.backward && from.y < text.block.a.y) from = text.block.a;
         if (search.backward && from.y > text.block.b.y) from = {kLineEnd, text.block.b.y};
     }
     std::size_t reach = 0;
-    for (const std::string& form : forms) reach = std::max(reach, form.size());
+    for (const FoldedForm& form : forms) reach = std::max(reach, form.text.size());
+    std::string image;
     const std::int32_t step = search.backward ? -1 : 1;
     for (std::int32_t line = from.y; line >= 0 && line < text.LineCount(); line += step) {
         if (progress && !progress(line)) return std::nullopt;
         // A hit begins in this line, and may end in the pieces of a long line that follow it.
         const std::int32_t length = static_cast<std::int32_t>(text.GetLine(line).size());
-        std::string shown = WithWhatFollows(text, line, reach - 1);
-        const std::string original = shown;
+        const std::string shown = WithWhatFollows(text, line, reach - 1);
         const char before = LastBefore(text, line);
-        if (!search.caseSensitive) core::UpStr(shown);
         Area area{0, length};
         if (line == from.y) {
             if (search.backward) {
@@ -147,14 +160,16 @@ std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& s
             area.end = std::min(area.end, limits->end);
         }
         std::optional<SearchHit> best;
-        for (const std::string& form : forms) {
+        for (const auto& [form, fold] : forms) {
             if (form.empty() || area.first >= area.end) continue;
+            image.assign(shown);
+            core::XlatBuffer(core::AsWritableBytes(image), fold);
             if (!search.backward) {
-                for (std::size_t at = shown.find(form, static_cast<std::size_t>(area.first)); at != std::string::npos;
-                     at = shown.find(form, at + 1)) {
+                for (std::size_t at = image.find(form, static_cast<std::size_t>(area.first)); at != std::string::npos;
+                     at = image.find(form, at + 1)) {
                     if (static_cast<std::int32_t>(at) >= area.end) break;
                     if (static_cast<std::int32_t>(at + form.size()) > area.end && inBlock) break;
-                    if (search.wholeWords && !WordBoundary(original, at, form.size(), before)) continue;
+                    if (search.wholeWords && !WordBoundary(shown, at, form.size(), before)) continue;
                     if (!best || static_cast<std::int32_t>(at) < best->at.x) {
                         best = SearchHit{{static_cast<std::int32_t>(at), line}, form.size()};
                     }
@@ -166,9 +181,8 @@ std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& s
                 const std::int32_t last = static_cast<std::int32_t>(shown.size() - std::min(shown.size(), form.size()));
                 for (std::int32_t at = std::min(limit, last); at >= area.first; --at) {
                     if (shown.size() < form.size()) break;
-                    if (shown.compare(static_cast<std::size_t>(at), form.size(), form) != 0) continue;
-                    if (search.wholeWords &&
-                        !WordBoundary(original, static_cast<std::size_t>(at), form.size(), before)) {
+                    if (image.compare(static_cast<std::size_t>(at), form.size(), form) != 0) continue;
+                    if (search.wholeWords && !WordBoundary(shown, static_cast<std::size_t>(at), form.size(), before)) {
                         continue;
                     }
                     if (!best || at > best->at.x) best = SearchHit{{at, line}, form.size()};

@@ -1,6 +1,5 @@
 #include "host/realmode/system_services.h"
 
-#include <algorithm>
 #include <string>
 
 #include "host/files/host_settings.h"
@@ -47,9 +46,13 @@ bool IsDiskette(char letter) {
     return volume && volume->Describe({}).ValueOr({}).kind == VolumeKind::DisketteImage;
 }
 
+// The ports that a BIOS knows by number, from COM1 and LPT1 on; LPT4, or a key that names no port, is none of them.
 int CountPorts(std::string_view kind, int most) {
-    const auto isOfKind = [kind](const auto& port) { return port.first.starts_with(kind); };
-    return std::min(static_cast<int>(std::ranges::count_if(TheHostSettings().ports, isOfKind)), most);
+    int count = 0;
+    for (int index = 0; index < most; ++index) {
+        count += TheHostSettings().ports.contains(std::string(kind) + std::to_string(index + 1));
+    }
+    return count;
 }
 
 std::uint16_t EquipmentWord() {

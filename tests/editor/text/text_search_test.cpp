@@ -58,6 +58,32 @@ TEST(TextSearchTest, ABlockKeepsTheSearchInsideItsColumns) {
     EXPECT_EQ(Find(text, search, {4, 0}), (core::TPoint{3, 1}));
 }
 
+// Text of another code page is compared through that code page's own case table, so that its capitals are found by
+// small letters typed in cp866; the cp866 table made "Privet" in Windows-1251 or KOI8-R unfindable by "privet".
+TEST(TextSearchTest, AllCodePagesIgnoreTheCaseOfEachCodePage) {
+    const std::string privet = "\xAF\xE0\xA8\xA2\xA5\xE2";  // "привет" in cp866
+    const struct {
+        std::string line;
+        core::CodePage shownAs;
+        std::optional<core::TPoint> hit;
+    } cases[] = {
+        {"x \xCF\xF0\xE8\xE2\xE5\xF2", core::CodePage::Dos, core::TPoint{2, 0}},      // "Привет" in Windows-1251
+        {"x \xF0\xD2\xC9\xD7\xC5\xD4", core::CodePage::Dos, core::TPoint{2, 0}},      // "Привет" in KOI8-R
+        {"x \x8F\xE0\xA8\xA2\xA5\xE2", core::CodePage::Windows, core::TPoint{2, 0}},  // cp866 read as Windows
+        {"x \xCF\xF0\xE8\xE2\xE5\xF2", core::CodePage::Windows, core::TPoint{2, 0}},
+        {"x \xCF\xF0\xE8\xE2\xE0\xF2", core::CodePage::Dos, std::nullopt},  // "Привать"
+    };
+    for (const auto& [line, shownAs, hit] : cases) {
+        TEditorText text = Text({line});
+        text.codePage = shownAs;
+        EXPECT_EQ(Find(text, {.text = privet, .allCodePages = true}, {0, 0}), hit) << line;
+        EXPECT_EQ(Find(text, {.text = privet, .allCodePages = true, .backward = true}, {255, 0}), hit) << line;
+    }
+    // Case still counts where the search says so.
+    TEditorText text = Text({cases[0].line});
+    EXPECT_EQ(Find(text, {.text = privet, .caseSensitive = true, .allCodePages = true}, {0, 0}), std::nullopt);
+}
+
 TEST(TextSearchTest, WithoutJoiningLongLinesReplacingRefusesALineOfMoreThan255) {
     TEditorText text = Text({std::string(250, 'a') + "bb"});
     text.rules.recombineLongLines = false;

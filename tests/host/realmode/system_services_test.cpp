@@ -42,19 +42,23 @@ TEST_F(BiosDataArea, ListsTheMappedPortsAsTheEquipmentWordCountsThem) {
         std::string_view ports;
         std::string_view serial;
         std::string_view printers;
+        int serialCount;
         int printerCount;
     } cases[] = {
-        {"LPT1=/p1\nLPT2=/p2\nLPT3=/p3\n", "0 0 0 0", "378 278 3BC", 3},
-        {"COM2=/dev/ttyUSB0\nLPT3=/p3\n", "0 2F8 0 0", "0 0 3BC", 1},
-        {"", "0 0 0 0", "0 0 0", 0},
+        {"LPT1=/p1\nLPT2=/p2\nLPT3=/p3\n", "0 0 0 0", "378 278 3BC", 0, 3},
+        {"COM2=/dev/ttyUSB0\nLPT3=/p3\n", "0 2F8 0 0", "0 0 3BC", 1, 1},
+        {"", "0 0 0 0", "0 0 0", 0, 0},
+        // A BIOS knows three printers; LPT4 and names that are no port are no more than text to it.
+        {"COM1=/dev/ttyS0\nCOM9=/dev/ttyS1\nLPT1=/p1\nLPT2=/p2\nLPT4=/p4\nLPTX=/px\n", "3F8 0 0 0", "378 278 0", 1, 2},
     };
-    for (const auto& [ports, serial, printers, printerCount] : cases) {
+    for (const auto& [ports, serial, printers, serialCount, printerCount] : cases) {
         TheHostSettings() = ParseHostSettings("[Ports]\n" + std::string(ports), "/home/someone");
         RealModeMachine machine;
         TRealModeRegs regs;
         machine.Call(Interrupt::Equipment, regs);
         EXPECT_EQ(Table(machine.memory, kSerialPorts, 4), serial) << ports;
         EXPECT_EQ(Table(machine.memory, kPrinterPorts, 3), printers) << ports;
+        EXPECT_EQ(regs.ax >> 9 & 7, serialCount) << ports;
         EXPECT_EQ(regs.ax >> 14, printerCount) << ports;
         EXPECT_EQ(machine.memory.Word(kEquipment), regs.ax) << ports;
     }
