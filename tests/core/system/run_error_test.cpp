@@ -89,6 +89,17 @@ TEST_F(FatalError, RunningOutOfMemoryIsReportedToo) {
     EXPECT_NE(drive.Read("QV.ERR").find("\r\nERR :CB\r\n"), std::string::npos);
 }
 
+TEST_F(FatalError, BeforeTheScreenIsUpALineAndATraceFromTheStopArePrinted) {
+    // The process's own terminal, whose output the death test reads on the error stream.
+    const auto printed = [] {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        StopForABadResource();
+    };
+    EXPECT_EXIT(printed(), testing::ExitedWithCode(kBadResourceExitCode),
+                "^\nRuntime error 219 at\n[0-9A-F]{4}:[0-9A-F]{4}\n");
+    EXPECT_FALSE(drive.Exists("QV.ERR"));
+}
+
 TEST_F(FatalError, TheReportNamesTheCodeThatStoppedTheProgram) {
     test::ScriptedTerminal terminal({80, 25});
     InitVideo();
