@@ -33,7 +33,7 @@ void TApplication::HandleEvent(TEvent& event) {
         Tile();
     } else if (event.IsCommand(Cmd::Cascade)) {
         Cascade();
-    } else if (event.IsKey(Key::CtrlShiftGrave)) {
+    } else if (event.IsKey(Key::CtrlShiftGrave) || event.IsCommand(Cmd::DumpStatus)) {
         core::WriteErrorLog(0, {});
         MessageBoxStr("Status dumped to QV.ERR", {}, kInformationBox);
     } else {

@@ -1,3 +1,4 @@
+#include "core/files/directories.h"
 #include "core/screen/screen.h"
 #include "resources/tui/commands.h"
 #include "tests/support/tui/probe_view.h"
@@ -31,6 +32,23 @@ protected:
 
     static constexpr TRect kBounds{2, 2, 22, 10};
 };
+
+// The key is one that a terminal under tmux cannot send, so the menu gives the same.
+TEST_F(Program, TheStatusDumpComesFromItsKeyAndFromTheMenu) {
+    core::Directories().start = "C:\\";
+    for (const TEvent& asked : {TEvent::OfKey(host::Key::CtrlShiftGrave), TEvent::OfCommand(Cmd::DumpStatus)}) {
+        terminal.WaitFor("Status dumped to QV.ERR").Press("Enter");
+        TEvent event = asked;
+        program.HandleEvent(event);
+        EXPECT_TRUE(event.Empty());
+    }
+    core::Directories() = {};
+    const std::string report = drive.Read("QV.ERR");
+    const std::string record = "\r\nERR :00\r\nADDR:00000000\r\n";
+    const std::size_t first = report.find(record);
+    ASSERT_NE(first, report.npos) << report;
+    EXPECT_NE(report.find(record, first + 1), report.npos);
+}
 
 TEST_F(Program, TilesAndCascades) {
     EXPECT_EQ(Arranged(5, Cmd::Tile),
