@@ -90,9 +90,10 @@ std::string QuickSearchLine(const TFilePanel& panel, int width) {
     if (app::GetPanelSettings().quickSearchByMask && !typed.empty()) typed.pop_back();
     const int room = width - static_cast<int>(label.size()) - 1;
     if (static_cast<int>(typed.size()) > room && room > 0) {
-        return label + TheNameMarks().cut + '~' + typed.substr(typed.size() - static_cast<std::size_t>(room) + 1) + '~';
+        typed = typed.substr(typed.size() - static_cast<std::size_t>(room) + 1);
+        return label + TheNameMarks().cut + '~' + Literal(typed) + '~';
     }
-    return label + '~' + typed + '~';
+    return label + '~' + Literal(typed) + '~';
 }
 
 std::string FitLongName(std::string_view name, int width) {

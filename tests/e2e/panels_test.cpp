@@ -42,6 +42,11 @@ TEST_F(Panels, TheInformationShowsADirectoryWithATildeAsItIs) {
     });
 }
 
+TEST_F(Panels, TheQuickSearchShowsATypedTildeAsItIs) {
+    qv.sandbox.Write("work/x~1.txt", "");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("x~1").Press("Ctrl+Space x ~ 1").WaitFor("Search: x~1");
+}
+
 TEST_F(Panels, ANamePutIntoACommandStaysOneNameWhateverItHolds) {
     qv.sandbox.Write("odd/$(touch x) y", "");
     qv.Start({}, qv.sandbox.Path("odd")).WaitFor("C:\\odd").Press("Down");
