@@ -63,13 +63,14 @@ int AlignedColumn(std::string_view text, int width) {
 
 int Centred(std::string_view text, int width) { return std::max(0, (width - CStrLen(text)) / 2); }
 
+// Blanks left out. A tilde in the mask is itself, not a colour switch.
 std::string MaskText(std::string_view mask) {
     std::string text;
     for (char ch : mask) {
         if (ch != ' ') text += ch;
     }
     if (text.starts_with(';')) text.erase(0, 1);
-    return text;
+    return Literal(text);
 }
 
 }  // namespace

@@ -43,17 +43,20 @@ TEST_F(Panels, TheInformationShowsADirectoryWithATildeAsItIs) {
     });
 }
 
-TEST_F(Panels, TheQuickSearchShowsATypedTildeAsItIs) {
-    qv.sandbox.Write("work/x~1.txt", "");
-    qv.Start({}, qv.sandbox.Path("work")).WaitFor("x~1").Press("Ctrl+Space x ~ 1").WaitFor("Search: x~1");
-}
-
 TEST_F(Panels, TheInformationShowsAVolumeLabelWithATildeAsItIs) {
     const std::string image = qv.sandbox.Root() + "/disk.img";
     qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
                      "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + image + "\n");
     RunShell("mkfs.fat -C -n 'AB~1' '" + image + "' 1440 >/dev/null", qv.sandbox.Path());
     qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("A:\\>").Press("Ctrl+L").WaitFor("Label of A: AB~1");
+}
+
+TEST_F(Panels, TheQuickSearchAndTheFilterShowATypedTildeAsItIs) {
+    qv.sandbox.Write("work/x~1.txt", "");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("x~1").Press("Ctrl+Space x ~ 1").WaitFor("Search: x~1");
+    qv.Press("Esc").WaitForGone("Search:").Press("Alt+S").WaitFor("Panel setup").Press("Alt+E Space Alt+L");
+    // The mask shows in the selection row.
+    qv.Type("*~*").Press("Enter").WaitForGone("Panel setup").WaitFor("Mask: *~*");
 }
 
 TEST_F(Panels, ANamePutIntoACommandStaysOneNameWhateverItHolds) {
