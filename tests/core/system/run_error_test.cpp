@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <exception>
 #include <fstream>
 #include <vector>
 
@@ -19,11 +20,14 @@ namespace {
 
 constexpr int kBadResourceExitCode = 219;
 constexpr int kOutOfMemoryExitCode = 203;
+constexpr int kAbortedExitCode = 217;
 constexpr std::size_t kBlock = 64 * 1024;
 constexpr rlim_t kRoomLeft = 16 * 1024 * 1024;
 constexpr host::CodeAddress kLongestCall = 32;  // Bytes from a function's start to its return address.
 
 [[gnu::noinline]] void StopForABadResource() { RunError(RunErrorCode::BadResource); }
+// As the run time ends the program for an exception that nobody catches.
+[[gnu::noinline]] void GiveUp() { std::terminate(); }
 
 // Takes memory until there is none, as a program does that meets a file too large for it.
 void RunOutOfMemory() noexcept {
@@ -101,18 +105,29 @@ TEST_F(FatalError, BeforeTheScreenIsUpALineAndATraceFromTheStopArePrinted) {
 }
 
 TEST_F(FatalError, TheReportNamesTheCodeThatStoppedTheProgram) {
-    test::ScriptedTerminal terminal({80, 25});
-    InitVideo();
-    EXPECT_EXIT(StopForABadResource(), testing::ExitedWithCode(kBadResourceExitCode), "");
+    struct Case {
+        void (*stop)();
+        int exitCode;
+    };
+    for (const Case& stopped : {Case{StopForABadResource, kBadResourceExitCode}, Case{GiveUp, kAbortedExitCode}}) {
+        test::ScriptedTerminal terminal({80, 25});
+        InitVideo();
+        EXPECT_EXIT(
+            {
+                InitRunErrorHandler();
+                stopped.stop();
+            },
+            testing::ExitedWithCode(stopped.exitCode), "");
 
-    const std::string log = drive.Read("QV.ERR");
-    const std::size_t at = log.find("\r\nADDR:");
-    ASSERT_NE(at, log.npos) << log;
-    const auto address = static_cast<host::CodeAddress>(std::stoul(log.substr(at + 7, 8), nullptr, 16));
-    const host::CodeAddress caller = host::CodeAddressOf(reinterpret_cast<const void*>(&StopForABadResource));
-    EXPECT_GT(address, caller);
-    EXPECT_LT(address, caller + kLongestCall);
-    EXPECT_NE(log.find("STCK:\r\n"), log.npos);
+        const std::string log = drive.Read("QV.ERR");
+        const std::size_t at = log.rfind("\r\nADDR:");
+        ASSERT_NE(at, log.npos) << log;
+        const auto address = static_cast<host::CodeAddress>(std::stoul(log.substr(at + 7, 8), nullptr, 16));
+        const host::CodeAddress caller = host::CodeAddressOf(reinterpret_cast<const void*>(stopped.stop));
+        EXPECT_GT(address, caller) << stopped.exitCode;
+        EXPECT_LT(address, caller + kLongestCall) << stopped.exitCode;
+        EXPECT_NE(log.find("STCK:\r\n"), log.npos);
+    }
 }
 
 }  // namespace
