@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/desktop/keyboard_macros.h"
+#include "app/desktop/whole_user_screen.h"
 #include "app/panel_cues.h"
 #include "app/settings/interface_settings.h"
 #include "app/settings/system_settings.h"
@@ -78,7 +79,15 @@ void OfferTimeToOthers() {
 }  // namespace
 
 void TMainApplication::GetEvent(TEvent& event) {
-    if (WinCloseRequested()) QuitByWindowsClose();
+    if (WinCloseRequested()) {
+        // The user screen hides the question, and the key that leaves it would answer: the quit command leaves it
+        // first, and asks on the desktop.
+        if (app::UserScreenShown()) {
+            event = TEvent::OfCommand(Cmd::Quit);
+            return;
+        }
+        QuitByWindowsClose();
+    }
 
     app::KeyboardMacros& macros = app::Macros();
     if (macros.Playing()) WakeWithin(0);

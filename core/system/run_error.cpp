@@ -103,15 +103,29 @@ void OnFault(host::Fault fault) {
     }
 }
 
-[[noreturn]] void OnTerminate() {
-    std::set_terminate(std::abort);
+// No destructor may run: it would save settings and files from a state that is known to be bad.
+[[noreturn]] void Stop(RunErrorCode code, const std::vector<host::CodeAddress>& trace) {
+    Report(code, trace);
+    std::_Exit(static_cast<int>(code));
+}
+
+RunErrorCode CodeOfCurrentException() {
     try {
         if (const std::exception_ptr exception = std::current_exception()) std::rethrow_exception(exception);
     } catch (const std::bad_alloc&) {
-        RunError(RunErrorCode::OutOfMemory);
+        return RunErrorCode::OutOfMemory;
     } catch (...) {
     }
-    RunError(RunErrorCode::Aborted);
+    return RunErrorCode::Aborted;
+}
+
+// The trace begins where the exception was thrown, or in the function that it was not allowed to leave.
+[[noreturn]] void OnTerminate() {
+    std::set_terminate(std::abort);
+    ReportReserve().reset();
+    std::vector<host::CodeAddress> trace = host::StackTrace();
+    if (!trace.empty()) trace.erase(trace.begin());  // this handler
+    Stop(CodeOfCurrentException(), trace);
 }
 
 }  // namespace
@@ -129,9 +143,7 @@ void InitRunErrorHandler() {
     std::vector<host::CodeAddress> trace = host::StackTrace();
     trace.erase(trace.begin(), std::find(trace.begin(), trace.end(), caller));
     if (trace.empty()) trace.push_back(caller);
-    Report(code, trace);
-    // No destructor may run: it would save settings and files from a state that is known to be bad.
-    std::_Exit(static_cast<int>(code));
+    Stop(code, trace);
 }
 
 void FatalErrorBox(RunErrorCode code, host::CodeAddress address) {

@@ -16,6 +16,7 @@
 #include "resources/panels/drives.h"
 #include "resources/panels/info_panel.h"
 #include "tui/resources/strings.h"
+#include "tui/text/hot_text.h"
 
 namespace panels {
 
@@ -99,7 +100,7 @@ void FillInfoLines(std::string_view directory, TInfoLines& lines, host::Flags<ap
     lines.totalSpace = '~' + FormatSize(volume->totalBytes) + GetString(Text::BytesTotalOn) + drive + '~';
     lines.freeSpace = '~' + FormatSize(volume->freeBytes) + GetString(Text::BytesFreeOnDrive) + drive + '~';
     if (dir.size() > 1 && dir[1] != '\\') {
-        lines.volumeLabel = GetString(Text::VolumeLabelOf) + drive + ' ' + GetVolumeLabel(dir) + '~';
+        lines.volumeLabel = GetString(Text::VolumeLabelOf) + drive + ' ' + tui::Literal(GetVolumeLabel(dir)) + '~';
         if (const std::optional<VolumeSerial> serial = GetVolumeSerial(dir)) {
             lines.serialNumber = GetString(Text::SerialNumberOf) + drive + ' ' + serial->serial + '~';
             lines.fileSystem = GetString(Text::FileSystemOf) + drive + ' ' + serial->fileSystem + '~';

@@ -63,13 +63,14 @@ int AlignedColumn(std::string_view text, int width) {
 
 int Centred(std::string_view text, int width) { return std::max(0, (width - CStrLen(text)) / 2); }
 
+// Blanks left out. A tilde in the mask is itself, not a colour switch.
 std::string MaskText(std::string_view mask) {
     std::string text;
     for (char ch : mask) {
         if (ch != ' ') text += ch;
     }
     if (text.starts_with(';')) text.erase(0, 1);
-    return text;
+    return Literal(text);
 }
 
 }  // namespace
@@ -90,9 +91,10 @@ std::string QuickSearchLine(const TFilePanel& panel, int width) {
     if (app::GetPanelSettings().quickSearchByMask && !typed.empty()) typed.pop_back();
     const int room = width - static_cast<int>(label.size()) - 1;
     if (static_cast<int>(typed.size()) > room && room > 0) {
-        return label + TheNameMarks().cut + '~' + typed.substr(typed.size() - static_cast<std::size_t>(room) + 1) + '~';
+        typed = typed.substr(typed.size() - static_cast<std::size_t>(room) + 1);
+        return label + TheNameMarks().cut + '~' + Literal(typed) + '~';
     }
-    return label + '~' + typed + '~';
+    return label + '~' + Literal(typed) + '~';
 }
 
 std::string FitLongName(std::string_view name, int width) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/e2e/tmux_session.h"
+#include "tests/support/host/outside_program.h"
 
 namespace test {
 namespace {
@@ -40,6 +41,22 @@ TEST_F(Panels, TheInformationShowsADirectoryWithATildeAsItIs) {
         const std::size_t line = screen.find('\n', heading);
         return screen.substr(line, screen.find('\n', line + 1) - line).find("C:\\work\\a~1 b") != std::string::npos;
     });
+}
+
+TEST_F(Panels, TheInformationShowsAVolumeLabelWithATildeAsItIs) {
+    const std::string image = qv.sandbox.Root() + "/disk.img";
+    qv.sandbox.Write(qv.sandbox.StartDirectory() + "/QVHOST.INI",
+                     "[Drives]\nC=" + qv.sandbox.Path() + "\nA=" + image + "\n");
+    RunShell("mkfs.fat -C -n 'AB~1' '" + image + "' 1440 >/dev/null", qv.sandbox.Path());
+    qv.Start().Press("Alt+C").WaitFor("A:").Press("a").WaitFor("A:\\>").Press("Ctrl+L").WaitFor("Label of A: AB~1");
+}
+
+TEST_F(Panels, TheQuickSearchAndTheFilterShowATypedTildeAsItIs) {
+    qv.sandbox.Write("work/x~1.txt", "");
+    qv.Start({}, qv.sandbox.Path("work")).WaitFor("x~1").Press("Ctrl+Space x ~ 1").WaitFor("Search: x~1");
+    qv.Press("Esc").WaitForGone("Search:").Press("Alt+S").WaitFor("Panel setup").Press("Alt+E Space Alt+L");
+    // The mask shows in the selection row.
+    qv.Type("*~*").Press("Enter").WaitForGone("Panel setup").WaitFor("Mask: *~*");
 }
 
 TEST_F(Panels, ANamePutIntoACommandStaysOneNameWhateverItHolds) {

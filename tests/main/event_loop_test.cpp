@@ -1,5 +1,6 @@
 #include "app/desktop/clock_view.h"
 #include "app/desktop/trash_can.h"
+#include "app/desktop/whole_user_screen.h"
 #include "app/run/idle_program.h"
 #include "app/savers/screen_savers.h"
 #include "app/settings/confirmations.h"
@@ -118,6 +119,19 @@ TEST_F(EventLoop, TheUserScreenStaysUntilAnyKey) {
         EXPECT_TRUE(terminal.Shows("Options"));
     }
     EXPECT_EQ(document.Typed().find('a'), std::string::npos);
+}
+
+// The question must not be asked behind the user screen, where a key pressed to leave it would answer.
+TEST_F(EventLoop, ACloseRequestOnTheUserScreenLeavesItAndAsksOnTheDesktop) {
+    EnableWinClose();
+    Screen().startupScreen.emplace().Reset({80, 25});
+    bool behindUserScreen = true;
+    terminal.Press("Ctrl+O").Idle(2 * host::kSecond).RequestClose();
+    terminal.WaitFor("want to quit").Then([&] { behindUserScreen = app::UserScreenShown(); }).Press("n");
+    Play();
+    EXPECT_FALSE(behindUserScreen);
+    EXPECT_FALSE(Ended());
+    EXPECT_TRUE(terminal.Shows("Options"));
 }
 
 TEST_F(EventLoop, TheTrashCanErasesWithoutQuestionsUnlessDropsAreConfirmed) {

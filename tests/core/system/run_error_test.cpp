@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <exception>
 #include <fstream>
 #include <vector>
 
@@ -19,11 +20,14 @@ namespace {
 
 constexpr int kBadResourceExitCode = 219;
 constexpr int kOutOfMemoryExitCode = 203;
+constexpr int kAbortedExitCode = 217;
 constexpr std::size_t kBlock = 64 * 1024;
 constexpr rlim_t kRoomLeft = 16 * 1024 * 1024;
 constexpr host::CodeAddress kLongestCall = 32;  // Bytes from a function's start to its return address.
 
 [[gnu::noinline]] void StopForABadResource() { RunError(RunErrorCode::BadResource); }
+// As the run time ends the program for an exception that nobody catches.
+[[gnu::noinline]] void GiveUp() { std::terminate(); }
 
 // Takes memory until there is none, as a program does that meets a file too large for it.
 void RunOutOfMemory() noexcept {
@@ -89,19 +93,41 @@ TEST_F(FatalError, RunningOutOfMemoryIsReportedToo) {
     EXPECT_NE(drive.Read("QV.ERR").find("\r\nERR :CB\r\n"), std::string::npos);
 }
 
-TEST_F(FatalError, TheReportNamesTheCodeThatStoppedTheProgram) {
-    test::ScriptedTerminal terminal({80, 25});
-    InitVideo();
-    EXPECT_EXIT(StopForABadResource(), testing::ExitedWithCode(kBadResourceExitCode), "");
+TEST_F(FatalError, BeforeTheScreenIsUpALineAndATraceFromTheStopArePrinted) {
+    // The process's own terminal, whose output the death test reads on the error stream.
+    const auto printed = [] {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        StopForABadResource();
+    };
+    EXPECT_EXIT(printed(), testing::ExitedWithCode(kBadResourceExitCode),
+                "^\nRuntime error 219 at\n[0-9A-F]{4}:[0-9A-F]{4}\n");
+    EXPECT_FALSE(drive.Exists("QV.ERR"));
+}
 
-    const std::string log = drive.Read("QV.ERR");
-    const std::size_t at = log.find("\r\nADDR:");
-    ASSERT_NE(at, log.npos) << log;
-    const auto address = static_cast<host::CodeAddress>(std::stoul(log.substr(at + 7, 8), nullptr, 16));
-    const host::CodeAddress caller = host::CodeAddressOf(reinterpret_cast<const void*>(&StopForABadResource));
-    EXPECT_GT(address, caller);
-    EXPECT_LT(address, caller + kLongestCall);
-    EXPECT_NE(log.find("STCK:\r\n"), log.npos);
+TEST_F(FatalError, TheReportNamesTheCodeThatStoppedTheProgram) {
+    struct Case {
+        void (*stop)();
+        int exitCode;
+    };
+    for (const Case& stopped : {Case{StopForABadResource, kBadResourceExitCode}, Case{GiveUp, kAbortedExitCode}}) {
+        test::ScriptedTerminal terminal({80, 25});
+        InitVideo();
+        EXPECT_EXIT(
+            {
+                InitRunErrorHandler();
+                stopped.stop();
+            },
+            testing::ExitedWithCode(stopped.exitCode), "");
+
+        const std::string log = drive.Read("QV.ERR");
+        const std::size_t at = log.rfind("\r\nADDR:");
+        ASSERT_NE(at, log.npos) << log;
+        const auto address = static_cast<host::CodeAddress>(std::stoul(log.substr(at + 7, 8), nullptr, 16));
+        const host::CodeAddress caller = host::CodeAddressOf(reinterpret_cast<const void*>(stopped.stop));
+        EXPECT_GT(address, caller) << stopped.exitCode;
+        EXPECT_LT(address, caller + kLongestCall) << stopped.exitCode;
+        EXPECT_NE(log.find("STCK:\r\n"), log.npos);
+    }
 }
 
 }  // namespace

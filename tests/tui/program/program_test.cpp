@@ -33,6 +33,23 @@ protected:
     static constexpr TRect kBounds{2, 2, 22, 10};
 };
 
+// The key is one that a terminal under tmux cannot send, so the menu gives the same.
+TEST_F(Program, TheStatusDumpComesFromItsKeyAndFromTheMenu) {
+    core::Directories().start = "C:\\";
+    for (const TEvent& asked : {TEvent::OfKey(host::Key::CtrlShiftGrave), TEvent::OfCommand(Cmd::DumpStatus)}) {
+        terminal.WaitFor("Status dumped to QV.ERR").Press("Enter");
+        TEvent event = asked;
+        program.HandleEvent(event);
+        EXPECT_TRUE(event.Empty());
+    }
+    core::Directories() = {};
+    const std::string report = drive.Read("QV.ERR");
+    const std::string record = "\r\nERR :00\r\nADDR:00000000\r\n";
+    const std::size_t first = report.find(record);
+    ASSERT_NE(first, report.npos) << report;
+    EXPECT_NE(report.find(record, first + 1), report.npos);
+}
+
 TEST_F(Program, TilesAndCascades) {
     EXPECT_EQ(Arranged(5, Cmd::Tile),
               (std::vector<TRect>{{0, 0, 40, 11}, {0, 11, 40, 23}, {40, 0, 80, 7}, {40, 7, 80, 15}, {40, 15, 80, 23}}));
