@@ -330,9 +330,11 @@ bool TFatDisk::WriteLabelEntry(std::string_view label) {
         return entry[0] != 0 && entry[0] != kErased && entry[kAttr] != kLongNameAttr && (entry[kAttr] & kLabelAttr);
     };
     const auto isFree = [](std::span<const std::uint8_t> entry) { return entry[0] == 0 || entry[0] == kErased; };
+    // The first empty entry ends the directory: whatever lies past it is seen by nobody.
     const auto first = [&root](auto wanted) -> std::optional<std::size_t> {
         for (std::size_t at = 0; at + kEntryBytes <= root.size(); at += kEntryBytes) {
             if (wanted(std::span(root).subspan(at, kEntryBytes))) return at;
+            if (root[at] == 0) break;
         }
         return std::nullopt;
     };
