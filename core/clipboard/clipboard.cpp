@@ -82,15 +82,10 @@ void CopyLinesToClipboard(const ClipLines& lines) {
 
 ClipLines ClipboardStreamToLines() {
     const Clipboard& clipboard = TheClipboard();
-    ClipLines lines = ParseStream(clipboard.stream);
-    // A stream loaded from a larger limit gives no more than fits this one.
-    std::int64_t size = 0;
-    const auto beyond = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-        size += 1 + std::ssize(line);
-        return size > clipboard.maxClipboardSize && &line != &lines.front();
-    });
-    lines.erase(beyond, lines.end());
-    return lines;
+    // A stream saved under a larger limit gives what the next copy would keep of it: its newest lines.
+    const ClipLines lines = ParseStream(clipboard.stream);
+    const std::span<const std::string> kept = TrimClipboardStream(lines, clipboard.maxClipboardSize);
+    return {kept.begin(), kept.end()};
 }
 
 void ReplaceClipboardStream(const ClipLines& lines) {

@@ -24,8 +24,8 @@ inline std::string& ClipboardStream() { return TheClipboard().stream; }
 
 // Appends lines to the stream, in the place of its end mark, and drops the oldest ones that no longer fit.
 void CopyLinesToClipboard(const ClipLines& lines);
-// Every line of the stream, the oldest first and blank ones kept, as far as the size limit reaches: the record that
-// the clipboard window edits.
+// Every line of the stream, the oldest first and blank ones kept, as far back as the size limit reaches: the record
+// that the clipboard window edits.
 ClipLines ClipboardStreamToLines();
 // Makes the lines the stream's only entry.
 void ReplaceClipboardStream(const ClipLines& lines);

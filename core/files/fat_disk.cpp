@@ -8,6 +8,8 @@
 #include "core/files/device_errors.h"
 #include "core/files/drive_settings.h"
 #include "core/streams/bytes.h"
+#include "core/system/drive_class.h"
+#include "core/system/system_info.h"
 #include "core/text/letter_case.h"
 #include "host/clock.h"
 #include "host/files/drives.h"
@@ -99,7 +101,15 @@ bool IsLocalFatDrive(char letter) {
     FatAccess().diskErrorFlag = false;
     if (!GetDriveSettings().DriveOptions(letter).Has(DriveOption::DirectFatAccess)) return false;
     const char upper = UpCase(letter);
-    return upper >= 'A' && upper <= 'Z' && SectorsOf(upper - 'A') != nullptr;
+    if (upper < 'A' || upper > 'Z' || SectorsOf(upper - 'A') == nullptr) return false;
+    return !SafeAccessRefuses(upper);
+}
+
+bool SafeAccessRefuses(char letter) {
+    // Under another system, programs that the tools cannot see may be writing the same disk; a diskette is in hand.
+    const bool shared = !OsFlags().Without(OsFlag::Dos).Empty();
+    if (!GetDriveSettings().safeDiskAccess || !shared) return false;
+    return ClassifyDrive(UpCase(letter) - 'A' + 1) != DriveClass::Removable;
 }
 
 std::unique_ptr<TFatDisk> TFatDisk::Init(int drive, bool loadFat) {
@@ -320,9 +330,11 @@ bool TFatDisk::WriteLabelEntry(std::string_view label) {
         return entry[0] != 0 && entry[0] != kErased && entry[kAttr] != kLongNameAttr && (entry[kAttr] & kLabelAttr);
     };
     const auto isFree = [](std::span<const std::uint8_t> entry) { return entry[0] == 0 || entry[0] == kErased; };
+    // The first empty entry ends the directory: whatever lies past it is seen by nobody.
     const auto first = [&root](auto wanted) -> std::optional<std::size_t> {
         for (std::size_t at = 0; at + kEntryBytes <= root.size(); at += kEntryBytes) {
             if (wanted(std::span(root).subspan(at, kEntryBytes))) return at;
+            if (root[at] == 0) break;
         }
         return std::nullopt;
     };

@@ -34,7 +34,10 @@ void AbsDiskWrite(int drive, std::span<const std::uint8_t> buffer, std::uint32_t
 std::uint8_t BiosToDosError(std::uint8_t biosError);
 
 // Whether direct FAT access is allowed on the drive and it has sectors to reach: an image drive, not a host directory.
+// Safe disk access keeps the tools to diskettes while another system shares the disks.
 bool IsLocalFatDrive(char letter);
+// Whether safe disk access is what keeps the tools off the drive.
+bool SafeAccessRefuses(char letter);
 
 // One FAT12 or FAT16 drive as its boot sector describes it, with its table read through a window of a few sectors.
 // It is made for one operation and dropped after it; the window is written back before it moves and when it goes.

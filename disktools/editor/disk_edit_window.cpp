@@ -314,6 +314,8 @@ void ShowNeedFatDrive(char letter) {
         ExecResource(Dlg::NeedFatDrive);
     } else if (!GetDriveSettings().DriveOptions(drive).Has(DriveOption::DirectFatAccess)) {
         ShowError(Text::DiskFatAccessOff, drive);
+    } else if (SafeAccessRefuses(drive)) {
+        ShowError(Text::DiskSafeAccessOn, drive);
     } else if (!FatAccess().diskErrorFlag) {
         // The tools read the boot sector afresh, and it may have changed since the drive was mapped. A read that
         // failed has been told already, by the question that offered to try it again.

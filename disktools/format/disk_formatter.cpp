@@ -122,7 +122,7 @@ bool TDiskFormatter::RunSteps() {
             break;
         case FormatMode::Dos: break;
     }
-    if (analyse && OldFormatAllowsQuick()) {
+    if (analyse && OldFormatIsUsable()) {
         const std::vector<std::string> files = OldFiles();
         if (!files.empty() && callbacks_.ConfirmOverwrite(files)) {
             failure = FormatFailure::Kept;
@@ -166,7 +166,8 @@ bool TDiskFormatter::ExistingFormatMatches() const {
     return std::abs(cylinders - cylinders_) <= kCylinderSlack;
 }
 
-bool TDiskFormatter::OldFormatAllowsQuick() const {
+// The diskette holds a DOS format, whose files are worth a question before they go.
+bool TDiskFormatter::OldFormatIsUsable() const {
     if (!oldBootRead_ || oldBoot_[510] != kBootSignature0 || oldBoot_[511] != kBootSignature1) return false;
     const int perTrack = GetLittleEndian<std::uint16_t>(oldBoot_, kSectorsPerTrack);
     const int total = GetLittleEndian<std::uint16_t>(oldBoot_, kTotalSectors);
@@ -178,9 +179,16 @@ bool TDiskFormatter::OldFormatAllowsQuick() const {
     const int spc = oldBoot_[kSectorsPerCluster];
     const int rootEntries = GetLittleEndian<std::uint16_t>(oldBoot_, kRootEntries);
     const int sectorsPerFat = GetLittleEndian<std::uint16_t>(oldBoot_, kSectorsPerFat);
-    if (oldBoot_[kFatCopies] != kFatCopyCount || spc == 0 || spc >= 9 || rootEntries > 1024 || sectorsPerFat == 0) {
-        return false;
-    }
+    return oldBoot_[kFatCopies] == kFatCopyCount && spc != 0 && spc < 9 && rootEntries <= 1024 && sectorsPerFat != 0;
+}
+
+// The format is usable, and its layout is one that a new FAT12 table and root can be laid into.
+bool TDiskFormatter::OldFormatAllowsQuick() const {
+    if (!OldFormatIsUsable()) return false;
+    const int total = GetLittleEndian<std::uint16_t>(oldBoot_, kTotalSectors);
+    const int spc = oldBoot_[kSectorsPerCluster];
+    const int rootEntries = GetLittleEndian<std::uint16_t>(oldBoot_, kRootEntries);
+    const int sectorsPerFat = GetLittleEndian<std::uint16_t>(oldBoot_, kSectorsPerFat);
     // A root that ends inside a sector is placed apart by different readers, and no drive takes such a disk.
     if (rootEntries % kEntriesPerSector != 0) return false;
     // The table that is kept is a FAT12 one: small clusters can make a diskette FAT16, which it would spoil.

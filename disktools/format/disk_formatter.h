@@ -143,6 +143,7 @@ private:
     bool RunSteps();
     bool ReadOldBootSector();
     bool ExistingFormatMatches() const;
+    bool OldFormatIsUsable() const;
     bool OldFormatAllowsQuick() const;
     std::vector<std::string> OldFiles();
     void TakeExistingLayout();

@@ -39,8 +39,10 @@ std::optional<std::string> ReadVolumeLabel(TFatDisk& disk) {
         if (first == 0) break;
         const std::uint8_t attr = root[at + kAttr];
         if (first == kErased || attr == kLongNameAttr || !(attr & kLabelAttr)) continue;
+        // As a directory search gives it: the blanks that pad the first eight characters stay out.
         const std::string name = TrimRightCopy(std::string(reinterpret_cast<const char*>(&root[at]), kNameBytes));
-        return name.size() > kBaseBytes ? name.substr(0, kBaseBytes) + '.' + name.substr(kBaseBytes) : name;
+        if (name.size() <= kBaseBytes) return name;
+        return TrimRightCopy(name.substr(0, kBaseBytes)) + '.' + name.substr(kBaseBytes);
     }
     return std::string();
 }

@@ -26,12 +26,13 @@ TEST_F(Clips, AnEmptyLineDoesNotEndTheStream) {
     EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"", "b"}));
 }
 
-TEST_F(Clips, AStreamFromALargerLimitIsReadOnlyAsFarAsTheLimit) {
+TEST_F(Clips, AStreamFromALargerLimitGivesItsNewestLinesThatFitTheLimit) {
+    // As a copy would trim it: the clipboard window saves what it shows, and the latest clips must outlast that.
     ClipboardStream() = "\3one\3two\3six\0"s;
-    TheClipboard().maxClipboardSize = 8;
-    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"one", "two"}));
+    TheClipboard().maxClipboardSize = 9;
+    EXPECT_EQ(ClipboardStreamToLines(), (ClipLines{"two", "six"}));
     TheClipboard().maxClipboardSize = 1;
-    EXPECT_EQ(ClipboardStreamToLines(), ClipLines{"one"});
+    EXPECT_EQ(ClipboardStreamToLines(), ClipLines{"six"});
 }
 
 TEST_F(Clips, TrimmingDropsTheOldestLinesAndNeverTheNewest) {

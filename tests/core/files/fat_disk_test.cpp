@@ -9,7 +9,9 @@
 #include "core/files/drive_settings.h"
 #include "core/files/files.h"
 #include "core/files/search.h"
+#include "core/system/system_info.h"
 #include "host/files/image/fat_volume.h"
+#include "host/realmode/machine.h"
 #include "tests/support/host/faulty_sectors.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
@@ -92,6 +94,38 @@ TEST_F(FatDisk, IsRefusedWhereTheDriveIsNoImage) {
     GetDriveSettings() = {};
     Make("1440", "-S 1024");
     EXPECT_EQ(TFatDisk::Init(kDriveA, false), nullptr);
+}
+
+TEST_F(FatDisk, SafeAccessUnderAnotherSystemLeavesHardDiskImagesAlone) {
+    // A host that answers as Windows NT does: the disks are shared with programs that the tools cannot see.
+    host::RealModeMachine machine;
+    machine.Install(host::Interrupt::Dos, [](host::TRealModeRegs& regs) {
+        if (regs.ax != 0x3306) return false;
+        regs = {.bx = 0x3205};
+        return true;
+    });
+    host::SubstituteRealMode(&machine);
+    InitSystemInfo();
+    Make("20480");
+    test::RunShell("mkfs.fat -C diskette.img 1440 >/dev/null", scratch.HostPath());
+    host::TheDrives().Mount('B', std::make_shared<host::FatVolume>(scratch.HostPath("diskette.img")));
+    struct Case {
+        bool safe;
+        bool hardDisk;
+        bool diskette;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, true, true}}) {
+        GetDriveSettings().safeDiskAccess = c.safe;
+        EXPECT_EQ(IsLocalFatDrive('A'), c.hardDisk) << c.safe;
+        EXPECT_EQ(TFatDisk::Init(kDriveA, false) != nullptr, c.hardDisk) << c.safe;
+        EXPECT_EQ(IsLocalFatDrive('B'), c.diskette) << c.safe;
+    }
+    host::TheDrives().Mount('B', nullptr);
+    host::SubstituteRealMode(nullptr);
+    InitSystemInfo();
+    // Alone, the program shares nothing, and safe access changes nothing.
+    GetDriveSettings().safeDiskAccess = true;
+    EXPECT_TRUE(IsLocalFatDrive('A'));
 }
 
 TEST_F(FatDisk, WritesEntriesToEveryCopyOfTheTable) {
@@ -192,6 +226,26 @@ TEST_F(FatDisk, AnEmptyLabelOnADiskWithoutOneTakesNoErasedFilesEntry) {
     Unmount();
     EXPECT_TRUE(Contents(Image(), kRoot, 512) == before);
     EXPECT_EQ(Shell("mlabel -s -i disk.img ::"), " Volume has no label\n");
+}
+
+TEST_F(FatDisk, ALabelLeftBeyondTheEndOfTheRootIsNotTakenForTheLabel) {
+    // An entry past the first empty one is no part of the directory, and a label written there is seen by nobody.
+    Make("1440");
+    Unmount();
+    constexpr std::int64_t kRoot = 19 * 512;
+    {
+        std::fstream image(Image(), std::ios::in | std::ios::out | std::ios::binary);
+        image.seekp(kRoot + 5 * 32);
+        image.write("OLD LABEL  \x08", 12);
+    }
+    Mount();
+    auto disk = TFatDisk::Init(kDriveA, true);
+    ASSERT_TRUE(disk);
+    EXPECT_TRUE(disk->WriteLabelEntry("NEW"));
+    disk.reset();
+    Unmount();
+    EXPECT_EQ(Shell("mlabel -s -i disk.img ::"), " Volume label is NEW        \n");
+    EXPECT_EQ(Contents(Image(), kRoot + 5 * 32, 11), "OLD LABEL  ");
 }
 
 TEST_F(FatDisk, WithLongNamesOffAnImageShowsAndMakesOnlyItsShortNames) {

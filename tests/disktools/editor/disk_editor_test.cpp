@@ -2,8 +2,12 @@
 
 #include <memory>
 
+#include "core/system/system_info.h"
+#include "disktools/editor/disk_edit_window.h"
 #include "host/files/drives.h"
+#include "host/files/image/fat_volume.h"
 #include "host/keys.h"
+#include "host/realmode/machine.h"
 #include "resources/disktools/disk_editor.h"
 #include "tests/support/host/faulty_sectors.h"
 #include "tests/support/host/outside_program.h"
@@ -43,6 +47,25 @@ TEST_F(DiskEditor, AWriteThatFailsSaysWhy) {
     terminal.Press("Enter");
     EXPECT_FALSE(editor->ConfirmWrite());
     EXPECT_TRUE(terminal.Finished());
+}
+
+TEST_F(DiskEditor, AHardDiskImageThatSafeAccessKeepsClosedIsNamedAsSuch) {
+    // A host that answers as Windows NT does, and a hard-disk image on A:.
+    host::RealModeMachine machine;
+    machine.Install(host::Interrupt::Dos, [](host::TRealModeRegs& regs) {
+        if (regs.ax != 0x3306) return false;
+        regs = {.bx = 0x3205};
+        return true;
+    });
+    host::SubstituteRealMode(&machine);
+    core::InitSystemInfo();
+    test::RunShell("mkfs.fat -C hard.img 20480 >/dev/null", drive.HostPath());
+    host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(drive.HostPath("hard.img")));
+    terminal.WaitFor("Safe direct disk access keeps the disk tools to diskettes").Press("Enter");
+    ShowNeedFatDrive('A');
+    EXPECT_TRUE(terminal.Finished());
+    host::SubstituteRealMode(nullptr);
+    core::InitSystemInfo();
 }
 
 }  // namespace

@@ -187,6 +187,28 @@ TEST_F(Formatter, QuickFormatLeavesALayoutThatItCannotKeepAlone) {
     }
 }
 
+TEST_F(Formatter, AFullFormatNamesTheFilesOfADiskThatQuickFormatCannotKeep) {
+    // Quick format leaves these layouts alone, but they are DOS disks all the same, and their files are asked for.
+    const std::pair<std::string, int> cases[] = {
+        {"mkfs.fat -F 16 -s 1 -r 224 -C disk.img 2880", 12},
+        {"mkfs.fat -r 200 -C disk.img 1440", 10},
+    };
+    for (const auto& [command, type] : cases) {
+        fs::remove(Image());
+        Shell(command);
+        scratch.Write("data.bin", "x");
+        Shell("mcopy -i disk.img data.bin ::");
+        const std::string before = scratch.Read("disk.img");
+        callbacks.files.clear();
+        callbacks.keep = true;
+        TDiskFormatter full(callbacks, 'A', type, FormatMode::Dos, "");
+        EXPECT_FALSE(full.Run()) << command;
+        EXPECT_EQ(full.failure, FormatFailure::Kept) << command;
+        EXPECT_EQ(callbacks.files, std::vector<std::string>{"data      bin"}) << command;
+        EXPECT_TRUE(scratch.Read("disk.img") == before) << command;
+    }
+}
+
 TEST_F(Formatter, StopsAtATrackThatFailsThoughEachSectorReadsAlone) {
     host::SubstituteDiskettes([](char letter) -> host::Result<std::unique_ptr<host::DisketteDrive>> {
         host::SubstituteDiskettes({});

@@ -29,18 +29,27 @@ TEST(VolumeLabel, RefusesWhatAnEntryCannotHold) {
 }
 
 TEST(VolumeLabel, ALongLabelReadsWithADotAndGoesBackUnchanged) {
-    test::TempDrive scratch{'T'};
-    test::RunShell("mkfs.fat -C -n LONGLABEL12 disk.img 1440 >/dev/null", scratch.HostPath());
-    host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(scratch.HostPath("disk.img")));
-    auto disk = core::TFatDisk::Init(kDriveA, false);
-    ASSERT_TRUE(disk);
-    const std::optional<std::string> label = ReadVolumeLabel(*disk);
-    ASSERT_EQ(label, "LONGLABE.L12");
-    ASSERT_TRUE(disk->WriteLabelEntry(*TidyVolumeLabel(*label)));
-    disk.reset();
-    host::TheDrives().Mount('A', nullptr);
-    EXPECT_EQ(test::RunShell("MTOOLS_SKIP_CHECK=1 mlabel -s -i disk.img ::", scratch.HostPath()),
-              " Volume label is LONGLABEL12\n");
+    // As a directory search gives it: the blanks that pad the first eight characters do not come before the dot.
+    const std::pair<std::string, std::string> cases[] = {
+        {"LONGLABEL12", "LONGLABE.L12"},
+        {"MY      DIS", "MY.DIS"},
+        {"A B     CD", "A B.CD"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        test::TempDrive scratch{'T'};
+        test::RunShell("mkfs.fat -C -n '" + stored + "' disk.img 1440 >/dev/null", scratch.HostPath());
+        host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(scratch.HostPath("disk.img")));
+        auto disk = core::TFatDisk::Init(kDriveA, false);
+        ASSERT_TRUE(disk);
+        const std::optional<std::string> label = ReadVolumeLabel(*disk);
+        EXPECT_EQ(label, shown);
+        ASSERT_TRUE(disk->WriteLabelEntry(*TidyVolumeLabel(*label)));
+        disk.reset();
+        host::TheDrives().Mount('A', nullptr);
+        const std::string kept = stored.substr(0, stored.find_last_not_of(' ') + 1);
+        EXPECT_EQ(test::RunShell("MTOOLS_SKIP_CHECK=1 mlabel -s -i disk.img :: | sed 's/ *$//'", scratch.HostPath()),
+                  " Volume label is " + kept + "\n");
+    }
 }
 
 // A label is made where there was none, and an empty one takes it away again, for the disk's own checker too.
