@@ -117,12 +117,15 @@ std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const Sou
 
 void LoadEveryLanguageFile(std::string_view extension, const Loader& load) {
     std::string language = GetActiveLanguage();
+    bool read = false;
     bool taken = false;
     Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
+        read = true;
         taken = load(std::move(bytes)) || taken;
         return false;
     });
-    if (!taken) FailForResourceFile("reading " + language.append(extension));
+    // A file that is missing is named as it is; "reading" says that one was there but could not be used.
+    if (!taken) FailForResourceFile((read ? "reading " : "") + language.append(extension));
 }
 
 std::vector<std::unique_ptr<TStream>> OpenHelpStreams() {

@@ -1,8 +1,11 @@
 #include "tui/resources/language.h"
 
+#include <unistd.h>
+
 #include "core/files/directories.h"
 #include "core/streams/memory_stream.h"
 #include "host/environment.h"
+#include "host/terminal/terminal.h"
 #include "tests/support/tui/tui_test.h"
 #include "tools/resc/compiler.h"
 #include "tui/help/help_file.h"
@@ -148,11 +151,25 @@ TEST_F(Language, FallsBackWhenItsFilesAreMissingAndRemembersThat) {
     EXPECT_EQ(GetHelpLanguage(), "Czech");
 }
 
+// What the program prints before it stops goes to the standard output, which the check below reads on the standard
+// error.
+template <class Call>
+void PrintingToTheErrorStream(Call call) {
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    host::SubstituteTerminal(nullptr);
+    call();
+}
+
 TEST_F(Language, StopsTheProgramWithoutSoundFiles) {
-    EXPECT_EXIT(OpenResourceFile(), testing::ExitedWithCode(kNoResourcesExitCode), "");
+    const auto stops = [](auto call, const std::string& line) {
+        EXPECT_EXIT(PrintingToTheErrorStream(call), testing::ExitedWithCode(kNoResourcesExitCode),
+                    "FATAL: Could not open resource file \\(" + line + "\\)");
+    };
+    stops([] { OpenResourceFile(); }, "English.DLG");
+    stops(FreshText, "English.LNG");
     Install(drive, "lib/English");
     drive.Write("lib/English.LNG", drive.Read("lib/English.LNG").substr(0, 9));
-    EXPECT_EXIT(FreshText(), testing::ExitedWithCode(kNoResourcesExitCode), "");
+    stops(FreshText, "reading English.LNG");
 }
 
 }  // namespace
