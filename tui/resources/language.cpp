@@ -1,7 +1,9 @@
 #include "tui/resources/language.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "core/files/directories.h"
 #include "core/files/file_utils.h"
@@ -45,14 +47,30 @@ bool Exists(std::string_view language, std::string_view extension) {
 
 using Loader = std::function<bool(std::vector<std::uint8_t>)>;
 
+std::vector<std::string>& PassedOver() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+enum class Taken { None, Own, Shipped };
+
 // The first place whose file reads whole and that `load` accepts.
-bool Load(std::string_view language, std::string_view extension, const Loader& load) {
+Taken Load(std::string_view language, std::string_view extension, const Loader& load) {
+    Taken place = Taken::Own;
     for (const std::string& path : PlacesOf(language, extension)) {
         TDosStream file(path, StreamMode::ReadPacked);
         std::vector<std::uint8_t> bytes = file.ReadBytes(file.Remaining());
-        if (file.Ok() && load(std::move(bytes))) return true;
+        if (file.Ok() && load(std::move(bytes))) return place;
+        place = Taken::Shipped;
     }
-    return false;
+    return Taken::None;
+}
+
+// The one beside the program is used in place of the user's own, which is there but cannot be.
+void NotePassedOver(std::string_view language, std::string_view extension) {
+    const auto [own, shipped] = PlacesOf(language, extension);
+    if (own == shipped || !FileExists(own) || std::ranges::find(PassedOver(), own) != PassedOver().end()) return;
+    PassedOver().push_back(own);
 }
 
 std::string FallbackLanguage() {
@@ -102,7 +120,7 @@ std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const Sou
     std::string language = GetActiveLanguage();
     std::optional<std::vector<std::uint8_t>> first;
     std::optional<std::vector<std::uint8_t>> chosen;
-    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
+    const Taken taken = Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
         if (!sound(bytes)) {
             if (!first) first = std::move(bytes);
             return false;
@@ -110,6 +128,7 @@ std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const Sou
         chosen = std::move(bytes);
         return true;
     });
+    if (taken == Taken::Shipped) NotePassedOver(language, extension);
     if (!chosen) chosen = std::move(first);
     if (!chosen) FailForResourceFile(language.append(extension));
     return std::move(*chosen);
@@ -119,23 +138,28 @@ void LoadEveryLanguageFile(std::string_view extension, const Loader& load) {
     std::string language = GetActiveLanguage();
     bool read = false;
     bool taken = false;
+    bool ownTaken = false;
     Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
+        const bool own = !read;
         read = true;
-        taken = load(std::move(bytes)) || taken;
+        const bool took = load(std::move(bytes));
+        ownTaken = ownTaken || (own && took);
+        taken = taken || took;
         return false;
     });
+    if (taken && !ownTaken) NotePassedOver(language, extension);
     // A file that is missing is named as it is; "reading" says that one was there but could not be used.
     if (!taken) FailForResourceFile((read ? "reading " : "") + language.append(extension));
 }
 
-std::vector<std::unique_ptr<TStream>> OpenHelpStreams() {
-    std::vector<std::unique_ptr<TStream>> streams;
-    Load(GetHelpLanguage(), ".HLP", [&](std::vector<std::uint8_t> bytes) {
-        streams.push_back(std::make_unique<TMemoryStream>(std::move(bytes)));
-        return false;
-    });
-    return streams;
+bool LoadHelpFile(const Loader& load) {
+    const std::string language = GetHelpLanguage();
+    const Taken taken = Load(language, ".HLP", load);
+    if (taken == Taken::Shipped) NotePassedOver(language, ".HLP");
+    return taken != Taken::None;
 }
+
+std::vector<std::string> TakePassedOverFiles() { return std::exchange(PassedOver(), {}); }
 
 void FailForResourceFile(std::string_view what) {
     if (Screen().active) DoneVideo();

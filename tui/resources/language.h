@@ -37,8 +37,12 @@ std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const Sou
 // them; a damaged file of the user's is then passed over. None taken is fatal.
 void LoadEveryLanguageFile(std::string_view extension, const std::function<bool(std::vector<std::uint8_t>)>& load);
 
-// The help file of each place that can be read, the user's own first.
-std::vector<std::unique_ptr<core::TStream>> OpenHelpStreams();
+// Hands the help file of each place that can be read to `load`, the user's own first, until it takes one.
+bool LoadHelpFile(const std::function<bool(std::vector<std::uint8_t>)>& load);
+
+// The user's own language, dialog and help files that were there but damaged or unreadable, so that those beside the
+// program were used in their place; each is given once.
+std::vector<std::string> TakePassedOverFiles();
 
 inline constexpr int kNoResourcesExitCode = 2;
 

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/files/directories.h"
 #include "core/streams/memory_stream.h"
 #include "host/environment.h"
@@ -9,6 +12,7 @@
 #include "tests/support/tui/tui_test.h"
 #include "tools/resc/compiler.h"
 #include "tui/help/help_file.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/resource_file.h"
 #include "tui/resources/string_table.h"
 #include "tui/resources/strings.h"
@@ -126,6 +130,37 @@ TEST_F(Language, ADamagedHelpFileOfTheUsersGivesWayToTheShippedOne) {
         const std::unique_ptr<THelpTopic> topic = file->GetTopic(HelpId{5});
         topic->SetWidth(40);
         EXPECT_EQ(topic->GetLine(topic->NumLines() - 1), "Words.") << damaged;
+    }
+}
+
+// The user is told which of their files stand unused, and only those: a sound or a missing one is not named.
+TEST_F(Language, NamesTheUsersFilesThatWerePassedOver) {
+    const std::string help =
+        resc::Compile({{"resources/a.res", "help Topic 5 \"Title\"\n    Words.\n"}}).files.at("HLP");
+    Install(drive, "lib/English", "shipped");
+    drive.Write("lib/English.HLP", help);
+    TakePassedOverFiles();
+    const struct {
+        const char* extension;
+        std::function<void()> read;
+    } files[] = {{"LNG", [] { FreshText(); }},
+                 {"DLG",
+                  [] {
+                      CloseResourceFile();
+                      OpenResourceFile();
+                  }},
+                 {"HLP", [] { THelpFile::Open(); }}};
+    for (const auto& [extension, read] : files) {
+        const std::string own = std::string("start/English.") + extension;
+        home.Write(own, "damaged");
+        read();
+        EXPECT_EQ(TakePassedOverFiles(), std::vector<std::string>{"Z:\\start\\English." + std::string(extension)});
+        read();
+        read();
+        EXPECT_EQ(TakePassedOverFiles().size(), 1u) << extension << " again";
+        home.Write(own, std::string(extension) == "HLP" ? help : drive.Read("lib/English." + std::string(extension)));
+        read();
+        EXPECT_TRUE(TakePassedOverFiles().empty()) << extension << " sound";
     }
 }
 
