@@ -1,6 +1,7 @@
 #include "editor/edit/editor_view.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/open/open_file.h"
 #include "app/open/viewed_file.h"
@@ -431,12 +432,23 @@ bool TEditor::HandleKey(TEvent& event) {
     return false;
 }
 
-void TEditor::CopyToClipboard() {
-    const std::vector<std::string> lines = text_.GetBlockLines();
-    if (lines.empty()) return;
-    ClipboardLines() = lines;
-    CopyLinesToClipboard(lines);
-    if (OutsideClipboardOn()) CopyClipboardToWindows();
+// A block too large for the memory that is left is refused, and the clipboard keeps what it held.
+bool TEditor::CopyToClipboard(ClipboardCopy copy) {
+    try {
+        std::vector<std::string> lines = text_.GetBlockLines();
+        if (lines.empty()) return true;
+        if (copy == ClipboardCopy::Outside) {
+            CollectionToWinClipboard(lines);
+        } else {
+            CopyLinesToClipboard(lines);
+        }
+        ClipboardLines() = std::move(lines);
+        if (copy == ClipboardCopy::Both && OutsideClipboardOn()) CopyClipboardToWindows();
+    } catch (const std::bad_alloc&) {
+        ShowError(Text::BlockTooLargeForClipboard);
+        return false;
+    }
+    return true;
 }
 
 void TEditor::Paste(const std::vector<std::string>& lines) {
@@ -546,11 +558,9 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             Refuse(t.InsertLines(lines));
             break;
         }
-        case Cmd::Copy: CopyToClipboard(); break;
+        case Cmd::Copy: CopyToClipboard(ClipboardCopy::Both); break;
         case Cmd::Cut:
-            if (!t.BlockShown()) break;
-            CopyToClipboard();
-            Refuse(t.DeleteBlock(true));
+            if (t.BlockShown() && CopyToClipboard(ClipboardCopy::Both)) Refuse(t.DeleteBlock(true));
             break;
         case Cmd::Clear: Refuse(t.DeleteBlock(true)); break;
         case Cmd::Paste:
@@ -569,9 +579,7 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             CopyLinesToClipboard(ClipboardLines());
             break;
         case Cmd::EditorBlockToOutside:
-            if (!t.BlockShown()) break;
-            ClipboardLines() = t.GetBlockLines();
-            CollectionToWinClipboard(ClipboardLines());
+            if (t.BlockShown()) CopyToClipboard(ClipboardCopy::Outside);
             break;
         case Cmd::Undo:
             t.Undo();
