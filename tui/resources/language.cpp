@@ -54,13 +54,15 @@ std::vector<std::string>& PassedOver() {
 
 enum class Taken { None, Own, Shipped };
 
+using PlaceLoader = std::function<bool(std::vector<std::uint8_t>, Taken)>;
+
 // The first place whose file reads whole and that `load` accepts.
-Taken Load(std::string_view language, std::string_view extension, const Loader& load) {
+Taken Load(std::string_view language, std::string_view extension, const PlaceLoader& load) {
     Taken place = Taken::Own;
     for (const std::string& path : PlacesOf(language, extension)) {
         TDosStream file(path, StreamMode::ReadPacked);
         std::vector<std::uint8_t> bytes = file.ReadBytes(file.Remaining());
-        if (file.Ok() && load(std::move(bytes))) return place;
+        if (file.Ok() && load(std::move(bytes), place)) return place;
         place = Taken::Shipped;
     }
     return Taken::None;
@@ -116,22 +118,24 @@ std::string GetHelpLanguage() {
     return kDefaultLanguage;
 }
 
-std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const SoundTest& sound) {
+std::vector<std::vector<std::uint8_t>> ReadLanguageFiles(std::string_view extension, const SoundTest& sound) {
     std::string language = GetActiveLanguage();
     std::optional<std::vector<std::uint8_t>> first;
-    std::optional<std::vector<std::uint8_t>> chosen;
-    const Taken taken = Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
+    std::vector<std::vector<std::uint8_t>> chosen;
+    bool ownTaken = false;
+    Load(language, extension, [&](std::vector<std::uint8_t> bytes, Taken place) {
         if (!sound(bytes)) {
             if (!first) first = std::move(bytes);
-            return false;
+        } else {
+            ownTaken = ownTaken || place == Taken::Own;
+            chosen.push_back(std::move(bytes));
         }
-        chosen = std::move(bytes);
-        return true;
+        return false;
     });
-    if (taken == Taken::Shipped) NotePassedOver(language, extension);
-    if (!chosen) chosen = std::move(first);
-    if (!chosen) FailForResourceFile(language.append(extension));
-    return std::move(*chosen);
+    if (!chosen.empty() && !ownTaken) NotePassedOver(language, extension);
+    if (chosen.empty() && first) chosen.push_back(std::move(*first));
+    if (chosen.empty()) FailForResourceFile(language.append(extension));
+    return chosen;
 }
 
 void LoadEveryLanguageFile(std::string_view extension, const Loader& load) {
@@ -139,11 +143,10 @@ void LoadEveryLanguageFile(std::string_view extension, const Loader& load) {
     bool read = false;
     bool taken = false;
     bool ownTaken = false;
-    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
-        const bool own = !read;
+    Load(language, extension, [&](std::vector<std::uint8_t> bytes, Taken place) {
         read = true;
         const bool took = load(std::move(bytes));
-        ownTaken = ownTaken || (own && took);
+        ownTaken = ownTaken || (took && place == Taken::Own);
         taken = taken || took;
         return false;
     });
@@ -154,7 +157,8 @@ void LoadEveryLanguageFile(std::string_view extension, const Loader& load) {
 
 bool LoadHelpFile(const Loader& load) {
     const std::string language = GetHelpLanguage();
-    const Taken taken = Load(language, ".HLP", load);
+    const Taken taken =
+        Load(language, ".HLP", [&](std::vector<std::uint8_t> bytes, Taken) { return load(std::move(bytes)); });
     if (taken == Taken::Shipped) NotePassedOver(language, ".HLP");
     return taken != Taken::None;
 }
