@@ -7,6 +7,7 @@
 #include "app/open/viewed_file.h"
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
+#include "core/system/memory.h"
 #include "core/text/letter_case.h"
 #include "core/time/date_text.h"
 #include "editor/edit/editor_indicator.h"
@@ -451,8 +452,25 @@ bool TEditor::CopyToClipboard(ClipboardCopy copy) {
     return true;
 }
 
+namespace {
+
+// A line's record, and what the heap adds to each block.
+constexpr std::size_t kLineOverhead = sizeof(TTextLine) + 2 * sizeof(void*);
+
+// Room for what a paste builds: its lines twice, once made and once in the text, and the text's list of lines as it
+// grows. Sought first, since the text is changed in steps that cannot be taken back halfway.
+bool RoomToPaste(const std::vector<std::string>& lines, std::int32_t textLines) {
+    std::size_t bytes = 0;
+    for (const std::string& line : lines) bytes += line.size() + kLineOverhead;
+    const std::size_t list = (static_cast<std::size_t>(textLines) + lines.size()) * sizeof(TTextLine);
+    return MemAlloc(2 * bytes + list).has_value();
+}
+
+}  // namespace
+
 void TEditor::Paste(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
+    if (!RoomToPaste(lines, text_.LineCount())) return ShowError(Text::BlockTooLargeToPaste);
     if (text_.rules.typingReplacesBlock && text_.BlockShown()) {
         if (const EditRefusal refusal = text_.DeleteBlock(true); refusal != EditRefusal::None) return Refuse(refusal);
     }

@@ -323,6 +323,22 @@ TEST_F(EditorWindowTest, ABlockTooLargeForTheMemoryLeftStaysInTheTextAndOutOfThe
     }
 }
 
+// Pasting until the memory was full once ended the program, and every change since the last save was lost.
+TEST_F(EditorWindowTest, APasteTooLargeForTheMemoryLeftIsRefusedAndTheTextStays) {
+    drive.Write("notes.txt", "first\nlast\n");
+    TEditor& editor = Open("notes.txt");
+    editor.Text().TypeText("typed ");
+    core::ClipboardLines().assign(100'000, "a line of the clipboard, pasted in once");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [&] {
+        terminal.WaitFor("not enough memory").Press("Enter");
+        SendCommand(&editor, Cmd::Paste);
+        return terminal.Finished() && editor.Text().LineCount() == 3 && editor.Text().GetLine(0) == "typed first" &&
+               editor.Text().Modified();
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {
     const std::string longLine(600, 'l');
     drive.Write("part.txt", longLine + "\nshort");
