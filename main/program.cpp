@@ -131,6 +131,7 @@ private:
             OpenFirstWindows();
             FadeInIfWanted();
             app::ReportIniErrors();
+            app::ReportPassedOverResourceFiles();
         }
         app::ReportHeldSaveFailures();
         app::ReportFailedJob();

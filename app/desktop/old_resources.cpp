@@ -14,7 +14,9 @@
 #include "core/files/paths.h"
 #include "host/environment.h"
 #include "resources/app/desktop.h"
+#include "tui/help/help_file.h"
 #include "tui/program/message_box.h"
+#include "tui/resources/language.h"
 
 namespace app {
 namespace {
@@ -50,6 +52,16 @@ void CheckOldResourceFiles() {
     if (!tui::Confirm(Text::EraseOldResources, list)) return tui::ShowInformation(Text::OldResourcesKept);
     for (const std::string& path : paths) EraseFileEx(path);
     if (CloseDiskEditors()) RestartProgram();
+}
+
+void ReportPassedOverResourceFiles() {
+    // The help file is read only when help is first asked for, so it is tried here.
+    tui::THelpFile::Open();
+    std::string list;
+    for (const std::string& path : tui::TakePassedOverFiles()) list += "\x03" + path + '\r';
+    if (list.empty()) return;
+    list.pop_back();
+    tui::ShowWarning(Text::PassedOverResources, list);
 }
 
 }  // namespace app

@@ -73,11 +73,13 @@ void CopyLinesToClipboard(const ClipLines& lines) {
             all.push_back(line.substr(at, kLongestStoredLine));
         }
     }
-    clipboard.stream.clear();
+    // Built apart, so that a stream too large for memory leaves the one held before as it was.
+    std::string stream;
     for (const std::string& line : TrimClipboardStream(all, clipboard.maxClipboardSize)) {
-        clipboard.stream.append(1, static_cast<char>(line.size())).append(line);
+        stream.append(1, static_cast<char>(line.size())).append(line);
     }
-    clipboard.stream += '\0';
+    stream += '\0';
+    clipboard.stream = std::move(stream);
 }
 
 ClipLines ClipboardStreamToLines() {

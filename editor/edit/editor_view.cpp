@@ -1,11 +1,13 @@
 #include "editor/edit/editor_view.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/open/open_file.h"
 #include "app/open/viewed_file.h"
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
+#include "core/system/memory.h"
 #include "core/text/letter_case.h"
 #include "core/time/date_text.h"
 #include "editor/edit/editor_indicator.h"
@@ -431,16 +433,44 @@ bool TEditor::HandleKey(TEvent& event) {
     return false;
 }
 
-void TEditor::CopyToClipboard() {
-    const std::vector<std::string> lines = text_.GetBlockLines();
-    if (lines.empty()) return;
-    ClipboardLines() = lines;
-    CopyLinesToClipboard(lines);
-    if (OutsideClipboardOn()) CopyClipboardToWindows();
+// A block too large for the memory that is left is refused, and the clipboard keeps what it held.
+bool TEditor::CopyToClipboard(ClipboardCopy copy) {
+    try {
+        std::vector<std::string> lines = text_.GetBlockLines();
+        if (lines.empty()) return true;
+        if (copy == ClipboardCopy::Outside) {
+            CollectionToWinClipboard(lines);
+        } else {
+            CopyLinesToClipboard(lines);
+        }
+        ClipboardLines() = std::move(lines);
+        if (copy == ClipboardCopy::Both && OutsideClipboardOn()) CopyClipboardToWindows();
+    } catch (const std::bad_alloc&) {
+        ShowError(Text::BlockTooLargeForClipboard);
+        return false;
+    }
+    return true;
 }
+
+namespace {
+
+// A line's record, and what the heap adds to each block.
+constexpr std::size_t kLineOverhead = sizeof(TTextLine) + 2 * sizeof(void*);
+
+// Room for what a paste builds: its lines twice, once made and once in the text, and the text's list of lines as it
+// grows. Sought first, since the text is changed in steps that cannot be taken back halfway.
+bool RoomToPaste(const std::vector<std::string>& lines, std::int32_t textLines) {
+    std::size_t bytes = 0;
+    for (const std::string& line : lines) bytes += line.size() + kLineOverhead;
+    const std::size_t list = (static_cast<std::size_t>(textLines) + lines.size()) * sizeof(TTextLine);
+    return MemAlloc(2 * bytes + list).has_value();
+}
+
+}  // namespace
 
 void TEditor::Paste(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
+    if (!RoomToPaste(lines, text_.LineCount())) return ShowError(Text::BlockTooLargeToPaste);
     if (text_.rules.typingReplacesBlock && text_.BlockShown()) {
         if (const EditRefusal refusal = text_.DeleteBlock(true); refusal != EditRefusal::None) return Refuse(refusal);
     }
@@ -546,11 +576,9 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             Refuse(t.InsertLines(lines));
             break;
         }
-        case Cmd::Copy: CopyToClipboard(); break;
+        case Cmd::Copy: CopyToClipboard(ClipboardCopy::Both); break;
         case Cmd::Cut:
-            if (!t.BlockShown()) break;
-            CopyToClipboard();
-            Refuse(t.DeleteBlock(true));
+            if (t.BlockShown() && CopyToClipboard(ClipboardCopy::Both)) Refuse(t.DeleteBlock(true));
             break;
         case Cmd::Clear: Refuse(t.DeleteBlock(true)); break;
         case Cmd::Paste:
@@ -569,9 +597,7 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
             CopyLinesToClipboard(ClipboardLines());
             break;
         case Cmd::EditorBlockToOutside:
-            if (!t.BlockShown()) break;
-            ClipboardLines() = t.GetBlockLines();
-            CollectionToWinClipboard(ClipboardLines());
+            if (t.BlockShown()) CopyToClipboard(ClipboardCopy::Outside);
             break;
         case Cmd::Undo:
             t.Undo();

@@ -92,7 +92,10 @@ private:
     bool WordKey(host::Key key);
     void TrackMouse(tui::TEvent& event);
     void Refuse(EditRefusal refusal);
-    void CopyToClipboard();
+    // The program's clipboard, with its stored lines and the outside one when that is wanted, or with the outside one
+    // alone. False when the block does not fit into memory.
+    enum class ClipboardCopy { Both, Outside };
+    bool CopyToClipboard(ClipboardCopy copy);
     void Paste(const std::vector<std::string>& lines);
     bool WriteContents(const std::string& path, bool append);
     static bool WriteTo(const TEditorText& text, const std::string& path, bool append);

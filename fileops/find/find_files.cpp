@@ -1,6 +1,7 @@
 #include "fileops/find/find_files.h"
 
 #include <memory>
+#include <new>
 
 #include "app/settings/file_op_settings.h"
 #include "app/settings/system_settings.h"
@@ -190,18 +191,25 @@ void FindFiles() {
     drive->ready = false;
 
     bool tooLong = false;
+    bool outOfMemory = false;
     bool shown = false;
     {
         JobScope scope(app::MultitaskOption::IdleWhileSearching);
         FindBox box(std::move(drive), Heading(query));
         TFindJob job(query, box);
-        for (const std::string& dir : StartDirs(settings.findScope, start)) {
-            if (job.Cancelled()) break;
-            job.Search(dir);
+        try {
+            for (const std::string& dir : StartDirs(settings.findScope, start)) {
+                if (job.Cancelled()) break;
+                job.Search(dir);
+            }
+        } catch (const std::bad_alloc&) {
+            job.StopForMemory();
         }
         tooLong = job.PathTooLong();
+        outOfMemory = job.OutOfMemory();
         shown = box.Finish();
     }
+    if (outOfMemory) ShowWarning(Text::FoundTooManyForMemory);
     if (tooLong) ShowWarning(Text::SearchPathTooLong);
     if (!shown) ShowInformation(Text::NoFilesFound);
 }

@@ -9,6 +9,7 @@
 #include "core/files/paths.h"
 #include "core/files/search.h"
 #include "core/streams/file_stream.h"
+#include "core/system/memory.h"
 #include "core/text/letter_case.h"
 #include "editor/search/stream_search.h"
 #include "fileops/find/archive_search.h"
@@ -37,8 +38,10 @@ TFindJob::TFindJob(FindQuery query, FindObserver& observer)
       maskList_(WithMaskSuffix(query_.mask)),
       archiveExtensions_(PrepareMaskList(ArchiveGroupMasks())) {}
 
+// The search ends while there is still memory to show what it found.
 bool TFindJob::Poll() {
     if (!cancelled_ && observer_.PollFindCancel()) cancelled_ = true;
+    if (!cancelled_ && LowMemory()) StopForMemory();
     return cancelled_;
 }
 

@@ -51,6 +51,9 @@ public:
 
     bool Cancelled() const { return cancelled_; }
     bool PathTooLong() const { return pathTooLong_; }
+    // The search ended early, with what it had found, because memory ran short.
+    bool OutOfMemory() const { return outOfMemory_; }
+    void StopForMemory() { outOfMemory_ = cancelled_ = true; }
     std::int64_t FoundCount() const { return found_; }
 
 private:
@@ -67,6 +70,7 @@ private:
     std::int64_t found_ = 0;
     bool cancelled_ = false;
     bool pathTooLong_ = false;
+    bool outOfMemory_ = false;
 };
 
 // The files and directories that a path with a mask names, as a list file gives them. Each entry is added once; a

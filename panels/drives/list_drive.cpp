@@ -1,6 +1,7 @@
 #include "panels/drives/list_drive.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/files/files.h"
 #include "core/files/masks.h"
@@ -129,15 +130,24 @@ void TListDrive::GoRoot() {
     if (self) next.GoRoot();
 }
 
-TFileRecList TListDrive::Filtered(std::string_view mask) {
+// A step of the list's growth can be larger than the room that the memory test keeps, so a failed one also ends it.
+TFileRecList TListDrive::Filtered(std::string_view mask, bool& shortOfMemory) {
     const bool filters = !MasksEverything(mask);
     TFileRecList shown;
     BusyGlyph busy;
-    for (const FileRecPtr& rec : Files()) {
-        busy.Turn();
-        if (LowMemory()) break;
-        if (!filters || rec->IsDirectory() || MatchFilterList(rec->longName, mask)) shown.Append(rec);
+    shortOfMemory = false;
+    try {
+        for (const FileRecPtr& rec : Files()) {
+            busy.Turn();
+            if ((shortOfMemory = LowMemory())) break;
+            if (!filters || rec->IsDirectory() || MatchFilterList(rec->longName, mask)) shown.Append(rec);
+        }
+        // With room for the parent entry too.
+        shown.Items().reserve(shown.Items().size() + 1);
+    } catch (const std::bad_alloc&) {
+        shortOfMemory = true;
     }
+    shortOfMemory = shortOfMemory || LowMemory();
     return shown;
 }
 
@@ -148,24 +158,46 @@ bool TListDrive::ShedEntries(int kept) {
     return true;
 }
 
-DirectoryContents TListDrive::ReadDirectory(SortMode sortMode, PanelOptions options, std::string_view mask) {
-    TFileRecList shown = Filtered(mask);
-    while (LowMemory()) {
-        incomplete = true;
-        if (!ShedEntries(std::max(shown.Count() - kShedMargin, 0))) break;
-        shown = {};
-        shown = Filtered(mask);
-    }
+namespace {
 
-    for (const FileRecPtr& rec : shown) {
-        if (!rec->IsDirectory()) continue;
-        rec->size = 0;
-        rec->sizeCounted = false;
+// False when the sort found no room beside the list, which it then leaves as it was.
+bool SortedWithRoomForParent(TFileRecList& shown) {
+    try {
+        shown.Sort();
+        shown.Items().reserve(shown.Items().size() + 1);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    if (options.Has(app::PanelOption::DirectorySizes)) TakeSizesFromTree(shown);
-    shown.mode = sortMode;
-    shown.panelOptions = options;
-    shown.Sort();
+}
+
+}  // namespace
+
+DirectoryContents TListDrive::ReadDirectory(SortMode sortMode, PanelOptions options, std::string_view mask) {
+    bool shortOfMemory = false;
+    TFileRecList shown = Filtered(mask, shortOfMemory);
+    for (;;) {
+        while (shortOfMemory) {
+            incomplete = true;
+            if (!ShedEntries(std::max(shown.Count() - kShedMargin, 0))) break;
+            shown = {};
+            shown = Filtered(mask, shortOfMemory);
+        }
+        for (const FileRecPtr& rec : shown) {
+            if (!rec->IsDirectory()) continue;
+            rec->size = 0;
+            rec->sizeCounted = false;
+        }
+        if (options.Has(app::PanelOption::DirectorySizes)) TakeSizesFromTree(shown);
+        shown.mode = sortMode;
+        shown.panelOptions = options;
+        if (SortedWithRoomForParent(shown)) break;
+        // Sorting needs room beside the list, so half of it goes; a list that may not shed is shown as it is.
+        incomplete = true;
+        if (!ShedEntries(shown.Count() / 2)) break;
+        shown = {};
+        shown = Filtered(mask, shortOfMemory);
+    }
 
     std::string totals = FormatTotalsText(shown.Count(), shown.Count(), TotalSize(shown));
     if (kind != DriveKind::Temp) shown.Items().insert(shown.Items().begin(), upDir_);

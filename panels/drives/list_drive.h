@@ -65,7 +65,7 @@ protected:
     FileRecPtr upDir_;  // its directory is the one that was current when the list was made
 
 private:
-    TFileRecList Filtered(std::string_view mask);
+    TFileRecList Filtered(std::string_view mask, bool& shortOfMemory);
     bool ShedEntries(int kept);
     std::string DescribeSearch() const;
 

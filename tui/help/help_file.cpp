@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/objects/registry.h"
+#include "core/streams/memory_stream.h"
 #include "tui/resources/language.h"
 
 namespace tui {
@@ -52,11 +53,14 @@ THelpFile::THelpFile(std::unique_ptr<core::TStream> stream) : stream_(std::move(
 
 // A damaged file of the user's gives way to the one beside the program.
 std::unique_ptr<THelpFile> THelpFile::Open() {
-    for (std::unique_ptr<core::TStream>& stream : OpenHelpStreams()) {
-        auto file = std::make_unique<THelpFile>(std::move(stream));
-        if (file->stream_->Ok() && file->index_) return file;
-    }
-    return nullptr;
+    std::unique_ptr<THelpFile> file;
+    LoadHelpFile([&](std::vector<std::uint8_t> bytes) {
+        file = std::make_unique<THelpFile>(std::make_unique<core::TMemoryStream>(std::move(bytes)));
+        if (file->stream_->Ok() && file->index_) return true;
+        file.reset();
+        return false;
+    });
+    return file;
 }
 
 std::unique_ptr<THelpTopic> THelpFile::GetTopic(HelpId context) {

@@ -1,7 +1,9 @@
 #include "tui/resources/language.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "core/files/directories.h"
 #include "core/files/file_utils.h"
@@ -45,14 +47,32 @@ bool Exists(std::string_view language, std::string_view extension) {
 
 using Loader = std::function<bool(std::vector<std::uint8_t>)>;
 
+std::vector<std::string>& PassedOver() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+enum class Taken { None, Own, Shipped };
+
+using PlaceLoader = std::function<bool(std::vector<std::uint8_t>, Taken)>;
+
 // The first place whose file reads whole and that `load` accepts.
-bool Load(std::string_view language, std::string_view extension, const Loader& load) {
+Taken Load(std::string_view language, std::string_view extension, const PlaceLoader& load) {
+    Taken place = Taken::Own;
     for (const std::string& path : PlacesOf(language, extension)) {
         TDosStream file(path, StreamMode::ReadPacked);
         std::vector<std::uint8_t> bytes = file.ReadBytes(file.Remaining());
-        if (file.Ok() && load(std::move(bytes))) return true;
+        if (file.Ok() && load(std::move(bytes), place)) return place;
+        place = Taken::Shipped;
     }
-    return false;
+    return Taken::None;
+}
+
+// The one beside the program is used in place of the user's own, which is there but cannot be.
+void NotePassedOver(std::string_view language, std::string_view extension) {
+    const auto [own, shipped] = PlacesOf(language, extension);
+    if (own == shipped || !FileExists(own) || std::ranges::find(PassedOver(), own) != PassedOver().end()) return;
+    PassedOver().push_back(own);
 }
 
 std::string FallbackLanguage() {
@@ -98,41 +118,52 @@ std::string GetHelpLanguage() {
     return kDefaultLanguage;
 }
 
-std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const SoundTest& sound) {
+std::vector<std::vector<std::uint8_t>> ReadLanguageFiles(std::string_view extension, const SoundTest& sound) {
     std::string language = GetActiveLanguage();
     std::optional<std::vector<std::uint8_t>> first;
-    std::optional<std::vector<std::uint8_t>> chosen;
-    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
+    std::vector<std::vector<std::uint8_t>> chosen;
+    bool ownTaken = false;
+    Load(language, extension, [&](std::vector<std::uint8_t> bytes, Taken place) {
         if (!sound(bytes)) {
             if (!first) first = std::move(bytes);
-            return false;
+        } else {
+            ownTaken = ownTaken || place == Taken::Own;
+            chosen.push_back(std::move(bytes));
         }
-        chosen = std::move(bytes);
-        return true;
+        return false;
     });
-    if (!chosen) chosen = std::move(first);
-    if (!chosen) FailForResourceFile(language.append(extension));
-    return std::move(*chosen);
+    if (!chosen.empty() && !ownTaken) NotePassedOver(language, extension);
+    if (chosen.empty() && first) chosen.push_back(std::move(*first));
+    if (chosen.empty()) FailForResourceFile(language.append(extension));
+    return chosen;
 }
 
 void LoadEveryLanguageFile(std::string_view extension, const Loader& load) {
     std::string language = GetActiveLanguage();
+    bool read = false;
     bool taken = false;
-    Load(language, extension, [&](std::vector<std::uint8_t> bytes) {
-        taken = load(std::move(bytes)) || taken;
+    bool ownTaken = false;
+    Load(language, extension, [&](std::vector<std::uint8_t> bytes, Taken place) {
+        read = true;
+        const bool took = load(std::move(bytes));
+        ownTaken = ownTaken || (took && place == Taken::Own);
+        taken = taken || took;
         return false;
     });
-    if (!taken) FailForResourceFile("reading " + language.append(extension));
+    if (taken && !ownTaken) NotePassedOver(language, extension);
+    // A file that is missing is named as it is; "reading" says that one was there but could not be used.
+    if (!taken) FailForResourceFile((read ? "reading " : "") + language.append(extension));
 }
 
-std::vector<std::unique_ptr<TStream>> OpenHelpStreams() {
-    std::vector<std::unique_ptr<TStream>> streams;
-    Load(GetHelpLanguage(), ".HLP", [&](std::vector<std::uint8_t> bytes) {
-        streams.push_back(std::make_unique<TMemoryStream>(std::move(bytes)));
-        return false;
-    });
-    return streams;
+bool LoadHelpFile(const Loader& load) {
+    const std::string language = GetHelpLanguage();
+    const Taken taken =
+        Load(language, ".HLP", [&](std::vector<std::uint8_t> bytes, Taken) { return load(std::move(bytes)); });
+    if (taken == Taken::Shipped) NotePassedOver(language, ".HLP");
+    return taken != Taken::None;
 }
+
+std::vector<std::string> TakePassedOverFiles() { return std::exchange(PassedOver(), {}); }
 
 void FailForResourceFile(std::string_view what) {
     if (Screen().active) DoneVideo();

@@ -28,17 +28,22 @@ bool LanguageFilesExist(std::string_view name, bool forHelp = false);
 std::string GetActiveLanguage();
 std::string GetHelpLanguage();
 
-// The unpacked contents of the active language's ".LNG" or ".DLG" file: the first that passes `sound`, the user's
-// own first, so that a damaged file of the user's gives way to the one beside the program. When none passes, the
-// first that could be read, whose damage its reader then reports. A missing one is fatal.
+// The unpacked contents of the active language's ".LNG" or ".DLG" file at each place where it passes `sound`, the
+// user's own first, so that a damaged file of the user's gives way to the one beside the program and an older one is
+// completed by it. When none passes, the first that could be read, whose damage its reader then reports. A missing one
+// is fatal.
 using SoundTest = std::function<bool(const std::vector<std::uint8_t>&)>;
-std::vector<std::uint8_t> ReadLanguageFile(std::string_view extension, const SoundTest& sound);
+std::vector<std::vector<std::uint8_t>> ReadLanguageFiles(std::string_view extension, const SoundTest& sound);
 // Hands the contents of each place of that file in turn to `load`, the user's own first, which answers whether it took
 // them; a damaged file of the user's is then passed over. None taken is fatal.
 void LoadEveryLanguageFile(std::string_view extension, const std::function<bool(std::vector<std::uint8_t>)>& load);
 
-// The help file of each place that can be read, the user's own first.
-std::vector<std::unique_ptr<core::TStream>> OpenHelpStreams();
+// Hands the help file of each place that can be read to `load`, the user's own first, until it takes one.
+bool LoadHelpFile(const std::function<bool(std::vector<std::uint8_t>)>& load);
+
+// The user's own language, dialog and help files that were there but damaged or unreadable, so that those beside the
+// program were used in their place; each is given once.
+std::vector<std::string> TakePassedOverFiles();
 
 inline constexpr int kNoResourcesExitCode = 2;
 

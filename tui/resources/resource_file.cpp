@@ -1,6 +1,6 @@
 #include "tui/resources/resource_file.h"
 
-#include <optional>
+#include <vector>
 
 #include "core/system/run_error.h"
 #include "tui/program/desktop.h"
@@ -17,9 +17,11 @@ void StopIfFailed(const TStream& stream) {
     if (!stream.Ok()) RunError(RunErrorCode::BadResource);
 }
 
-std::optional<TResourceFile>& TheFile() {
-    static std::optional<TResourceFile> file;
-    return file;
+// The user's own file first, then the one beside the program, which gives the entries that an older file of the
+// user's lacks.
+std::vector<TResourceFile>& TheFiles() {
+    static std::vector<TResourceFile> files;
+    return files;
 }
 
 std::vector<std::int32_t> ReadIndex(TStream& stream) {
@@ -63,12 +65,22 @@ std::unique_ptr<TObject> TResourceFile::Get(DialogId id) const {
 }
 
 const TResourceFile& OpenResourceFile() {
-    if (!TheFile()) TheFile().emplace(ReadLanguageFile(".DLG", IsSound));
-    return *TheFile();
+    std::vector<TResourceFile>& files = TheFiles();
+    if (files.empty()) {
+        for (std::vector<std::uint8_t>& bytes : ReadLanguageFiles(".DLG", IsSound))
+            files.emplace_back(std::move(bytes));
+    }
+    return files.front();
 }
 
-void CloseResourceFile() { TheFile().reset(); }
+void CloseResourceFile() { TheFiles().clear(); }
 
-std::unique_ptr<TObject> LoadResource(DialogId id) { return OpenResourceFile().Get(id); }
+std::unique_ptr<TObject> LoadResource(DialogId id) {
+    OpenResourceFile();
+    for (const TResourceFile& file : TheFiles()) {
+        if (Number(id) < file.Count()) return file.Get(id);
+    }
+    return nullptr;
+}
 
 }  // namespace tui

@@ -18,6 +18,7 @@
 #include "resources/editor/editor.h"
 #include "resources/tui/commands.h"
 #include "tests/support/host/faulty_drive.h"
+#include "tests/support/host/little_memory.h"
 #include "tests/support/tui/tui_test.h"
 #include "tui/settings.h"
 #include "tui/views/command_set.h"
@@ -298,6 +299,44 @@ TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
     EXPECT_EQ(editor.Text().GetLine(2), "two");
     EXPECT_EQ(editor.Text().GetLine(3), "threefive");
     EXPECT_EQ(editor.Text().lineEndStyle, LineEndStyle::Lf);
+}
+
+// A block too large for the memory that is left once ended the program; a cut then also lost the block.
+TEST_F(EditorWindowTest, ABlockTooLargeForTheMemoryLeftStaysInTheTextAndOutOfTheClipboard) {
+    std::string text;
+    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
+    drive.Write("big.txt", text);
+    TEditor& editor = Open("big.txt");
+    const std::int32_t lines = editor.Text().LineCount();
+    editor.Text().block = {{0, 0}, {0, lines - 1}};
+    editor.Text().blockVisible = true;
+    core::ClipboardLines() = {"held"};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const tui::CommandId command : {Cmd::Copy, Cmd::Cut, Cmd::EditorBlockToOutside}) {
+        const auto refused = [&] {
+            terminal.WaitFor("not enough memory").Press("Enter");
+            SendCommand(&editor, command);
+            return terminal.Finished() && editor.Text().LineCount() == lines && editor.Text().BlockShown() &&
+                   core::ClipboardLines() == std::vector<std::string>{"held"};
+        };
+        EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "") << Number(command);
+    }
+}
+
+// Pasting until the memory was full once ended the program, and every change since the last save was lost.
+TEST_F(EditorWindowTest, APasteTooLargeForTheMemoryLeftIsRefusedAndTheTextStays) {
+    drive.Write("notes.txt", "first\nlast\n");
+    TEditor& editor = Open("notes.txt");
+    editor.Text().TypeText("typed ");
+    core::ClipboardLines().assign(100'000, "a line of the clipboard, pasted in once");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [&] {
+        terminal.WaitFor("not enough memory").Press("Enter");
+        SendCommand(&editor, Cmd::Paste);
+        return terminal.Finished() && editor.Text().LineCount() == 3 && editor.Text().GetLine(0) == "typed first" &&
+               editor.Text().Modified();
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {

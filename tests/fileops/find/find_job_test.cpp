@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "core/files/files.h"
+#include "core/system/memory.h"
 #include "fileops/find/parse_date_time.h"
 #include "tests/support/core/scoped_country.h"
+#include "tests/support/host/little_memory.h"
 #include "tests/support/host/outside_program.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -20,6 +22,7 @@ using app::FindOption;
 class Collector final : public FindObserver {
 public:
     Names found;                                     // relative to C:\, with "/"
+    std::vector<panels::FileRecPtr> records;         // kept, as the panel of results keeps them
     std::vector<editor::SearchVerdict> textAnswers;  // one for each file searched, then GoOn
     bool PollFindCancel() override { return false; }
     editor::SearchVerdict PollTextSearch() override {
@@ -33,6 +36,7 @@ public:
         std::string path = rec->FullName().substr(3);
         std::replace(path.begin(), path.end(), '\\', '/');
         found.push_back(path);
+        records.push_back(rec);
     }
 };
 
@@ -97,6 +101,21 @@ TEST_F(FindJob, EscDuringATextSearchPassesOverTheFileOrEndsTheWholeSearch) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(Find(query, {SearchVerdict::Stop}).size(), 1u);
     EXPECT_EQ(Find(query, {SearchVerdict::Cancel}), Names{});
+}
+
+// The results once grew until the program ended with run-time error 203.
+TEST_F(FindJob, ASearchThatFillsTheMemoryStopsWithWhatItFound) {
+    constexpr int kFiles = 20'000;
+    for (int file = 0; file < kFiles; ++file) drive.Write("many/file number " + std::to_string(file) + ".txt");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto stops = [] {
+        core::InitMemory();
+        Collector collector;
+        TFindJob job({.mask = "*.*"}, collector);
+        job.Search("C:\\many");
+        return job.OutOfMemory() && job.Cancelled() && collector.found.size() < kFiles;
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(stops), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FindJob, LimitsHoldBeyond2GiBAndPast2038) {

@@ -3,10 +3,12 @@
 #include "core/files/files.h"
 #include "core/files/paths.h"
 #include "core/streams/memory_stream.h"
+#include "core/system/memory.h"
 #include "panels/drives/archived_entries.h"
 #include "panels/drives/temp_drive.h"
 #include "panels/tools/erase_tool.h"
 #include "resources/app/commands.h"
+#include "tests/support/host/little_memory.h"
 #include "tests/support/panels/panels_test.h"
 
 namespace panels {
@@ -75,6 +77,33 @@ TEST_F(ListDriveTest, AListShowsItsParentFirstAndFiltersOnlyFiles) {
     EXPECT_EQ(all.totalsText, "Total: ~4~ files with ~6~ bytes");
     EXPECT_EQ(NamesOf(list.ReadDirectory(SortMode::LongName, {}, "*.txt").files),
               (Names{"..", "sub", "a.txt", "c.txt"}));
+}
+
+// Showing a long list of found files once ended the program with run-time error 203: room for one more step of the
+// list's growth had been left, but not for the step itself.
+TEST_F(ListDriveTest, AListTooLongForTheMemoryLeftShedsItsLastEntries) {
+    constexpr int kFound = 200'000;
+    constexpr std::size_t kRoom = 3 * 1024 * 1024;
+    TFileRecList files;
+    const SharedPath owner = SharePath("C:\\many\\");
+    for (int file = 0; file < kFound; ++file) {
+        files.Append(NewFileRecFromSearch("file " + std::to_string(file), {}, 0, 0, {}, owner));
+    }
+    TListDrive list("Found", std::move(files), 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::unique_ptr<char[]> room;
+    const auto shed = [&] {
+        room.reset();
+        const DirectoryContents shown = list.ReadDirectory(SortMode::LongName, {}, "*.*");
+        return list.incomplete && shown.files.Count() > 1 && shown.files.Count() <= list.Files().Count() + 1 &&
+               list.Files().Count() < kFound;
+    };
+    const auto withRoom = [&] {
+        core::InitMemory();
+        room = std::make_unique_for_overwrite<char[]>(kRoom);
+        test::RunWithLittleMemoryLeft(shed);
+    };
+    EXPECT_EXIT(withRoom(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ListDriveTest, AFoundListTellsItsMaskAndText) {

@@ -209,6 +209,21 @@ TEST_F(ResourceDialogs, ADamagedFileOfTheUsersGivesWayToTheShippedOne) {
     }
 }
 
+// A dialog file of the user's made for an earlier version holds fewer entries; the later ones once never opened.
+TEST_F(ResourceDialogs, EntriesThatTheUsersFileLacksComeFromTheShippedOne) {
+    for (const auto& [extension, bytes] : compiled.files) home.Write("shipped/Test." + extension, bytes);
+    core::Directories().program = "Z:\\shipped\\";
+    // The same file, whose index ends after entry 1.
+    std::string older = compiled.files.at("DLG");
+    older.replace(0, 2, std::string("\x02\x00", 2));
+    home.Write("start/Test.DLG", older);
+    CloseResourceFile();
+    EXPECT_NE(LoadResource<TDialog>(kSample.Id()), nullptr);
+    EXPECT_NE(LoadResource<TDialog>(DialogId{4}), nullptr);
+    EXPECT_NE(LoadResource<TMenuBar>(DialogId{3}), nullptr);
+    EXPECT_EQ(LoadResource(DialogId{5}), nullptr);
+}
+
 // Such a dialog file belongs to another version of the program, but the user may have work open.
 TEST_F(ResourceDialogs, AreRefusedWithAMessageWhenTheyDoNotFitTheirRecord) {
     Dlg::ColorsData colors;

@@ -1,11 +1,18 @@
 #include "tui/resources/language.h"
 
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
 #include "core/files/directories.h"
 #include "core/streams/memory_stream.h"
 #include "host/environment.h"
+#include "host/terminal/terminal.h"
 #include "tests/support/tui/tui_test.h"
 #include "tools/resc/compiler.h"
 #include "tui/help/help_file.h"
+#include "tui/resources/dialogs.h"
 #include "tui/resources/resource_file.h"
 #include "tui/resources/string_table.h"
 #include "tui/resources/strings.h"
@@ -126,6 +133,37 @@ TEST_F(Language, ADamagedHelpFileOfTheUsersGivesWayToTheShippedOne) {
     }
 }
 
+// The user is told which of their files stand unused, and only those: a sound or a missing one is not named.
+TEST_F(Language, NamesTheUsersFilesThatWerePassedOver) {
+    const std::string help =
+        resc::Compile({{"resources/a.res", "help Topic 5 \"Title\"\n    Words.\n"}}).files.at("HLP");
+    Install(drive, "lib/English", "shipped");
+    drive.Write("lib/English.HLP", help);
+    TakePassedOverFiles();
+    const struct {
+        const char* extension;
+        std::function<void()> read;
+    } files[] = {{"LNG", [] { FreshText(); }},
+                 {"DLG",
+                  [] {
+                      CloseResourceFile();
+                      OpenResourceFile();
+                  }},
+                 {"HLP", [] { THelpFile::Open(); }}};
+    for (const auto& [extension, read] : files) {
+        const std::string own = std::string("start/English.") + extension;
+        home.Write(own, "damaged");
+        read();
+        EXPECT_EQ(TakePassedOverFiles(), std::vector<std::string>{"Z:\\start\\English." + std::string(extension)});
+        read();
+        read();
+        EXPECT_EQ(TakePassedOverFiles().size(), 1u) << extension << " again";
+        home.Write(own, std::string(extension) == "HLP" ? help : drive.Read("lib/English." + std::string(extension)));
+        read();
+        EXPECT_TRUE(TakePassedOverFiles().empty()) << extension << " sound";
+    }
+}
+
 TEST_F(Language, FallsBackWhenItsFilesAreMissingAndRemembersThat) {
     int saves = 0;
     const auto choice = [&] {
@@ -148,11 +186,25 @@ TEST_F(Language, FallsBackWhenItsFilesAreMissingAndRemembersThat) {
     EXPECT_EQ(GetHelpLanguage(), "Czech");
 }
 
+// What the program prints before it stops goes to the standard output, which the check below reads on the standard
+// error.
+template <class Call>
+void PrintingToTheErrorStream(Call call) {
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    host::SubstituteTerminal(nullptr);
+    call();
+}
+
 TEST_F(Language, StopsTheProgramWithoutSoundFiles) {
-    EXPECT_EXIT(OpenResourceFile(), testing::ExitedWithCode(kNoResourcesExitCode), "");
+    const auto stops = [](auto call, const std::string& line) {
+        EXPECT_EXIT(PrintingToTheErrorStream(call), testing::ExitedWithCode(kNoResourcesExitCode),
+                    "FATAL: Could not open resource file \\(" + line + "\\)");
+    };
+    stops([] { OpenResourceFile(); }, "English.DLG");
+    stops(FreshText, "English.LNG");
     Install(drive, "lib/English");
     drive.Write("lib/English.LNG", drive.Read("lib/English.LNG").substr(0, 9));
-    EXPECT_EXIT(FreshText(), testing::ExitedWithCode(kNoResourcesExitCode), "");
+    stops(FreshText, "reading English.LNG");
 }
 
 }  // namespace
