@@ -12,36 +12,41 @@ namespace {
 
 constexpr XlatTable kExact = MakeIdentityTable();
 
-// How far into the text the pattern first lies. The character under the pattern's far end tells how many places can be
-// passed over; the table is indexed by the raw byte, and says 0 for one that may end a match. Reverse iterators make
-// this the backward search.
+// The character under the pattern's far end tells how many places can be passed over; the table is indexed by the raw
+// byte, and says 0 for one that may end a match.
 template <class Iterator>
-std::optional<std::size_t> SkipSearch(Iterator pattern, std::size_t length, Iterator text, std::size_t size,
-                                      const XlatTable& fold) {
-    if (length == 0 || length > size) return std::nullopt;
-    const auto image = [&fold](char c) { return fold[static_cast<std::uint8_t>(c)]; };
-    const auto same = [&image](char a, char b) { return image(a) == image(b); };
-
+TPreparedPattern::Skips MakeSkips(Iterator pattern, std::size_t length, const XlatTable& fold) {
+    TPreparedPattern::Skips skips{};
+    if (length == 0) return skips;
     const std::size_t last = length - 1;
     std::array<std::size_t, 256> skipByImage;
     skipByImage.fill(length);
-    for (std::size_t i = 0; i < last; ++i) skipByImage[image(pattern[i])] = last - i;
+    for (std::size_t i = 0; i < last; ++i) skipByImage[fold[static_cast<std::uint8_t>(pattern[i])]] = last - i;
     // Past a match that fails, the pattern moves as far as its last character allows.
-    const std::uint8_t lastImage = image(pattern[last]);
-    const std::size_t skipAfterCandidate = skipByImage[lastImage];
+    const std::uint8_t lastImage = fold[static_cast<std::uint8_t>(pattern[last])];
+    skips.afterCandidate = skipByImage[lastImage];
     skipByImage[lastImage] = 0;
+    for (std::size_t byte = 0; byte < skips.byByte.size(); ++byte) skips.byByte[byte] = skipByImage[fold[byte]];
+    return skips;
+}
 
-    std::array<std::size_t, 256> skip;
-    for (std::size_t byte = 0; byte < skip.size(); ++byte) skip[byte] = skipByImage[fold[byte]];
-
+// How far into the text the pattern first lies. Reverse iterators make this the backward search.
+template <class PatternIterator, class TextIterator>
+std::optional<std::size_t> SkipSearch(PatternIterator pattern, std::size_t length, const TPreparedPattern::Skips& skips,
+                                      TextIterator text, std::size_t size, const XlatTable& fold) {
+    if (length == 0 || length > size) return std::nullopt;
+    const auto same = [&fold](char a, char b) {
+        return fold[static_cast<std::uint8_t>(a)] == fold[static_cast<std::uint8_t>(b)];
+    };
+    const std::size_t last = length - 1;
     for (std::size_t start = 0; start + last < size;) {
-        const std::size_t step = skip[static_cast<std::uint8_t>(text[start + last])];
+        const std::size_t step = skips.byByte[static_cast<std::uint8_t>(text[start + last])];
         if (step != 0) {
             start += step;
             continue;
         }
         if (std::equal(pattern, pattern + last, text + start, same)) return start;
-        start += skipAfterCandidate;
+        start += skips.afterCandidate;
     }
     return std::nullopt;
 }
@@ -80,12 +85,32 @@ std::span<const FormTables> FormsFor(std::string_view pattern) {
 
 }  // namespace
 
+TPreparedPattern::TPreparedPattern(std::string_view pattern, const XlatTable& fold)
+    : pattern_(pattern),
+      fold_(fold),
+      forward_(MakeSkips(pattern_.begin(), pattern_.size(), fold_)),
+      backward_(MakeSkips(pattern_.rbegin(), pattern_.size(), fold_)) {}
+
+std::optional<std::size_t> TPreparedPattern::Find(std::string_view buffer) const {
+    return SkipSearch(pattern_.begin(), pattern_.size(), forward_, buffer.begin(), buffer.size(), fold_);
+}
+
+std::optional<std::size_t> TPreparedPattern::FindBack(std::string_view buffer) const {
+    const auto fromEnd =
+        SkipSearch(pattern_.rbegin(), pattern_.size(), backward_, buffer.rbegin(), buffer.size(), fold_);
+    if (!fromEnd) return std::nullopt;
+    return buffer.size() - *fromEnd - pattern_.size();
+}
+
+// These make their tables on the stack, as the viewer searches piece after piece and nothing is allocated.
 std::optional<std::size_t> SearchBufWith(std::string_view pattern, std::string_view buffer, const XlatTable& fold) {
-    return SkipSearch(pattern.begin(), pattern.size(), buffer.begin(), buffer.size(), fold);
+    const auto skips = MakeSkips(pattern.begin(), pattern.size(), fold);
+    return SkipSearch(pattern.begin(), pattern.size(), skips, buffer.begin(), buffer.size(), fold);
 }
 
 std::optional<std::size_t> SearchBufWithBack(std::string_view pattern, std::string_view buffer, const XlatTable& fold) {
-    const auto fromEnd = SkipSearch(pattern.rbegin(), pattern.size(), buffer.rbegin(), buffer.size(), fold);
+    const auto skips = MakeSkips(pattern.rbegin(), pattern.size(), fold);
+    const auto fromEnd = SkipSearch(pattern.rbegin(), pattern.size(), skips, buffer.rbegin(), buffer.size(), fold);
     if (!fromEnd) return std::nullopt;
     return buffer.size() - *fromEnd - pattern.size();
 }
@@ -120,10 +145,11 @@ std::optional<std::size_t> SearchBufAnyCodePageBack(std::string_view pattern, st
     return last;
 }
 
-std::vector<SearchForm> CodePageForms(std::string_view pattern) {
-    std::vector<SearchForm> forms;
-    for (const auto& [conversion, upperCase] : FormsFor(pattern))
-        forms.push_back({XlatStr(pattern, conversion), upperCase});
+std::vector<TPreparedPattern> CodePageForms(std::string_view pattern, bool exact) {
+    std::vector<TPreparedPattern> forms;
+    for (const auto& [conversion, upperCase] : FormsFor(pattern)) {
+        forms.emplace_back(XlatStr(pattern, conversion), exact ? kExact : upperCase);
+    }
     return forms;
 }
 

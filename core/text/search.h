@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,11 +25,31 @@ std::optional<std::size_t> SearchBufWithBack(std::string_view pattern, std::stri
 std::optional<std::size_t> SearchBufAnyCodePage(std::string_view pattern, std::string_view buffer, bool exact);
 std::optional<std::size_t> SearchBufAnyCodePageBack(std::string_view pattern, std::string_view buffer, bool exact);
 
-// The forms that those two look for: the pattern as each code page writes it, with the case table of that code page.
-struct SearchForm {
-    std::string pattern;
-    XlatTable upperCase;
+// A pattern made ready once for many searches through one case table: two characters are equal when the table gives
+// them one image.
+class TPreparedPattern {
+public:
+    TPreparedPattern(std::string_view pattern, const XlatTable& fold);
+
+    std::optional<std::size_t> Find(std::string_view buffer) const;
+    std::optional<std::size_t> FindBack(std::string_view buffer) const;
+    std::size_t Length() const { return pattern_.size(); }
+
+    // How far the pattern may move on, by the byte under its far end; 0 where a match may end.
+    struct Skips {
+        std::array<std::size_t, 256> byByte;
+        std::size_t afterCandidate;
+    };
+
+private:
+    std::string pattern_;
+    XlatTable fold_;
+    Skips forward_;
+    Skips backward_;
 };
-std::vector<SearchForm> CodePageForms(std::string_view pattern);
+
+// The forms that the two code-page searches look for: the pattern as each code page writes it, with the case table of
+// that code page unless `exact`.
+std::vector<TPreparedPattern> CodePageForms(std::string_view pattern, bool exact);
 
 }  // namespace core

@@ -80,7 +80,6 @@ void TEditor::FindReplaceDialog(bool replace) {
         TakeCommon(data, search);
         search.replacement = data.replacement;
         search.ask = data.options.Has(Dlg::EditorReplaceData::Options::Ask);
-        search.allCodePages = false;
         fromCursor = data.origin == Dlg::EditorReplaceData::Origin::Cursor;
         replaceAll_ = answer == Cmd::Yes;
     } else {

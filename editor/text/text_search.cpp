@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/streams/bytes.h"
 #include "core/text/letter_case.h"
 #include "core/text/search.h"
 
@@ -35,32 +34,21 @@ bool WordBoundary(const std::string& line, std::size_t at, std::size_t length, c
 
 constexpr core::XlatTable kExact = core::MakeIdentityTable();
 
-// A form of the search text, and the case table of its code page, through which it and the lines are compared.
-struct FoldedForm {
-    std::string text;
-    core::XlatTable fold;
-};
-
-std::vector<FoldedForm> FoldedForms(const EditorSearch& search) {
-    std::vector<core::SearchForm> forms{{search.text, core::UpCaseTable()}};
-    if (search.allCodePages && !search.replacement) forms = core::CodePageForms(search.text);
-    std::vector<FoldedForm> folded;
-    for (const core::SearchForm& form : forms) {
-        const core::XlatTable& fold = search.caseSensitive ? kExact : form.upperCase;
-        folded.push_back({core::XlatStr(form.pattern, fold), fold});
-    }
-    return folded;
+// The forms of the search text, each compared through the case table of its own code page.
+std::vector<core::TPreparedPattern> FoldedForms(const EditorSearch& search) {
+    if (search.allCodePages && !search.replacement) return core::CodePageForms(search.text, search.caseSensitive);
+    std::vector<core::TPreparedPattern> forms;
+    forms.emplace_back(search.text, search.caseSensitive ? kExact : core::UpCaseTable());
+    return forms;
 }
 
-// A line with as much of the pieces that continue it as a hit that begins in it can reach into.
-std::string WithWhatFollows(const TEditorText& text, std::int32_t line, std::size_t reach) {
-    std::string shown = text.GetLine(line);
+// Adds to a line as much of the pieces that continue it as a hit that begins in it can reach into.
+void AddWhatFollows(const TEditorText& text, std::int32_t line, std::size_t reach, std::string& shown) {
     const std::size_t wanted = shown.size() + reach;
     for (std::int32_t next = line; shown.size() < wanted && text.Lines().At(next).continues;) {
         if (++next >= text.LineCount()) break;
         shown += text.GetLine(next).substr(0, wanted - shown.size());
     }
-    return shown;
 }
 
 char LastBefore(const TEditorText& text, std::int32_t line) {
@@ -126,21 +114,20 @@ std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& s
     if (search.text.empty()) return std::nullopt;
     const bool inBlock = search.inBlock && text.BlockShown();
     if (search.inBlock && !inBlock) return std::nullopt;
-    // Each form is compared through the case table of its own code page.
-    const std::vector<FoldedForm> forms = FoldedForms(search);
+    const std::vector<core::TPreparedPattern> forms = FoldedForms(search);
     if (inBlock) {
         if (!search.backward && from.y < text.block.a.y) from = text.block.a;
         if (search.backward && from.y > text.block.b.y) from = {kLineEnd, text.block.b.y};
     }
     std::size_t reach = 0;
-    for (const FoldedForm& form : forms) reach = std::max(reach, form.text.size());
-    std::string image;
+    for (const core::TPreparedPattern& form : forms) reach = std::max(reach, form.Length());
     const std::int32_t step = search.backward ? -1 : 1;
     for (std::int32_t line = from.y; line >= 0 && line < text.LineCount(); line += step) {
         if (progress && !progress(line)) return std::nullopt;
         // A hit begins in this line, and may end in the pieces of a long line that follow it.
-        const std::int32_t length = static_cast<std::int32_t>(text.GetLine(line).size());
-        const std::string shown = WithWhatFollows(text, line, reach - 1);
+        std::string shown = text.GetLine(line);
+        const std::int32_t length = static_cast<std::int32_t>(shown.size());
+        AddWhatFollows(text, line, reach - 1, shown);
         const char before = LastBefore(text, line);
         Area area{0, length};
         if (line == from.y) {
@@ -159,33 +146,41 @@ std::optional<SearchHit> FindText(const TEditorText& text, const EditorSearch& s
             area.first = std::max(area.first, limits->first);
             area.end = std::min(area.end, limits->end);
         }
+        if (area.first >= area.end) continue;
         std::optional<SearchHit> best;
-        for (const auto& [form, fold] : forms) {
-            if (form.empty() || area.first >= area.end) continue;
-            image.assign(shown);
-            core::XlatBuffer(core::AsWritableBytes(image), fold);
+        const std::string_view all(shown);
+        for (const core::TPreparedPattern& form : forms) {
+            const std::size_t size = form.Length();
+            const auto first = static_cast<std::size_t>(area.first);
+            const auto end = static_cast<std::size_t>(area.end);
             if (!search.backward) {
-                for (std::size_t at = image.find(form, static_cast<std::size_t>(area.first)); at != std::string::npos;
-                     at = image.find(form, at + 1)) {
-                    if (static_cast<std::int32_t>(at) >= area.end) break;
-                    if (static_cast<std::int32_t>(at + form.size()) > area.end && inBlock) break;
-                    if (search.wholeWords && !WordBoundary(shown, at, form.size(), before)) continue;
+                // A hit starts inside the area, and the block, if any, holds it whole.
+                std::string_view rest = all.substr(first, end - first + (inBlock ? 0 : size - 1));
+                while (const auto hit = form.Find(rest)) {
+                    const std::size_t at = static_cast<std::size_t>(rest.data() - all.data()) + *hit;
+                    if (search.wholeWords && !WordBoundary(shown, at, size, before)) {
+                        rest.remove_prefix(*hit + 1);
+                        continue;
+                    }
                     if (!best || static_cast<std::int32_t>(at) < best->at.x) {
-                        best = SearchHit{{static_cast<std::int32_t>(at), line}, form.size()};
+                        best = SearchHit{{static_cast<std::int32_t>(at), line}, size};
                     }
                     break;
                 }
             } else {
                 // A hit starts before the end of the area, and the block, if any, holds it whole.
-                const std::int32_t limit = inBlock ? area.end - static_cast<std::int32_t>(form.size()) : area.end - 1;
-                const std::int32_t last = static_cast<std::int32_t>(shown.size() - std::min(shown.size(), form.size()));
-                for (std::int32_t at = std::min(limit, last); at >= area.first; --at) {
-                    if (shown.size() < form.size()) break;
-                    if (image.compare(static_cast<std::size_t>(at), form.size(), form) != 0) continue;
-                    if (search.wholeWords && !WordBoundary(shown, static_cast<std::size_t>(at), form.size(), before)) {
+                const std::size_t last = inBlock ? end : std::min(all.size(), end - 1 + size);
+                if (last < first + size) continue;
+                std::string_view rest = all.substr(first, last - first);
+                while (const auto hit = form.FindBack(rest)) {
+                    const std::size_t at = first + *hit;
+                    if (search.wholeWords && !WordBoundary(shown, at, size, before)) {
+                        rest = rest.substr(0, *hit + size - 1);
                         continue;
                     }
-                    if (!best || at > best->at.x) best = SearchHit{{at, line}, form.size()};
+                    if (!best || static_cast<std::int32_t>(at) > best->at.x) {
+                        best = SearchHit{{static_cast<std::int32_t>(at), line}, size};
+                    }
                     break;
                 }
             }

@@ -1,10 +1,12 @@
 #include "host/realmode/system_services.h"
 
+#include <algorithm>
 #include <string>
 
 #include "host/files/host_settings.h"
 #include "host/realmode/machine.h"
 #include "host/serial/io_ports.h"
+#include "host/serial/serial_line.h"
 
 namespace host {
 namespace {
@@ -30,7 +32,7 @@ constexpr int kColourDisplay = 0x0020;
 constexpr int kFloppyCountShift = 6;
 constexpr int kSerialCountShift = 9;
 constexpr int kPrinterCountShift = 14;
-constexpr int kMaxSerialPorts = 7;
+constexpr int kMaxSerialPorts = 7;  // all that three bits hold
 constexpr int kMaxPrinters = 3;
 
 // The BIOS data area keeps the addresses of the ports that the BIOS found, where programs read them.
@@ -46,11 +48,18 @@ bool IsDiskette(char letter) {
     return volume && volume->Describe({}).ValueOr({}).kind == VolumeKind::DisketteImage;
 }
 
-// The ports that a BIOS knows by number, from COM1 and LPT1 on; LPT4, or a key that names no port, is none of them.
-int CountPorts(std::string_view kind, int most) {
+// Every port that the serial services answer for counts, COM1 to COM8, as far as the word's three bits go.
+int CountSerialPorts() {
     int count = 0;
-    for (int index = 0; index < most; ++index) {
-        count += TheHostSettings().ports.contains(std::string(kind) + std::to_string(index + 1));
+    for (int com = 0; com < kComPorts; ++com) count += ComPortMapped(com);
+    return std::min(count, kMaxSerialPorts);
+}
+
+// The printers are those that the data area has room for, from LPT1 on; LPT4 is none of them.
+int CountPrinters() {
+    int count = 0;
+    for (int lpt = 0; lpt < kMaxPrinters; ++lpt) {
+        count += TheHostSettings().ports.contains("LPT" + std::to_string(lpt + 1));
     }
     return count;
 }
@@ -59,8 +68,8 @@ std::uint16_t EquipmentWord() {
     const int floppies = IsDiskette('B') ? 2 : IsDiskette('A') ? 1 : 0;
     int word = kHasCoprocessor | kColourDisplay;
     if (floppies > 0) word |= kHasFloppies | (floppies - 1) << kFloppyCountShift;
-    word |= CountPorts("COM", kMaxSerialPorts) << kSerialCountShift;
-    word |= CountPorts("LPT", kMaxPrinters) << kPrinterCountShift;
+    word |= CountSerialPorts() << kSerialCountShift;
+    word |= CountPrinters() << kPrinterCountShift;
     return static_cast<std::uint16_t>(word);
 }
 

@@ -45,6 +45,17 @@ TEST(Editor, ClosingAChangedTextAsksAndKeepsItOnCancel) {
     EXPECT_EQ(qv.sandbox.Read("notes.txt"), "more notes\n");
 }
 
+// The replace dialog has no box for all code pages; the next search keeps what the find dialog last chose.
+TEST(Editor, AReplaceLeavesTheChoiceOfAllCodePagesAsItWas) {
+    TmuxSession qv;
+    qv.sandbox.Write("notes.txt", "one two\n");
+    qv.Start({"notes.txt"}).WaitFor("1:1").Press("F7").WaitFor("Text to find");
+    qv.Type("two").Press("Alt+A").WaitFor("[X] All code pages").Press("Enter").WaitFor("1:8");
+    qv.Press("Ctrl+F7").WaitFor("New text").Type("two").Press("Alt+N").Type("three").Press("Alt+E Alt+A");
+    qv.WaitFor("1 replacements made").Press("Enter").WaitForGone("replacements made");
+    qv.Press("F7").WaitFor("Text to find").WaitFor("[X] All code pages").Press("Esc").WaitForGone("Text to find");
+}
+
 TEST(Editor, TheNotesPadOpensInFrontOfADialogAndClosesBackToIt) {
     TmuxSession qv;
     qv.sandbox.Write("notes.txt", "notes\n");

@@ -41,6 +41,10 @@ TEST(TextSearchTest, WholeWordsStandBetweenSeparators) {
     EXPECT_EQ(Find(Text({"the cat."}), search, {0, 0}), (core::TPoint{4, 0}));
     EXPECT_EQ(Find(Text({"cat!"}), search, {0, 0}), (core::TPoint{0, 0}));
     EXPECT_EQ(Find(Text({"cats cat"}), search, {0, 0}), (core::TPoint{5, 0}));
+    EditorSearch backward = search;
+    backward.backward = true;
+    EXPECT_EQ(Find(Text({"cat cats"}), backward, {255, 0}), (core::TPoint{0, 0}));
+    EXPECT_EQ(Find(Text({"cat concatenate"}), backward, {255, 0}), (core::TPoint{0, 0}));
 }
 
 TEST(TextSearchTest, ABlockKeepsTheSearchInsideItsColumns) {

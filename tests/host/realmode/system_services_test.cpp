@@ -50,6 +50,9 @@ TEST_F(BiosDataArea, ListsTheMappedPortsAsTheEquipmentWordCountsThem) {
         {"", "0 0 0 0", "0 0 0", 0, 0},
         // A BIOS knows three printers; LPT4 and names that are no port are no more than text to it.
         {"COM1=/dev/ttyS0\nCOM9=/dev/ttyS1\nLPT1=/p1\nLPT2=/p2\nLPT4=/p4\nLPTX=/px\n", "3F8 0 0 0", "378 278 0", 1, 2},
+        // The serial services answer for COM1 to COM8, and the word holds at most seven.
+        {"COM1=/dev/ttyS0\nCOM8=/dev/ttyUSB0\n", "3F8 0 0 0", "0 0 0", 2, 0},
+        {"COM1=/a\nCOM2=/b\nCOM3=/c\nCOM4=/d\nCOM5=/e\nCOM6=/f\nCOM7=/g\nCOM8=/h\n", "3F8 2F8 3E8 2E8", "0 0 0", 7, 0},
     };
     for (const auto& [ports, serial, printers, serialCount, printerCount] : cases) {
         TheHostSettings() = ParseHostSettings("[Ports]\n" + std::string(ports), "/home/someone");
