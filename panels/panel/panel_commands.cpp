@@ -278,10 +278,12 @@ void OpenOnCtrlRelease(TFilePanel& panel, TEvent&) {
 }
 
 // A directory named by a typed "cd", the tree or a quick directory says why it cannot be entered rather than nothing
-// at all; one that is simply not there is not blamed on damage met elsewhere.
+// at all; one that is simply not there is not blamed on damage met elsewhere. Away from a disk, a name without a
+// drive can land in the panel's own title ("TEMP:", a place in an archive), which is no directory to speak of.
 void GoToNamedDirectory(TFilePanel& panel, const std::string& path) {
     if (path.empty() || GoToDirectory(panel, path)) return;
     const std::string target = DirectoryTarget(panel, path);
+    if (!panel.OnDisk() && (!HasDrive(target) || HasColonAfterDrive(target))) return;
     if (!DirUsable(target)) ShowDirectoryNotEntered(target);
 }
 

@@ -706,6 +706,24 @@ TEST_F(PanelOperationsTest, ADirectoryAskedForByNameThatIsNotThereSaysSo) {
     }
 }
 
+// Away from a disk a name is joined to the panel's title: "cd sub" in a list or an archive, or a double click on "*"
+// of the drive letters, said that "TEMP:\sub" or "TEMP:\TEMP:" did not exist.
+TEST_F(PanelOperationsTest, ANameAskedForAwayFromADiskIsNotCalledMissing) {
+    SendCommand(&Panel(), Cmd::ChangeDrive, std::string("TEMP:"));
+    ASSERT_EQ(Panel().Kind(), DriveKind::Temp);
+    for (const std::string name : {"sub", "TEMP:", "\\", ".."}) {
+        SendCommand(&Panel(), Cmd::ChangeDirectory, name);
+        EXPECT_TRUE(terminal.Finished()) << name;
+        EXPECT_EQ(Panel().Kind(), DriveKind::Temp) << name;
+    }
+    // A path of its own still says so, and a real one is still entered.
+    terminal.WaitFor("Directory C:\\nosuch").Press("Esc");
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("C:\\nosuch"));
+    EXPECT_TRUE(terminal.Finished());
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("C:\\dir\\sub"));
+    EXPECT_EQ(Panel().dirText, "C:\\dir\\sub");
+}
+
 // The panel fell back to the parent, but the program stayed in the erased directory, and so did the prompt.
 TEST_F(PanelOperationsTest, TheActivePanelLeavingAnErasedDirectoryTakesTheCurrentDirectoryAlong) {
     SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("sub"));
