@@ -159,8 +159,9 @@ void Relay::Pump(pid_t keeper, bool followDirectory, Ending& ending) {
 }
 
 bool Relay::HandleSignals(pid_t keeper, Ending& ending) {
-    while (const int signal = signals_.Next()) {
+    while (const int signal = signals_.Next().number) {
         if (signal == SIGWINCH) FitToConsole();
+        if (signal == SIGTSTP) StopWithTheConsole(true);
         if (Signals::AsksToEnd(signal)) HangUp(signal, keeper);
     }
     int status = 0;
@@ -188,8 +189,17 @@ void Relay::AwaitKey() {
             if (!console_.Read()) endSignal_ = SIGHUP;
             return;
         }
-        if (const int signal = signals_.Next(); signal != 0 && Signals::AsksToEnd(signal)) endSignal_ = signal;
+        const int signal = signals_.Next().number;
+        if (signal == SIGTSTP) StopWithTheConsole(false);
+        if (signal != 0 && Signals::AsksToEnd(signal)) endSignal_ = signal;
     }
+}
+
+// The command goes on meanwhile, on its own terminal. The shell gets the user's in the modes that it had lent.
+void Relay::StopWithTheConsole(bool passingOutputThrough) {
+    console_.GiveBack();
+    Signals::StopHere();
+    console_.PassOutputThrough(passingOutputThrough);
 }
 
 std::string Relay::TakeUnreadInput() {

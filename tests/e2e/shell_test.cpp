@@ -135,5 +135,47 @@ TEST_F(Shell, AStopFromOutsideGivesTheShellItsTerminalAndFgBringsTheProgramBack)
     qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
 }
 
+// The process that the shell started, and that `kill -TSTP` or `kill -STOP` names, is the loader.
+TEST_F(Shell, AStopSentToTheLoaderStopsTheProgramWithItAndFgBringsItBack) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    kill(ChildOf(qv.ProcessId()), SIGTSTP);
+    qv.WaitFor("Stopped");
+    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}"), "0000");
+
+    qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
+}
+
+// Unlike bash, the usual /bin/sh leaves the terminal in the modes that the stopped job left.
+TEST_F(Shell, AShellThatKeepsNoModesGetsTheTerminalAsItLentItWhileTheProgramIsStopped) {
+    qv.StartCommand({"/bin/sh", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    kill(ChildOf(qv.ProcessId()), SIGTSTP);
+    qv.WaitFor("Stopped");
+    const std::string modes = RunCommand({"stty", "-a", "-F", qv.Query("#{pane_tty}")}, {}).output;
+    for (const char* mode : {"-icanon ", "-echo ", "-icrnl ", "-isig "}) {
+        EXPECT_EQ(modes.find(mode), std::string::npos) << modes;
+    }
+
+    qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
+}
+
+// While a command runs, the loader alone stands between it and the terminal.
+TEST_F(Shell, AStopWhileACommandRunsLeavesItsKeysToItAfterFg) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    qv.Type("cat\n").WaitForGone(kMenuBar);
+    kill(ChildOf(qv.ProcessId()), SIGTSTP);
+    qv.WaitFor("Stopped");
+
+    // Once echoed by the command's terminal and once printed by cat, and never echoed by the user's.
+    qv.Type("fg\n").Type("once\n").WaitFor("once\nonce");
+    const std::string screen = qv.Text();
+    std::size_t copies = 0;
+    for (std::size_t at = screen.find("once"); at != std::string::npos; at = screen.find("once", at + 1)) ++copies;
+    EXPECT_EQ(copies, 2u) << screen;
+    qv.PressPlain({"C-d"}).WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
+}
+
 }  // namespace
 }  // namespace test
