@@ -143,7 +143,10 @@ TEST_F(Shell, AStopSentToTheLoaderStopsTheProgramWithItAndFgBringsItBack) {
     qv.WaitFor("Stopped");
     EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}"), "0000");
 
-    qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
+    // The shell goes on below what it printed meanwhile, not over it.
+    qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X Enter").WaitForGone(kMenuBar);
+    const std::string screen = qv.Type("echo after$((6*7))\n").WaitFor("\nafter42").Text();
+    EXPECT_GT(screen.find("\nafter42"), screen.find("ready>fg")) << screen;
 }
 
 // Unlike bash, the usual /bin/sh leaves the terminal in the modes that the stopped job left.
