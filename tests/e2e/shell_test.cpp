@@ -180,5 +180,19 @@ TEST_F(Shell, AStopWhileACommandRunsLeavesItsKeysToItAfterFg) {
     qv.PressPlain({"C-d"}).WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
 }
 
+TEST_F(Shell, AFullScreenCommandLeavesItsScreenForTheStopAndIsAskedToRedrawAfterFg) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    qv.Type("trap 'echo drawn' WINCH; printf '\\033[?1049hfull%s' $((6*7)); while :; do sleep 0.1; done\n");
+    qv.WaitFor("full42");
+    kill(ChildOf(qv.ProcessId()), SIGTSTP);
+    qv.WaitFor("Stopped");
+    EXPECT_EQ(qv.Query("#{alternate_on}"), "0");
+
+    qv.Type("fg\n").WaitFor("drawn");
+    EXPECT_EQ(qv.Query("#{alternate_on}"), "1");
+    qv.PressPlain({"C-c"}).WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
+}
+
 }  // namespace
 }  // namespace test
