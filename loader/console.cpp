@@ -28,7 +28,9 @@ Console::Console() {
     PassOutputThrough(false);
 }
 
-Console::~Console() { tcsetattr(STDIN_FILENO, TCSANOW, &original_); }
+Console::~Console() { GiveBack(); }
+
+void Console::GiveBack() { tcsetattr(STDIN_FILENO, TCSANOW, &original_); }
 
 void Console::PassOutputThrough(bool on) {
     termios modes = original_;

@@ -24,6 +24,8 @@ public:
 
     // While a command runs, its own terminal does the output processing.
     void PassOutputThrough(bool on);
+    // Puts back the modes that the terminal had at the start, until PassOutputThrough takes it again.
+    void GiveBack();
     const termios& OriginalModes() const { return original_; }
 
     winsize Window() const;

@@ -26,6 +26,7 @@ constexpr host::Duration kHeadStart = 50 * host::kMillisecond;
 constexpr std::size_t kBlockSize = 16 * 1024;
 // More than a terminal buffers, so all of a command's output, yet an end to that of a background job.
 constexpr std::size_t kMostLeftOver = 256 * 1024;
+constexpr std::string_view kAlternateScreen = "\x1b[?1049h";
 
 [[noreturn]] void GiveUp(const std::string& what, int exitCode) {
     ComplainWithReason(what);
@@ -159,8 +160,9 @@ void Relay::Pump(pid_t keeper, bool followDirectory, Ending& ending) {
 }
 
 bool Relay::HandleSignals(pid_t keeper, Ending& ending) {
-    while (const int signal = signals_.Next()) {
+    while (const int signal = signals_.Next().number) {
         if (signal == SIGWINCH) FitToConsole();
+        if (signal == SIGTSTP) StopWithTheConsole(true);
         if (Signals::AsksToEnd(signal)) HangUp(signal, keeper);
     }
     int status = 0;
@@ -188,8 +190,23 @@ void Relay::AwaitKey() {
             if (!console_.Read()) endSignal_ = SIGHUP;
             return;
         }
-        if (const int signal = signals_.Next(); signal != 0 && Signals::AsksToEnd(signal)) endSignal_ = signal;
+        const int signal = signals_.Next().number;
+        if (signal == SIGTSTP) StopWithTheConsole(false);
+        if (signal != 0 && Signals::AsksToEnd(signal)) endSignal_ = signal;
     }
+}
+
+// The command goes on meanwhile, on its own terminal. The shell gets the user's in the modes that it had lent, on
+// the usual screen; a full-screen command gets its own screen back and is asked to draw it afresh.
+void Relay::StopWithTheConsole(bool passingOutputThrough) {
+    const bool fullScreen = screen_.OnAlternateScreen();
+    if (fullScreen) console_.Reset();
+    console_.GiveBack();
+    Signals::StopHere();
+    console_.PassOutputThrough(passingOutputThrough);
+    if (!fullScreen) return;
+    console_.Write(kAlternateScreen);
+    if (const pid_t foreground = tcgetpgrp(master_.Get()); foreground > 0) kill(-foreground, SIGWINCH);
 }
 
 std::string Relay::TakeUnreadInput() {

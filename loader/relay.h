@@ -55,6 +55,7 @@ private:
     void Pump(pid_t keeper, bool followDirectory, Ending& ending);
     bool HandleSignals(pid_t keeper, Ending& ending);
     void HangUp(int signal, pid_t keeper);
+    void StopWithTheConsole(bool passingOutputThrough);
     std::string ReadOutput();
     void SendInput();
 

@@ -89,11 +89,19 @@ Supervisor::ProgramEnd Supervisor::Attend(pid_t program, Channel& channel) {
         if (background.revents != 0) relay_.AbsorbBackgroundOutput();
         if (signalled.revents == 0) continue;
 
-        while (const int signal = signals_.Next()) {
-            if (Signals::AsksToEnd(signal)) kill(program, signal);
+        for (Arrival arrival = signals_.Next(); arrival.number != 0; arrival = signals_.Next()) {
+            // The program gives the terminal back to the shell before it stops, and the loader follows it.
+            if (arrival.number == SIGTSTP && arrival.sender != program) kill(program, SIGTSTP);
+            if (Signals::AsksToEnd(arrival.number)) kill(program, arrival.number);
         }
         int status = 0;
-        if (waitpid(program, &status, WNOHANG) != program) continue;
+        if (waitpid(program, &status, WNOHANG | WUNTRACED) != program) continue;
+        if (WIFSTOPPED(status)) {
+            // Not every shell puts its own modes back; the program takes the terminal again when it goes on.
+            if (tcgetpgrp(STDIN_FILENO) == getpgrp()) console_.GiveBack();
+            Signals::StopHere();
+            continue;
+        }
 
         pollfd lastWord{channel.Socket(), POLLIN, 0};
         if (listening && poll(&lastWord, 1, 0) > 0) end.request = channel.Receive<RunRequest>();

@@ -94,7 +94,9 @@ ScreenMode GetScreenMode() { return Screen().mode; }
 
 void SetVideoMode(ScreenMode mode, std::optional<ScreenSize> size) {
     if (!IsColorless(mode)) mode = ValidateMode(mode);
-    if (mode != ScreenMode::Color80) size = mode != Screen().mode && !IsColorless(mode) ? ModeSize(mode) : std::nullopt;
+    // A mode with a size of its own asks for that size; the others keep the one that they are given.
+    const bool sized = mode != ScreenMode::Color80 && !IsColorless(mode);
+    if (sized) size = mode != Screen().mode ? ModeSize(mode) : std::nullopt;
     if (size && *size != Video().size) host::TheTerminal().RequestSize(*size);
     Screen().mode = mode;
     InitScreenVars();

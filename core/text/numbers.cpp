@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
+// Stored 32-bit sizes stop at this value, so it stands for "this much or more".
+constexpr std::int64_t kClippedSize = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxSizeLength = 12;
 constexpr std::size_t kGroupLength = 3;
 
@@ -50,6 +52,8 @@ std::string GroupDigits(std::int64_t value) {
 std::size_t ColumnDigits(const TCountrySettings& country) {
     return (country.thousandsSeparator.empty() ? 9 : 7) + (country.timeFormat == TimeFormat::Hours24 ? 1 : 0);
 }
+
+std::string ClipMark(std::int64_t size) { return size == kClippedSize ? ">=" : ""; }
 
 char DumpChar(std::uint8_t byte, DumpFilter filter) {
     if (byte == 0) return '.';
@@ -145,13 +149,14 @@ std::optional<int> HexDigitValue(char digit) {
 std::string FormatSize(std::int64_t count) {
     ScaledSize size{count};
     while (GroupDigits(size.count).size() > kMaxSizeLength) size.ScaleUp();
-    return GroupDigits(size.count) + size.Unit();
+    return ClipMark(count) + GroupDigits(size.count) + size.Unit();
 }
 
 std::string FormatLongSize(std::int64_t size) {
     if (size < 0) return "?";
     const TCountrySettings& country = CountrySettings();
-    const std::size_t maxDigits = ColumnDigits(country);
+    // The mark of a clipped size needs room too.
+    const std::size_t maxDigits = size == kClippedSize ? 2 * kGroupLength : ColumnDigits(country);
     ScaledSize scaled{size};
     while (IntToStr(scaled.count).size() > maxDigits) scaled.ScaleUp();
 
@@ -159,7 +164,7 @@ std::string FormatLongSize(std::int64_t size) {
     // Before seven digits and a unit, the first separator gives up its place.
     const bool crowded = scaled.scale > 0 && IntToStr(scaled.count).size() == 2 * kGroupLength + 1;
     if (crowded) text.erase(1, country.thousandsSeparator.size());
-    return text + scaled.Unit();
+    return ClipMark(size) + text + scaled.Unit();
 }
 
 std::string FormatCurrency(long double amount) {

@@ -35,6 +35,8 @@ constexpr std::string_view kLeave =
 
 termios foundModes;
 std::atomic<pid_t> holder = 0;  // A forked child must not give back what its parent holds.
+// Leaving the other screen twice would put the cursor back where the program started, above what the shell printed.
+std::atomic<bool> suspended = false;
 
 void TakeOver() {
     termios raw = foundModes;
@@ -56,8 +58,11 @@ bool EnterFullScreen() {
 
 void LeaveFullScreen() {
     if (holder != getpid()) return;
-    WriteToTerminal(kLeave);
-    tcsetattr(STDIN_FILENO, TCSANOW, &foundModes);
+    // A program that ends while stopped has given the terminal back already, and may no longer own it.
+    if (!suspended) {
+        WriteToTerminal(kLeave);
+        tcsetattr(STDIN_FILENO, TCSANOW, &foundModes);
+    }
     holder = 0;
 }
 
@@ -65,12 +70,14 @@ void SuspendFullScreen() {
     if (holder != getpid()) return;
     WriteToTerminal(kLeave);
     tcsetattr(STDIN_FILENO, TCSANOW, &foundModes);
+    suspended = true;
 }
 
 void ResumeFullScreen() {
     if (!InFullScreen()) return;
-    WriteToTerminal(kLeave);
+    if (!suspended) WriteToTerminal(kLeave);
     TakeOver();
+    suspended = false;
 }
 
 bool InFullScreen() { return holder != 0; }

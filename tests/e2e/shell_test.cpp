@@ -135,5 +135,64 @@ TEST_F(Shell, AStopFromOutsideGivesTheShellItsTerminalAndFgBringsTheProgramBack)
     qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
 }
 
+// The process that the shell started, and that `kill -TSTP` or `kill -STOP` names, is the loader.
+TEST_F(Shell, AStopSentToTheLoaderStopsTheProgramWithItAndFgBringsItBack) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    kill(ChildOf(qv.ProcessId()), SIGTSTP);
+    qv.WaitFor("Stopped");
+    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}"), "0000");
+
+    // The shell goes on below what it printed meanwhile, not over it.
+    qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X Enter").WaitForGone(kMenuBar);
+    const std::string screen = qv.Type("echo after$((6*7))\n").WaitFor("\nafter42").Text();
+    EXPECT_GT(screen.find("\nafter42"), screen.find("ready>fg")) << screen;
+}
+
+// Unlike bash, the usual /bin/sh leaves the terminal in the modes that the stopped job left.
+TEST_F(Shell, AShellThatKeepsNoModesGetsTheTerminalAsItLentItWhileTheProgramIsStopped) {
+    qv.StartCommand({"/bin/sh", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    kill(ChildOf(qv.ProcessId()), SIGTSTP);
+    qv.WaitFor("Stopped");
+    const std::string modes = RunCommand({"stty", "-a", "-F", qv.Query("#{pane_tty}")}, {}).output;
+    for (const char* mode : {"-icanon ", "-echo ", "-icrnl ", "-isig "}) {
+        EXPECT_EQ(modes.find(mode), std::string::npos) << modes;
+    }
+
+    qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
+}
+
+// While a command runs, the loader alone stands between it and the terminal.
+TEST_F(Shell, AStopWhileACommandRunsLeavesItsKeysToItAfterFg) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    qv.Type("cat\n").WaitForGone(kMenuBar);
+    kill(ChildOf(qv.ProcessId()), SIGTSTP);
+    qv.WaitFor("Stopped");
+
+    // Once echoed by the command's terminal and once printed by cat, and never echoed by the user's.
+    qv.Type("fg\n").Type("once\n").WaitFor("once\nonce");
+    const std::string screen = qv.Text();
+    std::size_t copies = 0;
+    for (std::size_t at = screen.find("once"); at != std::string::npos; at = screen.find("once", at + 1)) ++copies;
+    EXPECT_EQ(copies, 2u) << screen;
+    qv.PressPlain({"C-d"}).WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
+}
+
+TEST_F(Shell, AFullScreenCommandLeavesItsScreenForTheStopAndIsAskedToRedrawAfterFg) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    qv.Type("trap 'echo drawn' WINCH; printf '\\033[?1049hfull%s' $((6*7)); while :; do sleep 0.1; done\n");
+    qv.WaitFor("full42");
+    kill(ChildOf(qv.ProcessId()), SIGTSTP);
+    qv.WaitFor("Stopped");
+    EXPECT_EQ(qv.Query("#{alternate_on}"), "0");
+
+    qv.Type("fg\n").WaitFor("drawn");
+    EXPECT_EQ(qv.Query("#{alternate_on}"), "1");
+    qv.PressPlain({"C-c"}).WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
+}
+
 }  // namespace
 }  // namespace test

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <csignal>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "comm/link/link_client.h"
 #include "comm/port/comm_timers.h"
+#include "core/text/numbers.h"
 #include "host/files/native/unfinished_writes.h"
 #include "tests/support/comm/wire_line.h"
 #include "tests/support/host/faulty_drive.h"
@@ -239,6 +241,16 @@ TEST(LinkClient, TreeRemovalRefusesRootsAndSparesWhatLinksLeadTo) {
     ASSERT_TRUE(l.client.RemoveTree("C:\\tree"));
     EXPECT_FALSE(l.drive.Exists("tree"));
     EXPECT_EQ(l.drive.Read("keep/precious"), "p");
+}
+
+TEST(LinkClient, AFileTooLargeForTheListingShowsAsThatMuchOrMore) {
+    Linked l;
+    l.drive.Write("big");
+    std::filesystem::resize_file(l.drive.HostPath("big"), 5'000'000'000);
+    auto listing = l.client.List("C:\\", "big");
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->entries.size(), 1u);
+    EXPECT_EQ(core::FormatSize(listing->entries.front().size), ">=2,097,152K");
 }
 
 TEST(LinkClient, ATreeCopyEitherWayPassesOverLinksToDirectoriesAndSaysSo) {

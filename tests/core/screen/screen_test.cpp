@@ -32,6 +32,18 @@ TEST_F(OnScreen, AModeAsksForItsSizeButTheRealSizeWins) {
     EXPECT_EQ(ValidateMode(ScreenMode{0x98}), ScreenMode::Color80);
 }
 
+// A desktop is saved with its size, and a mode of no size of its own brings that size back.
+TEST_F(OnScreen, AModeWithoutASizeOfItsOwnAsksForTheSizeItIsGiven) {
+    ScreenSize size{100, 30};
+    for (ScreenMode mode : {ScreenMode::Color80, ScreenMode::Mono, ScreenMode::BlackWhite80}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        size.height += 2;
+        SetVideoMode(mode, size);
+        EXPECT_EQ(terminal.video.size, size);
+        EXPECT_EQ(GetScreenMode(), mode);
+    }
+}
+
 TEST_F(OnScreen, FollowingAResizeDoesNotAskForTheOldSizeBack) {
     for (ScreenSize size : {ScreenSize{132, 40}, ScreenSize{133, 40}}) {
         terminal.Resize(size).Wait(0);

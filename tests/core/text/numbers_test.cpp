@@ -20,8 +20,8 @@ TEST(Numbers, SizesScaleToFitTheirField) {
              Case{1'234'567, "1,234,567", "1,234,567"},
              Case{999'999'999, "999,999,999", "976,562K"},
              Case{1'073'741'824, "1,048,576K", "1048,576K"},
-             // Sizes are 64-bit, so a file of exactly 2 GB - 1 is that size and no more.
-             Case{2'147'483'647, "2,097,152K", "2097,152K"},
+             // A link peer lists larger files at the largest size that its field holds, which is "this or more".
+             Case{2'147'483'647, ">=2,097,152K", ">=2,048M"},
              Case{2'147'483'648, "2,097,152K", "2097,152K"},
              Case{20'480'000'000, "20,000,000K", "20,000,000K"},
              Case{1'024'000'000'000, "976,563M", "976,563M"},
