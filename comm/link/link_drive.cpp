@@ -27,6 +27,7 @@
 #include "tui/program/message_box.h"
 #include "tui/program/program.h"
 #include "tui/resources/strings.h"
+#include "tui/text/hot_text.h"
 
 namespace comm {
 
@@ -204,11 +205,16 @@ void TLinkDrive::FillInfoPanel(panels::TInfoLines& lines) {
     LinkOperation op(GetString(Text::LinkTitle), LinkOperation::Shown::Quiet);
     auto info = op.Client().DriveInfo(directory);
     if (!info) return;
-    lines = {.title = GetString(Text::LinkInfoHeading), .path = GetDirectory()};
-    lines.contents = "~" + core::FormatLongSize(info->entries) + "~ / ~" + core::FormatLongSize(info->bytes) + "~";
-    lines.freeSpace = "~" + core::FormatLongSize(static_cast<std::int64_t>(info->freeKB) * 1024) + "~";
-    lines.totalSpace = "~" + core::FormatLongSize(static_cast<std::int64_t>(info->sizeKB) * 1024) + "~";
-    lines.volumeLabel = directory.substr(0, 2) + " " + info->label;
+    lines = LinkInfoLines(directory, GetDirectory(), *info);
+}
+
+panels::TInfoLines LinkInfoLines(std::string_view directory, std::string shown, const LinkDriveInfo& info) {
+    panels::TInfoLines lines{.title = GetString(Text::LinkInfoHeading), .path = std::move(shown)};
+    lines.contents = "~" + core::FormatLongSize(info.entries) + "~ / ~" + core::FormatLongSize(info.bytes) + "~";
+    lines.freeSpace = "~" + core::FormatLongSize(static_cast<std::int64_t>(info.freeKB) * 1024) + "~";
+    lines.totalSpace = "~" + core::FormatLongSize(static_cast<std::int64_t>(info.sizeKB) * 1024) + "~";
+    lines.volumeLabel = std::string(directory.substr(0, 2)) + " " + tui::Literal(info.label);
+    return lines;
 }
 
 void TLinkDrive::CopyFiles(const TFileRecList& given, TView* panel, bool /*move*/) {

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "comm/link/link_session.h"
 #include "fileops/copy/special_targets.h"
 #include "panels/drives/drive.h"
+#include "panels/info/info_lines.h"
 #include "panels/tools/link_tool.h"
 
 namespace comm {
@@ -40,6 +42,9 @@ public:
     std::string MakeDirectory() override;
     void EditDescription(panels::TFileRec&) override {}
 };
+
+// The information panel's lines for `directory` of the other computer ("C:\dir"), whose path shows as `shown`.
+panels::TInfoLines LinkInfoLines(std::string_view directory, std::string shown, const LinkDriveInfo& info);
 
 // The link as the panels and the copy dialog reach it.
 class LinkDrives final : public panels::LinkTool, public fileops::LinkTargetTool {

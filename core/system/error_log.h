@@ -8,7 +8,7 @@
 #include "host/faults.h"
 
 // QV.ERR in the start directory. It holds copies of the screen, so only its owner may read it. Each writer answers
-// whether the text reached the disk; after a fatal error a report that cannot be written is skipped without a word.
+// whether the text reached the disk; after a fatal error the user is told when it did not.
 namespace core {
 
 // Appends a record: the build, the error, the process, a stack trace and the screen.

@@ -26,6 +26,8 @@ constexpr std::uint8_t kScreenAttr = 0x0F;
 constexpr std::uint8_t kShadowAttr = 0x08;
 constexpr std::size_t kLongestDescription = 255;
 constexpr std::size_t kReportReserveSize = 1024 * 1024;
+// In English, as the report is: the program's own texts may be what failed.
+constexpr std::string_view kNotReported = "The report could not be written to QV.ERR.\n";
 
 struct BoxColors {
     std::uint8_t box, second;
@@ -150,14 +152,15 @@ void FatalErrorBox(RunErrorCode code, host::CodeAddress address) {
     host::Terminal& terminal = host::TheTerminal();
     terminal.Close();
     Screen().active = false;
-    WriteErrorLog(static_cast<std::uint8_t>(code), address);
+    const bool logged = WriteErrorLog(static_cast<std::uint8_t>(code), address);
 
     RestorePalette(false);
     DrawBox(code, address);
     terminal.PrintRows(std::min(BoxTop() + kBoxHeight + 1, ScreenHeight()));
     terminal.Print("\nEnter description of problem:\n");
     host::AwaitUser();
-    AppendToErrorLog("DESC:" + terminal.ReadLine().substr(0, kLongestDescription) + "\r\n");
+    const bool described = AppendToErrorLog("DESC:" + terminal.ReadLine().substr(0, kLongestDescription) + "\r\n");
+    if (!logged || !described) terminal.Print(kNotReported);
 }
 
 }  // namespace core

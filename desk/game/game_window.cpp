@@ -324,11 +324,10 @@ void TGameScorePane::Draw() {
 
     const ColorPair window{owner ? owner->GetColor(6) : own.normal, owner ? owner->GetColor(7) : own.highlighted};
     const HighScore& best = board_->Scores().At(game.Extended(), 0);
-    const std::string name = best.score == 0 ? GetString(Text::GameNobody) : best.name;
+    const std::string name = best.score == 0 ? GetString(Text::GameNobody) : Literal(best.name);
     std::vector<std::string> lower{border('\xDA', '\xBF', GetString(Text::GameBestTitle)),
                                    '\xB3' + GetString(Text::GameBestName) + ' ' + name,
                                    value(Text::GameBestScore, best.score), border('\xC0', '\xD9', "")};
-    lower[1].resize(static_cast<std::size_t>(size.x - 1 + 4), ' ');
     for (int row = 0; row < 4 && 11 + row < size.y; ++row) {
         TDrawBuffer line(window.normal);
         std::string text = lower[static_cast<std::size_t>(row)];

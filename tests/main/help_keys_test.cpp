@@ -124,7 +124,7 @@ std::string AsKeyName(std::string text) {
         {"Gray +", "GrayPlus"},   {"Gray -", "GrayMinus"}, {"Gray *", "GrayStar"}, {"Gray /", "GraySlash"},
         {"Ctrl+Space", "AltTap"}, {"[", "LeftBracket"},    {"]", "RightBracket"},  {"/", "Slash"},
         {",", "Comma"},           {".", "Period"},         {"'", "Quote"},         {"\\\\", "Backslash"},
-        {";", "Semicolon"},       {"=", "Equal"}};
+        {";", "Semicolon"},       {"=", "Equal"},          {"\\`", "Grave"}};
     for (const auto& [sign, name] : kSigns) {
         if (const std::size_t at = text.find(sign); at != std::string::npos) text.replace(at, sign.size(), name);
     }

@@ -5,6 +5,8 @@
 #include "tests/support/main/main_app_test.h"
 #include "tui/help/help_file.h"
 #include "tui/help/help_topic.h"
+#include "tui/menus/menu.h"
+#include "tui/menus/menu_bar.h"
 #include "tui/program/desktop.h"
 #include "tui/program/program.h"
 
@@ -18,6 +20,14 @@ std::string Opening(THelpFile& help, HelpId context) {
     const auto topic = help.GetTopic(context);
     topic->SetWidth(70);
     return topic->GetLine(0) + topic->GetLine(1);
+}
+
+std::string WholeTopic(THelpFile& help, HelpId context) {
+    const auto topic = help.GetTopic(context);
+    topic->SetWidth(70);
+    std::string text;
+    for (int line = 0; line < topic->NumLines(); ++line) text += topic->GetLine(line) + ' ';
+    return text;
 }
 
 TEST_F(WindowHelp, EveryWindowThatACommandOpensHasATopicOfItsOwn) {
@@ -43,6 +53,18 @@ TEST_F(WindowHelp, EveryWindowThatACommandOpensHasATopicOfItsOwn) {
         terminal.Then([&] { check(command); }).Press("Esc");
         Send(command);
     }
+}
+
+// Its key cannot come from every terminal, so F1 on the item is where the user learns of it and of the file.
+TEST_F(WindowHelp, TheStatusDumpItemExplainsItsKeyAndItsFile) {
+    const std::unique_ptr<THelpFile> help = THelpFile::Open();
+    ASSERT_NE(help, nullptr);
+    const TMenuItem* item = FindMenuItem(*Application()->menuBar->menu, Cmd::DumpStatus);
+    ASSERT_NE(item, nullptr);
+    const std::string topic = WholeTopic(*help, item->helpCtx);
+    EXPECT_NE(Opening(*help, item->helpCtx), Opening(*help, Application()->menuBar->helpCtx));
+    EXPECT_NE(topic.find("Ctrl+Shift+`"), std::string::npos) << topic;
+    EXPECT_NE(topic.find("QV.ERR"), std::string::npos) << topic;
 }
 
 }  // namespace

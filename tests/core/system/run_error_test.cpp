@@ -71,14 +71,26 @@ TEST_F(FatalError, RecordsAreAppendedToAPrivateFile) {
     EXPECT_TRUE(drive.Read("QV.ERR").starts_with(first + "\r\n----<"));
 }
 
-TEST_F(FatalError, TheBoxIsShownOnTheSmallestScreenEvenWithoutAReport) {
-    test::ScriptedTerminal terminal(host::kSmallestScreen);
-    InitVideo();
-    Directories().start = "C:\\missing\\";
-    FatalErrorBox(RunErrorCode::InvalidPointer, 0x12ABC);
-    EXPECT_FALSE(terminal.open);
-    EXPECT_NE(terminal.printed.find("║  Exception 0CCh at address 0001:2ABC"), std::string::npos) << terminal.printed;
-    EXPECT_TRUE(terminal.printed.ends_with("\nEnter description of problem:\n"));
+// The report goes to QV.ERR, or the user is told, after the question, that it could not.
+TEST_F(FatalError, TheBoxIsShownOnTheSmallestScreenAndSaysWhenNoReportWasWritten) {
+    struct Case {
+        std::string start;
+        std::string_view after;
+    };
+    for (const Case& c : {Case{"C:\\", ""}, Case{"C:\\missing\\", "The report could not be written to QV.ERR.\n"}}) {
+        SCOPED_TRACE(c.start);
+        test::ScriptedTerminal terminal(host::kSmallestScreen);
+        terminal.lineToRead = "it stopped";
+        InitVideo();
+        Directories().start = c.start;
+        FatalErrorBox(RunErrorCode::InvalidPointer, 0x12ABC);
+        EXPECT_FALSE(terminal.open);
+        EXPECT_NE(terminal.printed.find("║  Exception 0CCh at address 0001:2ABC"), std::string::npos)
+            << terminal.printed;
+        EXPECT_TRUE(terminal.printed.ends_with("\nEnter description of problem:\n" + std::string(c.after)))
+            << terminal.printed;
+    }
+    EXPECT_TRUE(drive.Read("QV.ERR").ends_with("\r\nDESC:it stopped\r\n"));
 }
 
 TEST_F(FatalError, RunningOutOfMemoryIsReportedToo) {

@@ -41,6 +41,17 @@ TEST_F(Game, AGameOverStoresTheScoreUnderTheNameGiven) {
     EXPECT_FALSE(Board().Game().stopped);
 }
 
+// A name is what was typed: a tilde in it is a letter, not a colour switch in the box of the best result.
+TEST_F(Game, TheBestResultShowsTheNameAsItWasTyped) {
+    OpenGame();
+    Board().Game().Drop();
+    FillWell();
+    terminal.WaitFor("Game over").Press("Enter").WaitFor("Your name").Type("Z~e~d").Press("Enter");
+    terminal.WaitFor("Z~e~d").Press("Enter");
+    Board().Fall();
+    EXPECT_TRUE(terminal.Shows("Name: Z~e~d")) << terminal.Text();
+}
+
 TEST_F(Game, PiecesFallWhileTheProgramSleepsAndKeysMoveThem) {
     OpenGame();
     const int row = Board().Game().Row();
