@@ -711,7 +711,7 @@ TEST_F(PanelOperationsTest, ADirectoryAskedForByNameThatIsNotThereSaysSo) {
 TEST_F(PanelOperationsTest, ANameAskedForAwayFromADiskIsNotCalledMissing) {
     SendCommand(&Panel(), Cmd::ChangeDrive, std::string("TEMP:"));
     ASSERT_EQ(Panel().Kind(), DriveKind::Temp);
-    for (const std::string name : {"sub", "TEMP:", "\\", ".."}) {
+    for (const std::string name : {"sub", "TEMP:", ".."}) {
         SendCommand(&Panel(), Cmd::ChangeDirectory, name);
         EXPECT_TRUE(terminal.Finished()) << name;
         EXPECT_EQ(Panel().Kind(), DriveKind::Temp) << name;
@@ -722,6 +722,18 @@ TEST_F(PanelOperationsTest, ANameAskedForAwayFromADiskIsNotCalledMissing) {
     EXPECT_TRUE(terminal.Finished());
     SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("C:\\dir\\sub"));
     EXPECT_EQ(Panel().dirText, "C:\\dir\\sub");
+}
+
+// "TEMP:" or an archive's title has no root: "cd \" there did nothing, or entered whatever directory of the current
+// one was named like the title's first three characters.
+TEST_F(PanelOperationsTest, ARootNamedAwayFromADiskIsThatOfTheDiskTheListWasEnteredFrom) {
+    for (const std::string path : {"\\dir", "\\"}) {
+        SendCommand(&Panel(), Cmd::ChangeDrive, std::string("TEMP:"));
+        ASSERT_EQ(Panel().Kind(), DriveKind::Temp);
+        SendCommand(&Panel(), Cmd::ChangeDirectory, path);
+        EXPECT_TRUE(terminal.Finished()) << path;
+        EXPECT_EQ(Panel().dirText, "C:" + path);
+    }
 }
 
 // The panel fell back to the parent, but the program stayed in the erased directory, and so did the prompt.
