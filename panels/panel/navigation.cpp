@@ -185,7 +185,9 @@ std::string DirectoryTarget(const TFilePanel& panel, std::string_view path) {
     if (!HasDrive(target) && !target.starts_with('\\')) {
         target = MakePath(panel.dirText, target);
     } else if (target.starts_with('\\') && !target.starts_with("\\\\")) {
-        target = WithoutSeparator(GetRootPath(RootedIn(panel))) + target;
+        std::string root = GetRootPath(RootedIn(panel));
+        if (!root.empty() && IsSeparator(root.back())) root.pop_back();
+        target = root + target;
     }
     return target;
 }

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -696,9 +697,14 @@ TEST_F(PanelOperationsTest, ADamagedDirectoryAskedForByNameSaysWhatIsWrong) {
 // A typed "cd" to a directory that is not there, or to a file, emptied the command line and did nothing else.
 TEST_F(PanelOperationsTest, ADirectoryAskedForByNameThatIsNotThereSaysSo) {
     drive.Write("dir/file.txt", "x");
-    for (const std::string name : {"nosuch", "file.txt", "\\nosuch\\deeper", "C:\\dir\\nosuch\\"}) {
+    // The directory as the box names it, where "\nosuch" was called "C:\\nosuch".
+    const std::array<std::pair<std::string, std::string>, 4> cases{{{"nosuch", "C:\\dir\\nosuch"},
+                                                                    {"file.txt", "C:\\dir\\file.txt"},
+                                                                    {"\\nosuch\\deeper", "C:\\nosuch\\deeper"},
+                                                                    {"C:\\dir\\nosuch\\", "C:\\dir\\nosuch\\"}}};
+    for (const auto& [name, shown] : cases) {
         terminal.WaitFor("does not exist.")
-            .Then([&] { EXPECT_TRUE(terminal.Shows("Directory C:\\")) << terminal.Text(); })
+            .Then([&] { EXPECT_TRUE(terminal.Shows("Directory " + shown + ' ')) << terminal.Text(); })
             .Press("Esc");
         SendCommand(&Panel(), Cmd::ChangeDirectory, name);
         EXPECT_TRUE(terminal.Finished()) << name;
