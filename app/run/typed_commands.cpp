@@ -70,11 +70,12 @@ bool IsDriveChange(std::string_view text) {
     return text.size() == 2 && text[1] == ':' && (text[0] == '*' || std::isalpha(static_cast<unsigned char>(text[0])));
 }
 
-// "cd dir", which the active panel follows; "cd /x" is the shell's, whose directory comes back with it.
+// "cd dir", which the active panel follows; "cd /x" is the shell's, whose directory comes back with it. A name with
+// blanks comes in double quotes, as the shell would take it; no name holds a double quote of its own.
 std::optional<std::string> DirectoryChange(std::string_view text) {
     constexpr std::string_view kCd = "cd ";
     if (text.size() <= kCd.size() || !EqualsNoCase(text.substr(0, kCd.size()), kCd)) return std::nullopt;
-    const std::string target = TrimCopy(text.substr(kCd.size()));
+    const std::string target = UnquoteName(TrimCopy(text.substr(kCd.size())));
     if (target.empty() || target.front() == '/') return std::nullopt;
     return target;
 }

@@ -46,8 +46,10 @@ std::unique_ptr<TArcDrive> OpenCopy(std::string_view copy, int mode) {
 }
 
 // An entry that is an archive itself is unpacked for a look, and shown when the archiver is back. A directory of
-// the archive gives the drive there.
+// the archive gives the drive there; a place that ends in a separator, as the history keeps it, is one even where
+// the archive stores the directory as an entry of its own.
 std::unique_ptr<TDrive> OpenInner(std::string_view archive, std::string_view inner, int mode) {
+    if (IsSeparator(inner.back())) return TArcDrive::Open(archive, inner, mode);
     std::string wanted(inner);
     std::replace(wanted.begin(), wanted.end(), '/', '\\');
     if (!wanted.starts_with('\\')) wanted.insert(0, 1, '\\');

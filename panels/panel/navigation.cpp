@@ -170,12 +170,24 @@ void ChangePanelDir(TFilePanel& panel, std::string_view path) {
     if (panel.owner) panel.owner->DrawView();
 }
 
+// The directory whose root a "\" names. Away from a disk the title ("TEMP:", "ZIP:a.zip") has no root: it is the disk
+// that leaving the list or the archive comes back to.
+static std::string RootedIn(const TFilePanel& panel) {
+    if (panel.OnDisk()) return panel.dirText;
+    for (const TDrive* drive = panel.Drive().prev.get(); drive; drive = drive->prev.get()) {
+        if (drive->kind == DriveKind::Disk) return drive->GetDirText();
+    }
+    return panel.dirText;
+}
+
 std::string DirectoryTarget(const TFilePanel& panel, std::string_view path) {
     std::string target(path);
     if (!HasDrive(target) && !target.starts_with('\\')) {
         target = MakePath(panel.dirText, target);
     } else if (target.starts_with('\\') && !target.starts_with("\\\\")) {
-        target = WithoutSeparator(GetRootPath(panel.dirText)) + target;
+        std::string root = GetRootPath(RootedIn(panel));
+        if (!root.empty() && IsSeparator(root.back())) root.pop_back();
+        target = root + target;
     }
     return target;
 }

@@ -5,6 +5,7 @@
 #include "archives/detection.h"
 #include "archives/drive/arc_drive.h"
 #include "archives/drive/archive_operations.h"
+#include "archives/drive/archive_tools.h"
 #include "archives/drive/archiver_jobs.h"
 #include "core/files/directories.h"
 #include "core/streams/memory_stream.h"
@@ -120,6 +121,18 @@ TEST_F(ArchiveDrive, ShowsTheTreeWithSummedDirectoriesAndEveryName) {
     ASSERT_TRUE(arc->ChangeDir(".."));
     EXPECT_EQ(arc->InnerDir(), "");
     EXPECT_EQ(arc->GetDirText(), "ZIP:a.zip");
+}
+
+// The history keeps a place inside an archive with a separator at its end. zip stores a directory as an entry of its
+// own, which that place was taken for: the archive was unpacked to look at it, with nothing to unpack.
+TEST_F(ArchiveDrive, APlaceInsideAnArchiveEndingInASeparatorOpensThatDirectory) {
+    test::RunShell("zip -qr ../a.zip . && tar cf ../a.tar docs", drive.HostPath("src"));
+    TArchiveTools tools;
+    for (const std::string_view place : {"C:\\a.zip:\\docs\\", "C:\\a.zip:\\docs\\deep\\", "C:\\a.tar:\\docs\\"}) {
+        const std::unique_ptr<panels::TDrive> opened = tools.OpenContainer(place, 1);
+        ASSERT_TRUE(opened) << place;
+        EXPECT_EQ(tools.ArchivePathOf(*opened) + '\\', place);
+    }
 }
 
 // tar names what it packs from "." as "./docs/a.txt", and the directory itself as "./".

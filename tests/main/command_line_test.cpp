@@ -5,6 +5,7 @@
 #include "app/run/typed_commands.h"
 #include "app/run/user_screen_window.h"
 #include "core/files/file_utils.h"
+#include "panels/panel/file_panel.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
 #include "resources/tui/commands.h"
@@ -169,6 +170,23 @@ TEST_F(CommandLine, EnterRunsTheLineAlsoBesideAPanelThatListsNothing) {
     Play();
     Press("Enter");
     EXPECT_EQ(handOvers.size(), 1u);
+}
+
+// The panel looked for a directory with the quotes in its name, and said that it did not exist.
+TEST_F(CommandLine, ACdToANameInDoubleQuotesEntersThatDirectory) {
+    drive.MakeDirectory("with blank/sub");
+    Send(Cmd::NewPanelWindow);
+    const auto* window = program->desktop->Find<panels::TPanelWindow>();
+    ASSERT_NE(window, nullptr);
+    for (const std::string_view line : {"cd \"with blank\"", "cd \"C:\\with blank\"\\sub"}) {
+        terminal.Type(line);
+        Play();
+        Press("Enter");
+        EXPECT_TRUE(terminal.Finished()) << line;
+        EXPECT_EQ(Line(), "") << line;
+    }
+    EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\with blank\\sub");
+    EXPECT_TRUE(handOvers.empty());
 }
 
 TEST(ElapsedTime, ShowsEachPartWithTwoDigits) {

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -696,9 +697,14 @@ TEST_F(PanelOperationsTest, ADamagedDirectoryAskedForByNameSaysWhatIsWrong) {
 // A typed "cd" to a directory that is not there, or to a file, emptied the command line and did nothing else.
 TEST_F(PanelOperationsTest, ADirectoryAskedForByNameThatIsNotThereSaysSo) {
     drive.Write("dir/file.txt", "x");
-    for (const std::string name : {"nosuch", "file.txt", "\\nosuch\\deeper", "C:\\dir\\nosuch\\"}) {
+    // The directory as the box names it, where "\nosuch" was called "C:\\nosuch".
+    const std::array<std::pair<std::string, std::string>, 4> cases{{{"nosuch", "C:\\dir\\nosuch"},
+                                                                    {"file.txt", "C:\\dir\\file.txt"},
+                                                                    {"\\nosuch\\deeper", "C:\\nosuch\\deeper"},
+                                                                    {"C:\\dir\\nosuch\\", "C:\\dir\\nosuch\\"}}};
+    for (const auto& [name, shown] : cases) {
         terminal.WaitFor("does not exist.")
-            .Then([&] { EXPECT_TRUE(terminal.Shows("Directory C:\\")) << terminal.Text(); })
+            .Then([&] { EXPECT_TRUE(terminal.Shows("Directory " + shown + ' ')) << terminal.Text(); })
             .Press("Esc");
         SendCommand(&Panel(), Cmd::ChangeDirectory, name);
         EXPECT_TRUE(terminal.Finished()) << name;
@@ -711,7 +717,7 @@ TEST_F(PanelOperationsTest, ADirectoryAskedForByNameThatIsNotThereSaysSo) {
 TEST_F(PanelOperationsTest, ANameAskedForAwayFromADiskIsNotCalledMissing) {
     SendCommand(&Panel(), Cmd::ChangeDrive, std::string("TEMP:"));
     ASSERT_EQ(Panel().Kind(), DriveKind::Temp);
-    for (const std::string name : {"sub", "TEMP:", "\\", ".."}) {
+    for (const std::string name : {"sub", "TEMP:", ".."}) {
         SendCommand(&Panel(), Cmd::ChangeDirectory, name);
         EXPECT_TRUE(terminal.Finished()) << name;
         EXPECT_EQ(Panel().Kind(), DriveKind::Temp) << name;
@@ -722,6 +728,18 @@ TEST_F(PanelOperationsTest, ANameAskedForAwayFromADiskIsNotCalledMissing) {
     EXPECT_TRUE(terminal.Finished());
     SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("C:\\dir\\sub"));
     EXPECT_EQ(Panel().dirText, "C:\\dir\\sub");
+}
+
+// "TEMP:" or an archive's title has no root: "cd \" there did nothing, or entered whatever directory of the current
+// one was named like the title's first three characters.
+TEST_F(PanelOperationsTest, ARootNamedAwayFromADiskIsThatOfTheDiskTheListWasEnteredFrom) {
+    for (const std::string path : {"\\dir", "\\"}) {
+        SendCommand(&Panel(), Cmd::ChangeDrive, std::string("TEMP:"));
+        ASSERT_EQ(Panel().Kind(), DriveKind::Temp);
+        SendCommand(&Panel(), Cmd::ChangeDirectory, path);
+        EXPECT_TRUE(terminal.Finished()) << path;
+        EXPECT_EQ(Panel().dirText, "C:" + path);
+    }
 }
 
 // The panel fell back to the parent, but the program stayed in the erased directory, and so did the prompt.
