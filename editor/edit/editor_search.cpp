@@ -35,6 +35,7 @@ void TakeCommon(const Data& data, EditorSearch& search) {
     search.wholeWords = data.options.Has(Data::Options::WholeWords);
     search.backward = data.direction == Data::Direction::Backward;
     search.inBlock = data.scope == Data::Scope::Block;
+    search.fromCursor = data.origin == Data::Origin::Cursor;
 }
 
 template <class Data>
@@ -43,6 +44,7 @@ void GiveCommon(const EditorSearch& search, Data& data) {
     data.options.Set(Data::Options::WholeWords, search.wholeWords);
     data.direction = search.backward ? Data::Direction::Backward : Data::Direction::Forward;
     data.scope = search.inBlock ? Data::Scope::Block : Data::Scope::Whole;
+    data.origin = search.fromCursor ? Data::Origin::Cursor : Data::Origin::Everywhere;
 }
 
 }  // namespace
@@ -68,32 +70,27 @@ void TEditor::FindReplaceDialog(bool replace) {
     const std::string word = WordAtCursor();
     if (!word.empty()) search.text = word;
     if (app::GetEditorSettings().autoScopeDetect) search.inBlock = selecting_ && text_.BlockShown();
-    bool fromCursor = true;
     replaceAll_ = false;
     if (replace) {
         Dlg::EditorReplaceData data{.text = search.text, .replacement = search.replacement.value_or("")};
         GiveCommon(search, data);
         data.options.Set(Dlg::EditorReplaceData::Options::Ask, search.ask);
-        data.origin = Dlg::EditorReplaceData::Origin::Cursor;
         const CommandId answer = LoadedDialog(Dlg::EditorReplace).Exec(data);
         if (answer == Cmd::Cancel) return;
         TakeCommon(data, search);
         search.replacement = data.replacement;
         search.ask = data.options.Has(Dlg::EditorReplaceData::Options::Ask);
-        fromCursor = data.origin == Dlg::EditorReplaceData::Origin::Cursor;
         replaceAll_ = answer == Cmd::Yes;
     } else {
         Dlg::EditorFindData data{.text = search.text};
         GiveCommon(search, data);
         data.options.Set(Dlg::EditorFindData::Options::AllCodePages, search.allCodePages);
-        data.origin = Dlg::EditorFindData::Origin::Cursor;
         if (LoadedDialog(Dlg::EditorFind).Exec(data) == Cmd::Cancel) return;
         TakeCommon(data, search);
         search.replacement.reset();
         search.allCodePages = data.options.Has(Dlg::EditorFindData::Options::AllCodePages);
-        fromCursor = data.origin == Dlg::EditorFindData::Origin::Cursor;
     }
-    const TPoint start = fromCursor        ? text_.Cursor()
+    const TPoint start = search.fromCursor ? text_.Cursor()
                          : search.backward ? TPoint{kMaxLineLength, text_.LineCount() - 1}
                                            : TPoint{0, 0};
     SearchAndReplace(start);

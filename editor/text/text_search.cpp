@@ -19,6 +19,8 @@ constexpr std::uint16_t kCaseSensitiveBit = 0x01;
 constexpr std::uint16_t kWholeWordsBit = 0x02;
 constexpr std::uint16_t kAskBit = 0x04;
 constexpr std::uint16_t kAllCodePagesBit = 0x08;
+constexpr std::uint16_t kWholeScope = 0;
+constexpr std::uint16_t kFromCursor = 1;
 
 struct Area {
     std::int32_t first = 0;
@@ -76,8 +78,8 @@ EditorSearch& TheEditorSearch() {
 }
 
 // The record: the search text and the replacement (a lone NUL for none) in fixed fields, then the options word (bit 0
-// case-sensitive, bit 1 whole words, bit 2 ask, bit 3 all code pages), the direction (1 backward) and the scope (1 the
-// block).
+// case-sensitive, bit 1 whole words, bit 2 ask, bit 3 all code pages), the direction (1 backward), the scope (1 the
+// block) and the origin (1 the cursor). Records written before the origin was kept end after the scope.
 void StoreEditorSearch(core::TStream& stream) {
     const EditorSearch& search = TheEditorSearch();
     // Texts that do not fit leave the record out; the fields never hold a cut one.
@@ -89,6 +91,7 @@ void StoreEditorSearch(core::TStream& stream) {
         (search.ask ? kAskBit : 0) | (search.allCodePages ? kAllCodePagesBit : 0)));
     stream.Write<std::uint16_t>(search.backward ? 1 : 0);
     stream.Write<std::uint16_t>(search.inBlock ? 1 : 0);
+    stream.Write<std::uint16_t>(search.fromCursor ? kFromCursor : kWholeScope);
 }
 
 void LoadEditorSearch(core::TStream& stream) {
@@ -98,6 +101,7 @@ void LoadEditorSearch(core::TStream& stream) {
     const auto options = stream.Read<std::uint16_t>();
     const auto direction = stream.Read<std::uint16_t>();
     const auto scope = stream.Read<std::uint16_t>();
+    const auto origin = stream.Remaining() > 0 ? stream.Read<std::uint16_t>() : kFromCursor;
     if (!stream.Ok()) return;
     if (replacement != std::string(1, kNoReplacement)) loaded.replacement = std::move(replacement);
     loaded.caseSensitive = (options & kCaseSensitiveBit) != 0;
@@ -106,6 +110,7 @@ void LoadEditorSearch(core::TStream& stream) {
     loaded.allCodePages = (options & kAllCodePagesBit) != 0;
     loaded.backward = direction == 1;
     loaded.inBlock = scope == 1;
+    loaded.fromCursor = origin != kWholeScope;
     TheEditorSearch() = std::move(loaded);
 }
 

@@ -20,6 +20,7 @@ struct EditorSearch {
     bool allCodePages = false;  // also the text's Windows-1251 and KOI8-R forms, when nothing is replaced
     bool backward = false;
     bool inBlock = false;
+    bool fromCursor = true;  // else from the start of the text or block, or from its end when searching backward
 };
 
 EditorSearch& TheEditorSearch();

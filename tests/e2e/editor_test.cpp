@@ -56,6 +56,17 @@ TEST(Editor, AReplaceLeavesTheChoiceOfAllCodePagesAsItWas) {
     qv.Press("F7").WaitFor("Text to find").WaitFor("[X] All code pages").Press("Esc").WaitForGone("Text to find");
 }
 
+// The origin is kept with the other choices of the search, so a search over the entire scope starts at the top again.
+TEST(Editor, TheFindDialogKeepsTheOriginThatWasChosen) {
+    TmuxSession qv;
+    qv.sandbox.Write("notes.txt", "one two\none\n");
+    const std::string frame = "\xE2\x95\x90";  // the frame line on both sides of the cursor's place
+    qv.Start({"notes.txt"}).WaitFor("1:1").Press("F7").WaitFor("Text to find");
+    qv.Press("Alt+E").WaitFor("(\xE2\x80\xA2) Entire scope").Press("Enter").WaitFor(frame + "1:4" + frame);
+    qv.Press("Down End").WaitFor(frame + "2:4" + frame);
+    qv.Press("F7").WaitFor("(\xE2\x80\xA2) Entire scope").Press("Enter").WaitFor(frame + "1:4" + frame);
+}
+
 TEST(Editor, TheNotesPadOpensInFrontOfADialogAndClosesBackToIt) {
     TmuxSession qv;
     qv.sandbox.Write("notes.txt", "notes\n");

@@ -111,7 +111,7 @@ TEST(TextSearchTest, TheDesktopFileKeepsTheSearchAndADamagedRecordChangesNothing
     const EditorSearch kept = TheEditorSearch();
     const EditorSearch cases[] = {
         {.text = "find", .replacement = std::string("put"), .caseSensitive = true, .ask = false, .inBlock = true},
-        {.text = "x", .wholeWords = true, .allCodePages = true, .backward = true},
+        {.text = "x", .wholeWords = true, .allCodePages = true, .backward = true, .fromCursor = false},
         {.text = "", .replacement = std::string("")},
     };
     for (const EditorSearch& search : cases) {
@@ -125,15 +125,23 @@ TEST(TextSearchTest, TheDesktopFileKeepsTheSearchAndADamagedRecordChangesNothing
         EXPECT_EQ(loaded.text, search.text);
         EXPECT_EQ(loaded.replacement, search.replacement);
         EXPECT_EQ(std::tuple(loaded.caseSensitive, loaded.wholeWords, loaded.ask, loaded.allCodePages, loaded.backward,
-                             loaded.inBlock),
+                             loaded.inBlock, loaded.fromCursor),
                   std::tuple(search.caseSensitive, search.wholeWords, search.ask, search.allCodePages, search.backward,
-                             search.inBlock));
+                             search.inBlock, search.fromCursor));
 
         const std::vector<std::uint8_t> bytes = stream.Bytes();
         core::TSpanStream shortened(std::span<const std::uint8_t>(bytes).first(bytes.size() - 1));
         TheEditorSearch() = {.text = "before"};
         LoadEditorSearch(shortened);
         EXPECT_EQ(TheEditorSearch().text, "before");
+
+        // A record of a desktop file written before the origin was kept ends after the scope, and searches from the
+        // cursor.
+        core::TSpanStream older(std::span<const std::uint8_t>(bytes).first(bytes.size() - sizeof(std::uint16_t)));
+        TheEditorSearch() = {.fromCursor = false};
+        LoadEditorSearch(older);
+        EXPECT_EQ(TheEditorSearch().text, search.text);
+        EXPECT_TRUE(TheEditorSearch().fromCursor);
     }
     TheEditorSearch() = {.text = std::string(251, 'x')};
     core::TMemoryStream tooLong;
