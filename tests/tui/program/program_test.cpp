@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "core/files/directories.h"
 #include "core/screen/screen.h"
 #include "resources/tui/commands.h"
@@ -132,6 +134,27 @@ TEST_F(Program, MessagesToAllViewsGiveTheAnswer) {
     EXPECT_EQ(CommandAllViews(Cmd::RereadDirectory).Number(), 2);
     EXPECT_EQ(seen, 3);
     EXPECT_FALSE(CommandAllViews(Cmd::Reread));
+}
+
+// The focused window is a view of the desktop too, and a window asked twice would ask its user twice.
+TEST_F(Program, MessagesToAllViewsReachEachWindowOnce) {
+    std::vector<ProbeView*> windows;
+    for (const char fill : {'a', 'b'}) windows.push_back(Open<ProbeView>(TRect(1, 1, 2, 2), fill, Option::Selectable));
+    ASSERT_EQ(desktop.current, windows.back());
+
+    const std::function<void()> sends[] = {
+        [] { MessageAllViews(EventKind::Command, Cmd::Close); },
+        [] { MessageAllViews(EventKind::Broadcast, Cmd::Close); },
+        [] { MessageAllViewsUntilHandled(EventKind::Command, Cmd::Close); },
+        [] { MessageAllViewsUntilHandled(EventKind::Broadcast, Cmd::Close); },
+        [] { CommandAllViews(Cmd::Close); },
+    };
+    for (std::size_t index = 0; index < std::size(sends); ++index) {
+        SCOPED_TRACE(index);
+        for (ProbeView* window : windows) window->events.clear();
+        sends[index]();
+        for (ProbeView* window : windows) EXPECT_EQ(window->events.size(), 1U);
+    }
 }
 
 TEST_F(Program, AMessageWindowLeavesTheFocusAloneAndGoesWithItsHolder) {
