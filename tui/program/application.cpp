@@ -40,7 +40,7 @@ void TApplication::HandleEvent(TEvent& event) {
         Tile();
     } else if (event.IsCommand(Cmd::Cascade)) {
         Cascade();
-    } else if (event.IsKey(Key::CtrlShiftGrave)) {
+    } else if (event.IsKey(Key::CtrlShiftGrave) || event.IsCommand(Cmd::DumpStatus)) {
         const bool written = core::WriteErrorLog(0, {});
         MessageBoxStr(written ? kStatusDumped : kStatusNotDumped, {}, written ? kInformationBox : kErrorBox);
     } else {

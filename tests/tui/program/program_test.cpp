@@ -167,21 +167,33 @@ TEST_F(Program, AMessageWindowLeavesTheFocusAloneAndGoesWithItsHolder) {
     EXPECT_EQ(terminal.Text(), before);
 }
 
+// A terminal under tmux cannot send the key, so its menu item gives the same report.
 TEST_F(Program, TheStatusKeyAppendsAReportToQvErrAndSaysWhetherItCould) {
     struct Case {
         std::string start;
+        bool byMenu;
         std::string_view said;
     };
-    for (const Case& c : {Case{"Z:\\start\\", "Status dumped to QV.ERR"},
-                          Case{"Z:\\gone\\", "The status could not be written to QV.ERR"}}) {
-        SCOPED_TRACE(c.start);
+    for (const Case& c :
+         {Case{"Z:\\start\\", false, "Status dumped to QV.ERR"}, Case{"Z:\\start\\", true, "Status dumped to QV.ERR"},
+          Case{"Z:\\gone\\", false, "The status could not be written to QV.ERR"}}) {
+        SCOPED_TRACE(c.start + (c.byMenu ? " by menu" : " by key"));
         core::Directories().start = c.start;
         bool shown = false;
-        terminal.Press("Ctrl+Shift+Grave").Then([&] { shown = terminal.Shows(c.said); }).Press("Enter");
+        if (c.byMenu) {
+            program.PutCommand(Cmd::DumpStatus);
+        } else {
+            terminal.Press("Ctrl+Shift+Grave");
+        }
+        terminal.Then([&] { shown = terminal.Shows(c.said); }).Press("Enter");
         Play();
         EXPECT_TRUE(shown);
     }
-    EXPECT_NE(home.Read("start/QV.ERR").find("ERR :00\r\nADDR:00000000\r\n"), std::string::npos);
+    const std::string log = home.Read("start/QV.ERR");
+    const std::string_view report = "ERR :00\r\nADDR:00000000\r\n";
+    const std::size_t first = log.find(report);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(log.find(report, first + 1), std::string::npos);
 }
 
 }  // namespace
