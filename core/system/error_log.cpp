@@ -72,7 +72,14 @@ bool AppendToErrorLog(std::string_view text) {
     if (!opened) return false;
     host::File& file = **opened;
     const auto info = file.Info();
-    return info && file.WriteAt(info->size, AsBytes(text)) && file.Sync() && file.Close();
+    if (!info) return false;
+    if (!file.WriteAt(info->size, AsBytes(text)) || !file.Sync()) {
+        // A full disk may have taken part of the record; the next one must not follow a torn one.
+        static_cast<void>(file.Truncate(info->size));
+        static_cast<void>(file.Close());
+        return false;
+    }
+    return static_cast<bool>(file.Close());
 }
 
 std::string AddressText(host::CodeAddress address) { return High(address) + ':' + Low(address); }

@@ -456,8 +456,12 @@ bool TPanelWindow::RouteCommand(TEvent& event) {
                 if (&View(side) != &Panel(side)) SendCommand(&View(side), command, event.info);
             }
             return false;
-        case Cmd::TreeChanged:
         case Cmd::DriveInUse:
+            // The passive panel counts directory sizes from the tree as much as the focused one.
+            if (TCollapsibleView* tree = ViewOf(HalfMode::Tree)) SendCommand(tree, command, event.info);
+            SendToPanels(event);
+            return true;
+        case Cmd::TreeChanged:
         case Cmd::PanelDirChanged:
             if (TCollapsibleView* tree = ViewOf(HalfMode::Tree)) SendCommand(tree, command, event.info);
             return command == Cmd::PanelDirChanged;

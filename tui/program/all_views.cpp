@@ -1,15 +1,19 @@
 #include "tui/program/all_views.h"
 
 #include "resources/tui/commands.h"
+#include "tui/program/desktop.h"
 #include "tui/program/program.h"
 
 namespace tui {
 namespace {
 
-// Stops at the first view for which `visit` is true.
+// Stops at the first view for which `visit` is true. The desktop is not visited as a view: it would hand the event
+// to its windows, and each of them must hear it once, or a window with unsaved work would ask its user twice.
 void VisitAllViews(const std::function<bool(TView&)>& visit) {
-    if (!Application() || Application()->FirstThat(visit)) return;
-    if (Desktop()) Desktop()->FirstThat(visit);
+    if (!Application()) return;
+    TDesktop* desktop = Desktop();
+    if (Application()->FirstThat([&](TView& view) { return &view != desktop && visit(view); })) return;
+    if (desktop) desktop->FirstThat(visit);
 }
 
 CommandId AsSentToAll(CommandId command) { return command == Cmd::Reread ? Cmd::RereadDirectory : command; }

@@ -12,6 +12,7 @@
 #include "core/screen/screen.h"
 #include "core/system/error_log.h"
 #include "host/faults.h"
+#include "tests/support/host/faulty_drive.h"
 #include "tests/support/host/scripted_terminal.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -69,6 +70,22 @@ TEST_F(FatalError, RecordsAreAppendedToAPrivateFile) {
 
     WriteErrorLog(1, 0);
     EXPECT_TRUE(drive.Read("QV.ERR").starts_with(first + "\r\n----<"));
+}
+
+// A full disk takes part of a record before it refuses the rest; the next record must not follow a torn one.
+TEST_F(FatalError, ARecordThatDoesNotFitLeavesTheLogAsItWas) {
+    ASSERT_TRUE(WriteErrorLog(0, 0));
+    const std::string before = drive.Read("QV.ERR");
+    {
+        test::FaultyDrive faults;
+        faults.SetRule([&](const test::FileCall& call) {
+            if (call.op != test::FileOp::Write) return host::DosError::None;
+            drive.Write("QV.ERR", before + "\r\n----<15-03");
+            return host::DosError::DiskFull;
+        });
+        EXPECT_FALSE(WriteErrorLog(1, 0));
+    }
+    EXPECT_EQ(drive.Read("QV.ERR"), before);
 }
 
 // The report goes to QV.ERR, or the user is told, after the question, that it could not.

@@ -493,6 +493,20 @@ TEST_F(PanelOperationsTest, AChangedTreeIsMendedOnlyWhileAViewShowsIt) {
     }
 }
 
+// Either panel that counts directory sizes needs the drive's tree, the passive one as much as the focused one.
+TEST_F(PanelOperationsTest, EitherPanelThatCountsDirectorySizesKeepsTheDrivesTree) {
+    for (const bool focused : {true, false}) {
+        SCOPED_TRACE(focused);
+        for (const Side side : {Side::Left, Side::Right}) {
+            const bool counts = (side == window->ActiveSide()) == focused;
+            window->Panel(side).panelOptions.Set(app::PanelOption::DirectorySizes, counts);
+        }
+        std::string inUse = "C";
+        tui::MessageAllViews(tui::EventKind::Command, Cmd::DriveInUse, &inUse);
+        EXPECT_EQ(inUse, "");
+    }
+}
+
 TEST_F(PanelOperationsTest, BackslashInTheTreesSearchEntersTheFirstFoundDirectoryThatHoldsOthers) {
     drive.MakeDirectory("dir/sa");
     drive.MakeDirectory("dir/sb/inner");

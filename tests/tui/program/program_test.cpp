@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "core/files/directories.h"
 #include "core/screen/screen.h"
 #include "resources/tui/commands.h"
@@ -151,6 +153,27 @@ TEST_F(Program, MessagesToAllViewsGiveTheAnswer) {
     EXPECT_FALSE(CommandAllViews(Cmd::Reread));
 }
 
+// The focused window is a view of the desktop too, and a window asked twice would ask its user twice.
+TEST_F(Program, MessagesToAllViewsReachEachWindowOnce) {
+    std::vector<ProbeView*> windows;
+    for (const char fill : {'a', 'b'}) windows.push_back(Open<ProbeView>(TRect(1, 1, 2, 2), fill, Option::Selectable));
+    ASSERT_EQ(desktop.current, windows.back());
+
+    const std::function<void()> sends[] = {
+        [] { MessageAllViews(EventKind::Command, Cmd::Close); },
+        [] { MessageAllViews(EventKind::Broadcast, Cmd::Close); },
+        [] { MessageAllViewsUntilHandled(EventKind::Command, Cmd::Close); },
+        [] { MessageAllViewsUntilHandled(EventKind::Broadcast, Cmd::Close); },
+        [] { CommandAllViews(Cmd::Close); },
+    };
+    for (std::size_t index = 0; index < std::size(sends); ++index) {
+        SCOPED_TRACE(index);
+        for (ProbeView* window : windows) window->events.clear();
+        sends[index]();
+        for (ProbeView* window : windows) EXPECT_EQ(window->events.size(), 1U);
+    }
+}
+
 TEST_F(Program, AMessageWindowLeavesTheFocusAloneAndGoesWithItsHolder) {
     const TWindow* window = Open<TWindow>(kBounds, "");
     const std::string before = terminal.Text();
@@ -161,21 +184,33 @@ TEST_F(Program, AMessageWindowLeavesTheFocusAloneAndGoesWithItsHolder) {
     EXPECT_EQ(terminal.Text(), before);
 }
 
+// A terminal under tmux cannot send the key, so its menu item gives the same report.
 TEST_F(Program, TheStatusKeyAppendsAReportToQvErrAndSaysWhetherItCould) {
     struct Case {
         std::string start;
+        bool byMenu;
         std::string_view said;
     };
-    for (const Case& c : {Case{"Z:\\start\\", "Status dumped to QV.ERR"},
-                          Case{"Z:\\gone\\", "The status could not be written to QV.ERR"}}) {
-        SCOPED_TRACE(c.start);
+    for (const Case& c :
+         {Case{"Z:\\start\\", false, "Status dumped to QV.ERR"}, Case{"Z:\\start\\", true, "Status dumped to QV.ERR"},
+          Case{"Z:\\gone\\", false, "The status could not be written to QV.ERR"}}) {
+        SCOPED_TRACE(c.start + (c.byMenu ? " by menu" : " by key"));
         core::Directories().start = c.start;
         bool shown = false;
-        terminal.Press("Ctrl+Shift+Grave").Then([&] { shown = terminal.Shows(c.said); }).Press("Enter");
+        if (c.byMenu) {
+            program.PutCommand(Cmd::DumpStatus);
+        } else {
+            terminal.Press("Ctrl+Shift+Grave");
+        }
+        terminal.Then([&] { shown = terminal.Shows(c.said); }).Press("Enter");
         Play();
         EXPECT_TRUE(shown);
     }
-    EXPECT_NE(home.Read("start/QV.ERR").find("ERR :00\r\nADDR:00000000\r\n"), std::string::npos);
+    const std::string log = home.Read("start/QV.ERR");
+    const std::string_view report = "ERR :00\r\nADDR:00000000\r\n";
+    const std::size_t first = log.find(report);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(log.find(report, first + 1), std::string::npos);
 }
 
 }  // namespace
