@@ -1,5 +1,6 @@
 #include "app/usermenu/user_menu.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -53,39 +54,50 @@ public:
     void GetEvent(TEvent& event) override {
         TMenuBox::GetEvent(event);
         if (event.IsCommand(Cmd::Cancel)) event = TEvent::OfKey(Key::Esc);
-        // A title that begins with F4 gives its item that key, as any other function key does; a click on the status
-        // line's entry still edits the file.
-        if (event.IsCommand(Cmd::EditUserMenu) && event.keyCode == Key::F4 && TakesF4()) event = TEvent::OfKey(Key::F4);
     }
 
-    bool TakesF4() const {
-        const TMenuView* outermost = this;
-        while (outermost->parentMenu) outermost = outermost->parentMenu;
-        return outermost->HotKey(Key::F4) != nullptr;
-    }
+    // The status line says how the menu's file is edited, where not as usual.
+    HelpId GetHelpCtx() const override { return statusHelp != kNoHelp ? statusHelp : TMenuBox::GetHelpCtx(); }
 
     std::unique_ptr<TMenuView> NewSubView(const TRect& bounds, TMenu& subMenu, TMenuView* parent) override {
-        return std::make_unique<TUserSubMenuBox>(bounds, subMenu, parent);
+        auto box = std::make_unique<TUserSubMenuBox>(bounds, subMenu, parent);
+        box->statusHelp = statusHelp;
+        return box;
     }
+
+    HelpId statusHelp = kNoHelp;
 };
 
-// The box, with a key that edits its file unless an item has taken it.
+// The box, at least as wide as its titles ask, with keys that edit its file: F4, unless an item's title takes it, and
+// Shift+F4. A menu without a file of its own has nothing to edit.
 class TUserMenuBox final : public TUserSubMenuBox {
 public:
-    TUserMenuBox(TMenu& menu, HelpId help) : TUserSubMenuBox(TRect(), menu) {
+    TUserMenuBox(TMenu& menu, HelpId help, int titleWidth, bool hasFile)
+        : TUserSubMenuBox(TRect(), menu), hasFile_(hasFile) {
         options.Set(kCentered);
         helpCtx = help;
+        leastTextWidth = titleWidth;
+        if (!hasFile) {
+            statusHelp = Help::TypeUserMenu;
+        } else if (HotKey(Key::F4)) {
+            statusHelp = Help::UserMenuF4Taken;
+        }
     }
 
     void GetEvent(TEvent& event) override {
         TUserSubMenuBox::GetEvent(event);
-        if ((event.IsKey(Key::F4) && !TakesF4()) || event.IsCommand(Cmd::EditUserMenu)) {
+        const bool f4Edits = statusHelp != Help::UserMenuF4Taken;
+        if (hasFile_ &&
+            ((event.IsKey(Key::F4) && f4Edits) || event.IsKey(Key::ShiftF4) || event.IsCommand(Cmd::EditUserMenu))) {
             editWanted = true;
             event = TEvent::OfKey(Key::Esc);
         }
     }
 
     bool editWanted = false;
+
+private:
+    bool hasFile_;
 };
 
 // The nearest qv.mnu from the current directory up to its root.
@@ -219,8 +231,12 @@ void ShowMenu(const std::string& path, bool main, bool isOwnFile) {
 
     std::size_t next = 0;
     TMenu menu = BuildUserMenu(items, next, main ? Help::MainUserMenu : Help::LocalUserMenu, true);
+    int titleWidth = kLeastMenuWidth;
+    for (const UserMenuItem& item : items) {
+        if (item.level == 1) titleWidth = std::max(titleWidth, CStrLen(item.title));
+    }
     for (;;) {
-        TUserMenuBox box(menu, main ? Help::MainUserMenu : Help::LocalUserMenu);
+        TUserMenuBox box(menu, main ? Help::MainUserMenu : Help::LocalUserMenu, titleWidth, !isOwnFile);
         const CommandId choice = Application()->ExecView(box);
         const int index = static_cast<int>(choice) - kFirstItemCommand;
         if (box.editWanted && !isOwnFile) {

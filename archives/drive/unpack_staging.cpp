@@ -237,7 +237,7 @@ void Place(const Staging& record, std::int64_t jobStart, Placed& placed) {
 // of the failed job says it in ours.
 void ReportIfDiskFull(const std::string& staging) {
     const auto volume = GetVolumeInfo(staging);
-    if (!volume || volume->freeBytes >= kRoomLeft) return;
+    if (!volume || volume->MayHold(kRoomLeft)) return;
     host::TheLoader().welcome.outcome.lastLine =
         tui::Format(Text::UnpackDiskFull, tui::FitName(WithoutSeparator(GetDirPart(staging)), kNameWidth));
 }

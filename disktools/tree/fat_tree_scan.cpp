@@ -69,7 +69,10 @@ std::vector<TFoundDir> ReadDirectory(core::TFatDisk& disk, TFoundDir& dir, Met& 
     const std::uint32_t self = dir.item.cluster;
     const std::vector<std::uint8_t> bytes = DirectoryBytes(disk, self);
     // One whose "." and ".." entries are not its own leads elsewhere, often back up: it is listed, and not read.
-    if (self != 0 && !host::fat::HoldsDotEntries(bytes, self, met.parent[self])) return found;
+    if (self != 0 && !host::fat::HoldsDotEntries(bytes, self, met.parent[self])) {
+        dir.item.size = -1;
+        return found;
+    }
     for (const host::fat::Node& node : host::fat::DecodeDirectory(bytes)) {
         if (!node.IsDirectory()) {
             dir.item.size += node.Size();
@@ -85,8 +88,8 @@ std::vector<TFoundDir> ReadDirectory(core::TFatDisk& disk, TFoundDir& dir, Met& 
                                  << 16 |
                              GetLittleEndian<std::uint16_t>(node.entry, host::fat::kEntryWriteTime);
         // A directory that points off the disk, at the root, or at one already read, is not read again.
-        child.readable = cluster >= 2 && cluster <= disk.MaxCluster() && !met.visited[cluster];
-        if (!child.readable) continue;
+        child.damaged = cluster < 2 || cluster > disk.MaxCluster() || met.visited[cluster];
+        if (child.damaged) continue;
         met.visited[cluster] = true;
         met.parent[cluster] = self;
     }

@@ -160,7 +160,7 @@ bool TCopyJob::Scan(const panels::TFileRecList& files) {
     noteWritten_ = MayMeetUnderOneName(files);
     if (!checkSpace) return true;
     const auto volume = GetVolumeInfo(plan_.targetDir);
-    if (volume && volume->freeBytes < needed && !observer_.AskNoRoomForJob(plan_.targetDir.front())) {
+    if (volume && !volume->MayHold(needed) && !observer_.AskNoRoomForJob(plan_.targetDir.front())) {
         Stop();
         return false;
     }
@@ -427,7 +427,8 @@ bool TCopyJob::HasRoomFor(const std::string& target, std::int64_t bytes) {
     const std::int64_t size = OnTarget(bytes);
     if (!freeBytes_ || *freeBytes_ < size) {
         const auto volume = GetVolumeInfo(target);
-        if (!volume) return true;
+        // One whose size cannot be told says what is wrong when the file is written.
+        if (!volume || volume->totalBytes == 0) return true;
         freeBytes_ = volume->freeBytes;
     }
     if (*freeBytes_ < size) return false;

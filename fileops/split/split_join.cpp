@@ -129,12 +129,12 @@ private:
         const auto volume = GetVolumeInfo(GetDirPart(plan_.target));
         const std::int64_t needed =
             static_cast<std::int64_t>(header_.size()) + std::min(plan_.dataPerVolume, total_ - done_);
-        return !volume || volume->freeBytes >= needed;
+        return !volume || volume->MayHold(needed);
     }
 
     static bool HasLeastRoom(const std::string& name) {
         const auto volume = GetVolumeInfo(GetDirPart(name));
-        return !volume || volume->freeBytes >= kLeastFreeForVolume;
+        return !volume || volume->MayHold(kLeastFreeForVolume);
     }
 
     // When the disk may be too small for this volume, an old volume of the same name on it is offered for erasing;

@@ -27,12 +27,15 @@ enum class VolumeKind : std::uint8_t { Directory, Network, CdRom, DisketteImage,
 // The file system that holds a path.
 struct VolumeInfo {
     VolumeKind kind = VolumeKind::Directory;
-    std::int64_t totalBytes = 0;
-    std::int64_t freeBytes = 0;  // what this user may still fill
+    std::int64_t totalBytes = 0;  // 0 where it cannot be told, as on an image that cannot be read
+    std::int64_t freeBytes = 0;   // what this user may still fill
     std::int64_t clusterSize = 0;
     std::uint32_t serial = 0;
     std::string fileSystem;
     std::string label;
+
+    // Whether `bytes` may fit: a volume whose size cannot be told is left to say what is wrong when it is written.
+    bool MayHold(std::int64_t bytes) const { return totalBytes == 0 || freeBytes >= bytes; }
 };
 
 // Why an image drive refuses to be read, or stopped reading at a place.

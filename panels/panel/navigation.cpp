@@ -152,6 +152,12 @@ void GoToPath(TFilePanel& panel, std::string_view path) {
     std::string name = parts.name + parts.ext;
     if (name.empty()) name = "..";
     if (name == ".") name.clear();
+    // Short of a directory that could not be entered, the cursor stays on the way to it.
+    const std::string wanted = WithSeparator(dir), reached = WithSeparator(target);
+    if (panel.OnDisk() && wanted != reached && wanted.starts_with(reached)) {
+        const std::string_view below = std::string_view(wanted).substr(reached.size());
+        name = std::string(below.substr(0, below.find('\\')));
+    }
     FocusName(panel, name);
 }
 

@@ -109,10 +109,10 @@ void TDirTreeItems::Renumber() {
 void TDirTreeItems::SumTotals() {
     Index();
     std::vector<TDirTreeItem>& items = Items();
-    for (TDirTreeItem& item : items) item.size = std::max<std::int64_t>(item.size, 0);
+    // One that could not be read keeps its size unknown, and adds nothing.
     for (std::size_t i = items.size(); i-- > 1;) {
         TDirTreeItem& parent = items[static_cast<std::size_t>(parents_[i])];
-        parent.size += items[i].size;
+        if (parent.Scanned()) parent.size += std::max<std::int64_t>(items[i].size, 0);
         parent.fileCount += items[i].fileCount;
     }
 }

@@ -16,8 +16,8 @@ struct Node {
 
 void ReadOne(std::vector<Node>& nodes, std::size_t at, const DirectoryReader& read) {
     TDirTreeItem& item = nodes[at].found.item;
-    item.size = 0;
-    if (!nodes[at].found.readable || item.level > kDeepestScanned) return;
+    item.size = nodes[at].found.damaged ? -1 : 0;
+    if (!nodes[at].found.readable || nodes[at].found.damaged || item.level > kDeepestScanned) return;
     std::vector<TFoundDir> found = read(nodes[at].found);
     std::ranges::sort(found, [](const TFoundDir& left, const TFoundDir& right) {
         const int order = core::CompareNames(left.item.longName, right.item.longName);

@@ -14,6 +14,7 @@ struct TFoundDir {
     TDirTreeItem item;
     std::string path;      // empty where the item itself says where it lies (its first cluster)
     bool readable = true;  // false for a mount point, or a directory already read by another way
+    bool damaged = false;  // not read, as it leads where no directory is: its counts stay unknown
 };
 
 // Reads one directory: adds its files to `dir.item` and gives its subdirectories in any order.

@@ -1,5 +1,6 @@
 #include "panels/tree/tree_cache.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -197,7 +198,7 @@ std::int64_t GetDirSizeFromTree(std::string_view path) {
     const DirTreePtr tree = cached.tree && !cached.scanned ? BuildDirTree(path.front(), true) : cached.tree;
     if (!tree) return 0;
     const int found = tree->FindPath(path);
-    return found >= 0 ? (*tree)[found].size : 0;
+    return found >= 0 ? std::max<std::int64_t>((*tree)[found].size, 0) : 0;
 }
 
 void UpdateTreeFile(std::string_view path, bool removed) {

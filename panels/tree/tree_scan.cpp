@@ -26,7 +26,11 @@ std::string ShortFormOf(std::string_view name) {
 std::vector<TFoundDir> ReadDirectory(TFoundDir& dir) {
     std::vector<TFoundDir> found;
     const auto listing = ListDirectory(dir.path);
-    if (!listing) return found;
+    // A directory that cannot be read is not an empty one: its counts stay unknown.
+    if (!listing) {
+        dir.item.size = -1;
+        return found;
+    }
     for (const DirEntry entry : *listing) {
         if (entry.IsParent() || entry.attr.Has(FileAttr::VolumeId)) continue;
         if (!entry.IsSubdirectory()) {
@@ -74,7 +78,7 @@ std::unique_ptr<TDirTreeItems> RescanBranch(const TDirTreeItems& tree, std::stri
     if (!branch) return nullptr;
 
     const TDirTreeItem& fresh = (*branch)[0];
-    const std::int64_t sizeChange = fresh.size - std::max<std::int64_t>(old.size, 0);
+    const std::int64_t sizeChange = std::max<std::int64_t>(fresh.size, 0) - std::max<std::int64_t>(old.size, 0);
     const std::int64_t countChange = fresh.fileCount - old.fileCount;
     auto result = std::make_unique<TDirTreeItems>();
     std::vector<TDirTreeItem>& items = result->Items();

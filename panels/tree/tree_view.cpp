@@ -603,7 +603,9 @@ void TTreeInfoLine::Draw() {
     TDrawBuffer second(attr);
     if (tree) {
         first.MoveStr(0, FormatNameColumn(tree->FocusedPath(), size.x), attr);
-        if (const TDirTreeItem* item = tree->FocusedItem()) {
+        if (const TDirTreeItem* item = tree->FocusedItem(); item && !item->Scanned()) {
+            second.MoveStr(0, GetString(Text::DirectoryUnread), attr);
+        } else if (item) {
             const std::string files = item->fileCount == 1
                                           ? GetString(Text::DirectoryOneFile)
                                           : FormatSize(item->fileCount) + GetString(Text::DirectoryFiles);

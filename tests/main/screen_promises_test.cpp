@@ -72,6 +72,8 @@ const std::map<HelpId, std::string_view> kModalContexts{
     {Help::AboutLogo, "the about box's logo"},
     {Help::LocalUserMenu, "the user menu"},
     {Help::MainUserMenu, "the main user menu"},
+    {Help::UserMenuF4Taken, "a user menu whose item takes F4"},
+    {Help::TypeUserMenu, "the user menu of a file type"},
     {Help::QuickDirs, "the menu of quick directories"},
     {Help::AsciiTable, "the character table runs modally"},
 };

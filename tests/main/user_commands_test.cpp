@@ -184,6 +184,93 @@ TEST_F(UserCommands, AnItemTitledF4TakesThatKeyBeforeTheEditOfTheFile) {
     EXPECT_TRUE(drive.Exists("deep"));
 }
 
+// The status line showed "F4 Edit" while an item's title took F4, which then ran the item; Shift+F4 edits the file in
+// every menu, and is the key that the line shows there. A menu that an association gives has no file to edit: the
+// line offered the edit, and F4 closed the menu without a word.
+TEST_F(UserCommands, TheMenuOffersTheEditOfItsFileOnlyOnKeysThatDoIt) {
+    struct Case {
+        const char* what;
+        const char* menu;
+        const char* shown;
+        const char* hidden;
+    };
+    const Case cases[] = {
+        {"F4 free", ">1 ~T~ouch\ntouch ran\n", " F4 Edit ", "Shift+F4"},
+        {"F4 taken", ">1 F4 ~T~ouch\ntouch ran\n", " Shift+F4 Edit ", " F4 Edit "},
+    };
+    std::vector<std::string> edited;
+    FileTools().newEditor = [&edited](const EditRequest& request) {
+        edited.push_back(request.path);
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drive.Write("qv.mnu", c.menu);
+        for (const char* key : {"Shift+F4", "click"}) {
+            SCOPED_TRACE(key);
+            edited.clear();
+            terminal.WaitFor("Touch").Then([&] {
+                const std::string status = terminal.Row(24) + " ";
+                EXPECT_NE(status.find(c.shown), std::string::npos) << status;
+                EXPECT_EQ(status.find(c.hidden), std::string::npos) << status;
+            });
+            if (std::string_view(key) == "click") {
+                terminal.ClickOn(std::string(c.shown).substr(1, std::string(c.shown).size() - 2));
+            } else {
+                terminal.Press(key);
+            }
+            Send(Cmd::LocalUserMenu);
+            Play();
+            EXPECT_TRUE(handOvers.empty());
+            EXPECT_EQ(edited, std::vector<std::string>{"C:\\qv.mnu"});
+        }
+    }
+
+    drive.Write("type.mnu", ">1 F5 ~T~ouch\ntouch ran\n");
+    edited.clear();
+    terminal.WaitFor("Touch")
+        .Then([&] { EXPECT_EQ(terminal.Row(24).find("Edit"), std::string::npos) << terminal.Row(24); })
+        .Press("F4")
+        .Press("Shift+F4")
+        .Then([&] { EXPECT_TRUE(terminal.Shows("Touch")); })
+        .Press("Esc");
+    UserMenuFromFile("C:\\type.mnu");
+    Play();
+    FileTools() = {};
+    EXPECT_TRUE(edited.empty());
+    EXPECT_TRUE(handOvers.empty());
+}
+
+// The top menu has room for titles of 30 columns at least, and for its widest title.
+TEST_F(UserCommands, TheMenuIsAsWideAsThirtyColumnsOrItsWidestTitle) {
+    struct Case {
+        const char* menu;
+        const char* title;
+        int width;
+    };
+    // The frame, corners and all, is four columns wider than the room for the titles.
+    const Case cases[] = {
+        {">1 ~O~ne\ntrue\n>1 Two\ntrue\n", "Two", 34},
+        {">1 ~A~ title that is thirty-five columns\ntrue\n", "thirty-five", 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        drive.Write("qv.mnu", c.menu);
+        terminal.WaitFor(c.title).Then([&] {
+            const auto corner = terminal.Find("\u250C");
+            ASSERT_TRUE(corner);
+            const std::string row = terminal.Row(corner->y);
+            const std::size_t left = row.find("\u250C"), right = row.find("\u2510");
+            ASSERT_NE(right, std::string::npos);
+            // Each frame glyph takes three bytes.
+            EXPECT_EQ(static_cast<int>((right - left) / 3) + 1, c.width) << row;
+        });
+        terminal.Press("Esc");
+        Send(Cmd::LocalUserMenu);
+        Play();
+    }
+}
+
 TEST_F(UserCommands, EscInTheMenuClosesOnlyTheMenuAndNotTheWindowBehindIt) {
     drive.Write("qv.mnu", ">1 ~T~ouch\ntouch ran\n");
     bool calculatorStayed = false;

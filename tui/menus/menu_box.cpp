@@ -51,7 +51,7 @@ TMenuBox::TMenuBox(const TRect& bounds, TMenu& shownMenu, TMenuView* parent)
 TMenuBox::TMenuBox(core::TStream& stream) : TMenuView(stream), anchor_(origin) {}
 
 TRect TMenuBox::FittedBounds() const {
-    TPoint wanted{kMinWidth, menu->Count() + kFrameLines};
+    TPoint wanted{std::max(kMinWidth, leastTextWidth + 2 * kTextInset), menu->Count() + kFrameLines};
     for (const TMenuItem& item : menu->items) wanted.x = std::max(wanted.x, ItemWidth(item));
     if (!owner) return {anchor_, anchor_ + wanted};
 

@@ -22,6 +22,8 @@ public:
     void SizeToItems();
 
     int topItem = 0;
+    // The least room for the items' texts, for a box that is to be wider than they are.
+    int leastTextWidth = 0;
 
 protected:
     bool IsBar() const override { return false; }

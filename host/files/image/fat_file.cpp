@@ -13,7 +13,9 @@ constexpr FileAttrs kSettableAttrs{FileAttr::ReadOnly, FileAttr::Hidden, FileAtt
 }  // namespace
 
 FatFile::FatFile(std::shared_ptr<FatImage> image, Opening opening)
-    : image_(std::move(image)), file_(std::move(opening)), size_(Get32(file_.entry, kEntryFileSize)) {}
+    : image_(std::move(image)), file_(std::move(opening)), size_(Get32(file_.entry, kEntryFileSize)) {
+    image_->NoteOpened();
+}
 
 FatFile::~FatFile() {
     if (!open_) return;
@@ -24,6 +26,7 @@ FatFile::~FatFile() {
         (void)Flush();
     }
     if (file_.entryOffset >= 0) image_->Release(file_.entryOffset, file_.writable);
+    image_->NoteClosed();
 }
 
 Result<std::size_t> FatFile::ReadAt(std::int64_t position, std::span<std::uint8_t> buffer) {
@@ -224,6 +227,7 @@ Status FatFile::Close() {
     const Status flushed = Flush();
     if (!flushed && replacing && file_.replacing) Abandon();
     if (file_.entryOffset >= 0) image_->Release(file_.entryOffset, file_.writable);
+    image_->NoteClosed();
     return flushed;
 }
 

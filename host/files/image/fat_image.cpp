@@ -132,18 +132,30 @@ void SetEntryTimes(Entry& entry, std::uint32_t created, std::uint32_t written) {
 }
 
 Status FatImage::Ready() {
-    // A refused image is looked at again each time, and one whose reading stopped at damage once it has been changed,
-    // so that one that has been mended is taken, and nothing kept from before it is written back over the mend.
-    if (!device_ || refused_ || ChangedSinceDamage()) {
+    // A refused image is looked at again each time, and one whose reading stopped at damage once another program has
+    // changed it, so that one that has been mended is taken, and nothing kept from before is written back over the
+    // mend. Under an open file what is kept cannot be read again: until it is closed the image is left alone.
+    const bool changed = device_ && !refused_ && ChangedSinceDamage();
+    if (changed && liveFiles_ > 0) return DosError::SharingViolation;
+    if (!device_ || refused_ || changed) {
         if (Status loaded = Load(); !loaded) return loaded;
     }
     return refused_ ? Status(DosError::GeneralFailure) : Status();
 }
 
 Status FatImage::Commit() {
+    if (!table_.Dirty()) return {};
+    const bool unchanged = StampNow() == stamp_;
     const Status flushed = table_.Flush(*device_);
-    stamp_ = StampNow();
+    if (unchanged) stamp_ = StampNow();
     return flushed;
+}
+
+Status FatImage::Store(std::int64_t position, std::span<const std::uint8_t> bytes) {
+    const bool unchanged = StampNow() == stamp_;
+    const Status written = device_->WriteAt(position, bytes);
+    if (unchanged) stamp_ = StampNow();
+    return written;
 }
 
 std::optional<FatImage::Stamp> FatImage::StampNow() const {
@@ -156,9 +168,7 @@ std::optional<FatImage::Stamp> FatImage::StampNow() const {
                  .nanoseconds = status.st_mtim.tv_nsec};
 }
 
-bool FatImage::ChangedSinceDamage() const {
-    return damage_ != DiskDamage::None && openFiles_.empty() && StampNow() != stamp_;
-}
+bool FatImage::ChangedSinceDamage() const { return damage_ != DiskDamage::None && StampNow() != stamp_; }
 
 Status FatImage::SectorsReady() {
     if (device_) return {};
@@ -357,7 +367,7 @@ Status FatImage::WriteEntry(Directory& directory, const Node& node) {
     if (const auto kept_node = kept.nodes.find(node.slot); kept_node != kept.nodes.end()) {
         kept_node->second.entry = node.entry;
     }
-    const Status written = device_->WriteAt(SlotOffset(directory, node.slot), directory.Slot(node.slot));
+    const Status written = Store(SlotOffset(directory, node.slot), directory.Slot(node.slot));
     if (!written) Invalidate(directory.cluster);
     return written;
 }
@@ -383,7 +393,7 @@ void FatImage::Forget(Directory& directory, const Node& node) {
 Status FatImage::RemoveNode(Directory& directory, const Node& node) {
     Forget(directory, node);
     for (std::size_t slot = node.firstSlot; slot <= node.slot; ++slot) {
-        if (Status written = device_->WriteAt(SlotOffset(directory, slot), directory.Slot(slot).first(1)); !written) {
+        if (Status written = Store(SlotOffset(directory, slot), directory.Slot(slot).first(1)); !written) {
             Invalidate(directory.cluster);
             return written;
         }
@@ -407,7 +417,7 @@ Status FatImage::Grow(Directory& directory) {
     Chain grown = directory.chain;
     if (Status extended = table_.Extend(grown, 1); !extended) return extended;
     const std::vector<std::uint8_t> zeros(layout_.ClusterBytes(), 0);
-    if (Status written = device_->WriteAt(layout_.ClusterOffset(grown.back()), zeros); !written) {
+    if (Status written = Store(layout_.ClusterOffset(grown.back()), zeros); !written) {
         table_.Cut(grown, directory.chain.size());
         return written;
     }
@@ -472,7 +482,7 @@ Result<Node> FatImage::AddNode(Directory& directory, std::string_view name, cons
     const std::size_t last = pastEnd && end < directory.Slots() ? end : end - 1;
     Kept& kept = KeptOf(directory);
     for (std::size_t slot = *start; slot <= last; ++slot) {
-        if (Status written = device_->WriteAt(SlotOffset(directory, slot), directory.Slot(slot)); !written) {
+        if (Status written = Store(SlotOffset(directory, slot), directory.Slot(slot)); !written) {
             Invalidate(directory.cluster);
             return written.Error();
         }

@@ -127,15 +127,13 @@ public:
     // What is kept of a directory is read again when next asked for: it was changed behind the index, or is gone.
     void Invalidate(std::uint32_t cluster);
     std::int64_t SlotOffset(const Directory& directory, std::size_t slot) const;
-    // Writes what the FAT holds in memory, and notes the image file as this program left it.
+    // Writes what the FAT holds in memory, when it has changed.
     Status Commit();
 
     Status ReadBytes(std::int64_t position, std::span<std::uint8_t> buffer) const {
         return device_->ReadAt(position, buffer);
     }
-    Status WriteBytes(std::int64_t position, std::span<const std::uint8_t> bytes) {
-        return device_->WriteAt(position, bytes);
-    }
+    Status WriteBytes(std::int64_t position, std::span<const std::uint8_t> bytes) { return Store(position, bytes); }
     Status Sync() { return device_->Sync(); }
 
     FileId IdOf(const Node& node, std::int64_t entryOffset) const;
@@ -145,6 +143,9 @@ public:
     Status Claim(std::int64_t entryOffset, bool writing);
     void Release(std::int64_t entryOffset, bool writing);
     bool IsOpen(std::int64_t entryOffset) const { return openFiles_.contains(entryOffset); }
+    // Every open file, a new one that has no entry yet too: what is kept of the image is not read again under one.
+    void NoteOpened() { ++liveFiles_; }
+    void NoteClosed() { --liveFiles_; }
 
     std::size_t SectorSize() const override { return kSectorSize; }
     std::int64_t SectorCount() const override;
@@ -171,9 +172,10 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     std::optional<Stamp> StampNow() const;
-    // Whether reading has stopped at damage and another program, such as fsck.fat, has since changed the image, with
-    // no file of it open.
+    // Whether reading has stopped at damage and another program, such as fsck.fat, has since changed the image.
     bool ChangedSinceDamage() const;
+    // Writes to the image, and notes its file as this program leaves it, unless another program had changed it before.
+    Status Store(std::int64_t position, std::span<const std::uint8_t> bytes);
     // Notes the damage and gives the error of a disk that cannot be read.
     DosError Damaged(DiskDamage damage);
     // A subdirectory of `parent`, once its "." and ".." entries show that it is one.
@@ -193,10 +195,11 @@ private:
     FatLayout layout_;
     FatTable table_;
     std::map<std::int64_t, int> openFiles_;  // the count of readers, or -1 for a writer
+    int liveFiles_ = 0;
     mutable std::map<std::uint32_t, Kept> directories_;
     DiskDamage damage_ = DiskDamage::None;
     bool refused_ = false;        // the check at mount found damage
-    std::optional<Stamp> stamp_;  // as last loaded or committed
+    std::optional<Stamp> stamp_;  // as this program last loaded or wrote it
 };
 
 // The packed date and time of now, as the entries keep it.

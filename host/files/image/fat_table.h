@@ -17,6 +17,8 @@ class FatTable {
 public:
     Status Load(const ImageDevice& device, const FatLayout& layout);
     Status Flush(ImageDevice& device);
+    // Whether it holds changes that `Flush` has not yet written.
+    bool Dirty() const { return dirty_; }
 
     std::uint32_t Get(std::uint32_t cluster) const;
     void Set(std::uint32_t cluster, std::uint32_t value);

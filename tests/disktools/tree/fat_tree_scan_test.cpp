@@ -99,6 +99,10 @@ TEST_F(FatTreeScan, ListsAndDoesNotReadADirectoryThatLeadsBackUpOrIsNone) {
         EXPECT_EQ(tree->Count(), 5);
         EXPECT_EQ(tree->FindPath("A:\\SHORT\\LOOP"), 4);
         EXPECT_EQ((*tree)[4].fileCount, 0);
+        // Its counts are unknown, not those of an empty directory, and its parents' are their own.
+        EXPECT_FALSE((*tree)[4].Scanned());
+        EXPECT_EQ((*tree)[3].size, 2000);
+        EXPECT_EQ((*tree)[0].size, 3000);
     }
 }
 

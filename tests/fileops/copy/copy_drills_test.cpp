@@ -229,6 +229,27 @@ TEST_F(CopyDrills, AFullImageSaysSoAndLosesNothing) {
     }
 }
 
+// An image that cannot be read has no size to tell: the check of free space took it for a full disk, and said "has no
+// room" where the image was damaged.
+TEST_F(CopyDrills, AnImageThatCannotBeReadIsNotTakenForAFullOne) {
+    drive.Write("src/f", "to the image");
+    MakeImage("1440", "old");
+    UnmountImage();
+    // The root's file starts off the disk, and the image is refused.
+    Judge(
+        "python3 -c \"import sys; d = bytearray(open('disk.img', 'rb').read()); at = d.index(b'F          ', 19 * "
+        "512); d[at + 26:at + 28] = (3000).to_bytes(2, 'little'); open('disk.img', 'wb').write(d)\"");
+    host::TheDrives().Mount('A', std::make_shared<host::FatVolume>(images.HostPath("disk.img")));
+    test::ScriptedCopyUser user;
+    CopyPlan plan{.targetDir = "A:\\", .mode = CopyMode::Overwrite};
+    plan.flags.Set(CopyFlag::CheckSpace);
+    TCopyJob job(plan, user);
+    EXPECT_EQ(job.Run(Entries({"C:\\src\\f"})), TCopyJob::Outcome::Stopped);
+    EXPECT_EQ(user.roomQuestions, 0u);
+    ASSERT_EQ(user.failures.size(), 1u);
+    EXPECT_EQ(user.failures[0].error, host::DosError::GeneralFailure);
+}
+
 // A move from an image is a copy and an erase, and the image lets the source go once the copy is whole.
 TEST_F(CopyDrills, AMoveFromAnImageErasesItsSource) {
     const std::string old = "on the image";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -88,6 +89,9 @@ protected:
         std::ranges::sort(names);
         return names;
     }
+
+    // Mounts an image whose directory "a\\b" starts off the disk, below a sound root, and meets that damage.
+    void MeetDamageBelowTheRoot();
 
     test::TempDrive scratch{'T'};
     std::unique_ptr<FatVolume> volume;
@@ -260,6 +264,19 @@ void ExpectDamaged(const std::string& directory) {
     EXPECT_EQ(report.find("status=0"), std::string::npos) << report;
 }
 
+void FatImage::MeetDamageBelowTheRoot() {
+    Make("1440");
+    ASSERT_TRUE(volume->MakeDirectory("a"));
+    ASSERT_TRUE(volume->MakeDirectory("a\\b"));
+    ASSERT_TRUE(Write("a\\b\\inside", "x"));
+    ASSERT_TRUE(Write("root.txt", "in the root"));
+    Unmount();
+    Repoint(Image(), kDataStart, "B      ", 3000);
+    volume = std::make_unique<FatVolume>(Image());
+    ASSERT_EQ(volume->List("a\\b", ListDetail::Full).Error(), DosError::GeneralFailure);
+    ASSERT_TRUE(volume->Damage());
+}
+
 TEST_F(FatImage, RefusesAnImageWhoseChainsOrRootAreDamaged) {
     struct Case {
         const char* what;
@@ -417,6 +434,75 @@ TEST_F(FatImage, TakesAnImageThatWasMendedAfterItsDamageWasMet) {
     EXPECT_GT(recovered.size(), 1U);
     ASSERT_TRUE(Write("after", "written after the mend"));
     EXPECT_EQ(Names("").size(), recovered.size() + 1);
+    ExpectClean();
+}
+
+// fsck.fat mends the image, as the damage box tells the user to: the first pass cuts the directory's start, the next
+// remove it with its long name and keep its lost clusters as files.
+std::string MendWithFsck(const std::string& directory) {
+    return test::RunShell("for pass in 1 2 3; do fsck.fat -a disk.img >/dev/null 2>&1; done; true", directory);
+}
+
+// A new file makes its entry only when it closes, so nothing counted it as open, and the program's own writes to the
+// image were taken for another program's: a look at the image while the file was being written read the table again
+// without the clusters that the file had taken, and gave them to the next file.
+TEST_F(FatImage, KeepsTheClustersOfANewFileWhileItIsWritten) {
+    ASSERT_NO_FATAL_FAILURE(MeetDamageBelowTheRoot());
+    const std::string first = RandomBytes(20'000, 2), second = RandomBytes(20'000, 3);
+    // The image is read again as one that another program has changed, with a time that the writes below are sure to
+    // change.
+    const auto past = fs::last_write_time(Image()) - std::chrono::hours(1);
+    fs::last_write_time(Image(), past);
+    ASSERT_EQ(volume->List("a\\b", ListDetail::Full).Error(), DosError::GeneralFailure);
+    {
+        auto file = volume->Open("new.bin", OpenMode::CreateWhole);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE((*file)->WriteAt(0, Bytes(first)));
+        EXPECT_FALSE(Names("").empty());
+        ASSERT_TRUE(Write("other.bin", second));
+        ASSERT_TRUE((*file)->WriteAt(static_cast<std::int64_t>(first.size()), Bytes(second)));
+        // Another program changes the image while the file is open: nothing is read again, or written, until it
+        // closes.
+        fs::last_write_time(Image(), past);
+        EXPECT_EQ(volume->List("", ListDetail::Full).Error(), DosError::SharingViolation);
+        ASSERT_TRUE((*file)->WriteAt(static_cast<std::int64_t>(first.size() + second.size()), Bytes(first)));
+        ASSERT_TRUE((*file)->Close());
+    }
+    EXPECT_FALSE(Names("").empty());
+    Unmount();
+    volume = std::make_unique<FatVolume>(Image());
+    EXPECT_TRUE(Read("new.bin") == first + second + first);
+    EXPECT_TRUE(Read("other.bin") == second);
+    EXPECT_FALSE(volume->Damage());
+}
+
+// The disk editor's reads wrote nothing, yet noted the image as this program had left it, so a mend made before them
+// was never taken.
+TEST_F(FatImage, TakesAMendThatTheDiskEditorHasReadSince) {
+    ASSERT_NO_FATAL_FAILURE(MeetDamageBelowTheRoot());
+    MendWithFsck(scratch.HostPath());
+    SectorDevice* sectors = volume->Sectors();
+    ASSERT_NE(sectors, nullptr);
+    std::vector<std::uint8_t> boot(sectors->SectorSize());
+    ASSERT_TRUE(sectors->Read(0, boot));
+    EXPECT_EQ(Names("a"), (std::vector<std::string>{".."}));
+    EXPECT_FALSE(volume->Damage());
+}
+
+// With a file of the image open, what is kept of it cannot be read again; a write then put the directories and table
+// from before the mend back over it. Nothing is written until the file is closed, and then the image is read again.
+TEST_F(FatImage, WritesNothingOverAMendWhileOneOfItsFilesIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(MeetDamageBelowTheRoot());
+    auto viewed = volume->Open("root.txt", OpenMode::Read);
+    ASSERT_TRUE(viewed);
+    MendWithFsck(scratch.HostPath());
+    const std::string mended = Contents(Image());
+    EXPECT_EQ(Write("during", "written while the file was open").Error(), DosError::SharingViolation);
+    EXPECT_EQ(volume->MakeDirectory("during").Error(), DosError::SharingViolation);
+    EXPECT_TRUE(Contents(Image()) == mended);
+    viewed->reset();
+    EXPECT_EQ(Names("a"), (std::vector<std::string>{".."}));
+    ASSERT_TRUE(Write("after", "written after the mend"));
     ExpectClean();
 }
 

@@ -666,6 +666,26 @@ void MountImageWithADamagedDirectory(const std::string& hostDirectory) {
     host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(hostDirectory + "/disk.img"));
 }
 
+// After Enter on a directory that could not be read the cursor went to the first entry, as if the panel had been read
+// anew, and not back to that directory.
+TEST_F(PanelOperationsTest, TheCursorStaysOnADirectoryThatCouldNotBeEntered) {
+    tui::LoadKeyNames();
+    MountImageWithADamagedDirectory(drive.HostPath());
+    test::RunShell("MTOOLS_SKIP_CHECK=1 mmd -i disk.img ::AAA ::AAA/DEEP", drive.HostPath());
+    TFilePanel& panel = window->Panel(Side::Left);
+    ASSERT_TRUE(GoToDirectory(panel, "E:\\"));
+    window->Select();
+    panel.Select();
+    panel.SetCurrent(panel.files.IndexOfName("SUB"));
+    terminal.Press("Enter").WaitFor("damaged disk image").Press("Esc");
+    Play();
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EQ(panel.dirText, "E:\\");
+    ASSERT_NE(panel.CurrentRec(), nullptr);
+    EXPECT_EQ(panel.CurrentRec()->longName, "SUB");
+    host::TheDrives().Mount('E', nullptr);
+}
+
 // A typed "cd", the tree window or a quick directory leading into a damaged image did nothing, and said nothing.
 TEST_F(PanelOperationsTest, ADamagedDirectoryAskedForByNameSaysWhatIsWrong) {
     tui::LoadKeyNames();

@@ -9,6 +9,7 @@
 #include "panels/tree/tree_scan.h"
 #include "resources/app/commands.h"
 #include "resources/panels/commands.h"
+#include "tests/support/host/faulty_drive.h"
 #include "tests/support/panels/panels_test.h"
 #include "tests/support/tui/probe_view.h"
 
@@ -75,6 +76,24 @@ TEST_F(TreeTest, PathsAreFoundExactlyOrByTheOnlyNameThatDiffersInCase) {
           Case{"C:\\same", "C:\\same"}, Case{"C:\\SAME", ""}, Case{"C:\\a\\x", ""}, Case{"C:\\c\\to-a", ""}}) {
         EXPECT_EQ(tree->PathOf(FindTreePath(*tree, each.path)), each.found) << each.path;
     }
+}
+
+// A directory that could not be read showed "0 files, 0 bytes", as an empty one would.
+TEST_F(TreeTest, ADirectoryThatCannotBeReadKeepsItsCountsUnknown) {
+    test::FaultyDrive faults;
+    faults.SetRule([](const test::FileCall& call) {
+        return call.op == test::FileOp::List && call.path == "C:\\a" ? host::DosError::GeneralFailure
+                                                                     : host::DosError::None;
+    });
+    const auto tree = ScanDirTree('C');
+    ASSERT_TRUE(tree);
+    const int unread = FindTreePath(*tree, "C:\\a");
+    ASSERT_GT(unread, 0);
+    EXPECT_FALSE((*tree)[unread].Scanned());
+    EXPECT_TRUE((*tree)[0].Scanned());
+    // The link and the FIFO in C:\c alone.
+    EXPECT_EQ((*tree)[0].size, 4);
+    EXPECT_EQ((*tree)[0].fileCount, 2);
 }
 
 TEST_F(TreeTest, DirectoriesDeeperThanThirtyNineLevelsAreListedButNotRead) {

@@ -25,6 +25,7 @@ public:
     std::size_t polls = 0;
     std::size_t overwriteQuestions = 0;
     std::size_t ownTargetQuestions = 0;  // about a file that the same job wrote
+    std::size_t roomQuestions = 0;
     std::vector<std::string> unreadableSources;
     std::vector<fileops::CopyFailure> failures;
     std::vector<std::string> done;           // the long names
@@ -43,8 +44,14 @@ public:
         unreadableSources.emplace_back(source);
         return unreadable;
     }
-    bool AskNoRoomForJob(char) override { return goOnWithoutRoom; }
-    RoomAnswer AskNoRoomForFile(char, std::string_view) override { return noRoomForFile; }
+    bool AskNoRoomForJob(char) override {
+        ++roomQuestions;
+        return goOnWithoutRoom;
+    }
+    RoomAnswer AskNoRoomForFile(char, std::string_view) override {
+        ++roomQuestions;
+        return noRoomForFile;
+    }
     void Report(const fileops::CopyFailure& failure) override { failures.push_back(failure); }
     void EntryDone(const panels::FileRecPtr& rec) override { done.push_back(rec->longName); }
 
