@@ -345,6 +345,9 @@ bool TFatDisk::WriteLabelEntry(std::string_view label) {
     if (!chosen) chosen = first(isFree);
     if (!chosen) return false;
 
+    // Taking the directory's end moves the end one entry on, so that what lay past it stays past it.
+    const std::size_t next = *chosen + kEntryBytes;
+    if (root[*chosen] == 0 && next < root.size()) root[next] = 0;
     const std::span<std::uint8_t> entry = std::span(root).subspan(*chosen, kEntryBytes);
     std::ranges::fill(entry, 0);
     std::ranges::copy(name, entry.begin());

@@ -1,9 +1,11 @@
 #include "disktools/format/drive_kind.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 
+#include "disktools/format/disk_formatter.h"
 #include "host/files/drives.h"
 #include "host/files/image/fat_volume.h"
 #include "host/files/sector_device.h"
@@ -27,6 +29,16 @@ constexpr std::array<DriveKindInfo, 6> kKinds{{
 constexpr std::int64_t kLargest360 = 409600;
 constexpr std::int64_t kOnly12 = 1228800;
 constexpr std::int64_t kLargest144 = 1638400;
+constexpr std::int64_t kSectorBytes = 512;
+
+// A refused image of a standard diskette's size still is that diskette, and a format that its drive offers first
+// must not grow it. One cut short, by a format that failed for instance, tells nothing.
+std::int64_t RefusedDisketteBytes(std::int64_t fileBytes) {
+    const auto sized = [fileBytes](const FormatType& type) {
+        return std::int64_t{type.cylinders} * type.sectorsPerTrack * type.heads * kSectorBytes == fileBytes;
+    };
+    return std::ranges::any_of(kFormatTypes, sized) ? fileBytes : 0;
+}
 
 }  // namespace
 
@@ -38,9 +50,10 @@ const DriveKindInfo& KindInfo(DriveKind kind) {
 DriveKind DetectDriveType(char letter) {
     const auto image = std::dynamic_pointer_cast<host::FatVolume>(host::TheDrives().VolumeOf(letter));
     if (!image) return DriveKind::None;
-    host::SectorDevice* sectors = image->Sectors();
-    if (!sectors || sectors->SectorCount() == 0) return DriveKind::M288;
-    const std::int64_t bytes = sectors->SectorCount() * static_cast<std::int64_t>(sectors->SectorSize());
+    const host::SectorDevice* sectors = image->Sectors();
+    const std::int64_t bytes = sectors ? sectors->SectorCount() * static_cast<std::int64_t>(sectors->SectorSize())
+                                       : RefusedDisketteBytes(image->ImageBytes());
+    if (bytes == 0) return DriveKind::M288;
     if (bytes <= kLargest360) return DriveKind::K360;
     if (bytes == kOnly12) return DriveKind::M12;
     return bytes <= kLargest144 ? DriveKind::M144 : DriveKind::M288;

@@ -22,8 +22,9 @@ struct DriveKindInfo {
 const DriveKindInfo& KindInfo(DriveKind kind);
 
 // The kind of drive that A: or B: stands for. Its disk is an image file, so the kind is the common drive for the size
-// and form of the image's present format (a 720K diskette sits in a 1.44M drive); a missing or unformatted image is
-// in a 2.88M drive. A letter that maps no image is no diskette drive.
+// and form of the image's present format (a 720K diskette sits in a 1.44M drive); a refused one of a standard size
+// sits in the drive for that size, and a missing, empty or cut-short one in a 2.88M drive. A letter that maps no image
+// is no diskette drive.
 DriveKind DetectDriveType(char letter);
 
 }  // namespace disktools

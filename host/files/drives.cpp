@@ -158,6 +158,13 @@ std::string Drives::Reach(std::string_view hostPath) {
     return Expand(RootOf(kHostRootDrive) + ToProgramNames(hostPath));
 }
 
+std::string ShownPath(std::string_view path) {
+    if (!path.starts_with(RootOf(kHostRootDrive))) return std::string(path);
+    std::string shown(path.substr(kRootLength - 1));
+    std::ranges::replace(shown, '\\', '/');
+    return shown;
+}
+
 Drives& TheDrives() {
     static Drives drives;
     return drives;

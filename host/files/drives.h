@@ -64,6 +64,9 @@ private:
     char current_ = 'C';
 };
 
+// How a path is shown to the user: one on "0:", the host's root that no list of drives shows, as the host names it.
+std::string ShownPath(std::string_view path);
+
 // The program's drives. There are none until `MountDrives` ("host/files/host_settings.h") or a test mounts them.
 Drives& TheDrives();
 

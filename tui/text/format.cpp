@@ -7,6 +7,7 @@
 #include "core/text/letter_case.h"
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
+#include "host/files/drives.h"
 #include "tui/resources/strings.h"
 
 namespace tui {
@@ -91,8 +92,9 @@ std::string FormatStrEx(std::string_view format, FormatArgs args) {
 std::string Format(TextId format, FormatArgs args) { return FormatStrEx(GetString(format), args); }
 
 std::string FitName(std::string_view name, int width) {
-    if (std::cmp_less_equal(name.size(), width)) return std::string(name);
-    return width > 0 ? core::FormatNameColumn(name, width) : std::string();
+    const std::string shown = host::ShownPath(name);
+    if (std::cmp_less_equal(shown.size(), width)) return shown;
+    return width > 0 ? core::FormatNameColumn(shown, width) : std::string();
 }
 
 std::string FormatWithName(std::string_view format, std::string_view name, int width) {

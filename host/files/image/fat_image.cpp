@@ -227,9 +227,12 @@ Result<Chain> FatImage::FollowFile(const Node& node) {
 
 VolumeKind FatImage::Kind() const {
     if (device_) return layout_.media == 0xF8 ? VolumeKind::DiskImage : VolumeKind::DisketteImage;
+    return FileBytes() > kLargestDiskette ? VolumeKind::DiskImage : VolumeKind::DisketteImage;
+}
+
+std::int64_t FatImage::FileBytes() const {
     struct stat status;
-    const bool large = stat(hostPath_.c_str(), &status) == 0 && status.st_size > kLargestDiskette;
-    return large ? VolumeKind::DiskImage : VolumeKind::DisketteImage;
+    return stat(hostPath_.c_str(), &status) == 0 ? std::int64_t{status.st_size} : 0;
 }
 
 Result<Directory*> FatImage::ReadDirectory(std::uint32_t cluster) {

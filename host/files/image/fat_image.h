@@ -96,6 +96,8 @@ public:
     DiskDamage Damage() const { return damage_; }
     // What the image holds, without opening it: a diskette is at most 2.88M.
     VolumeKind Kind() const;
+    // The size of the image file as it stands, refused or not; 0 when it is missing.
+    std::int64_t FileBytes() const;
     const FatLayout& Layout() const { return layout_; }
     FatTable& Table() { return table_; }
     bool ReadOnly() const { return device_->ReadOnly(); }

@@ -398,6 +398,8 @@ std::optional<std::string> FatVolume::Spell(std::string_view path, NameForm form
 
 const std::string& FatVolume::HostPath() const { return image_->HostPath(); }
 
+std::int64_t FatVolume::ImageBytes() const { return image_->FileBytes(); }
+
 std::optional<ImageDamage> FatVolume::Damage() {
     const auto lock = image_->Lock();
     if (image_->Damage() == DiskDamage::None) return std::nullopt;

@@ -33,6 +33,8 @@ public:
     std::optional<ImageDamage> Damage() override;
     // The image file, which need not exist yet.
     const std::string& HostPath() const;
+    // The size of the image file, also of one that is refused; 0 while it is missing.
+    std::int64_t ImageBytes() const;
 
 private:
     Result<FilePtr> OpenLocked(std::string_view path, OpenMode mode);

@@ -230,22 +230,27 @@ TEST_F(FatDisk, AnEmptyLabelOnADiskWithoutOneTakesNoErasedFilesEntry) {
 
 TEST_F(FatDisk, ALabelLeftBeyondTheEndOfTheRootIsNotTakenForTheLabel) {
     // An entry past the first empty one is no part of the directory, and a label written there is seen by nobody.
-    Make("1440");
-    Unmount();
+    // Nor may the new label, written where the directory ended, bring such an entry back into it.
     constexpr std::int64_t kRoot = 19 * 512;
-    {
-        std::fstream image(Image(), std::ios::in | std::ios::out | std::ios::binary);
-        image.seekp(kRoot + 5 * 32);
-        image.write("OLD LABEL  \x08", 12);
+    for (const std::int64_t stale : {1, 5}) {
+        SCOPED_TRACE(stale);
+        Make("1440");
+        Unmount();
+        {
+            std::fstream image(Image(), std::ios::in | std::ios::out | std::ios::binary);
+            image.seekp(kRoot + stale * 32);
+            image.write("OLD LABEL  \x08", 12);
+        }
+        Mount();
+        auto disk = TFatDisk::Init(kDriveA, true);
+        ASSERT_TRUE(disk);
+        EXPECT_TRUE(disk->WriteLabelEntry("NEW"));
+        disk.reset();
+        Unmount();
+        EXPECT_EQ(Shell("mlabel -s -i disk.img ::"), " Volume label is NEW        \n");
+        EXPECT_EQ(Contents(Image(), kRoot + 32, 1), std::string(1, '\0'));
+        EXPECT_EQ(Contents(Image(), kRoot + stale * 32 + 1, 10), "LD LABEL  ");
     }
-    Mount();
-    auto disk = TFatDisk::Init(kDriveA, true);
-    ASSERT_TRUE(disk);
-    EXPECT_TRUE(disk->WriteLabelEntry("NEW"));
-    disk.reset();
-    Unmount();
-    EXPECT_EQ(Shell("mlabel -s -i disk.img ::"), " Volume label is NEW        \n");
-    EXPECT_EQ(Contents(Image(), kRoot + 5 * 32, 11), "OLD LABEL  ");
 }
 
 TEST_F(FatDisk, WithLongNamesOffAnImageShowsAndMakesOnlyItsShortNames) {

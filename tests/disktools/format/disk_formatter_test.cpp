@@ -300,6 +300,20 @@ TEST_F(Formatter, TheDriveKindFollowsTheSizeAndFormOfTheImage) {
     }
 }
 
+TEST_F(Formatter, ARefusedImageIsTakenForTheDriveOfItsSize) {
+    // A 1.44M image with 200 root entries, whose root ends inside a sector: were it taken for a 2.88M drive, a format
+    // confirmed as offered would double the file.
+    const std::string made = Shell(
+        "mkfs.fat -C -F 12 -r 224 disk.img 1440 >/dev/null && "
+        "printf '\\310' | dd of=disk.img bs=1 seek=17 conv=notrunc 2>/dev/null");
+    ASSERT_NE(made.find("status=0"), std::string::npos) << made;
+    ASSERT_EQ(host::TheDrives().VolumeOf('A')->Sectors(), nullptr);
+    EXPECT_EQ(DetectDriveType('A'), DriveKind::M144);
+    // Cut short, as a format that filled the disk leaves it, it tells nothing of its drive.
+    fs::resize_file(Image(), 4096);
+    EXPECT_EQ(DetectDriveType('A'), DriveKind::M288);
+}
+
 TEST_F(Formatter, RefusesWhatNoDisketteCouldBe) {
     // Kept files, a read-only image, one larger than any diskette, and a quick format without a format to keep.
     TDiskFormatter first(callbacks, 'A', 6, FormatMode::Dos, "");

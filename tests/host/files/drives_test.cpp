@@ -53,6 +53,19 @@ TEST(Drives, FindTheDosPathOfAHostPath) {
     EXPECT_EQ(drives.DosPathOf("/home/melissa"), std::nullopt);
 }
 
+TEST(Drives, ShowAPathThatNoLetterHoldsAsTheHostNamesIt) {
+    Drives drives;
+    MountDrives({.drives = {{'C', "/srv"}}}, drives);
+    const std::pair<std::string, std::string> cases[] = {
+        {drives.Reach("/tmp/korvalith-1/QV1.SWP"), "/tmp/korvalith-1/QV1.SWP"},
+        {drives.Reach("/"), "/"},
+        {drives.Reach("/srv/data"), "C:\\data"},
+        {"a:\\x", "a:\\x"},
+        {"0x", "0x"},
+    };
+    for (const auto& [path, shown] : cases) EXPECT_EQ(ShownPath(path), shown) << path;
+}
+
 TEST(HostSettings, OverrideAndRemoveTheDefaultDrives) {
     const HostSettings settings = ParseHostSettings(
         "[drives]\r\n d = /srv/my data \r\n;E=/no\nH=\nF=relative\n[Ports]\ncom1=/dev/ttyS0\nG=", "/home/me");

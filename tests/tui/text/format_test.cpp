@@ -23,6 +23,12 @@ TEST(FormatStr, SurvivesAHostileFormat) {
     EXPECT_EQ(FormatStr("%99999999999999999999s", {""}).size(), 255u);
 }
 
+TEST(FitName, ShowsAPathThatNoLetterHoldsAsTheHostNamesIt) {
+    // The program's own directories may lie on the host's root, a drive that the user is never shown.
+    EXPECT_EQ(FitName("0:\\tmp\\korvalith-1\\QV1.SWP", 60), "/tmp/korvalith-1/QV1.SWP");
+    EXPECT_EQ(FitName("C:\\tmp\\QV1.SWP", 60), "C:\\tmp\\QV1.SWP");
+}
+
 TEST(FormatStr, NeverReadsANameAsAFormat) {
     EXPECT_EQ(FormatStr("Erase %s?", {"100%s"}), "Erase 100%s?");
     EXPECT_EQ(FormatStrEx("100%s", {}), "100%s");
