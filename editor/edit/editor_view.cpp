@@ -457,20 +457,20 @@ namespace {
 // A line's record, and what the heap adds to each block.
 constexpr std::size_t kLineOverhead = sizeof(TTextLine) + 2 * sizeof(void*);
 
-// Room for what a paste builds: its lines twice, once made and once in the text, and the text's list of lines as it
-// grows. Sought first, since the text is changed in steps that cannot be taken back halfway.
-bool RoomToPaste(const std::vector<std::string>& lines, std::int32_t textLines) {
+// Room for what a paste builds: its lines twice, once made and once in the text, and a larger list of lines when the
+// one held has no room for those it adds (all but the first join lines already there). Sought first, since the text
+// is changed in steps that cannot be taken back halfway.
+bool RoomToPaste(const std::vector<std::string>& lines, const TLineList& text) {
     std::size_t bytes = 0;
     for (const std::string& line : lines) bytes += line.size() + kLineOverhead;
-    const std::size_t list = (static_cast<std::size_t>(textLines) + lines.size()) * sizeof(TTextLine);
-    return MemAlloc(2 * bytes + list).has_value();
+    return MemAlloc(2 * bytes + text.GrowthBytes(lines.size() - 1)).has_value();
 }
 
 }  // namespace
 
 void TEditor::Paste(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
-    if (!RoomToPaste(lines, text_.LineCount())) return ShowError(Text::BlockTooLargeToPaste);
+    if (!RoomToPaste(lines, text_.Lines())) return ShowError(Text::BlockTooLargeToPaste);
     if (text_.rules.typingReplacesBlock && text_.BlockShown()) {
         if (const EditRefusal refusal = text_.DeleteBlock(true); refusal != EditRefusal::None) return Refuse(refusal);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,6 +29,13 @@ public:
 
     void Append(TTextLine line);
     void Reserve(std::size_t count) { lines_.reserve(count); }
+    // What the list itself would take from the heap to hold `added` more lines: nothing while its room lasts, else a
+    // new list beside the old one, which grows by half again or more.
+    std::size_t GrowthBytes(std::size_t added) const {
+        const std::size_t needed = lines_.size() + added;
+        if (needed <= lines_.capacity()) return 0;
+        return std::max(needed, 2 * lines_.size()) * sizeof(TTextLine);
+    }
 
     // Replaces `count` lines from `index` on by others, in one move of the lines behind them.
     void Replace(std::int32_t index, std::int32_t count, std::span<const TTextLine> with);

@@ -339,6 +339,25 @@ TEST_F(EditorWindowTest, APasteTooLargeForTheMemoryLeftIsRefusedAndTheTextStays)
     EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
 }
 
+// The room sought for a paste once counted the whole list of lines, so with a long text in little memory even a word
+// was refused.
+TEST_F(EditorWindowTest, ASmallPasteIntoALongTextIsTakenWhenLittleMemoryIsLeft) {
+    std::string text;
+    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
+    drive.Write("big.txt", text);
+    TEditor& editor = Open("big.txt");
+    const std::int32_t lines = editor.Text().LineCount();
+    core::ClipboardLines() = {"word "};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto pasted = [&] {
+        terminal.WaitFor("not enough memory").Press("Enter");
+        SendCommand(&editor, Cmd::Paste);
+        return !terminal.Finished() && editor.Text().LineCount() == lines &&
+               editor.Text().GetLine(0) == "word 0 of many lines of text";
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(pasted), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {
     const std::string longLine(600, 'l');
     drive.Write("part.txt", longLine + "\nshort");
