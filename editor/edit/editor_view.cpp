@@ -478,6 +478,21 @@ void TEditor::Paste(const std::vector<std::string>& lines) {
     Refuse(text_.InsertLines(lines));
 }
 
+// Refused, with the text as it was, when the memory left cannot hold what the copy builds.
+void TEditor::CopyBlockToCursor(bool move) {
+    std::vector<std::string> lines;
+    try {
+        lines = text_.GetBlockLines();
+    } catch (const std::bad_alloc&) {
+        return ShowError(Text::BlockTooLargeToCopyHere);
+    }
+    if (!RoomToPaste(lines, text_.Lines())) return ShowError(Text::BlockTooLargeToCopyHere);
+    if (move) {
+        if (const EditRefusal refusal = text_.DeleteBlock(false); refusal != EditRefusal::None) return Refuse(refusal);
+    }
+    Refuse(text_.InsertLines(lines));
+}
+
 void TEditor::ToggleOption(EditorOption option) {
     text_.options.Set(option, !text_.options.Has(option));
     if (option == EditorOption::ColumnBlock) text_.columnBlock = text_.options.Has(option);
@@ -564,18 +579,9 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
         case Cmd::EditorToBlockEnd: t.SetCursor(t.block.b); break;
         case Cmd::EditorHideBlock: t.blockVisible = !t.blockVisible; break;
         case Cmd::EditorCopyBlock:
-        case Cmd::EditorMoveBlock: {
-            if (!t.BlockShown()) break;
-            const std::vector<std::string> lines = t.GetBlockLines();
-            if (command == Cmd::EditorMoveBlock) {
-                if (const EditRefusal refusal = t.DeleteBlock(false); refusal != EditRefusal::None) {
-                    Refuse(refusal);
-                    break;
-                }
-            }
-            Refuse(t.InsertLines(lines));
+        case Cmd::EditorMoveBlock:
+            if (t.BlockShown()) CopyBlockToCursor(command == Cmd::EditorMoveBlock);
             break;
-        }
         case Cmd::Copy: CopyToClipboard(ClipboardCopy::Both); break;
         case Cmd::Cut:
             if (t.BlockShown() && CopyToClipboard(ClipboardCopy::Both)) Refuse(t.DeleteBlock(true));

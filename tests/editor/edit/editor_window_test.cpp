@@ -358,6 +358,28 @@ TEST_F(EditorWindowTest, ASmallPasteIntoALongTextIsTakenWhenLittleMemoryIsLeft) 
     EXPECT_EXIT(test::RunWithLittleMemoryLeft(pasted), testing::ExitedWithCode(0), "");
 }
 
+// Copying or moving a block within the text needs as much room as pasting it, and once ended the program.
+TEST_F(EditorWindowTest, ABlockCopiedOrMovedWithTooLittleMemoryLeftIsRefusedAndTheTextStays) {
+    std::string text;
+    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
+    drive.Write("big.txt", text);
+    TEditor& editor = Open("big.txt");
+    const std::int32_t lines = editor.Text().LineCount();
+    editor.Text().block = {{0, 0}, {0, lines - 1}};
+    editor.Text().blockVisible = true;
+    editor.Text().SetCursor({0, lines - 1});
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const tui::CommandId command : {Cmd::EditorCopyBlock, Cmd::EditorMoveBlock}) {
+        const auto refused = [&] {
+            terminal.WaitFor("not enough memory").Press("Enter");
+            SendCommand(&editor, command);
+            return terminal.Finished() && editor.Text().LineCount() == lines && editor.Text().BlockShown() &&
+                   editor.Text().GetLine(lines - 2) == "99999 of many lines of text" && !editor.Text().Modified();
+        };
+        EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "") << Number(command);
+    }
+}
+
 TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {
     const std::string longLine(600, 'l');
     drive.Write("part.txt", longLine + "\nshort");
