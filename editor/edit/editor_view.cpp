@@ -870,12 +870,27 @@ void TEditor::TrackMouse(TEvent& event) {
     rulerShown_ = false;
 }
 
+namespace {
+
+// A change that the memory left cannot hold is refused: the text, its undo and its marks stay as they were.
+template <class Handle>
+bool WithinMemory(const Handle& handle) {
+    try {
+        return handle();
+    } catch (const std::bad_alloc&) {
+        ShowError(Text::NoMemoryForChange);
+        return true;
+    }
+}
+
+}  // namespace
+
 void TEditor::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     const std::int32_t lines = text_.LineCount();
     bool handled = false;
     switch (event.what) {
-        case EventKind::KeyDown: handled = HandleKey(event); break;
+        case EventKind::KeyDown: handled = WithinMemory([&] { return HandleKey(event); }); break;
         case EventKind::Paste: {
             std::vector<std::string> pasted{""};
             for (const char c : event.info.Text()) {
@@ -894,7 +909,9 @@ void TEditor::HandleEvent(TEvent& event) {
             TrackMouse(event);
             handled = true;
             break;
-        case EventKind::Command: handled = HandleCommand(event.command, event.info); break;
+        case EventKind::Command:
+            handled = WithinMemory([&] { return HandleCommand(event.command, event.info); });
+            break;
         case EventKind::Broadcast:
             if (event.command == Cmd::ScrollBarChanged) {
                 auto* bar = event.info.View<TScrollBar>();

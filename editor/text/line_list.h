@@ -37,10 +37,13 @@ public:
         return std::max(needed, 2 * lines_.size()) * sizeof(TTextLine);
     }
 
-    // Replaces `count` lines from `index` on by others, in one move of the lines behind them.
-    void Replace(std::int32_t index, std::int32_t count, std::span<const TTextLine> with);
-    void Insert(std::int32_t index, std::span<const TTextLine> with) { Replace(index, 0, with); }
-    void Erase(std::int32_t index, std::int32_t count) { Replace(index, count, {}); }
+    // Replaces `count` lines from `index` on by others, in one move of the lines behind them. When the memory runs out
+    // it throws before anything has changed.
+    void Replace(std::int32_t index, std::int32_t count, std::vector<TTextLine> with);
+    void Insert(std::int32_t index, std::span<const TTextLine> with) {
+        Replace(index, 0, std::vector<TTextLine>(with.begin(), with.end()));
+    }
+    void Erase(std::int32_t index, std::int32_t count) { Replace(index, count, std::vector<TTextLine>()); }
     std::vector<TTextLine> Copy(std::int32_t index, std::int32_t count) const;
 
     void Swap(std::int32_t first, std::int32_t second);
@@ -52,7 +55,8 @@ public:
 
 private:
     void Forget() const { starts_.clear(); }
-    // Keeps the beginnings of the file's lines known through a replacement, before it is made.
+    // Keeps the beginnings of the file's lines known through a replacement, before it is made. It takes the memory
+    // that it needs before it changes them.
     void FollowStarts(std::int32_t index, std::int32_t count, std::span<const TTextLine> with);
     void Count(const TTextLine& line, int by) { continuing_ += line.continues ? by : 0; }
     const std::vector<std::int32_t>& Starts() const;

@@ -380,6 +380,31 @@ TEST_F(EditorWindowTest, ABlockCopiedOrMovedWithTooLittleMemoryLeftIsRefusedAndT
     }
 }
 
+// A line added to a long text whose list of lines could not grow once ended the program, and every change since the
+// last save was lost; the line is refused, and the text, its undo and its marks stay as they were.
+TEST_F(EditorWindowTest, ALineThatTheMemoryLeftCannotHoldIsRefusedAndTheTextStays) {
+    std::string text;
+    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
+    drive.Write("big.txt", text);
+    TEditor& editor = Open("big.txt");
+    editor.Text().TypeText("typed ");
+    const std::int32_t lines = editor.Text().LineCount();
+    editor.Text().block = {{0, 5}, {0, 7}};
+    editor.Text().blockVisible = true;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [&] {
+        terminal.WaitFor("not enough memory").Press("Enter");
+        SendCommand(&editor, Cmd::EditorEnter);
+        if (!terminal.Finished() || editor.Text().LineCount() != lines ||
+            editor.Text().GetLine(1) != "1 of many lines of text" || editor.Text().block.a != core::TPoint{0, 5}) {
+            return false;
+        }
+        editor.Text().Undo();
+        return editor.Text().GetLine(0) == "0 of many lines of text" && editor.Text().LineCount() == lines;
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {
     const std::string longLine(600, 'l');
     drive.Write("part.txt", longLine + "\nshort");
