@@ -877,12 +877,16 @@ bool TEditorText::PlayBack(std::vector<TUndoRecord>& from, std::vector<TUndoReco
         return true;
     }
     for (;;) {
-        TUndoRecord record = std::move(from.back());
-        from.pop_back();
+        // A shortage of memory throws before the text, the records or the marks have changed.
+        if (to.size() == to.capacity()) to.reserve(2 * to.size() + 1);
+        TUndoRecord& record = from.back();
+        const auto beforeCount = static_cast<std::int32_t>(record.before.size());
+        TUndoRecord inverse = ApplyUndoRecord(record, lines_);
         codePage = record.codePage;
-        MoveMarks(record.line, record.afterCount, static_cast<std::int32_t>(record.before.size()));
+        MoveMarks(record.line, record.afterCount, beforeCount);
         const TPoint cursor = record.start;
-        to.push_back(ApplyUndoRecord(std::move(record), lines_));
+        from.pop_back();
+        to.push_back(std::move(inverse));
         cursor_ = Clamped(cursor);
         if (from.empty()) break;
         const bool chained =

@@ -52,7 +52,7 @@ void TLineList::Append(TTextLine line) {
     lines_.push_back(std::move(line));
 }
 
-void TLineList::Replace(std::int32_t index, std::int32_t count, std::vector<TTextLine> with) {
+void TLineList::Replace(std::int32_t index, std::int32_t count, std::vector<TTextLine>&& with) {
     // What takes memory comes first, so that a shortage leaves the list as it was; moving the lines takes none.
     const auto first = static_cast<std::size_t>(index);
     MakeRoom(lines_, lines_.size() - static_cast<std::size_t>(count) + with.size());

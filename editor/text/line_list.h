@@ -37,9 +37,9 @@ public:
         return std::max(needed, 2 * lines_.size()) * sizeof(TTextLine);
     }
 
-    // Replaces `count` lines from `index` on by others, in one move of the lines behind them. When the memory runs out
-    // it throws before anything has changed.
-    void Replace(std::int32_t index, std::int32_t count, std::vector<TTextLine> with);
+    // Replaces `count` lines from `index` on by others, which it takes, in one move of the lines behind them. When the
+    // memory runs out it throws before anything has changed, `with` included.
+    void Replace(std::int32_t index, std::int32_t count, std::vector<TTextLine>&& with);
     void Insert(std::int32_t index, std::span<const TTextLine> with) {
         Replace(index, 0, std::vector<TTextLine>(with.begin(), with.end()));
     }

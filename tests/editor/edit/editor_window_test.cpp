@@ -405,6 +405,23 @@ TEST_F(EditorWindowTest, ALineThatTheMemoryLeftCannotHoldIsRefusedAndTheTextStay
     EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
 }
 
+// An undo that the memory left could not hold once lost its step along with the program.
+TEST_F(EditorWindowTest, AnUndoThatTheMemoryLeftCannotHoldIsRefusedAndCanBeTriedAgain) {
+    drive.Write("notes.txt", "first\nlast\n");
+    TEditor& editor = Open("notes.txt");
+    core::ClipboardLines().assign(100'000, "a line of the clipboard, pasted in once");
+    SendCommand(&editor, Cmd::Paste);
+    const std::int32_t lines = editor.Text().LineCount();
+    ASSERT_GT(lines, 100'000);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [&] {
+        terminal.WaitFor("not enough memory").Press("Enter");
+        SendCommand(&editor, Cmd::Undo);
+        return terminal.Finished() && editor.Text().LineCount() == lines && editor.Text().CanUndo();
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {
     const std::string longLine(600, 'l');
     drive.Write("part.txt", longLine + "\nshort");
