@@ -891,20 +891,21 @@ void TEditor::HandleEvent(TEvent& event) {
     bool handled = false;
     switch (event.what) {
         case EventKind::KeyDown: handled = WithinMemory([&] { return HandleKey(event); }); break;
-        case EventKind::Paste: {
-            std::vector<std::string> pasted{""};
-            for (const char c : event.info.Text()) {
-                if (c == '\n') {
-                    pasted.emplace_back();
-                } else if (c != '\r') {
-                    pasted.back() += c;
+        case EventKind::Paste:
+            handled = WithinMemory([&] {
+                std::vector<std::string> pasted{""};
+                for (const char c : event.info.Text()) {
+                    if (c == '\n') {
+                        pasted.emplace_back();
+                    } else if (c != '\r') {
+                        pasted.back() += c;
+                    }
                 }
-            }
-            Paste(pasted);
-            if (text_.BlockShown()) text_.SetCursor(text_.block.b);
-            handled = true;
+                Paste(pasted);
+                if (text_.BlockShown()) text_.SetCursor(text_.block.b);
+                return true;
+            });
             break;
-        }
         case EventKind::MouseDown:
             TrackMouse(event);
             handled = true;

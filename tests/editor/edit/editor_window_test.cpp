@@ -422,6 +422,22 @@ TEST_F(EditorWindowTest, AnUndoThatTheMemoryLeftCannotHoldIsRefusedAndCanBeTried
     EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
 }
 
+// Text pasted into the terminal is split into lines before it goes in; a long one once ended the program there.
+TEST_F(EditorWindowTest, TextPastedIntoTheTerminalThatTheMemoryLeftCannotHoldIsRefused) {
+    drive.Write("notes.txt", "first\nlast\n");
+    TEditor& editor = Open("notes.txt");
+    std::string pasted;
+    for (int line = 0; line < 200'000; ++line) pasted += "a line pasted into the terminal\n";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [&] {
+        terminal.WaitFor("not enough memory").Press("Enter");
+        tui::TEvent event{.what = tui::EventKind::Paste, .info = std::move(pasted)};
+        editor.HandleEvent(event);
+        return terminal.Finished() && editor.Text().LineCount() == 3 && editor.Text().GetLine(0) == "first";
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {
     const std::string longLine(600, 'l');
     drive.Write("part.txt", longLine + "\nshort");
