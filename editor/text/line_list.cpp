@@ -18,7 +18,7 @@ void TLineList::Set(std::int32_t index, TTextLine line) {
 
 namespace {
 
-// Room for `needed` elements, growing by half again or more so that adding one at a time stays linear.
+// Room for `needed` elements, doubling at least, so that adding one at a time stays linear.
 template <class T>
 void MakeRoom(std::vector<T>& items, std::size_t needed) {
     if (needed > items.capacity()) items.reserve(std::max(needed, 2 * items.size()));

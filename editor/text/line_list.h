@@ -30,7 +30,7 @@ public:
     void Append(TTextLine line);
     void Reserve(std::size_t count) { lines_.reserve(count); }
     // What the list itself would take from the heap to hold `added` more lines: nothing while its room lasts, else a
-    // new list beside the old one, which grows by half again or more.
+    // new list beside the old one, twice as long or more (as `Replace` grows it).
     std::size_t GrowthBytes(std::size_t added) const {
         const std::size_t needed = lines_.size() + added;
         if (needed <= lines_.capacity()) return 0;
