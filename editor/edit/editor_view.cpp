@@ -457,24 +457,39 @@ namespace {
 // A line's record, and what the heap adds to each block.
 constexpr std::size_t kLineOverhead = sizeof(TTextLine) + 2 * sizeof(void*);
 
-// Room for what a paste builds: its lines twice, once made and once in the text, and the text's list of lines as it
-// grows. Sought first, since the text is changed in steps that cannot be taken back halfway.
-bool RoomToPaste(const std::vector<std::string>& lines, std::int32_t textLines) {
+// Room for what a paste builds: its lines twice, once made and once in the text, and a larger list of lines when the
+// one held has no room for those it adds (all but the first join lines already there). Sought first, since the text
+// is changed in steps that cannot be taken back halfway.
+bool RoomToPaste(const std::vector<std::string>& lines, const TLineList& text) {
     std::size_t bytes = 0;
     for (const std::string& line : lines) bytes += line.size() + kLineOverhead;
-    const std::size_t list = (static_cast<std::size_t>(textLines) + lines.size()) * sizeof(TTextLine);
-    return MemAlloc(2 * bytes + list).has_value();
+    return MemAlloc(2 * bytes + text.GrowthBytes(lines.size() - 1)).has_value();
 }
 
 }  // namespace
 
 void TEditor::Paste(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
-    if (!RoomToPaste(lines, text_.LineCount())) return ShowError(Text::BlockTooLargeToPaste);
+    if (!RoomToPaste(lines, text_.Lines())) return ShowError(Text::BlockTooLargeToPaste);
     if (text_.rules.typingReplacesBlock && text_.BlockShown()) {
         if (const EditRefusal refusal = text_.DeleteBlock(true); refusal != EditRefusal::None) return Refuse(refusal);
     }
     text_.ResetBlockOnMove();
+    Refuse(text_.InsertLines(lines));
+}
+
+// Refused, with the text as it was, when the memory left cannot hold what the copy builds.
+void TEditor::CopyBlockToCursor(bool move) {
+    std::vector<std::string> lines;
+    try {
+        lines = text_.GetBlockLines();
+    } catch (const std::bad_alloc&) {
+        return ShowError(Text::BlockTooLargeToCopyHere);
+    }
+    if (!RoomToPaste(lines, text_.Lines())) return ShowError(Text::BlockTooLargeToCopyHere);
+    if (move) {
+        if (const EditRefusal refusal = text_.DeleteBlock(false); refusal != EditRefusal::None) return Refuse(refusal);
+    }
     Refuse(text_.InsertLines(lines));
 }
 
@@ -564,18 +579,9 @@ bool TEditor::HandleCommand(CommandId command, const EventInfo& info) {
         case Cmd::EditorToBlockEnd: t.SetCursor(t.block.b); break;
         case Cmd::EditorHideBlock: t.blockVisible = !t.blockVisible; break;
         case Cmd::EditorCopyBlock:
-        case Cmd::EditorMoveBlock: {
-            if (!t.BlockShown()) break;
-            const std::vector<std::string> lines = t.GetBlockLines();
-            if (command == Cmd::EditorMoveBlock) {
-                if (const EditRefusal refusal = t.DeleteBlock(false); refusal != EditRefusal::None) {
-                    Refuse(refusal);
-                    break;
-                }
-            }
-            Refuse(t.InsertLines(lines));
+        case Cmd::EditorMoveBlock:
+            if (t.BlockShown()) CopyBlockToCursor(command == Cmd::EditorMoveBlock);
             break;
-        }
         case Cmd::Copy: CopyToClipboard(ClipboardCopy::Both); break;
         case Cmd::Cut:
             if (t.BlockShown() && CopyToClipboard(ClipboardCopy::Both)) Refuse(t.DeleteBlock(true));
@@ -864,31 +870,49 @@ void TEditor::TrackMouse(TEvent& event) {
     rulerShown_ = false;
 }
 
+namespace {
+
+// A change that the memory left cannot hold is refused: the text, its undo and its marks stay as they were.
+template <class Handle>
+bool WithinMemory(const Handle& handle) {
+    try {
+        return handle();
+    } catch (const std::bad_alloc&) {
+        ShowError(Text::NoMemoryForChange);
+        return true;
+    }
+}
+
+}  // namespace
+
 void TEditor::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     const std::int32_t lines = text_.LineCount();
     bool handled = false;
     switch (event.what) {
-        case EventKind::KeyDown: handled = HandleKey(event); break;
-        case EventKind::Paste: {
-            std::vector<std::string> pasted{""};
-            for (const char c : event.info.Text()) {
-                if (c == '\n') {
-                    pasted.emplace_back();
-                } else if (c != '\r') {
-                    pasted.back() += c;
+        case EventKind::KeyDown: handled = WithinMemory([&] { return HandleKey(event); }); break;
+        case EventKind::Paste:
+            handled = WithinMemory([&] {
+                std::vector<std::string> pasted{""};
+                for (const char c : event.info.Text()) {
+                    if (c == '\n') {
+                        pasted.emplace_back();
+                    } else if (c != '\r') {
+                        pasted.back() += c;
+                    }
                 }
-            }
-            Paste(pasted);
-            if (text_.BlockShown()) text_.SetCursor(text_.block.b);
-            handled = true;
+                Paste(pasted);
+                if (text_.BlockShown()) text_.SetCursor(text_.block.b);
+                return true;
+            });
             break;
-        }
         case EventKind::MouseDown:
             TrackMouse(event);
             handled = true;
             break;
-        case EventKind::Command: handled = HandleCommand(event.command, event.info); break;
+        case EventKind::Command:
+            handled = WithinMemory([&] { return HandleCommand(event.command, event.info); });
+            break;
         case EventKind::Broadcast:
             if (event.command == Cmd::ScrollBarChanged) {
                 auto* bar = event.info.View<TScrollBar>();

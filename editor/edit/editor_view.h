@@ -97,6 +97,7 @@ private:
     enum class ClipboardCopy { Both, Outside };
     bool CopyToClipboard(ClipboardCopy copy);
     void Paste(const std::vector<std::string>& lines);
+    void CopyBlockToCursor(bool move);
     bool WriteContents(const std::string& path, bool append);
     static bool WriteTo(const TEditorText& text, const std::string& path, bool append);
     static bool WriteLines(const TEditorText& text, const std::string& path, bool append);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 #include "core/text/letter_case.h"
 #include "editor/text/paragraph.h"
@@ -179,6 +180,23 @@ void TEditorText::SetCursor(TPoint where) {
 
 void TEditorText::ChangeLines(UndoKind kind, TPoint pos, std::int32_t line, std::int32_t count,
                               std::vector<TTextLine> with) {
+    // A shortage of memory throws before the text, its undo or its marks have changed.
+    const auto afterCount = static_cast<std::int32_t>(with.size());
+    undo_.push_back({.kind = kind,
+                     .pos = pos,
+                     .start = cursor_,
+                     .codePage = codePage,
+                     .line = line,
+                     .before = lines_.Copy(line, count),
+                     .afterCount = afterCount,
+                     .id = nextId_++});
+    try {
+        lines_.Replace(line, count, std::move(with));
+    } catch (const std::bad_alloc&) {
+        undo_.pop_back();
+        throw;
+    }
+    MoveMarks(line, count, afterCount);
     if (!redo_.empty()) {
         // The saved state may lie on the branch that is given up.
         for (const TUndoRecord& record : redo_) {
@@ -186,17 +204,6 @@ void TEditorText::ChangeLines(UndoKind kind, TPoint pos, std::int32_t line, std:
         }
         redo_.clear();
     }
-    TUndoRecord record{.kind = kind,
-                       .pos = pos,
-                       .start = cursor_,
-                       .codePage = codePage,
-                       .line = line,
-                       .before = lines_.Copy(line, count),
-                       .afterCount = static_cast<std::int32_t>(with.size()),
-                       .id = nextId_++};
-    MoveMarks(line, count, record.afterCount);
-    lines_.Replace(line, count, with);
-    undo_.push_back(std::move(record));
     NoteModified();
 }
 
@@ -870,12 +877,16 @@ bool TEditorText::PlayBack(std::vector<TUndoRecord>& from, std::vector<TUndoReco
         return true;
     }
     for (;;) {
-        TUndoRecord record = std::move(from.back());
-        from.pop_back();
+        // A shortage of memory throws before the text, the records or the marks have changed.
+        if (to.size() == to.capacity()) to.reserve(2 * to.size() + 1);
+        TUndoRecord& record = from.back();
+        const auto beforeCount = static_cast<std::int32_t>(record.before.size());
+        TUndoRecord inverse = ApplyUndoRecord(record, lines_);
         codePage = record.codePage;
-        MoveMarks(record.line, record.afterCount, static_cast<std::int32_t>(record.before.size()));
+        MoveMarks(record.line, record.afterCount, beforeCount);
         const TPoint cursor = record.start;
-        to.push_back(ApplyUndoRecord(std::move(record), lines_));
+        from.pop_back();
+        to.push_back(std::move(inverse));
         cursor_ = Clamped(cursor);
         if (from.empty()) break;
         const bool chained =

@@ -1,23 +1,36 @@
 #include "editor/text/line_list.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace editor {
 
 void TLineList::Set(std::int32_t index, TTextLine line) {
     TTextLine& stored = lines_[static_cast<std::size_t>(index)];
     if (stored.continues != line.continues) {
-        Replace(index, 1, std::span(&line, 1));
+        std::vector<TTextLine> with;
+        with.push_back(std::move(line));
+        Replace(index, 1, std::move(with));
         return;
     }
     stored = std::move(line);
 }
 
+namespace {
+
+// Room for `needed` elements, doubling at least, so that adding one at a time stays linear.
+template <class T>
+void MakeRoom(std::vector<T>& items, std::size_t needed) {
+    if (needed > items.capacity()) items.reserve(std::max(needed, 2 * items.size()));
+}
+
+}  // namespace
+
 void TLineList::FollowStarts(std::int32_t index, std::int32_t count, std::span<const TTextLine> with) {
     if (starts_.empty()) return;
     // The lines from `index` to the one after the replaced ones may begin a line of the file or stop doing so.
-    const auto from = std::lower_bound(starts_.begin(), starts_.end(), index);
-    const auto to = std::upper_bound(from, starts_.end(), index + count);
+    const auto from = std::lower_bound(starts_.begin(), starts_.end(), index) - starts_.begin();
+    const auto to = std::upper_bound(starts_.begin() + from, starts_.end(), index + count) - starts_.begin();
     std::vector<std::int32_t> fresh;
     bool starts = index == 0 || !lines_[static_cast<std::size_t>(index - 1)].continues;
     for (std::size_t line = 0; line < with.size(); ++line) {
@@ -25,9 +38,11 @@ void TLineList::FollowStarts(std::int32_t index, std::int32_t count, std::span<c
         starts = !with[line].continues;
     }
     if (index + count < Count() && starts) fresh.push_back(index + static_cast<std::int32_t>(with.size()));
+    MakeRoom(starts_, starts_.size() - static_cast<std::size_t>(to - from) + fresh.size());
+
     const std::int32_t delta = static_cast<std::int32_t>(with.size()) - count;
-    std::for_each(to, starts_.end(), [delta](std::int32_t& start) { start += delta; });
-    const auto at = starts_.erase(from, to);
+    std::for_each(starts_.begin() + to, starts_.end(), [delta](std::int32_t& start) { start += delta; });
+    const auto at = starts_.erase(starts_.begin() + from, starts_.begin() + to);
     starts_.insert(at, fresh.begin(), fresh.end());
 }
 
@@ -37,21 +52,27 @@ void TLineList::Append(TTextLine line) {
     lines_.push_back(std::move(line));
 }
 
-void TLineList::Replace(std::int32_t index, std::int32_t count, std::span<const TTextLine> with) {
-    const auto first = lines_.begin() + index;
-    const bool sameShape = static_cast<std::size_t>(count) == with.size() &&
-                           std::equal(with.begin(), with.end(), first, [](const TTextLine& a, const TTextLine& b) {
-                               return a.continues == b.continues;
-                           });
+void TLineList::Replace(std::int32_t index, std::int32_t count, std::vector<TTextLine>&& with) {
+    // What takes memory comes first, so that a shortage leaves the list as it was; moving the lines takes none.
+    const auto first = static_cast<std::size_t>(index);
+    MakeRoom(lines_, lines_.size() - static_cast<std::size_t>(count) + with.size());
+    const bool sameShape =
+        static_cast<std::size_t>(count) == with.size() &&
+        std::equal(with.begin(), with.end(), lines_.begin() + index,
+                   [](const TTextLine& a, const TTextLine& b) { return a.continues == b.continues; });
     if (!sameShape) FollowStarts(index, count, with);
-    std::for_each(first, first + count, [this](const TTextLine& line) { Count(line, -1); });
+
+    std::for_each(lines_.begin() + index, lines_.begin() + index + count,
+                  [this](const TTextLine& line) { Count(line, -1); });
     for (const TTextLine& line : with) Count(line, 1);
-    const std::int32_t common = std::min<std::int32_t>(count, static_cast<std::int32_t>(with.size()));
-    std::copy(with.begin(), with.begin() + common, first);
-    if (count > common) {
-        lines_.erase(first + common, first + count);
+    const std::size_t common = std::min(static_cast<std::size_t>(count), with.size());
+    std::move(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(common), lines_.begin() + index);
+    if (static_cast<std::size_t>(count) > common) {
+        lines_.erase(lines_.begin() + index + static_cast<std::ptrdiff_t>(common), lines_.begin() + index + count);
     } else {
-        lines_.insert(first + common, with.begin() + common, with.end());
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first + common),
+                      std::make_move_iterator(with.begin() + static_cast<std::ptrdiff_t>(common)),
+                      std::make_move_iterator(with.end()));
     }
 }
 

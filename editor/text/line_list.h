@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,11 +29,21 @@ public:
 
     void Append(TTextLine line);
     void Reserve(std::size_t count) { lines_.reserve(count); }
+    // What the list itself would take from the heap to hold `added` more lines: nothing while its room lasts, else a
+    // new list beside the old one, twice as long or more (as `Replace` grows it).
+    std::size_t GrowthBytes(std::size_t added) const {
+        const std::size_t needed = lines_.size() + added;
+        if (needed <= lines_.capacity()) return 0;
+        return std::max(needed, 2 * lines_.size()) * sizeof(TTextLine);
+    }
 
-    // Replaces `count` lines from `index` on by others, in one move of the lines behind them.
-    void Replace(std::int32_t index, std::int32_t count, std::span<const TTextLine> with);
-    void Insert(std::int32_t index, std::span<const TTextLine> with) { Replace(index, 0, with); }
-    void Erase(std::int32_t index, std::int32_t count) { Replace(index, count, {}); }
+    // Replaces `count` lines from `index` on by others, which it takes, in one move of the lines behind them. When the
+    // memory runs out it throws before anything has changed, `with` included.
+    void Replace(std::int32_t index, std::int32_t count, std::vector<TTextLine>&& with);
+    void Insert(std::int32_t index, std::span<const TTextLine> with) {
+        Replace(index, 0, std::vector<TTextLine>(with.begin(), with.end()));
+    }
+    void Erase(std::int32_t index, std::int32_t count) { Replace(index, count, std::vector<TTextLine>()); }
     std::vector<TTextLine> Copy(std::int32_t index, std::int32_t count) const;
 
     void Swap(std::int32_t first, std::int32_t second);
@@ -44,7 +55,8 @@ public:
 
 private:
     void Forget() const { starts_.clear(); }
-    // Keeps the beginnings of the file's lines known through a replacement, before it is made.
+    // Keeps the beginnings of the file's lines known through a replacement, before it is made. It takes the memory
+    // that it needs before it changes them.
     void FollowStarts(std::int32_t index, std::int32_t count, std::span<const TTextLine> with);
     void Count(const TTextLine& line, int by) { continuing_ += line.continues ? by : 0; }
     const std::vector<std::int32_t>& Starts() const;

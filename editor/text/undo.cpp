@@ -1,10 +1,11 @@
 #include "editor/text/undo.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace editor {
 
-TUndoRecord ApplyUndoRecord(TUndoRecord record, TLineList& lines) {
+TUndoRecord ApplyUndoRecord(TUndoRecord& record, TLineList& lines) {
     const std::int32_t count = std::min(record.afterCount, lines.Count() - record.line);
     TUndoRecord inverse{.kind = record.kind,
                         .pos = record.start,
@@ -14,7 +15,7 @@ TUndoRecord ApplyUndoRecord(TUndoRecord record, TLineList& lines) {
                         .before = lines.Copy(record.line, count),
                         .afterCount = static_cast<std::int32_t>(record.before.size()),
                         .id = record.id};
-    lines.Replace(record.line, count, record.before);
+    lines.Replace(record.line, count, std::move(record.before));
     return inverse;
 }
 

@@ -47,8 +47,9 @@ struct TUndoRecord {
     std::int64_t id = 0;
 };
 
-// Undoes a record on the lines, and gives the record that redoes it (or the other way round).
-TUndoRecord ApplyUndoRecord(TUndoRecord record, TLineList& lines);
+// Undoes a record on the lines, taking its lines, and gives the record that redoes it (or the other way round). When
+// the memory runs out it throws before the lines or the record have changed.
+TUndoRecord ApplyUndoRecord(TUndoRecord& record, TLineList& lines);
 
 // Whether undoing `newest` also undoes the record before it.
 bool ChainsToPrevious(const TUndoRecord& newest, const TUndoRecord* previous);

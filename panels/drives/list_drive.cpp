@@ -174,6 +174,7 @@ bool SortedWithRoomForParent(TFileRecList& shown) {
 }  // namespace
 
 DirectoryContents TListDrive::ReadDirectory(SortMode sortMode, PanelOptions options, std::string_view mask) {
+    const int listed = Files().Count();
     bool shortOfMemory = false;
     TFileRecList shown = Filtered(mask, shortOfMemory);
     for (;;) {
@@ -199,6 +200,8 @@ DirectoryContents TListDrive::ReadDirectory(SortMode sortMode, PanelOptions opti
         shown = Filtered(mask, shortOfMemory);
     }
 
+    // A list that is shown shorter than it was is never taken for the whole of it.
+    if (const int shed = listed - Files().Count(); shed > 0) ShowWarning(Text::ListEntriesShed, shed);
     std::string totals = FormatTotalsText(shown.Count(), shown.Count(), TotalSize(shown));
     if (kind != DriveKind::Temp) shown.Items().insert(shown.Items().begin(), upDir_);
     return {.files = std::move(shown), .totalsText = std::move(totals)};

@@ -27,6 +27,13 @@ std::unique_ptr<TDialog> LoadValidDialog(DialogId id) {
     return Application() ? Application()->ValidView(LoadResource<TDialog>(id)) : nullptr;
 }
 
+std::unique_ptr<TDialog> LoadValidShippedDialog(DialogId id) {
+    std::unique_ptr<core::TObject> object = LoadShippedResource(id);
+    std::unique_ptr<TDialog> dialog(dynamic_cast<TDialog*>(object.get()) ? static_cast<TDialog*>(object.release())
+                                                                         : nullptr);
+    return Application() ? Application()->ValidView(std::move(dialog)) : nullptr;
+}
+
 CommandId ExecOnDesktop(TDialog& dialog) {
     TDesktop* desktop = Desktop();
     return desktop && FitsOrSaysWhyNot(dialog, *desktop) ? desktop->ExecView(dialog) : Cmd::Cancel;

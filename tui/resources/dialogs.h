@@ -14,6 +14,8 @@ namespace tui {
 
 // A new object from an entry; null when the file has none. A missing or damaged file is fatal.
 std::unique_ptr<core::TObject> LoadResource(DialogId id);
+// The entry of the dialog file beside the program, when the user's own file came first; null otherwise.
+std::unique_ptr<core::TObject> LoadShippedResource(DialogId id);
 
 // Null also when the object is of another type.
 template <std::derived_from<core::TObject> T>
@@ -56,6 +58,7 @@ void Take(DialogData& data, Number& number) { number = static_cast<Number>(data.
 
 // Null when the entry is no dialog, or one that is not fit to be shown.
 std::unique_ptr<TDialog> LoadValidDialog(DialogId id);
+std::unique_ptr<TDialog> LoadValidShippedDialog(DialogId id);
 CommandId ExecOnDesktop(TDialog& dialog);
 // The dialog file then belongs to another version of the program. While the user may have work open, the dialog is
 // only refused, with a message; before that, and where the code needs one of its controls, this is fatal.
@@ -90,11 +93,14 @@ View* FindControl(const TGroup& dialog, Control<View> control) {
 template <class Record>
 class LoadedDialog {
 public:
+    // A dialog file of the user's from another version may hold the dialog in another shape; the one beside the
+    // program then serves in its place.
     explicit LoadedDialog(DialogFor<Record> id) : id_(id.Id()), dialog_(detail::LoadValidDialog(id_)) {
-        if (dialog_ && !FitsRecord()) {
-            dialog_.reset();
-            detail::RefuseMismatch(id_);
-        }
+        if (!dialog_ || FitsRecord()) return;
+        dialog_ = detail::LoadValidShippedDialog(id_);
+        if (dialog_ && FitsRecord()) return;
+        dialog_.reset();
+        detail::RefuseMismatch(id_);
     }
 
     explicit operator bool() const { return dialog_ != nullptr; }

@@ -75,6 +75,13 @@ const TResourceFile& OpenResourceFile() {
 
 void CloseResourceFile() { TheFiles().clear(); }
 
+std::unique_ptr<TObject> LoadShippedResource(DialogId id) {
+    OpenResourceFile();
+    const std::vector<TResourceFile>& files = TheFiles();
+    if (files.size() < 2 || Number(id) >= files.back().Count()) return nullptr;
+    return files.back().Get(id);
+}
+
 std::unique_ptr<TObject> LoadResource(DialogId id) {
     OpenResourceFile();
     for (const TResourceFile& file : TheFiles()) {

@@ -1,6 +1,7 @@
 #include "tui/views/group.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "resources/tui/commands.h"
@@ -373,18 +374,27 @@ CommandId TGroup::ExecView(TView& view) {
     SetCurrent(&view, SelectMode::Enter);
     Attach(view);
 
-    const CommandId result = view.Execute();
-
-    const bool stillThere = savedCurrent && savedCurrent->owner == this;
-    const bool keptSelection = stillThere && savedCurrent->GetState(State::Selected);
-    SetCurrent(stillThere ? savedCurrent.Get() : nullptr, keptSelection ? SelectMode::Leave : SelectMode::Normal);
-    if (guest) Delete(&view);
-    view.SetState(State::Modal, false);
-    view.options = savedOptions;
-    topView = savedTop;
-    // The commands of a window that has closed meanwhile must not come back.
-    if (stillThere || !hadCurrent) SetCommands(savedCommands);
-    RestoreFocus();
+    const auto takeDown = [&] {
+        const bool stillThere = savedCurrent && savedCurrent->owner == this;
+        const bool keptSelection = stillThere && savedCurrent->GetState(State::Selected);
+        SetCurrent(stillThere ? savedCurrent.Get() : nullptr, keptSelection ? SelectMode::Leave : SelectMode::Normal);
+        if (guest) Delete(&view);
+        view.SetState(State::Modal, false);
+        view.options = savedOptions;
+        topView = savedTop;
+        // The commands of a window that has closed meanwhile must not come back.
+        if (stillThere || !hadCurrent) SetCommands(savedCommands);
+        RestoreFocus();
+    };
+    CommandId result = Cmd::Cancel;
+    try {
+        result = view.Execute();
+    } catch (const std::bad_alloc&) {
+        // The caller refuses what ran out of memory and goes on, so the view must not stay behind.
+        takeDown();
+        throw;
+    }
+    takeDown();
     return result;
 }
 

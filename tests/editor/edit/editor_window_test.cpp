@@ -339,6 +339,105 @@ TEST_F(EditorWindowTest, APasteTooLargeForTheMemoryLeftIsRefusedAndTheTextStays)
     EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
 }
 
+// The room sought for a paste once counted the whole list of lines, so with a long text in little memory even a word
+// was refused.
+TEST_F(EditorWindowTest, ASmallPasteIntoALongTextIsTakenWhenLittleMemoryIsLeft) {
+    std::string text;
+    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
+    drive.Write("big.txt", text);
+    TEditor& editor = Open("big.txt");
+    const std::int32_t lines = editor.Text().LineCount();
+    core::ClipboardLines() = {"word "};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto pasted = [&] {
+        terminal.WaitFor("not enough memory").Press("Enter");
+        SendCommand(&editor, Cmd::Paste);
+        return !terminal.Finished() && editor.Text().LineCount() == lines &&
+               editor.Text().GetLine(0) == "word 0 of many lines of text";
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(pasted), testing::ExitedWithCode(0), "");
+}
+
+// Copying or moving a block within the text needs as much room as pasting it, and once ended the program.
+TEST_F(EditorWindowTest, ABlockCopiedOrMovedWithTooLittleMemoryLeftIsRefusedAndTheTextStays) {
+    std::string text;
+    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
+    drive.Write("big.txt", text);
+    TEditor& editor = Open("big.txt");
+    const std::int32_t lines = editor.Text().LineCount();
+    editor.Text().block = {{0, 0}, {0, lines - 1}};
+    editor.Text().blockVisible = true;
+    editor.Text().SetCursor({0, lines - 1});
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const tui::CommandId command : {Cmd::EditorCopyBlock, Cmd::EditorMoveBlock}) {
+        const auto refused = [&] {
+            terminal.WaitFor("not enough memory").Press("Enter");
+            SendCommand(&editor, command);
+            return terminal.Finished() && editor.Text().LineCount() == lines && editor.Text().BlockShown() &&
+                   editor.Text().GetLine(lines - 2) == "99999 of many lines of text" && !editor.Text().Modified();
+        };
+        EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "") << Number(command);
+    }
+}
+
+// A line added to a long text whose list of lines could not grow once ended the program, and every change since the
+// last save was lost; the line is refused, and the text, its undo and its marks stay as they were.
+TEST_F(EditorWindowTest, ALineThatTheMemoryLeftCannotHoldIsRefusedAndTheTextStays) {
+    std::string text;
+    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
+    drive.Write("big.txt", text);
+    TEditor& editor = Open("big.txt");
+    editor.Text().TypeText("typed ");
+    const std::int32_t lines = editor.Text().LineCount();
+    editor.Text().block = {{0, 5}, {0, 7}};
+    editor.Text().blockVisible = true;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [&] {
+        terminal.WaitFor("not enough memory").Press("Enter");
+        SendCommand(&editor, Cmd::EditorEnter);
+        if (!terminal.Finished() || editor.Text().LineCount() != lines ||
+            editor.Text().GetLine(1) != "1 of many lines of text" || editor.Text().block.a != core::TPoint{0, 5}) {
+            return false;
+        }
+        editor.Text().Undo();
+        return editor.Text().GetLine(0) == "0 of many lines of text" && editor.Text().LineCount() == lines;
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
+}
+
+// An undo that the memory left could not hold once lost its step along with the program.
+TEST_F(EditorWindowTest, AnUndoThatTheMemoryLeftCannotHoldIsRefusedAndCanBeTriedAgain) {
+    drive.Write("notes.txt", "first\nlast\n");
+    TEditor& editor = Open("notes.txt");
+    core::ClipboardLines().assign(100'000, "a line of the clipboard, pasted in once");
+    SendCommand(&editor, Cmd::Paste);
+    const std::int32_t lines = editor.Text().LineCount();
+    ASSERT_GT(lines, 100'000);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [&] {
+        terminal.WaitFor("not enough memory").Press("Enter");
+        SendCommand(&editor, Cmd::Undo);
+        return terminal.Finished() && editor.Text().LineCount() == lines && editor.Text().CanUndo();
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
+}
+
+// Text pasted into the terminal is split into lines before it goes in; a long one once ended the program there.
+TEST_F(EditorWindowTest, TextPastedIntoTheTerminalThatTheMemoryLeftCannotHoldIsRefused) {
+    drive.Write("notes.txt", "first\nlast\n");
+    TEditor& editor = Open("notes.txt");
+    std::string pasted;
+    for (int line = 0; line < 200'000; ++line) pasted += "a line pasted into the terminal\n";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [&] {
+        terminal.WaitFor("not enough memory").Press("Enter");
+        tui::TEvent event{.what = tui::EventKind::Paste, .info = std::move(pasted)};
+        editor.HandleEvent(event);
+        return terminal.Finished() && editor.Text().LineCount() == 3 && editor.Text().GetLine(0) == "first";
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EditorWindowTest, AFileReadIntoTheTextKeepsItsLongLinesWhole) {
     const std::string longLine(600, 'l');
     drive.Write("part.txt", longLine + "\nshort");

@@ -80,7 +80,7 @@ TEST_F(ListDriveTest, AListShowsItsParentFirstAndFiltersOnlyFiles) {
 }
 
 // Showing a long list of found files once ended the program with run-time error 203: room for one more step of the
-// list's growth had been left, but not for the step itself.
+// list's growth had been left, but not for the step itself. The user is told that the list lost its last entries.
 TEST_F(ListDriveTest, AListTooLongForTheMemoryLeftShedsItsLastEntries) {
     constexpr int kFound = 200'000;
     constexpr std::size_t kRoom = 3 * 1024 * 1024;
@@ -94,9 +94,10 @@ TEST_F(ListDriveTest, AListTooLongForTheMemoryLeftShedsItsLastEntries) {
     std::unique_ptr<char[]> room;
     const auto shed = [&] {
         room.reset();
+        terminal.WaitFor("were left out").Press("Enter");
         const DirectoryContents shown = list.ReadDirectory(SortMode::LongName, {}, "*.*");
         return list.incomplete && shown.files.Count() > 1 && shown.files.Count() <= list.Files().Count() + 1 &&
-               list.Files().Count() < kFound;
+               list.Files().Count() < kFound && terminal.Finished();
     };
     const auto withRoom = [&] {
         core::InitMemory();

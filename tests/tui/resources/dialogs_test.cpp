@@ -224,6 +224,24 @@ TEST_F(ResourceDialogs, EntriesThatTheUsersFileLacksComeFromTheShippedOne) {
     EXPECT_EQ(LoadResource(DialogId{5}), nullptr);
 }
 
+// A sound dialog file of the user's from another version may hold a dialog in another shape; the one beside the
+// program then serves in its place, and nothing is refused.
+TEST_F(ResourceDialogs, ADialogThatTheUsersFileHoldsInAnotherShapeComesFromTheShippedOne) {
+    for (const auto& [extension, bytes] : compiled.files) home.Write("shipped/Test." + extension, bytes);
+    core::Directories().program = "Z:\\shipped\\";
+    std::string swapped = kSource;
+    swapped.replace(swapped.find("dialog Sample 1"), 15, "dialog Sample 4");
+    swapped.replace(swapped.find("dialog Sides 4"), 14, "dialog Sides 1");
+    home.Write("start/Test.DLG", resc::Compile({{"resources/app/a.res", swapped}}).files.at("DLG"));
+    CloseResourceFile();
+    terminal.WaitFor("Open a.txt?").Press("Enter");
+    EXPECT_EQ(ExecResource(kSample, data), Cmd::Ok);
+    SidesData sides;
+    terminal.WaitFor("Four").Press("Enter");
+    EXPECT_EQ(ExecResource(DialogFor<SidesData>{4}, sides), Cmd::Ok);
+    EXPECT_TRUE(terminal.Finished());
+}
+
 // Such a dialog file belongs to another version of the program, but the user may have work open.
 TEST_F(ResourceDialogs, AreRefusedWithAMessageWhenTheyDoNotFitTheirRecord) {
     Dlg::ColorsData colors;

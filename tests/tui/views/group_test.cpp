@@ -1,3 +1,4 @@
+#include <new>
 #include <random>
 
 #include "core/streams/memory_stream.h"
@@ -37,6 +38,29 @@ public:
 private:
     bool& deleted_;
 };
+
+// Runs out of memory while it is shown.
+class ShortOfMemoryView : public TView {
+public:
+    ShortOfMemoryView() : TView({0, 0, 10, 5}) {}
+    CommandId Execute() override { throw std::bad_alloc(); }
+};
+
+// A caller may refuse what ran out of memory and go on, so a modal view that ends that way is taken down as any other.
+TEST_F(Views, AModalViewLeftByAShortageOfMemoryIsTakenDown) {
+    TView* const top = TheTopView();
+    ProbeView* const before = AddProbe(desktop, TRect(0, 0, 5, 5), 'x');
+    before->options.Set(Option::Selectable, true);
+    before->Select();
+    {
+        ShortOfMemoryView view;
+        EXPECT_THROW(desktop.ExecView(view), std::bad_alloc);
+        EXPECT_EQ(TheTopView(), top);
+        EXPECT_EQ(view.owner, nullptr);
+        EXPECT_FALSE(view.GetState(State::Modal));
+    }
+    EXPECT_EQ(desktop.current, before);
+}
 
 TEST_F(Views, AShadowKeepsTheCharactersBelowIt) {
     AddProbe(desktop, desktop.GetExtent(), 'x');
