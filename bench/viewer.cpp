@@ -8,6 +8,8 @@
 
 #include "bench/harness/case.h"
 #include "core/streams/file_stream.h"
+#include "core/text/code_pages.h"
+#include "core/text/letter_case.h"
 #include "editor/search/stream_search.h"
 #include "editor/viewer/file_viewer.h"
 #include "host/files/host_settings.h"
@@ -18,6 +20,9 @@ namespace {
 constexpr std::int64_t kHugeSize = 5LL << 30;
 constexpr std::int64_t kSmallSize = 5 << 10;
 constexpr std::int64_t kSearchSize = 1LL << 30;
+constexpr std::int64_t kRussianSearchSize = 256LL << 20;
+// A phrase longer than a short string holds, in small cp866 letters.
+constexpr std::string_view kRussianPhrase = "\xAF\xE0\xA8\xA2\xA5\xE2 \xAC\xA8\xE0 \xA2\xE1\xA5\xAC";
 
 // A file of that size, sparse but for its first and last MiB, which hold lines of text.
 void MakeSparseFile(const std::string& path, std::int64_t size) {
@@ -77,8 +82,48 @@ Figures SearchAnyCase(test::Sandbox& sandbox) {
             BestOf(3, [&] { return ShellSeconds(sandbox, "LC_ALL=C grep -ciF korvalith text > /dev/null"); })};
 }
 
+void WriteAll(int fd, const std::string& text) {
+    if (write(fd, text.data(), text.size()) != std::ssize(text)) throw std::runtime_error("Cannot write");
+}
+
+// Russian text in small cp866 letters, in which the phrase occurs only at the very end, capitalised and in KOI8-R. The
+// reference looks for its seven forms, in exact case, with grep, which finds none of them.
+Figures SearchInAllCodePages(test::Sandbox& sandbox) {
+    {
+        const int fd = open(sandbox.Path("russian").c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+        std::string block(1 << 20, ' ');
+        for (std::size_t at = 0; at < block.size(); ++at)
+            block[at] = at % 61 == 60 ? '\n' : static_cast<char>(0xA0 + at % 16);
+        for (std::int64_t written = 0; written < kRussianSearchSize; written += std::ssize(block)) WriteAll(fd, block);
+        WriteAll(fd, core::DosToKoi(core::UpStrCopy(std::string(kRussianPhrase))) + "\n");
+        close(fd);
+    }
+    {
+        const std::string phrase(kRussianPhrase);
+        const int fd = open(sandbox.Path("forms").c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+        for (const std::string& form :
+             {phrase, core::DosToWin(phrase), core::DosToKoi(phrase), core::WinToDos(phrase), core::KoiToDos(phrase),
+              core::KoiToDos(core::DosToWin(phrase)), core::WinToDos(core::DosToKoi(phrase))}) {
+            WriteAll(fd, form + "\n");
+        }
+        close(fd);
+    }
+    host::MountDrives({.drives = {{'C', sandbox.Path()}}});
+    const auto ours = [] {
+        core::TDosStream stream("C:\\russian", core::StreamMode::Read);
+        const editor::SearchResult found =
+            editor::SearchStream(stream, {.pattern = kRussianPhrase, .allCodePages = true});
+        if (found.position != kRussianSearchSize) throw std::runtime_error("The search missed the text");
+    };
+    return {BestOf(3, [&] { return Seconds(ours); }), BestOf(3, [&] {
+                return ShellSeconds(sandbox, "LC_ALL=C grep -cF -f forms russian > /dev/null; [ $? -le 1 ]");
+            })};
+}
+
 const Case kOpenAtEnd{"editor/viewer 5 GiB to its end", "the same for 5 KiB", 2, OpenAtTheEnd};
 const Case kSearch{"editor/viewer search 1 GiB, any case", "LC_ALL=C grep -ciF", 2, SearchAnyCase};
+const Case kSearchAllCodePages{"editor/viewer search 256 MiB, all code pages", "LC_ALL=C grep -cF, seven forms", 4,
+                               SearchInAllCodePages};
 
 }  // namespace
 }  // namespace bench

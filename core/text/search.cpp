@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <ranges>
 
 #include "core/text/code_pages.h"
 #include "core/text/letter_case.h"
@@ -49,6 +51,27 @@ std::optional<std::size_t> SkipSearch(PatternIterator pattern, std::size_t lengt
         start += skips.afterCandidate;
     }
     return std::nullopt;
+}
+
+// The pattern as a conversion writes it, converted as it is read, so that no copy of it is made.
+auto Converted(std::string_view pattern, const XlatTable& conversion) {
+    return pattern | std::views::transform([&conversion](char c) { return XlatChar(c, conversion); });
+}
+
+// The skip tables lie on the stack, as the viewer searches piece after piece and nothing is allocated.
+template <class Pattern>
+std::optional<std::size_t> FindFirst(const Pattern& pattern, std::string_view buffer, const XlatTable& fold) {
+    const auto skips = MakeSkips(pattern.begin(), pattern.size(), fold);
+    return SkipSearch(pattern.begin(), pattern.size(), skips, buffer.begin(), buffer.size(), fold);
+}
+
+template <class Pattern>
+std::optional<std::size_t> FindLast(const Pattern& pattern, std::string_view buffer, const XlatTable& fold) {
+    const auto reversed = std::make_reverse_iterator(pattern.end());
+    const auto skips = MakeSkips(reversed, pattern.size(), fold);
+    const auto fromEnd = SkipSearch(reversed, pattern.size(), skips, buffer.rbegin(), buffer.size(), fold);
+    if (!fromEnd) return std::nullopt;
+    return buffer.size() - *fromEnd - pattern.size();
 }
 
 // What a conversion makes of cp866 text, and the case table of the converted text.
@@ -102,17 +125,12 @@ std::optional<std::size_t> TPreparedPattern::FindBack(std::string_view buffer) c
     return buffer.size() - *fromEnd - pattern_.size();
 }
 
-// These make their tables on the stack, as the viewer searches piece after piece and nothing is allocated.
 std::optional<std::size_t> SearchBufWith(std::string_view pattern, std::string_view buffer, const XlatTable& fold) {
-    const auto skips = MakeSkips(pattern.begin(), pattern.size(), fold);
-    return SkipSearch(pattern.begin(), pattern.size(), skips, buffer.begin(), buffer.size(), fold);
+    return FindFirst(pattern, buffer, fold);
 }
 
 std::optional<std::size_t> SearchBufWithBack(std::string_view pattern, std::string_view buffer, const XlatTable& fold) {
-    const auto skips = MakeSkips(pattern.rbegin(), pattern.size(), fold);
-    const auto fromEnd = SkipSearch(pattern.rbegin(), pattern.size(), skips, buffer.rbegin(), buffer.size(), fold);
-    if (!fromEnd) return std::nullopt;
-    return buffer.size() - *fromEnd - pattern.size();
+    return FindLast(pattern, buffer, fold);
 }
 
 std::optional<std::size_t> SearchBuf(std::string_view pattern, std::string_view buffer, bool exact) {
@@ -126,7 +144,7 @@ std::optional<std::size_t> SearchBufBack(std::string_view pattern, std::string_v
 std::optional<std::size_t> SearchBufAnyCodePage(std::string_view pattern, std::string_view buffer, bool exact) {
     std::optional<std::size_t> first;
     for (const auto& [conversion, upperCase] : FormsFor(pattern)) {
-        const auto hit = SearchBufWith(XlatStr(pattern, conversion), buffer, exact ? kExact : upperCase);
+        const auto hit = FindFirst(Converted(pattern, conversion), buffer, exact ? kExact : upperCase);
         if (!hit) continue;
         first = hit;
         buffer = buffer.substr(0, *hit + pattern.size());
@@ -138,8 +156,7 @@ std::optional<std::size_t> SearchBufAnyCodePageBack(std::string_view pattern, st
     std::optional<std::size_t> last;
     for (const auto& [conversion, upperCase] : FormsFor(pattern)) {
         const std::size_t from = last.value_or(0);
-        const auto hit =
-            SearchBufWithBack(XlatStr(pattern, conversion), buffer.substr(from), exact ? kExact : upperCase);
+        const auto hit = FindLast(Converted(pattern, conversion), buffer.substr(from), exact ? kExact : upperCase);
         if (hit) last = from + *hit;
     }
     return last;

@@ -110,7 +110,7 @@ void LoadEditorSearch(core::TStream& stream) {
     loaded.allCodePages = (options & kAllCodePagesBit) != 0;
     loaded.backward = direction == 1;
     loaded.inBlock = scope == 1;
-    loaded.fromCursor = origin != kWholeScope;
+    loaded.fromCursor = origin == kFromCursor;
     TheEditorSearch() = std::move(loaded);
 }
 

@@ -2,10 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <random>
 
 #include "core/text/code_pages.h"
 #include "core/text/letter_case.h"
+
+// The allocations of this test program are counted, so that a test can tell that a search makes none.
+namespace {
+thread_local int allocationCount = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace core {
 namespace {
@@ -39,6 +55,21 @@ TEST(BufferSearch, FindsRussianTextInAnyCodePageAndCase) {
         EXPECT_EQ(SearchBufAnyCodePageBack(word, text, false), 11U);
     }
     EXPECT_EQ(SearchBufAnyCodePage(word, DosToWin(shout + word), true), 4U);
+}
+
+// The viewer searches piece after piece of a file, so the search itself must not allocate, for a long pattern either.
+TEST(BufferSearch, SearchingInAnyCodePageAllocatesNothing) {
+    const std::string word = "\xAF\xE0\xA8\xA2\xA5\xE2 \xAC\xA8\xE0 \xA2\xE1\xA5\xAC 1234567890";
+    const std::string text = "...." + DosToKoi(UpStrCopy(word)) + "...." + DosToWin(word) + "....";
+    for (const bool exact : {false, true}) {
+        (void)SearchBufAnyCodePage(word, text, exact);  // the code-page tables are made on the first call
+        const int before = allocationCount;
+        const auto first = SearchBufAnyCodePage(word, text, exact);
+        const auto last = SearchBufAnyCodePageBack(word, text, exact);
+        EXPECT_EQ(allocationCount - before, 0) << "exact " << exact;
+        EXPECT_EQ(first, exact ? std::optional<std::size_t>(8 + word.size()) : std::optional<std::size_t>(4));
+        EXPECT_EQ(last, 8 + word.size());
+    }
 }
 
 }  // namespace

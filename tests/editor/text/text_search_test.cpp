@@ -107,6 +107,9 @@ TEST(TextSearchTest, TheProgressHearsOfEachLineAndCanStopTheSearch) {
     EXPECT_EQ(told, (std::vector<std::int32_t>{1, 2}));
 }
 
+// Two texts of 250 characters with their length bytes, and four words.
+constexpr std::int64_t kStoredRecordSize = 510;
+
 TEST(TextSearchTest, TheDesktopFileKeepsTheSearchAndADamagedRecordChangesNothing) {
     const EditorSearch kept = TheEditorSearch();
     const EditorSearch cases[] = {
@@ -118,6 +121,7 @@ TEST(TextSearchTest, TheDesktopFileKeepsTheSearchAndADamagedRecordChangesNothing
         TheEditorSearch() = search;
         core::TMemoryStream stream;
         StoreEditorSearch(stream);
+        EXPECT_EQ(stream.GetSize(), kStoredRecordSize);
         TheEditorSearch() = {};
         stream.Seek(0);
         LoadEditorSearch(stream);
@@ -143,6 +147,17 @@ TEST(TextSearchTest, TheDesktopFileKeepsTheSearchAndADamagedRecordChangesNothing
         EXPECT_EQ(TheEditorSearch().text, search.text);
         EXPECT_TRUE(TheEditorSearch().fromCursor);
     }
+
+    // As with the direction and the scope, only 1 means the cursor.
+    TheEditorSearch() = {.text = "x"};
+    core::TMemoryStream odd;
+    StoreEditorSearch(odd);
+    std::vector<std::uint8_t> bytes = odd.Bytes();
+    bytes[bytes.size() - sizeof(std::uint16_t)] = 2;
+    core::TSpanStream oddOrigin(bytes);
+    LoadEditorSearch(oddOrigin);
+    EXPECT_FALSE(TheEditorSearch().fromCursor);
+
     TheEditorSearch() = {.text = std::string(251, 'x')};
     core::TMemoryStream tooLong;
     StoreEditorSearch(tooLong);
