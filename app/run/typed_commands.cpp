@@ -13,6 +13,7 @@
 #include "app/run/run_command.h"
 #include "app/settings/system_settings.h"
 #include "core/clipboard/clipboard.h"
+#include "core/files/file_utils.h"
 #include "core/files/files.h"
 #include "core/files/paths.h"
 #include "core/system/system_info.h"
@@ -70,13 +71,62 @@ bool IsDriveChange(std::string_view text) {
     return text.size() == 2 && text[1] == ':' && (text[0] == '*' || std::isalpha(static_cast<unsigned char>(text[0])));
 }
 
-// "cd dir", which the active panel follows; "cd /x" is the shell's, whose directory comes back with it. A name with
-// blanks comes in double quotes, as the shell would take it; no name holds a double quote of its own.
+// The characters that a name keeps as they are in a word for the shell. Before any other a "\" is the shell's escape,
+// and so it is before a name of digits alone, which would otherwise name a descriptor.
+bool KeptBare(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 0x80 || std::isalnum(code) || std::string_view("_./+-:@\\").find(c) != std::string_view::npos;
+}
+
+bool IsEscapedNumber(std::string_view word) {
+    return word.size() > 1 && word.front() == '\\' && std::all_of(word.begin() + 1, word.end(), [](char c) {
+               return std::isdigit(static_cast<unsigned char>(c));
+           });
+}
+
+// A word as the shell reads it, where that differs from a DOS path: an escaping "\" keeps the character after it,
+// single quotes keep everything up to the next, and within double quotes a "\" keeps "$", "`", a double quote or
+// itself. A "\" before a letter or a digit stays the separator of directories.
+std::string ShellReading(std::string_view word) {
+    if (IsEscapedNumber(word)) return std::string(word.substr(1));
+    constexpr std::string_view kEscapedInDoubleQuotes = "$`\"\\";
+    std::string read;
+    char quote = '\0';
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        const bool hasNext = i + 1 < word.size();
+        const bool escapes = c == '\\' && hasNext &&
+                             ((quote == '\0' && !KeptBare(word[i + 1])) ||
+                              (quote == '"' && kEscapedInDoubleQuotes.find(word[i + 1]) != std::string_view::npos));
+        if (escapes) {
+            read += word[++i];
+        } else if ((c == '\'' || c == '"') && (quote == '\0' || quote == c)) {
+            quote = quote == c ? '\0' : c;
+        } else {
+            read += c;
+        }
+    }
+    return read;
+}
+
+// "cd dir", which the active panel follows; "cd /x" is the shell's, whose directory comes back with it. The directory
+// is read as the program writes names, where "\" parts directories and a double quote only groups (no name holds
+// one). A name that a panel put into the line is a word for the shell ("with\ blank", "it\'s"), and so is one typed
+// in single quotes: where the first reading is no directory and the shell's is one, the shell's is meant, and one that
+// the shell reads as "/x" is the shell's.
 std::optional<std::string> DirectoryChange(std::string_view text) {
     constexpr std::string_view kCd = "cd ";
     if (text.size() <= kCd.size() || !EqualsNoCase(text.substr(0, kCd.size()), kCd)) return std::nullopt;
-    const std::string target = UnquoteName(TrimCopy(text.substr(kCd.size())));
+    const std::string typed = TrimCopy(text.substr(kCd.size()));
+    std::string target = UnquoteName(typed);
     if (target.empty() || target.front() == '/') return std::nullopt;
+    if (!DirUsable(ExpandPath(target))) {
+        std::string asShellWord = ShellReading(typed);
+        if (asShellWord.starts_with('/')) return std::nullopt;
+        if (!asShellWord.empty() && asShellWord != target && DirUsable(ExpandPath(asShellWord))) {
+            target = std::move(asShellWord);
+        }
+    }
     return target;
 }
 

@@ -177,13 +177,14 @@ void ChangePanelDir(TFilePanel& panel, std::string_view path) {
 }
 
 // The directory whose root a "\" names. Away from a disk the title ("TEMP:", "ZIP:a.zip") has no root: it is the disk
-// that leaving the list or the archive comes back to.
+// that leaving the list or the archive comes back to. The other computer's disk ("LINK:C:\") comes from none, and the
+// root is that of the current drive, as the prompt shows it.
 static std::string RootedIn(const TFilePanel& panel) {
     if (panel.OnDisk()) return panel.dirText;
     for (const TDrive* drive = panel.Drive().prev.get(); drive; drive = drive->prev.get()) {
         if (drive->kind == DriveKind::Disk) return drive->GetDirText();
     }
-    return panel.dirText;
+    return GetDirEx();
 }
 
 std::string DirectoryTarget(const TFilePanel& panel, std::string_view path) {

@@ -5,6 +5,7 @@
 #include "app/run/typed_commands.h"
 #include "app/run/user_screen_window.h"
 #include "core/files/file_utils.h"
+#include "host/process/shell_text.h"
 #include "panels/panel/file_panel.h"
 #include "panels/window/panel_window.h"
 #include "resources/app/commands.h"
@@ -187,6 +188,54 @@ TEST_F(CommandLine, ACdToANameInDoubleQuotesEntersThatDirectory) {
     }
     EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\with blank\\sub");
     EXPECT_TRUE(handOvers.empty());
+}
+
+// A panel puts a name into the line as a word for the shell: "cd " and Ctrl+J on "with blank" gave "cd with\ blank",
+// which the panel looked for as "with\ blank" and said did not exist.
+TEST_F(CommandLine, ACdToANameWrittenForTheShellEntersThatDirectory) {
+    for (const char* name : {"with blank", "it's", "2024", "'q'", "q"}) drive.MakeDirectory(name);
+    Send(Cmd::NewPanelWindow);
+    const auto* window = program->desktop->Find<panels::TPanelWindow>();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        std::string typed;
+        std::string inserted;
+        std::string entered;
+    };
+    const Case cases[] = {
+        {"cd ", host::ShellWord("with blank"), "C:\\with blank"},
+        {"cd ", host::ShellWord("it's"), "C:\\it's"},
+        {"cd ", host::ShellWord("2024"), "C:\\2024"},
+        {"cd 'with blank'", "", "C:\\with blank"},
+        {"cd \"\\it's\"", "", "C:\\it's"},
+        // A name as it stands wins: "'q'" is a directory of its own.
+        {"cd 'q'", "", "C:\\'q'"},
+    };
+    for (const Case& c : cases) {
+        terminal.Type(c.typed);
+        Play();
+        if (!c.inserted.empty()) Send(Cmd::InsertIntoCommandLine, c.inserted);
+        const std::string line = Line();
+        Press("Enter");
+        EXPECT_TRUE(terminal.Finished()) << line;
+        EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, c.entered) << line;
+        terminal.Type("cd \\");
+        Press("Enter");
+    }
+    EXPECT_TRUE(handOvers.empty());
+    // A rooted name stays rooted, though the current directory has one of that name.
+    drive.MakeDirectory("q/deep");
+    terminal.Type("cd q");
+    Press("Enter");
+    terminal.Type("cd \\deep");
+    terminal.Press("Enter").WaitFor("does not exist.").Press("Esc");
+    Play();
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\q");
+    // What the shell reads as a path of the host is the shell's, as "cd /x" is.
+    terminal.Type("cd '/'");
+    Press("Enter");
+    EXPECT_EQ(handOvers.size(), 1u);
 }
 
 TEST(ElapsedTime, ShowsEachPartWithTwoDigits) {

@@ -774,6 +774,11 @@ TEST_F(PanelOperationsTest, ARootNamedAwayFromADiskIsThatOfTheDiskTheListWasEnte
         EXPECT_TRUE(terminal.Finished()) << path;
         EXPECT_EQ(Panel().dirText, "C:" + path);
     }
+    // The other computer's disk is entered from none: "LINK:C:\" gave the root "LIN".
+    InstallDrive(Panel(), std::make_unique<RemoteDrive>(&Panel()));
+    SendCommand(&Panel(), Cmd::ChangeDirectory, std::string("\\dir\\sub"));
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EQ(Panel().dirText, "C:\\dir\\sub");
 }
 
 // The panel fell back to the parent, but the program stayed in the erased directory, and so did the prompt.
