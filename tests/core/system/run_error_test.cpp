@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "core/files/directories.h"
@@ -95,6 +96,26 @@ TEST_F(FatalError, ARecordThatDoesNotFitLeavesTheLogAsItWas) {
             EXPECT_EQ(drive.Read("QV.ERR"), before);
         }
     }
+}
+
+// The short description fits where the long record did not, and would be read as the end of the record before it.
+TEST_F(FatalError, ADescriptionIsNotAppendedWhenItsRecordWasNot) {
+    ASSERT_TRUE(WriteErrorLog(0, 0));
+    const std::string before = drive.Read("QV.ERR");
+    test::ScriptedTerminal terminal(host::kSmallestScreen);
+    terminal.lineToRead = "it stopped";
+    InitVideo();
+    {
+        test::FaultyDrive faults;
+        bool refused = false;
+        faults.SetRule([&](const test::FileCall& call) {
+            if (call.op != test::FileOp::Write || std::exchange(refused, true)) return host::DosError::None;
+            return host::DosError::DiskFull;
+        });
+        FatalErrorBox(RunErrorCode::InvalidPointer, 0x12ABC);
+    }
+    EXPECT_EQ(drive.Read("QV.ERR"), before);
+    EXPECT_TRUE(terminal.printed.ends_with("The report could not be written to QV.ERR.\n")) << terminal.printed;
 }
 
 // The report goes to QV.ERR, or the user is told, after the question, that it could not.
