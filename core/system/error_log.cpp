@@ -68,18 +68,19 @@ bool WriteErrorLog(std::uint8_t code, host::CodeAddress address) {
 bool AppendToErrorLog(std::string_view text) {
     const std::string path = Directories().start + std::string(kErrorLogName);
     host::Result<FilePtr> opened = OpenFile(path, OpenMode::CreatePrivate);
+    const bool created = static_cast<bool>(opened);
     if (opened.Error() == DosError::FileExists) opened = OpenFile(path, OpenMode::ReadWrite);
     if (!opened) return false;
     host::File& file = **opened;
     const auto info = file.Info();
-    if (!info) return false;
-    if (!file.WriteAt(info->size, AsBytes(text)) || !file.Sync()) {
-        // A full disk may have taken part of the record; the next one must not follow a torn one.
-        static_cast<void>(file.Truncate(info->size));
-        static_cast<void>(file.Close());
-        return false;
-    }
-    return static_cast<bool>(file.Close());
+    if (info && file.WriteAt(info->size, AsBytes(text)) && file.Sync()) return static_cast<bool>(file.Close());
+
+    // A full disk may have taken part of the record; the next one must not follow a torn one, and a log that
+    // this record began must not stay behind empty.
+    if (info) static_cast<void>(file.Truncate(info->size));
+    static_cast<void>(file.Close());
+    if (created) static_cast<void>(EraseEx(path));
+    return false;
 }
 
 std::string AddressText(host::CodeAddress address) { return High(address) + ':' + Low(address); }

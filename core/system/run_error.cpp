@@ -159,8 +159,10 @@ void FatalErrorBox(RunErrorCode code, host::CodeAddress address) {
     terminal.PrintRows(std::min(BoxTop() + kBoxHeight + 1, ScreenHeight()));
     terminal.Print("\nEnter description of problem:\n");
     host::AwaitUser();
-    const bool described = AppendToErrorLog("DESC:" + terminal.ReadLine().substr(0, kLongestDescription) + "\r\n");
-    if (!logged || !described) terminal.Print(kNotReported);
+    const std::string description = terminal.ReadLine().substr(0, kLongestDescription);
+    // Without its record the description would be read as part of the report before it.
+    const bool described = logged && AppendToErrorLog("DESC:" + description + "\r\n");
+    if (!described) terminal.Print(kNotReported);
 }
 
 }  // namespace core

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "core/files/directories.h"
@@ -72,20 +73,49 @@ TEST_F(FatalError, RecordsAreAppendedToAPrivateFile) {
     EXPECT_TRUE(drive.Read("QV.ERR").starts_with(first + "\r\n----<"));
 }
 
-// A full disk takes part of a record before it refuses the rest; the next record must not follow a torn one.
+// A full disk takes part of a record before it refuses the rest; the next record must not follow a torn one, and a
+// log that did not exist before is not left behind empty.
 TEST_F(FatalError, ARecordThatDoesNotFitLeavesTheLogAsItWas) {
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed);
+        if (existed) {
+            ASSERT_TRUE(WriteErrorLog(0, 0));
+        }
+        const std::string before = existed ? drive.Read("QV.ERR") : std::string();
+        {
+            test::FaultyDrive faults;
+            faults.SetRule([&](const test::FileCall& call) {
+                if (call.op != test::FileOp::Write) return host::DosError::None;
+                drive.Write("QV.ERR", before + "\r\n----<15-03");
+                return host::DosError::DiskFull;
+            });
+            EXPECT_FALSE(WriteErrorLog(1, 0));
+        }
+        EXPECT_EQ(drive.Exists("QV.ERR"), existed);
+        if (existed) {
+            EXPECT_EQ(drive.Read("QV.ERR"), before);
+        }
+    }
+}
+
+// The short description fits where the long record did not, and would be read as the end of the record before it.
+TEST_F(FatalError, ADescriptionIsNotAppendedWhenItsRecordWasNot) {
     ASSERT_TRUE(WriteErrorLog(0, 0));
     const std::string before = drive.Read("QV.ERR");
+    test::ScriptedTerminal terminal(host::kSmallestScreen);
+    terminal.lineToRead = "it stopped";
+    InitVideo();
     {
         test::FaultyDrive faults;
+        bool refused = false;
         faults.SetRule([&](const test::FileCall& call) {
-            if (call.op != test::FileOp::Write) return host::DosError::None;
-            drive.Write("QV.ERR", before + "\r\n----<15-03");
+            if (call.op != test::FileOp::Write || std::exchange(refused, true)) return host::DosError::None;
             return host::DosError::DiskFull;
         });
-        EXPECT_FALSE(WriteErrorLog(1, 0));
+        FatalErrorBox(RunErrorCode::InvalidPointer, 0x12ABC);
     }
     EXPECT_EQ(drive.Read("QV.ERR"), before);
+    EXPECT_TRUE(terminal.printed.ends_with("The report could not be written to QV.ERR.\n")) << terminal.printed;
 }
 
 // The report goes to QV.ERR, or the user is told, after the question, that it could not.
