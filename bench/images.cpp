@@ -41,6 +41,40 @@ Figures FillAnImageDirectory(test::Sandbox& sandbox) {
 const Case kFillImage{"host/image: 4,000 files into one directory", "the same in a host directory", 4.0,
                       FillAnImageDirectory};
 
+constexpr int kSmallFiles = 2'000;
+constexpr std::size_t kSmallFileBytes = 3000;
+
+// Writes small files, each in one write, as a copy of many files does: every write to an image looks whether another
+// program has changed it.
+void WriteSmallFilesIn(host::Volume& volume) {
+    const std::vector<std::uint8_t> contents(kSmallFileBytes, 0x5A);
+    if (!volume.MakeDirectory("small")) throw std::runtime_error("Cannot make the directory");
+    for (int i = 0; i < kSmallFiles; ++i) {
+        auto file = volume.Open("small\\file " + std::to_string(i) + ".txt", host::OpenMode::CreateWhole);
+        if (!file || !(*file)->WriteAt(0, contents) || !(*file)->Close())
+            throw std::runtime_error("Cannot write file " + std::to_string(i));
+    }
+}
+
+Figures WriteSmallFiles(test::Sandbox& sandbox) {
+    const auto ours = [&] {
+        std::filesystem::remove(sandbox.Path("small.img"));
+        ShellSeconds(sandbox, "/usr/sbin/mkfs.fat -F 16 -C small.img 65536 >/dev/null");
+        host::FatVolume image(sandbox.Path("small.img"));
+        return Seconds([&] { WriteSmallFilesIn(image); });
+    };
+    const auto reference = [&] {
+        std::filesystem::remove_all(sandbox.Path("small"));
+        std::filesystem::create_directory(sandbox.Path("small"));
+        host::DirectoryVolume directory(sandbox.Path("small"));
+        return Seconds([&] { WriteSmallFilesIn(directory); });
+    };
+    return {BestOf(3, ours), BestOf(3, reference)};
+}
+
+const Case kSmallFilesImage{"host/image: 2,000 files of 3,000 bytes written whole", "the same in a host directory", 2.0,
+                            WriteSmallFiles};
+
 constexpr std::int64_t kLongFileBytes = 24 << 20;
 constexpr std::size_t kReadBlock = 4096;
 

@@ -145,14 +145,19 @@ Status FatImage::Ready() {
 
 Status FatImage::Commit() {
     if (!table_.Dirty()) return {};
-    const bool unchanged = StampNow() == stamp_;
+    const std::optional<Stamp> before = StampNow();
+    if (damage_ != DiskDamage::None && before != stamp_) return DosError::SharingViolation;
     const Status flushed = table_.Flush(*device_);
-    if (unchanged) stamp_ = StampNow();
+    if (before == stamp_) stamp_ = StampNow();
     return flushed;
 }
 
 Status FatImage::Store(std::int64_t position, std::span<const std::uint8_t> bytes) {
-    const bool unchanged = StampNow() == stamp_;
+    // A mend made while one of its files was open is kept: the table and clusters held from before it are not written
+    // over what it recovered, and the write is refused as one to a disk in use.
+    const std::optional<Stamp> before = StampNow();
+    if (damage_ != DiskDamage::None && before != stamp_) return DosError::SharingViolation;
+    const bool unchanged = before == stamp_;
     const Status written = device_->WriteAt(position, bytes);
     if (unchanged) stamp_ = StampNow();
     return written;

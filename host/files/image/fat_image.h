@@ -129,7 +129,8 @@ public:
     // What is kept of a directory is read again when next asked for: it was changed behind the index, or is gone.
     void Invalidate(std::uint32_t cluster);
     std::int64_t SlotOffset(const Directory& directory, std::size_t slot) const;
-    // Writes what the FAT holds in memory, when it has changed.
+    // Writes what the FAT holds in memory, when it has changed and no other program has changed the image since its
+    // damage was met.
     Status Commit();
 
     Status ReadBytes(std::int64_t position, std::span<std::uint8_t> buffer) const {
@@ -176,7 +177,8 @@ private:
     std::optional<Stamp> StampNow() const;
     // Whether reading has stopped at damage and another program, such as fsck.fat, has since changed the image.
     bool ChangedSinceDamage() const;
-    // Writes to the image, and notes its file as this program leaves it, unless another program had changed it before.
+    // Writes to the image, and notes its file as this program leaves it, unless another program had changed it before;
+    // refused once that change may be a mend of damage met.
     Status Store(std::int64_t position, std::span<const std::uint8_t> bytes);
     // Notes the damage and gives the error of a disk that cannot be read.
     DosError Damaged(DiskDamage damage);

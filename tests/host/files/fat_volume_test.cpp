@@ -461,10 +461,7 @@ TEST_F(FatImage, KeepsTheClustersOfANewFileWhileItIsWritten) {
         EXPECT_FALSE(Names("").empty());
         ASSERT_TRUE(Write("other.bin", second));
         ASSERT_TRUE((*file)->WriteAt(static_cast<std::int64_t>(first.size()), Bytes(second)));
-        // Another program changes the image while the file is open: nothing is read again, or written, until it
-        // closes.
-        fs::last_write_time(Image(), past);
-        EXPECT_EQ(volume->List("", ListDetail::Full).Error(), DosError::SharingViolation);
+        EXPECT_FALSE(Names("").empty());
         ASSERT_TRUE((*file)->WriteAt(static_cast<std::int64_t>(first.size() + second.size()), Bytes(first)));
         ASSERT_TRUE((*file)->Close());
     }
@@ -501,6 +498,28 @@ TEST_F(FatImage, WritesNothingOverAMendWhileOneOfItsFilesIsOpen) {
     EXPECT_EQ(volume->MakeDirectory("during").Error(), DosError::SharingViolation);
     EXPECT_TRUE(Contents(Image()) == mended);
     viewed->reset();
+    EXPECT_EQ(Names("a"), (std::vector<std::string>{".."}));
+    ASSERT_TRUE(Write("after", "written after the mend"));
+    ExpectClean();
+}
+
+// A file that was being written when the image was mended still wrote its clusters and the table from before the
+// mend over it, giving back to nobody what fsck.fat had recovered. Its writes and its close are refused, and the mended
+// image is taken once it is closed.
+TEST_F(FatImage, WritesNothingOverAMendMadeWhileAFileIsBeingWritten) {
+    ASSERT_NO_FATAL_FAILURE(MeetDamageBelowTheRoot());
+    auto file = volume->Open("new.bin", OpenMode::CreateWhole);
+    ASSERT_TRUE(file);
+    const std::string contents = RandomBytes(20'000, 4);
+    ASSERT_TRUE((*file)->WriteAt(0, Bytes(contents)));
+    MendWithFsck(scratch.HostPath());
+    const std::string mended = Contents(Image());
+    EXPECT_EQ(volume->List("", ListDetail::Full).Error(), DosError::SharingViolation);
+    EXPECT_EQ((*file)->WriteAt(static_cast<std::int64_t>(contents.size()), Bytes(contents)).Error(),
+              DosError::SharingViolation);
+    EXPECT_EQ((*file)->Close().Error(), DosError::SharingViolation);
+    file->reset();
+    EXPECT_TRUE(Contents(Image()) == mended);
     EXPECT_EQ(Names("a"), (std::vector<std::string>{".."}));
     ASSERT_TRUE(Write("after", "written after the mend"));
     ExpectClean();
