@@ -38,6 +38,7 @@ namespace {
 
 constexpr TRect kPrintBoxBounds(1, 1, 30, 10);
 constexpr int kPrintBarWidth = 25;
+constexpr int kShownNameWidth = 60;
 constexpr std::size_t kLinesPerShow = 256;  // a long text is not slowed by drawing every line
 
 }  // namespace
@@ -125,7 +126,8 @@ void TEditor::PrintText(bool blockOnly) {
     const host::Result<std::string> spool = WriteSpoolFile(app::TempDirectory(), lines, !blockOnly, progress);
     box.Hide();
     if (!spool) {
-        MessageBoxId(Text::CannotCreateFile, {app::TempDirectory() + "$QV????$.PRN"}, kErrorBox);
+        MessageBoxId(Text::CannotCreateFile, {FitName(app::TempDirectory() + "$QV????$.PRN", kShownNameWidth)},
+                     kErrorBox);
         return;
     }
     if (spool->empty()) return;  // stopped: nothing goes to the printer

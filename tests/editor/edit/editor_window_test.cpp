@@ -463,6 +463,19 @@ TEST_F(EditorWindowTest, APrintedTextKeepsItsLongLinesWhole) {
     EXPECT_EQ(drive.Read("tmp/$QV0001$.PRN"), "one\r\n" + longLine + "\r\ntwo\r\n\f");
 }
 
+TEST_F(EditorWindowTest, ASpoolFileThatCannotBeMadeOutsideEveryDriveIsNamedAsTheHostNamesIt) {
+    // The private temporary directory lies on the host's root, a drive that the user is never shown.
+    drive.Write("text.txt", "one\ntwo");
+    const std::string temp = std::exchange(core::Directories().temp, "0:\\no-such-spool\\");
+    TEditor& editor = Open("text.txt");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("Print 2 lines?")); }).Press("Enter");
+    terminal.Then([&] { EXPECT_TRUE(terminal.Shows("/no-such-spool/$QV????$.PRN")) << terminal.Text(); })
+        .Press("Enter");
+    SendCommand(&editor, Cmd::EditorPrintText);
+    core::Directories().temp = temp;
+    EXPECT_TRUE(terminal.Finished());
+}
+
 TEST_F(EditorWindowTest, ABlockAddedToAFileLeavesItWholeWhereverTheDiskFillsUp) {
     std::string lines;
     while (lines.size() < 100'000) lines += "line " + std::to_string(lines.size()) + " of the block\n";
