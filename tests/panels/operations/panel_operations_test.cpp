@@ -596,20 +596,21 @@ TEST_F(PanelOperationsTest, APanelSaysWhyTheDirectoryItWasSentToCannotBeRead) {
     EXPECT_FALSE(terminal.Shows("this directory"));
 }
 
+// Drive E: an image of mkfs.fat's whose directory SUB has a "." entry that names cluster 9 instead of SUB's own.
+void MountImageWithADamagedDirectory(const std::string& hostDirectory) {
+    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i disk.img ::SUB", hostDirectory);
+    std::FILE* file = std::fopen((hostDirectory + "/disk.img").c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, 33 * 512 + 26, SEEK_SET);
+    std::fputc(9, file);
+    std::fclose(file);
+    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(hostDirectory + "/disk.img"));
+}
+
 // Enter on a directory that cannot be read once left the panel where it was without a word.
 TEST_F(PanelOperationsTest, EnteringADirectoryThatCannotBeReadSaysSo) {
     tui::LoadKeyNames();
-    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i disk.img ::SUB",
-                   drive.HostPath());
-    {
-        // The "." entry of SUB, in the first data sector (33), names cluster 9 instead of SUB's own.
-        std::FILE* file = std::fopen(drive.HostPath("disk.img").c_str(), "r+b");
-        ASSERT_NE(file, nullptr);
-        std::fseek(file, 33 * 512 + 26, SEEK_SET);
-        std::fputc(9, file);
-        std::fclose(file);
-    }
-    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(drive.HostPath("disk.img")));
+    MountImageWithADamagedDirectory(drive.HostPath());
     TFilePanel& panel = window->Panel(Side::Left);
     ASSERT_TRUE(GoToDirectory(panel, "E:\\"));
     panel.SetCurrent(panel.files.IndexOfName("SUB"));
@@ -630,17 +631,7 @@ TEST_F(PanelOperationsTest, EnteringADirectoryThatCannotBeReadSaysSo) {
 // A directory of a damaged image chosen from the history was said not to exist.
 TEST_F(PanelOperationsTest, ADamagedDirectoryChosenFromTheHistorySaysWhatIsWrong) {
     tui::LoadKeyNames();
-    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i disk.img ::SUB",
-                   drive.HostPath());
-    {
-        // The "." entry of SUB names cluster 9 instead of SUB's own.
-        std::FILE* file = std::fopen(drive.HostPath("disk.img").c_str(), "r+b");
-        ASSERT_NE(file, nullptr);
-        std::fseek(file, 33 * 512 + 26, SEEK_SET);
-        std::fputc(9, file);
-        std::fclose(file);
-    }
-    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(drive.HostPath("disk.img")));
+    MountImageWithADamagedDirectory(drive.HostPath());
     app::GetHistories().dirs = {{"C:\\dir\\"}, {"E:\\SUB\\"}};  // the first is where the panel stands
     terminal.Press("Enter")
         .Then([&] {
@@ -653,17 +644,6 @@ TEST_F(PanelOperationsTest, ADamagedDirectoryChosenFromTheHistorySaysWhatIsWrong
     EXPECT_TRUE(terminal.Finished());
     EXPECT_EQ(Panel().dirText, "C:\\dir");
     host::TheDrives().Mount('E', nullptr);
-}
-
-// Drive E: an image of mkfs.fat's whose directory SUB has a "." entry that names cluster 9 instead of SUB's own.
-void MountImageWithADamagedDirectory(const std::string& hostDirectory) {
-    test::RunShell("mkfs.fat -C disk.img 1440 >/dev/null && MTOOLS_SKIP_CHECK=1 mmd -i disk.img ::SUB", hostDirectory);
-    std::FILE* file = std::fopen((hostDirectory + "/disk.img").c_str(), "r+b");
-    ASSERT_NE(file, nullptr);
-    std::fseek(file, 33 * 512 + 26, SEEK_SET);
-    std::fputc(9, file);
-    std::fclose(file);
-    host::TheDrives().Mount('E', std::make_shared<host::FatVolume>(hostDirectory + "/disk.img"));
 }
 
 // After Enter on a directory that could not be read the cursor went to the first entry, as if the panel had been read
