@@ -64,10 +64,12 @@ TEST_F(Shell, KeysTypedAheadOfTheRestartAreNotLost) {
     EnterShell(qv.Start().WaitFor(kMenuBar)).Type("exit\n\x1bx").WaitFor("want to quit");
 }
 
-TEST_F(Shell, ATerminationRequestIsTheQuitCommandOrEndsARunningCommand) {
+// A command that runs is not cut off: the request waits for its end, and the program then asks as it always does.
+TEST_F(Shell, ATerminationRequestIsTheQuitCommandOnceARunningCommandHasEnded) {
     qv.Start().WaitFor(kMenuBar).Signal(SIGTERM).WaitFor("want to quit").Press("n").WaitForGone("want to quit");
-    EnterShell(qv).Signal(SIGTERM);
-    EXPECT_EQ(qv.WaitForExit(), 128 + SIGTERM);
+    EnterShell(qv).Signal(SIGTERM).Type("echo on$((6*7))\n").WaitFor("on42\nready>");
+    LeaveShell(qv).WaitFor("want to quit").Press("Enter");
+    EXPECT_EQ(qv.WaitForExit(), 0);
     EXPECT_TRUE(qv.TerminalRestored());
     EXPECT_TRUE(LeftNoTemporaryFiles());
 }
