@@ -74,6 +74,13 @@ TEST_F(Shell, ATerminationRequestIsTheQuitCommandOnceARunningCommandHasEnded) {
     EXPECT_TRUE(LeftNoTemporaryFiles());
 }
 
+// Another program may write on the terminal, which the program does not see: it must send every cell again.
+TEST_F(Shell, RedrawTheScreenPaintsOverWhatAnotherProgramWroteThere) {
+    qv.Start().WaitFor(kMenuBar);
+    std::ofstream(qv.Query("#{pane_tty}")) << "\x1b[20;30HSCRIBBLE" << std::flush;
+    qv.WaitFor("SCRIBBLE").Press("F9 Alt+Space r").WaitForGone("SCRIBBLE");
+}
+
 // What the terminal's hang-up does to the loader, and what kills the program under it.
 TEST_F(Shell, HoweverItEndsTheTerminalIsAsItWasAndNoTemporaryFileIsLeft) {
     struct Ending {
