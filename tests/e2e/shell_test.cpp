@@ -125,6 +125,22 @@ TEST_F(Shell, DamagedFilesGiveMessagesAndThenDefaults) {
     EXPECT_EQ(qv.WaitForExit(), 0);
 }
 
+// A damaged installation is no fault in the program: after the report the user learns which file it is.
+TEST_F(Shell, ADamagedDialogFileBesideTheProgramIsNamedAfterTheFatalError) {
+    namespace fs = std::filesystem;
+    const std::string copy = qv.sandbox.Root() + "/installed";
+    for (const char* part : {"/bin", "/lib"}) fs::create_directories(copy + part);
+    fs::copy(BuiltFile("bin/korvalith"), copy + "/bin/korvalith");
+    fs::copy(BuiltFile("lib/korvalith"), copy + "/lib/korvalith", fs::copy_options::recursive);
+    const std::string dialogs = copy + "/lib/korvalith/English.DLG";
+    const std::string whole = qv.sandbox.Read(dialogs);
+    qv.sandbox.Write(dialogs, whole.substr(0, whole.size() / 2));
+
+    qv.StartCommand({copy + "/bin/korvalith"}).WaitFor("Enter description of problem:").Type("\n");
+    qv.WaitFor("The dialog file English.DLG is damaged.");
+    EXPECT_EQ(qv.WaitForExit(), 219);
+}
+
 TEST(Loader, SpeaksPlainlyWithoutATerminal) {
     const std::string loader = BuiltFile("bin/korvalith");
     EXPECT_TRUE(RunCommand({loader, "--version"}, {}).output.starts_with("Korvalith "));
