@@ -163,7 +163,9 @@ bool Relay::HandleSignals(pid_t keeper, Ending& ending) {
     while (const int signal = signals_.Next().number) {
         if (signal == SIGWINCH) FitToConsole();
         if (signal == SIGTSTP) StopWithTheConsole(true);
-        if (Signals::AsksToEnd(signal)) HangUp(signal, keeper);
+        // The close request waits for the command to end, and is then the program's to answer.
+        if (signal == SIGTERM) closeRequested_ = true;
+        if (signal != SIGTERM && Signals::AsksToEnd(signal)) HangUp(signal, keeper);
     }
     int status = 0;
     if (waitpid(keeper, &status, WNOHANG) != keeper) return false;
@@ -192,6 +194,10 @@ void Relay::AwaitKey() {
         }
         const int signal = signals_.Next().number;
         if (signal == SIGTSTP) StopWithTheConsole(false);
+        if (signal == SIGTERM) {
+            closeRequested_ = true;
+            return;
+        }
         if (signal != 0 && Signals::AsksToEnd(signal)) endSignal_ = signal;
     }
 }

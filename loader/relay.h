@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/descriptor.h"
@@ -35,6 +36,9 @@ public:
     Ending Run(const Launch& launch);
     // The signal that asked Korvalith to end while something ran, or 0.
     int EndSignal() const { return endSignal_; }
+    // Whether the close request (SIGTERM) came while a command ran. It waits for the command's end, so that the
+    // program can ask the user, as it does when it is asked itself.
+    bool TakeCloseRequest() { return std::exchange(closeRequested_, false); }
 
     // Shows text as if a command had printed it.
     void Show(std::string_view bytes);
@@ -66,6 +70,7 @@ private:
     host::Descriptor slave_;
     std::string unsent_;  // Typed, and waiting for room in the command's terminal.
     int endSignal_ = 0;
+    bool closeRequested_ = false;
 };
 
 }  // namespace loader

@@ -121,6 +121,7 @@ void Supervisor::Serve(Request request) {
     host::messages::Welcome& next = welcome_.message;
     next.firstStart = false;
     next.outcome = runner_.Run(request.message);
+    next.closeRequested = relay_.TakeCloseRequest();
     next.typeAhead = request.message.typeAhead + relay_.TakeUnreadInput();
     next.memo = std::move(request.message.memo);
     welcome_.descriptors = std::move(request.descriptors);

@@ -90,10 +90,21 @@ std::unique_ptr<char[]>& ReportReserve() {
     return reserve;
 }
 
+// What the user is told after the report: a cause that no trace shows.
+std::string& Cause() {
+    static std::string cause;
+    return cause;
+}
+
+void TellCause() {
+    if (!Cause().empty()) host::TheTerminal().Print(Cause() + '\n');
+}
+
 // The trace begins at the error: where a fault struck, or where RunError was called.
 void Report(RunErrorCode code, const std::vector<host::CodeAddress>& trace) {
     if (Screen().active) return FatalErrorBox(code, trace.empty() ? host::kUnknownAddress : trace.front());
     host::TheTerminal().Print("\r\nRuntime error " + IntToStr(static_cast<int>(code)) + " at\r\n" + DumpStack(trace));
+    TellCause();
 }
 
 void OnFault(host::Fault fault) {
@@ -130,6 +141,15 @@ RunErrorCode CodeOfCurrentException() {
     Stop(CodeOfCurrentException(), trace);
 }
 
+// The trace begins at `caller`, the code that asked to stop.
+[[noreturn]] void StopAt(RunErrorCode code, host::CodeAddress caller) {
+    ReportReserve().reset();
+    std::vector<host::CodeAddress> trace = host::StackTrace();
+    trace.erase(trace.begin(), std::find(trace.begin(), trace.end(), caller));
+    if (trace.empty()) trace.push_back(caller);
+    Stop(code, trace);
+}
+
 }  // namespace
 
 void InitRunErrorHandler() {
@@ -139,13 +159,11 @@ void InitRunErrorHandler() {
 }
 
 // Not inlined, so that its return address is in the code that called it.
-[[gnu::noinline]] void RunError(RunErrorCode code) {
-    ReportReserve().reset();
-    const host::CodeAddress caller = host::CodeAddressOf(__builtin_return_address(0));
-    std::vector<host::CodeAddress> trace = host::StackTrace();
-    trace.erase(trace.begin(), std::find(trace.begin(), trace.end(), caller));
-    if (trace.empty()) trace.push_back(caller);
-    Stop(code, trace);
+[[gnu::noinline]] void RunError(RunErrorCode code) { StopAt(code, host::CodeAddressOf(__builtin_return_address(0))); }
+
+[[gnu::noinline]] void RunError(RunErrorCode code, std::string cause) {
+    Cause() = std::move(cause);
+    StopAt(code, host::CodeAddressOf(__builtin_return_address(0)));
 }
 
 void FatalErrorBox(RunErrorCode code, host::CodeAddress address) {
@@ -163,6 +181,7 @@ void FatalErrorBox(RunErrorCode code, host::CodeAddress address) {
     // Without its record the description would be read as part of the report before it.
     const bool described = logged && AppendToErrorLog("DESC:" + description + "\r\n");
     if (!described) terminal.Print(kNotReported);
+    TellCause();
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/faults.h"
 
@@ -22,6 +23,8 @@ void InitRunErrorHandler();
 
 // Stops the program with that exit code. Once the screen is set up it shows the box; before, a line and a stack trace.
 [[noreturn]] void RunError(RunErrorCode code);
+// The same, for a cause outside the program, such as a damaged file of its own: the user is told `cause` at the end.
+[[noreturn]] void RunError(RunErrorCode code, std::string cause);
 
 // Gives the terminal back, writes the report, shows the box and appends the user's description to the report.
 void FatalErrorBox(RunErrorCode code, host::CodeAddress address);

@@ -9,6 +9,7 @@
 #include "host/environment.h"
 #include "host/files/drives.h"
 #include "host/serial/serial_devices.h"
+#include "host/terminal/signals.h"
 #include "host/terminal/tty.h"
 
 namespace host {
@@ -30,6 +31,7 @@ void LoaderLink::Connect() {
     channel_ = std::move(channel);
     welcome = std::move(parcel->message);
     TypeAhead() = welcome.typeAhead;
+    if (welcome.closeRequested) HoldCloseRequest();
     for (std::size_t i = 0; i < std::min(welcome.memo.ports.size(), parcel->descriptors.size()); ++i) {
         HoldPort(welcome.memo.ports[i], std::move(parcel->descriptors[i]));
     }

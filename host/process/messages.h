@@ -100,8 +100,11 @@ struct Welcome {
     ScreenImage screen;
     std::string typeAhead;
     Memo memo;
+    bool closeRequested = false;  // SIGTERM came while the command ran, and is the program's to answer.
 
-    auto Fields() { return std::tie(instance, firstStart, privateDirectory, outcome, screen, typeAhead, memo); }
+    auto Fields() {
+        return std::tie(instance, firstStart, privateDirectory, outcome, screen, typeAhead, memo, closeRequested);
+    }
 };
 
 }  // namespace host::messages

@@ -22,6 +22,7 @@ constexpr int kExitCodeOfSignals = 128;
 std::array<std::atomic<bool>, 3> notices;
 std::atomic<bool> fresh;
 std::atomic<bool> catchesTermination;
+std::atomic<bool> closeHeld;
 
 void Notify(Notice notice) {
     notices[static_cast<std::size_t>(notice)] = true;
@@ -80,7 +81,12 @@ void InstallTerminalSignals() {
 
 bool TakeNotice(Notice notice) { return notices[static_cast<std::size_t>(notice)].exchange(false); }
 
-void CatchTermination(bool on) { catchesTermination = on; }
+void CatchTermination(bool on) {
+    catchesTermination = on;
+    if (closeHeld.exchange(false)) OnNotice(SIGTERM);
+}
+
+void HoldCloseRequest() { closeHeld = true; }
 
 void PollUntilNotice(std::span<pollfd> descriptors, Duration timeout) {
     // The signals are held back from the test of `fresh` until the sleep begins, so that none slips in between.

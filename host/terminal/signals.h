@@ -17,6 +17,9 @@ bool TakeNotice(Notice notice);
 
 // Whether SIGTERM gives CloseRequested rather than ending the process.
 void CatchTermination(bool on);
+// A SIGTERM that came before the process could answer it, as one sent while a command ran. The first choice of
+// CatchTermination answers it.
+void HoldCloseRequest();
 
 // Polls the descriptors, but not past a notice that came since the last call.
 void PollUntilNotice(std::span<pollfd> descriptors, Duration timeout);

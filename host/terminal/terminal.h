@@ -39,6 +39,8 @@ public:
     void Refresh();
     // Shows `video` unless that was done within the last tick; for long work that does not poll.
     void RefreshIfDue();
+    // Sends every cell at the next refresh, for a picture that something outside the program has spoilt.
+    virtual void Repaint() = 0;
 
     // Those of the input that was polled last. Where releases are not reported they hold only until the next Wait.
     Modifiers HeldModifiers() const { return held_; }

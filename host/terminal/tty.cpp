@@ -92,6 +92,7 @@ public:
     bool ReportsReleases() const override { return decoder_.ReportsReleases(); }
     void CatchCloseRequests(bool on) override { CatchTermination(on); }
     bool TakeCloseRequest() override { return TakeNotice(Notice::CloseRequested); }
+    void Repaint() override { StartAfresh(); }
     void SetTitle(std::string_view title) override { title_ = TitleForTerminal(title); }
 
     void Bell() override {

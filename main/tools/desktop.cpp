@@ -13,6 +13,7 @@
 #include "app/settings/system_settings.h"
 #include "core/objects/registry.h"
 #include "core/screen/window.h"
+#include "host/terminal/terminal.h"
 #include "main/desktop_file.h"
 #include "main/desktop_state.h"
 #include "main/program.h"
@@ -70,6 +71,12 @@ void ToggleUserMode(const TEvent& event) {
     SetScreenMode(mode);
 }
 
+// What another program wrote to the terminal is gone afterwards, not only what the program itself drew.
+void RedrawScreen() {
+    host::TheTerminal().Repaint();
+    Application()->Redraw();
+}
+
 void ApplyAndSaveSettings() {
     ApplySettings();
     app::SaveConfig();
@@ -93,7 +100,7 @@ Tool DesktopTool() {
                 {Cmd::SaveDesktop, SaveDesktopExplicitly},
                 {Cmd::CloseAllWindows, [] { MessageAllViews(EventKind::Command, Cmd::Close); }},
                 {Cmd::ClearDialog, ClearDialog},
-                {Cmd::RedrawScreen, [] { Application()->Redraw(); }},
+                {Cmd::RedrawScreen, RedrawScreen},
                 {Cmd::ToggleScreenMode, ToggleScreenMode},
                 {Cmd::UserScreenMode1, Cmd::UserScreenMode2, ToggleUserMode},
                 {Cmd::ShowUserScreen, app::ShowUserScreen},

@@ -64,12 +64,21 @@ TEST_F(Shell, KeysTypedAheadOfTheRestartAreNotLost) {
     EnterShell(qv.Start().WaitFor(kMenuBar)).Type("exit\n\x1bx").WaitFor("want to quit");
 }
 
-TEST_F(Shell, ATerminationRequestIsTheQuitCommandOrEndsARunningCommand) {
+// A command that runs is not cut off: the request waits for its end, and the program then asks as it always does.
+TEST_F(Shell, ATerminationRequestIsTheQuitCommandOnceARunningCommandHasEnded) {
     qv.Start().WaitFor(kMenuBar).Signal(SIGTERM).WaitFor("want to quit").Press("n").WaitForGone("want to quit");
-    EnterShell(qv).Signal(SIGTERM);
-    EXPECT_EQ(qv.WaitForExit(), 128 + SIGTERM);
+    EnterShell(qv).Signal(SIGTERM).Type("echo on$((6*7))\n").WaitFor("on42\nready>");
+    LeaveShell(qv).WaitFor("want to quit").Press("Enter");
+    EXPECT_EQ(qv.WaitForExit(), 0);
     EXPECT_TRUE(qv.TerminalRestored());
     EXPECT_TRUE(LeftNoTemporaryFiles());
+}
+
+// Another program may write on the terminal, which the program does not see: it must send every cell again.
+TEST_F(Shell, RedrawTheScreenPaintsOverWhatAnotherProgramWroteThere) {
+    qv.Start().WaitFor(kMenuBar);
+    std::ofstream(qv.Query("#{pane_tty}")) << "\x1b[20;30HSCRIBBLE" << std::flush;
+    qv.WaitFor("SCRIBBLE").Press("F9 Alt+Space r").WaitForGone("SCRIBBLE");
 }
 
 // What the terminal's hang-up does to the loader, and what kills the program under it.
@@ -114,6 +123,22 @@ TEST_F(Shell, DamagedFilesGiveMessagesAndThenDefaults) {
     for (const char* name : {"QV.CFG", "QV.DSK"}) qv.sandbox.Write(OwnFile(name), std::string(300, '\x1A'));
     qv.Start().WaitFor("damaged").Press("Enter Alt+X Enter");
     EXPECT_EQ(qv.WaitForExit(), 0);
+}
+
+// A damaged installation is no fault in the program: after the report the user learns which file it is.
+TEST_F(Shell, ADamagedDialogFileBesideTheProgramIsNamedAfterTheFatalError) {
+    namespace fs = std::filesystem;
+    const std::string copy = qv.sandbox.Root() + "/installed";
+    for (const char* part : {"/bin", "/lib"}) fs::create_directories(copy + part);
+    fs::copy(BuiltFile("bin/korvalith"), copy + "/bin/korvalith");
+    fs::copy(BuiltFile("lib/korvalith"), copy + "/lib/korvalith", fs::copy_options::recursive);
+    const std::string dialogs = copy + "/lib/korvalith/English.DLG";
+    const std::string whole = qv.sandbox.Read(dialogs);
+    qv.sandbox.Write(dialogs, whole.substr(0, whole.size() / 2));
+
+    qv.StartCommand({copy + "/bin/korvalith"}).WaitFor("Enter description of problem:").Type("\n");
+    qv.WaitFor("The dialog file English.DLG is damaged.");
+    EXPECT_EQ(qv.WaitForExit(), 219);
 }
 
 TEST(Loader, SpeaksPlainlyWithoutATerminal) {

@@ -67,5 +67,15 @@ TEST_F(WindowHelp, TheStatusDumpItemExplainsItsKeyAndItsFile) {
     EXPECT_NE(topic.find("QV.ERR"), std::string::npos) << topic;
 }
 
+// F1 on it tells what it is for: that it repaints over what another program wrote.
+TEST_F(WindowHelp, TheRedrawItemSaysWhatItIsFor) {
+    const std::unique_ptr<THelpFile> help = THelpFile::Open();
+    ASSERT_NE(help, nullptr);
+    const TMenuItem* item = FindMenuItem(*Application()->menuBar->menu, Cmd::RedrawScreen);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(Opening(*help, item->helpCtx), Opening(*help, Application()->menuBar->helpCtx));
+    EXPECT_NE(WholeTopic(*help, item->helpCtx).find("another program"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korvalith

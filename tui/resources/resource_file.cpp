@@ -13,8 +13,13 @@ namespace {
 
 using namespace core;
 
+// In English, like the fatal line, since the language's own files are in doubt.
+[[noreturn]] void StopForDamage() {
+    RunError(RunErrorCode::BadResource, "The dialog file " + GetActiveLanguage() + ".DLG is damaged.");
+}
+
 void StopIfFailed(const TStream& stream) {
-    if (!stream.Ok()) RunError(RunErrorCode::BadResource);
+    if (!stream.Ok()) StopForDamage();
 }
 
 // The user's own file first, then the one beside the program, which gives the entries that an older file of the
@@ -55,7 +60,7 @@ std::unique_ptr<TObject> TResourceFile::Get(DialogId id) const {
     stream.Seek(index_[Number(id)]);
     std::unique_ptr<TObject> object = stream.Get();
     if (stream.Ok()) return object;
-    if (!Desktop()) RunError(RunErrorCode::BadResource);
+    if (!Desktop()) StopForDamage();
     // In English, like the fatal line, since the language's own files are in doubt.
     MessageBoxStr(
         "\x03Korvalith cannot show this window:\r\x03"

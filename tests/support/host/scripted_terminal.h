@@ -84,6 +84,7 @@ public:
     bool ReportsReleases() const override { return reportsReleases; }
     void CatchCloseRequests(bool on) override { catchesClose_ = on; }
     bool TakeCloseRequest() override;
+    void Repaint() override {}
     void SetTitle(std::string_view text) override;
     void Bell() override { ++bells; }
     void Print(std::string_view text) override;
