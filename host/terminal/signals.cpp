@@ -60,6 +60,13 @@ void OnStop(int signal) {
     errno = found;
 }
 
+void HoldTerminalStops(int how) {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTTOU);
+    sigprocmask(how, &stops, nullptr);
+}
+
 bool HasDefaultAction(int signal) {
     struct sigaction action {};
     return sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
@@ -76,6 +83,15 @@ void InstallTerminalSignals() {
     }
     if (HasDefaultAction(SIGTSTP)) Handle(SIGTSTP, OnStop);
     std::atexit(LeaveFullScreen);
+}
+
+void StepAsideInTheBackground() {
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    if (!InFullScreen() || foreground < 0 || foreground == getpgrp()) return;
+    // Held back, the stop that the terminal would send lets the screen and modes be given back from the background.
+    HoldTerminalStops(SIG_BLOCK);
+    raise(SIGTSTP);
+    HoldTerminalStops(SIG_UNBLOCK);
 }
 
 bool TakeNotice(Notice notice) { return notices[static_cast<std::size_t>(notice)].exchange(false); }

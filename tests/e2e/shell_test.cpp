@@ -149,6 +149,18 @@ TEST_F(Shell, AStopSentToTheLoaderStopsTheProgramWithItAndFgBringsItBack) {
     EXPECT_GT(screen.find("\nafter42"), screen.find("ready>fg")) << screen;
 }
 
+// SIGSTOP cannot be caught: the shell takes the terminal while the program still runs under the stopped loader.
+TEST_F(Shell, AStopThatCannotBeCaughtLetsTheProgramStepAsideAndFgBringsItBack) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    kill(ChildOf(qv.ProcessId()), SIGSTOP);
+    qv.WaitFor("Stopped");
+    qv.Type("echo typed$((6*7))\n").WaitFor("typed42");
+    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}"), "0000");
+
+    qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X").WaitFor("want to quit").Press("Enter").WaitFor("ready>");
+}
+
 // Unlike bash, the usual /bin/sh leaves the terminal in the modes that the stopped job left.
 TEST_F(Shell, AShellThatKeepsNoModesGetsTheTerminalAsItLentItWhileTheProgramIsStopped) {
     qv.StartCommand({"/bin/sh", "-i"}).WaitFor("ready>");
