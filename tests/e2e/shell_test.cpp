@@ -195,14 +195,17 @@ TEST_F(Shell, AStopWhileACommandRunsLeavesItsKeysToItAfterFg) {
 TEST_F(Shell, AFullScreenCommandLeavesItsScreenForTheStopAndIsAskedToRedrawAfterFg) {
     qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
     qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
-    qv.Type("trap 'echo drawn' WINCH; printf '\\033[?1049hfull%s' $((6*7)); while :; do sleep 0.1; done\n");
+    qv.Type(
+        "trap 'echo drawn' WINCH; printf '\\033[?1049h\\033[?1002h\\033=full%s' $((6*7)); "
+        "while :; do sleep 0.1; done\n");
     qv.WaitFor("full42");
     kill(ChildOf(qv.ProcessId()), SIGTSTP);
     qv.WaitFor("Stopped");
-    EXPECT_EQ(qv.Query("#{alternate_on}"), "0");
+    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{keypad_flag}"), "000");
 
+    // Its mouse and keypad work as they did, as it set them once and for all.
     qv.Type("fg\n").WaitFor("drawn");
-    EXPECT_EQ(qv.Query("#{alternate_on}"), "1");
+    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{keypad_flag}"), "111");
     qv.PressPlain({"C-c"}).WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
 }
 
