@@ -21,6 +21,15 @@ pid_t ChildOf(pid_t parent) {
     return child;
 }
 
+// The state letter of a process, as the kernel shows it, or 0 when it is gone.
+char ProcessState(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : 0;
+}
+
 class Shell : public testing::Test {
 protected:
     Shell() { qv.sandbox.environment.push_back("PS1=ready>"); }
@@ -159,6 +168,18 @@ TEST_F(Shell, AStopThatCannotBeCaughtLetsTheProgramStepAsideAndFgBringsItBack) {
     EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}"), "0000");
 
     qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X").WaitFor("want to quit").Press("Enter").WaitFor("ready>");
+}
+
+// With the loader killed no shell can bring the program back, and it ends as on a hang-up.
+TEST_F(Shell, AProgramWhoseLoaderIsKilledGivesTheShellItsTerminalAndEnds) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    const pid_t loader = ChildOf(qv.ProcessId());
+    const pid_t program = ChildOf(loader);
+    kill(loader, SIGKILL);
+    qv.WaitUntil("the program to end", [&] { return kill(program, 0) != 0 || ProcessState(program) == 'Z'; });
+    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}"), "0000");
+    qv.Type("echo typed$((6*7))\n").WaitFor("typed42");
 }
 
 // Unlike bash, the usual /bin/sh leaves the terminal in the modes that the stopped job left.
