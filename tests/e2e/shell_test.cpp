@@ -164,8 +164,10 @@ TEST_F(Shell, AStopThatCannotBeCaughtLetsTheProgramStepAsideAndFgBringsItBack) {
     qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
     kill(ChildOf(qv.ProcessId()), SIGSTOP);
     qv.WaitFor("Stopped");
+    // The program finds itself in the background when it next looks for input, at the latest on its next tick.
+    qv.WaitUntil("the program to step aside",
+                 [&] { return qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}") == "0000"; });
     qv.Type("echo typed$((6*7))\n").WaitFor("typed42");
-    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}"), "0000");
 
     qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X").WaitFor("want to quit").Press("Enter").WaitFor("ready>");
 }
