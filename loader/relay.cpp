@@ -109,6 +109,7 @@ Ending Relay::Run(const Launch& launch) {
     }
     tcsetattr(slave_.Get(), TCSANOW, &console_.OriginalModes());
     FitToConsole();
+    screen_.ForgetInputModes();
 
     const pid_t keeper = fork();
     if (keeper == 0) Keep(launch, slave_.Get(), signals_.OriginalMask());
@@ -211,7 +212,7 @@ void Relay::StopWithTheConsole(bool passingOutputThrough) {
     Signals::StopHere();
     console_.PassOutputThrough(passingOutputThrough);
     if (!fullScreen) return;
-    console_.Write(kAlternateScreen);
+    console_.Write(std::string(kAlternateScreen) + screen_.InputModes());
     if (const pid_t foreground = tcgetpgrp(master_.Get()); foreground > 0) kill(-foreground, SIGWINCH);
 }
 

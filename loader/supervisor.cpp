@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "loader/process_state.h"
 #include "loader/system.h"
@@ -75,6 +76,7 @@ std::optional<pid_t> Supervisor::Spawn(const Channel& programsEnd) {
 Supervisor::ProgramEnd Supervisor::Attend(pid_t program, Channel& channel) {
     ProgramEnd end;
     bool listening = true;
+    bool stopPassedOn = false;
     while (true) {
         pollfd sources[] = {{listening ? channel.Socket() : -1, POLLIN, 0},
                             {relay_.BackgroundOutput(), POLLIN, 0},
@@ -91,16 +93,18 @@ Supervisor::ProgramEnd Supervisor::Attend(pid_t program, Channel& channel) {
 
         for (Arrival arrival = signals_.Next(); arrival.number != 0; arrival = signals_.Next()) {
             // The program gives the terminal back to the shell before it stops, and the loader follows it.
-            if (arrival.number == SIGTSTP && arrival.sender != program) kill(program, SIGTSTP);
+            if (arrival.number == SIGTSTP && arrival.sender != program) stopPassedOn = kill(program, SIGTSTP) == 0;
             if (Signals::AsksToEnd(arrival.number)) kill(program, arrival.number);
         }
         int status = 0;
         if (waitpid(program, &status, WNOHANG | WUNTRACED) != program) continue;
-        if (WIFSTOPPED(status)) {
+        // A program that ended before it could take the stop passed on to it leaves the stop to the loader, which
+        // would otherwise lose it on the way to the command that the program asked for.
+        if (std::exchange(stopPassedOn, false) || WIFSTOPPED(status)) {
             // Not every shell puts its own modes back; the program takes the terminal again when it goes on.
             if (tcgetpgrp(STDIN_FILENO) == getpgrp()) console_.GiveBack();
             Signals::StopHere();
-            continue;
+            if (WIFSTOPPED(status)) continue;
         }
 
         pollfd lastWord{channel.Socket(), POLLIN, 0};

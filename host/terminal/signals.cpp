@@ -23,6 +23,8 @@ std::array<std::atomic<bool>, 3> notices;
 std::atomic<bool> fresh;
 std::atomic<bool> catchesTermination;
 std::atomic<bool> closeHeld;
+std::atomic<bool> catchesStops;
+std::atomic<unsigned> continuations;  // Only a SIGCONT lets a stopped process go on.
 
 void Notify(Notice notice) {
     notices[static_cast<std::size_t>(notice)] = true;
@@ -31,6 +33,7 @@ void Notify(Notice notice) {
 
 void OnNotice(int signal) {
     if (signal == SIGTERM && !catchesTermination) DieOf(signal);
+    if (signal == SIGCONT) ++continuations;
     Notify(signal == SIGWINCH ? Notice::Resized : signal == SIGCONT ? Notice::Continued : Notice::CloseRequested);
 }
 
@@ -61,6 +64,13 @@ void OnStop(int signal) {
     errno = found;
 }
 
+void HoldTerminalStops(int how) {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTTOU);
+    sigprocmask(how, &stops, nullptr);
+}
+
 bool HasDefaultAction(int signal) {
     struct sigaction action {};
     return sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
@@ -75,8 +85,23 @@ void InstallTerminalSignals() {
     for (int signal : kDeadlySignals) {
         if (HasDefaultAction(signal)) Handle(signal, DieOf);
     }
-    if (HasDefaultAction(SIGTSTP)) Handle(SIGTSTP, OnStop);
+    if (HasDefaultAction(SIGTSTP)) {
+        Handle(SIGTSTP, OnStop);
+        catchesStops = true;
+    }
     std::atexit(LeaveFullScreen);
+}
+
+void StepAsideInTheBackground() {
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    if (!catchesStops || !InFullScreen() || foreground < 0 || foreground == getpgrp()) return;
+    // Held back, the stop that the terminal would send lets the screen and modes be given back from the background.
+    const unsigned found = continuations;
+    HoldTerminalStops(SIG_BLOCK);
+    raise(SIGTSTP);
+    // The kernel drops a stop in a group that no shell can bring back, as when the loader has been killed.
+    if (continuations == found) DieOf(SIGHUP);
+    HoldTerminalStops(SIG_UNBLOCK);
 }
 
 bool TakeNotice(Notice notice) { return notices[static_cast<std::size_t>(notice)].exchange(false); }

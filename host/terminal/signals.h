@@ -11,6 +11,10 @@ namespace host {
 
 void InstallTerminalSignals();
 
+// A stop that cannot be caught lets the shell take the terminal while the program still runs. Found in the background,
+// the program gives the terminal back and stops as for any other stop, rather than read the keys meant for the shell.
+void StepAsideInTheBackground();
+
 // What signals have told.
 enum class Notice { Resized, Continued, CloseRequested };
 bool TakeNotice(Notice notice);

@@ -138,6 +138,8 @@ private:
     std::optional<Input> NextInput() override {
         if (!InFullScreen()) return std::nullopt;
         if (decoder_.HasInput()) return decoder_.Take();
+        StepAsideInTheBackground();
+        HeedSignals();
 
         const Duration now = TheClock().Monotonic();
         int waiting = BytesWaiting();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "host/text/cp866.h"
@@ -13,6 +14,10 @@ namespace {
 constexpr int kTabWidth = 8;
 constexpr int kCoveredRows = 2;  // By the command line and the status line.
 constexpr std::array kAlternateScreenModes{47, 1047, 1049};
+// The modes that a reset of the terminal turns off and that change what the keys and the mouse send. The keypad's
+// has no number: ESC = sets it and ESC > clears it.
+constexpr std::array kInputModes{1, 1000, 1002, 1003, 1004, 1006, 2004};
+constexpr std::uint32_t kKeypadMode = 1u << kInputModes.size();
 constexpr int kMessageLines = 4;  // At most, of a message that a program broke into indented lines.
 
 enum ErasePart : int { kToEnd = 0, kToCursor = 1, kWhole = 2 };
@@ -113,7 +118,12 @@ void ScreenModel::OnControl(char control) {
 }
 
 void ScreenModel::OnEscape(char final) {
-    if (final == 'c') alternate_ = false;
+    if (final == 'c') {
+        alternate_ = false;
+        inputModes_ = 0;
+    }
+    if (final == '=') inputModes_ |= kKeypadMode;
+    if (final == '>') inputModes_ &= ~kKeypadMode;
     if (alternate_) return;
     switch (final) {
         case '7': savedCursor_ = cursor_; return;
@@ -169,7 +179,23 @@ void ScreenModel::SetModes(const ControlSequence& sequence) {
     const auto end = sequence.parameters.begin() + static_cast<std::ptrdiff_t>(sequence.count);
     const bool named = std::find_first_of(sequence.parameters.begin(), end, kAlternateScreenModes.begin(),
                                           kAlternateScreenModes.end()) != end;
-    if (named && (sequence.final == 'h' || sequence.final == 'l')) alternate_ = sequence.final == 'h';
+    if (sequence.final != 'h' && sequence.final != 'l') return;
+    const bool set = sequence.final == 'h';
+    if (named) alternate_ = set;
+    for (auto mode = sequence.parameters.begin(); mode != end; ++mode) {
+        const auto known = std::find(kInputModes.begin(), kInputModes.end(), *mode);
+        if (known == kInputModes.end()) continue;
+        const std::uint32_t bit = 1u << (known - kInputModes.begin());
+        inputModes_ = set ? inputModes_ | bit : inputModes_ & ~bit;
+    }
+}
+
+std::string ScreenModel::InputModes() const {
+    std::string sequences = inputModes_ & kKeypadMode ? "\x1b=" : "";
+    for (std::size_t index = 0; index < kInputModes.size(); ++index) {
+        if (inputModes_ & 1u << index) sequences += "\x1b[?" + std::to_string(kInputModes[index]) + 'h';
+    }
+    return sequences;
 }
 
 void ScreenModel::SetScrollRegion(int top, int bottom) {

@@ -26,6 +26,11 @@ public:
     host::ScreenImage Snapshot();
 
     bool OnAlternateScreen() const { return alternate_; }
+    // The sequences that set again the input modes (cursor keys, keypad, mouse, focus, paste) that the output has set,
+    // for a terminal that has since been reset.
+    std::string InputModes() const;
+    // A new command starts from the modes that the terminal was lent in.
+    void ForgetInputModes() { inputModes_ = 0; }
     bool AtStartOfLine() const { return cursor_.x == 0; }
     std::uint64_t GlyphsPrinted() const { return glyphsPrinted_; }
     // The nearest line at or above the cursor that is not blank, with the rows that it was wrapped onto, in cp866 and
@@ -71,6 +76,7 @@ private:
     int regionTop_ = 0;
     int regionBottom_ = 0;
     bool alternate_ = false;
+    std::uint32_t inputModes_ = 0;  // One bit for each of the input modes, the keypad's among them.
     std::uint64_t glyphsPrinted_ = 0;
 };
 

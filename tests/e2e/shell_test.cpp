@@ -21,6 +21,15 @@ pid_t ChildOf(pid_t parent) {
     return child;
 }
 
+// The state letter of a process, as the kernel shows it, or 0 when it is gone.
+char ProcessState(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : 0;
+}
+
 class Shell : public testing::Test {
 protected:
     Shell() { qv.sandbox.environment.push_back("PS1=ready>"); }
@@ -174,6 +183,32 @@ TEST_F(Shell, AStopSentToTheLoaderStopsTheProgramWithItAndFgBringsItBack) {
     EXPECT_GT(screen.find("\nafter42"), screen.find("ready>fg")) << screen;
 }
 
+// SIGSTOP cannot be caught: the shell takes the terminal while the program still runs under the stopped loader.
+TEST_F(Shell, AStopThatCannotBeCaughtLetsTheProgramStepAsideAndFgBringsItBack) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    kill(ChildOf(qv.ProcessId()), SIGSTOP);
+    qv.WaitFor("Stopped");
+    // The program finds itself in the background when it next looks for input, at the latest on its next tick.
+    qv.WaitUntil("the program to step aside",
+                 [&] { return qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}") == "0000"; });
+    qv.Type("echo typed$((6*7))\n").WaitFor("typed42");
+
+    qv.Type("fg\n").WaitFor(kMenuBar).Press("Alt+X").WaitFor("want to quit").Press("Enter").WaitFor("ready>");
+}
+
+// With the loader killed no shell can bring the program back, and it ends as on a hang-up.
+TEST_F(Shell, AProgramWhoseLoaderIsKilledGivesTheShellItsTerminalAndEnds) {
+    qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
+    qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
+    const pid_t loader = ChildOf(qv.ProcessId());
+    const pid_t program = ChildOf(loader);
+    kill(loader, SIGKILL);
+    qv.WaitUntil("the program to end", [&] { return kill(program, 0) != 0 || ProcessState(program) == 'Z'; });
+    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}"), "0000");
+    qv.Type("echo typed$((6*7))\n").WaitFor("typed42");
+}
+
 // Unlike bash, the usual /bin/sh leaves the terminal in the modes that the stopped job left.
 TEST_F(Shell, AShellThatKeepsNoModesGetsTheTerminalAsItLentItWhileTheProgramIsStopped) {
     qv.StartCommand({"/bin/sh", "-i"}).WaitFor("ready>");
@@ -208,14 +243,17 @@ TEST_F(Shell, AStopWhileACommandRunsLeavesItsKeysToItAfterFg) {
 TEST_F(Shell, AFullScreenCommandLeavesItsScreenForTheStopAndIsAskedToRedrawAfterFg) {
     qv.StartCommand({"bash", "--norc", "--noprofile", "-i"}).WaitFor("ready>");
     qv.Type(BuiltFile("bin/korvalith") + "\n").WaitFor(kMenuBar);
-    qv.Type("trap 'echo drawn' WINCH; printf '\\033[?1049hfull%s' $((6*7)); while :; do sleep 0.1; done\n");
+    qv.Type(
+        "trap 'echo drawn' WINCH; printf '\\033[?1049h\\033[?1002h\\033=full%s' $((6*7)); "
+        "while :; do sleep 0.1; done\n");
     qv.WaitFor("full42");
     kill(ChildOf(qv.ProcessId()), SIGTSTP);
     qv.WaitFor("Stopped");
-    EXPECT_EQ(qv.Query("#{alternate_on}"), "0");
+    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{keypad_flag}"), "000");
 
+    // Its mouse and keypad work as they did, as it set them once and for all.
     qv.Type("fg\n").WaitFor("drawn");
-    EXPECT_EQ(qv.Query("#{alternate_on}"), "1");
+    EXPECT_EQ(qv.Query("#{alternate_on}#{mouse_any_flag}#{keypad_flag}"), "111");
     qv.PressPlain({"C-c"}).WaitFor(kMenuBar).Press("Alt+X Enter").WaitFor("ready>");
 }
 

@@ -106,6 +106,28 @@ TEST(ScreenModel, AMessageBrokenIntoIndentedLinesIsTakenWhole) {
     }
 }
 
+TEST(ScreenModel, KnowsTheInputModesThatTheOutputLeftSet) {
+    const struct {
+        std::string_view output;
+        std::string_view modes;
+    } cases[] = {
+        {"plain\r\n", ""},
+        {"\x1b[?1049h\x1b[?1;1002;1006h\x1b=", "\x1b=\x1b[?1h\x1b[?1002h\x1b[?1006h"},
+        {"\x1b[?1000h\x1b[?2004h\x1b[?1000l\x1b=\x1b>", "\x1b[?2004h"},
+        {"\x1b[?25l\x1b[?7l\x1b[?1004h", "\x1b[?1004h"},
+        {"\x1b[?1002h\x1b=\x1b"
+         "c",
+         ""},
+    };
+    for (const auto& [output, modes] : cases) {
+        ScreenModel model(kSize);
+        for (const char& byte : output) model.Feed({&byte, 1});
+        EXPECT_EQ(model.InputModes(), modes) << output;
+        model.ForgetInputModes();
+        EXPECT_EQ(model.InputModes(), "");
+    }
+}
+
 TEST(ScreenModel, SurvivesAnyBytes) {
     constexpr std::string_view kAlphabet =
         "\x1b\x1b\x1b[[[0123456789999;;;?@ABCDEFGHJKLMPSTXdfhlmrsuc\r\n\b\t \xE2\x94";
