@@ -10,12 +10,16 @@
 #include "core/streams/bytes.h"
 #include "core/text/numbers.h"
 #include "core/time/date_text.h"
+#include "host/clock.h"
 #include "host/version.h"
 
 namespace core {
 namespace {
 
 constexpr std::string_view kErrorLogName = "QV.ERR";
+// Another instance holds the log only while it writes one record.
+constexpr host::Duration kLongestWait = 2 * host::kSecond;
+constexpr host::Duration kRetryPause = host::kMillisecond;
 
 std::string Line(std::string_view label, std::string_view value) {
     return std::string(label).append(value).append("\r\n");
@@ -56,6 +60,17 @@ std::string ScreenLines() {
     return text;
 }
 
+// Every instance writes to the one log: a record is written at its end, or cut back, only while no other is written.
+bool TakeTurn(host::File& file) {
+    const host::Duration giveUp = host::TheClock().Monotonic() + kLongestWait;
+    while (true) {
+        const host::Status locked = file.Lock();
+        if (locked.Error() != DosError::SharingViolation) return static_cast<bool>(locked);
+        if (host::TheClock().Monotonic() >= giveUp) return false;
+        host::TheClock().Sleep(kRetryPause);
+    }
+}
+
 }  // namespace
 
 bool WriteErrorLog(std::uint8_t code, host::CodeAddress address) {
@@ -72,14 +87,15 @@ bool AppendToErrorLog(std::string_view text) {
     if (opened.Error() == DosError::FileExists) opened = OpenFile(path, OpenMode::ReadWrite);
     if (!opened) return false;
     host::File& file = **opened;
+    if (!TakeTurn(file)) return false;
     const auto info = file.Info();
     if (info && file.WriteAt(info->size, AsBytes(text)) && file.Sync()) return static_cast<bool>(file.Close());
 
     // A full disk may have taken part of the record; the next one must not follow a torn one, and a log that
-    // this record began must not stay behind empty.
+    // this record began must not stay behind empty. Both happen before the turn passes to another instance.
     if (info) static_cast<void>(file.Truncate(info->size));
-    static_cast<void>(file.Close());
     if (created) static_cast<void>(EraseEx(path));
+    static_cast<void>(file.Close());
     return false;
 }
 

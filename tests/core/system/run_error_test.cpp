@@ -6,10 +6,12 @@
 
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/files/directories.h"
+#include "core/files/files.h"
 #include "core/screen/screen.h"
 #include "core/system/error_log.h"
 #include "host/faults.h"
@@ -95,6 +97,25 @@ TEST_F(FatalError, ARecordThatDoesNotFitLeavesTheLogAsItWas) {
         if (existed) {
             EXPECT_EQ(drive.Read("QV.ERR"), before);
         }
+    }
+}
+
+// QV.ERR is shared by every instance: while one writes a record, or cuts back what a full disk took of it, no other
+// may write, or one record would overwrite the other, or be cut back with it.
+TEST_F(FatalError, AnotherInstanceWaitsWhileARecordIsWritten) {
+    ASSERT_TRUE(WriteErrorLog(0, 0));
+    for (const host::DosError outcome : {host::DosError::None, host::DosError::DiskFull}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        test::FaultyDrive faults;
+        std::optional<host::DosError> peer;
+        faults.SetRule([&](const test::FileCall& call) {
+            if (call.op != test::FileOp::Write || peer) return host::DosError::None;
+            host::Result<FilePtr> other = OpenFile("C:\\QV.ERR", OpenMode::ReadWrite);
+            peer = other ? (*other)->Lock().Error() : other.Error();
+            return outcome;
+        });
+        static_cast<void>(WriteErrorLog(1, 0));
+        EXPECT_EQ(peer, host::DosError::SharingViolation);
     }
 }
 
