@@ -6,10 +6,12 @@
 
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/files/directories.h"
+#include "core/files/files.h"
 #include "core/screen/screen.h"
 #include "core/system/error_log.h"
 #include "host/faults.h"
@@ -95,6 +97,53 @@ TEST_F(FatalError, ARecordThatDoesNotFitLeavesTheLogAsItWas) {
         if (existed) {
             EXPECT_EQ(drive.Read("QV.ERR"), before);
         }
+    }
+}
+
+// The first rows of the screen fit where the whole copy does not: the report that the user sends keeps the error, the
+// process and the stack, and the row that did not fit is not left torn.
+TEST_F(FatalError, AFullDiskEndsTheScreenCopyAndKeepsTheRestOfTheRecord) {
+    test::ScriptedTerminal terminal({40, 12});
+    InitVideo();
+    ScreenRow(0)[0] = {'x', 0x1E};
+    constexpr int kBlocksThatFit = 5;  // the error, the process, the stack, the screen's address and one row
+    {
+        test::FaultyDrive faults;
+        int writes = 0;
+        faults.SetRule([&](const test::FileCall& call) {
+            if (call.op != test::FileOp::Write || ++writes <= kBlocksThatFit) return host::DosError::None;
+            return host::DosError::DiskFull;
+        });
+        EXPECT_TRUE(WriteErrorLog(0xCC, 0x12ABC));
+    }
+    const std::string report = drive.Read("QV.ERR");
+    const std::size_t screen = report.find("\r\nSCR :");
+    ASSERT_NE(screen, std::string::npos) << report;
+    EXPECT_TRUE(report.starts_with("\r\n----<")) << report;
+    EXPECT_NE(report.find("\r\nERR :CC\r\nADDR:00012abc\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\nSTCK:\r\n"), std::string::npos) << report;
+    const std::string rows = report.substr(report.find("\r\n", screen + 2) + 2);
+    constexpr std::size_t kRowLength = 40 + 2 * 40 + 2;
+    EXPECT_EQ(rows.size(), kRowLength) << rows;
+    EXPECT_TRUE(rows.starts_with("x ") && rows.find("\r\n") == kRowLength - 2) << rows;
+}
+
+// QV.ERR is shared by every instance: while one writes a record, or cuts back what a full disk took of it, no other
+// may write, or one record would overwrite the other, or be cut back with it.
+TEST_F(FatalError, AnotherInstanceWaitsWhileARecordIsWritten) {
+    ASSERT_TRUE(WriteErrorLog(0, 0));
+    for (const host::DosError outcome : {host::DosError::None, host::DosError::DiskFull}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        test::FaultyDrive faults;
+        std::optional<host::DosError> peer;
+        faults.SetRule([&](const test::FileCall& call) {
+            if (call.op != test::FileOp::Write || peer) return host::DosError::None;
+            host::Result<FilePtr> other = OpenFile("C:\\QV.ERR", OpenMode::ReadWrite);
+            peer = other ? (*other)->Lock().Error() : other.Error();
+            return outcome;
+        });
+        static_cast<void>(WriteErrorLog(1, 0));
+        EXPECT_EQ(peer, host::DosError::SharingViolation);
     }
 }
 
