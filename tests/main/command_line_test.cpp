@@ -238,6 +238,25 @@ TEST_F(CommandLine, ACdToANameWrittenForTheShellEntersThatDirectory) {
     EXPECT_EQ(handOvers.size(), 1u);
 }
 
+// A name of digits alone comes from the panel as "\2024", the shell's guard against a descriptor, which the command
+// line reads as the root's "2024" where there is one.
+TEST_F(CommandLine, ACdToANameOfDigitsEntersThatOfTheCurrentDirectory) {
+    for (const char* name : {"2024", "cur/2024"}) drive.MakeDirectory(name);
+    Send(Cmd::NewPanelWindow);
+    const auto* window = program->desktop->Find<panels::TPanelWindow>();
+    ASSERT_NE(window, nullptr);
+    terminal.Type("cd cur");
+    Press("Enter");
+    terminal.Type("cd ");
+    Play();
+    Send(Cmd::InsertIntoCommandLine, host::ShellWord("2024"));
+    EXPECT_EQ(Line(), "cd 2024 ");
+    Press("Enter");
+    EXPECT_TRUE(terminal.Finished());
+    EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\cur\\2024");
+    EXPECT_TRUE(handOvers.empty());
+}
+
 TEST(ElapsedTime, ShowsEachPartWithTwoDigits) {
     EXPECT_EQ(ElapsedTimeText(3723456), "10:20:34.56");
     EXPECT_EQ(ElapsedTimeText(5), "00:00:00.05");
