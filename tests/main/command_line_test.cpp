@@ -238,22 +238,31 @@ TEST_F(CommandLine, ACdToANameWrittenForTheShellEntersThatDirectory) {
     EXPECT_EQ(handOvers.size(), 1u);
 }
 
-// A name of digits alone comes from the panel as "\2024", the shell's guard against a descriptor, which the command
-// line reads as the root's "2024" where there is one.
-TEST_F(CommandLine, ACdToANameOfDigitsEntersThatOfTheCurrentDirectory) {
-    for (const char* name : {"2024", "cur/2024"}) drive.MakeDirectory(name);
+// A panel's word for a name of the current directory can be read as the program writes names as well: "\\2024" and
+// "\\$HOME" as directories of the root, "it\\'s" as "'s" in "it". Each of those is there, and is not what was meant.
+TEST_F(CommandLine, ACdToANameThatAPanelPutInEntersThatOfTheCurrentDirectory) {
+    for (const char* name : {"2024", "$HOME", "cur/2024", "cur/$HOME", "cur/it's", "cur/it/'s"})
+        drive.MakeDirectory(name);
     Send(Cmd::NewPanelWindow);
     const auto* window = program->desktop->Find<panels::TPanelWindow>();
     ASSERT_NE(window, nullptr);
     terminal.Type("cd cur");
     Press("Enter");
-    terminal.Type("cd ");
-    Play();
-    Send(Cmd::InsertIntoCommandLine, host::ShellWord("2024"));
-    EXPECT_EQ(Line(), "cd 2024 ");
+    for (const char* name : {"2024", "$HOME", "it's"}) {
+        terminal.Type("cd ");
+        Play();
+        Send(Cmd::InsertIntoCommandLine, host::ShellWord(name));
+        const std::string line = Line();
+        Press("Enter");
+        EXPECT_TRUE(terminal.Finished()) << line;
+        EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\cur\\" + std::string(name)) << line;
+        terminal.Type("cd \\cur");
+        Press("Enter");
+    }
+    // Typed, the same text is a path as the program writes it.
+    terminal.Type("cd \\$HOME");
     Press("Enter");
-    EXPECT_TRUE(terminal.Finished());
-    EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\cur\\2024");
+    EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\$HOME");
     EXPECT_TRUE(handOvers.empty());
 }
 
