@@ -266,6 +266,22 @@ TEST_F(CommandLine, ACdToANameThatAPanelPutInEntersThatOfTheCurrentDirectory) {
     EXPECT_TRUE(handOvers.empty());
 }
 
+// The shell reads "~" as the home directory; the panel looked for a directory "~" in the current one.
+TEST_F(CommandLine, ACdToAHomeIsTheShells) {
+    drive.MakeDirectory("~x");
+    Send(Cmd::NewPanelWindow);
+    for (const char* typed : {"cd ~", "cd ~/", "cd ~root/x"}) {
+        terminal.Type(typed);
+        Press("Enter");
+        TheCommandLine()->Clear();
+    }
+    EXPECT_EQ(handOvers.size(), 3u);
+    // A directory of that name is still the panel's.
+    terminal.Type("cd ~x");
+    Press("Enter");
+    EXPECT_EQ(handOvers.size(), 3u);
+}
+
 TEST(ElapsedTime, ShowsEachPartWithTwoDigits) {
     EXPECT_EQ(ElapsedTimeText(3723456), "10:20:34.56");
     EXPECT_EQ(ElapsedTimeText(5), "00:00:00.05");
