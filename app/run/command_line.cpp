@@ -104,6 +104,11 @@ Key Canonical(Key key) {
     }
 }
 
+bool IsGuardedNumber(std::string_view word) {
+    return word.size() > 1 && word.front() == '\\' &&
+           std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 TCommandLine::TCommandLine(const TRect& bounds) : TView(bounds) {
@@ -247,6 +252,9 @@ void TCommandLine::Insert(std::string_view text) {
 void TCommandLine::InsertName(std::string_view text) {
     if (text.empty()) return;
     std::string word(text);
+    // The shell's guard before a name of digits ("\\2024", which might otherwise name a descriptor) is not needed
+    // before the blank that follows, and "cd" would read it as the root's directory.
+    if (IsGuardedNumber(word)) word.erase(0, 1);
     if (word.back() != '\\') word += ' ';
     if (curPos_ > 0 && !IsSeparator(line_[static_cast<std::size_t>(curPos_) - 1])) word.insert(0, 1, ' ');
     // A name cut short would name another file.

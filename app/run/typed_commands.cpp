@@ -109,20 +109,36 @@ std::string ShellReading(std::string_view word) {
     return read;
 }
 
-// "cd dir", which the active panel follows; "cd /x" is the shell's, whose directory comes back with it. The directory
-// is read as the program writes names, where "\" parts directories and a double quote only groups (no name holds
-// one). A name that a panel put into the line is a word for the shell ("with\ blank", "it\'s"), and so is one typed
-// in single quotes: where the first reading is no directory and the shell's is one, the shell's is meant, and one that
-// the shell reads as "/x" is the shell's.
-std::optional<std::string> DirectoryChange(std::string_view text) {
+// "~", "~/x", "~user" or "~user/x", which the shell reads as a home directory, a path of the host.
+bool NamesAHome(std::string_view word) {
+    if (!word.starts_with('~')) return false;
+    const std::string_view user =
+        word.substr(1, word.find('/') == std::string_view::npos ? word.npos : word.find('/') - 1);
+    return std::all_of(user.begin(), user.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-';
+    });
+}
+
+// "cd dir", which the active panel follows; "cd /x" is the shell's, whose directory comes back with it. A typed
+// directory is read as the program writes names, where "\\" parts directories and a double quote only groups (no name
+// holds one); where that is no directory, the shell's reading is tried, for one typed in single quotes. A name that a
+// panel put into the line is a word for the shell ("with\\ blank", "it\\'s", "\\$HOME"), and the shell's reading comes
+// first, since the other can name another directory ("'s" in "it", "$HOME" in the root). One that the shell reads as
+// "/x" or as a home directory ("~") is the shell's.
+std::optional<std::string> DirectoryChange(std::string_view text, std::size_t insertedLength) {
     constexpr std::string_view kCd = "cd ";
     if (text.size() <= kCd.size() || !EqualsNoCase(text.substr(0, kCd.size()), kCd)) return std::nullopt;
     const std::string typed = TrimCopy(text.substr(kCd.size()));
+    if (insertedLength >= typed.size()) {
+        std::string asShellWord = ShellReading(typed);
+        if (asShellWord.starts_with('/')) return std::nullopt;
+        if (!asShellWord.empty() && DirUsable(ExpandPath(asShellWord))) return asShellWord;
+    }
     std::string target = UnquoteName(typed);
     if (target.empty() || target.front() == '/') return std::nullopt;
     if (!DirUsable(ExpandPath(target))) {
         std::string asShellWord = ShellReading(typed);
-        if (asShellWord.starts_with('/')) return std::nullopt;
+        if (asShellWord.starts_with('/') || NamesAHome(typed)) return std::nullopt;
         if (!asShellWord.empty() && asShellWord != target && DirUsable(ExpandPath(asShellWord))) {
             target = std::move(asShellWord);
         }
@@ -136,7 +152,7 @@ bool TakenByPanels(TCommandLine& line, std::string_view typed) {
     if (IsDriveChange(text)) {
         const std::string drive = text[0] == '*' ? "TEMP:" : text;
         if (!Broadcast(Desktop(), Cmd::ChangeDrive, drive)) return false;
-    } else if (const auto target = DirectoryChange(text)) {
+    } else if (const auto target = DirectoryChange(text, line.Line().size() - line.TypedLength())) {
         if (!Broadcast(Application(), Cmd::ChangeDirectory, *target)) return false;
     } else {
         return false;

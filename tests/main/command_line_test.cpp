@@ -238,6 +238,50 @@ TEST_F(CommandLine, ACdToANameWrittenForTheShellEntersThatDirectory) {
     EXPECT_EQ(handOvers.size(), 1u);
 }
 
+// A panel's word for a name of the current directory can be read as the program writes names as well: "\\2024" and
+// "\\$HOME" as directories of the root, "it\\'s" as "'s" in "it". Each of those is there, and is not what was meant.
+TEST_F(CommandLine, ACdToANameThatAPanelPutInEntersThatOfTheCurrentDirectory) {
+    for (const char* name : {"2024", "$HOME", "cur/2024", "cur/$HOME", "cur/it's", "cur/it/'s"})
+        drive.MakeDirectory(name);
+    Send(Cmd::NewPanelWindow);
+    const auto* window = program->desktop->Find<panels::TPanelWindow>();
+    ASSERT_NE(window, nullptr);
+    terminal.Type("cd cur");
+    Press("Enter");
+    for (const char* name : {"2024", "$HOME", "it's"}) {
+        terminal.Type("cd ");
+        Play();
+        Send(Cmd::InsertIntoCommandLine, host::ShellWord(name));
+        const std::string line = Line();
+        Press("Enter");
+        EXPECT_TRUE(terminal.Finished()) << line;
+        EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\cur\\" + std::string(name)) << line;
+        terminal.Type("cd \\cur");
+        Press("Enter");
+    }
+    // Typed, the same text is a path as the program writes it.
+    terminal.Type("cd \\$HOME");
+    Press("Enter");
+    EXPECT_EQ(window->Panel(window->ActiveSide()).dirText, "C:\\$HOME");
+    EXPECT_TRUE(handOvers.empty());
+}
+
+// The shell reads "~" as the home directory; the panel looked for a directory "~" in the current one.
+TEST_F(CommandLine, ACdToAHomeIsTheShells) {
+    drive.MakeDirectory("~x");
+    Send(Cmd::NewPanelWindow);
+    for (const char* typed : {"cd ~", "cd ~/", "cd ~root/x"}) {
+        terminal.Type(typed);
+        Press("Enter");
+        TheCommandLine()->Clear();
+    }
+    EXPECT_EQ(handOvers.size(), 3u);
+    // A directory of that name is still the panel's.
+    terminal.Type("cd ~x");
+    Press("Enter");
+    EXPECT_EQ(handOvers.size(), 3u);
+}
+
 TEST(ElapsedTime, ShowsEachPartWithTwoDigits) {
     EXPECT_EQ(ElapsedTimeText(3723456), "10:20:34.56");
     EXPECT_EQ(ElapsedTimeText(5), "00:00:00.05");
