@@ -227,10 +227,17 @@ std::string TextLinesToBytes(const TLineList& lines, const TextSaveOptions& opti
 
 host::Status WriteTextFile(std::string_view path, const TLineList& lines, const TextSaveOptions& options,
                            core::OpenMode mode) {
+    // The file's bytes are made before it is opened, so that a text too large for the memory left fails the save
+    // like a file that cannot be written, and leaves the file as it was.
+    std::string bytes;
+    try {
+        bytes = TextLinesToBytes(lines, options);
+    } catch (const std::bad_alloc&) {
+        return host::DosError::OutOfMemory;
+    }
     auto opened = core::OpenFile(path, mode);
     if (!opened) return opened.Error();
     const host::FilePtr file = *std::move(opened);
-    const std::string bytes = TextLinesToBytes(lines, options);
     if (const host::Status written = file->WriteAt(0, core::AsBytes(bytes)); !written) return written;
     return file->Close();
 }

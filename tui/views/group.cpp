@@ -1,7 +1,6 @@
 #include "tui/views/group.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 #include "resources/tui/commands.h"
@@ -24,6 +23,20 @@ bool Accepts(const TView& view, const TEvent& event) {
     if (event.what == EventKind::Paste) return view.eventMask.Has(EventKind::KeyDown);
     return event.Is(view.eventMask | EventKind::MouseMove);
 }
+
+// Runs its action when the scope that holds it is left, by a return or by an exception that is caught above.
+template <class Action>
+class TakeDownOnExit {
+public:
+    explicit TakeDownOnExit(Action action) : action_(std::move(action)) {}
+    TakeDownOnExit(const TakeDownOnExit&) = delete;
+    TakeDownOnExit& operator=(const TakeDownOnExit&) = delete;
+    // A failure of the action on a plain return reaches the caller as it did before.
+    ~TakeDownOnExit() noexcept(false) { action_(); }
+
+private:
+    Action action_;
+};
 
 }  // namespace
 
@@ -374,7 +387,10 @@ CommandId TGroup::ExecView(TView& view) {
     SetCurrent(&view, SelectMode::Enter);
     Attach(view);
 
-    const auto takeDown = [&] {
+    // Taken down also when a shortage of memory leaves the view for a caller that refuses it and goes on. As a
+    // destructor it runs only while such a caller's handler is being reached: with none, the program stops where
+    // memory ran out, with nothing unwound.
+    const TakeDownOnExit takeDown([&] {
         const bool stillThere = savedCurrent && savedCurrent->owner == this;
         const bool keptSelection = stillThere && savedCurrent->GetState(State::Selected);
         SetCurrent(stillThere ? savedCurrent.Get() : nullptr, keptSelection ? SelectMode::Leave : SelectMode::Normal);
@@ -385,17 +401,8 @@ CommandId TGroup::ExecView(TView& view) {
         // The commands of a window that has closed meanwhile must not come back.
         if (stillThere || !hadCurrent) SetCommands(savedCommands);
         RestoreFocus();
-    };
-    CommandId result = Cmd::Cancel;
-    try {
-        result = view.Execute();
-    } catch (const std::bad_alloc&) {
-        // The caller refuses what ran out of memory and goes on, so the view must not stay behind.
-        takeDown();
-        throw;
-    }
-    takeDown();
-    return result;
+    });
+    return view.Execute();
 }
 
 // A modal view that runs in front of this group would cover the new one and keep the focus from it.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/history/histories.h"
@@ -401,6 +402,27 @@ TEST_F(EditorWindowTest, ALineThatTheMemoryLeftCannotHoldIsRefusedAndTheTextStay
         }
         editor.Text().Undo();
         return editor.Text().GetLine(0) == "0 of many lines of text" && editor.Text().LineCount() == lines;
+    };
+    EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
+}
+
+// A save once ran out of memory between making a read-only file writable and making it read-only again, and was
+// called a refused change.
+TEST_F(EditorWindowTest, ASaveThatTheMemoryLeftCannotHoldSaysTheFileIsNotWrittenAndKeepsItReadOnly) {
+    std::string text;
+    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
+    drive.Write("big.txt", text);
+    drive.SetMode("big.txt", 0444);
+    TEditor& editor = Open("big.txt");
+    editor.Text().TypeText("typed ");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refused = [&] {
+        terminal.Press("Enter").WaitFor("Cannot write to the file").Press("Enter");
+        SendCommand(&editor, Cmd::EditorSaveText);
+        // Too little memory is left to read the file back whole.
+        return terminal.Finished() && editor.Text().Modified() &&
+               std::filesystem::file_size(drive.HostPath("big.txt")) == text.size() &&
+               drive.Names() == std::vector<std::string>{"big.txt"} && (drive.Mode("big.txt") & 0777) == 0444u;
     };
     EXPECT_EXIT(test::RunWithLittleMemoryLeft(refused), testing::ExitedWithCode(0), "");
 }

@@ -1,5 +1,8 @@
+#include <cstdlib>
+#include <exception>
 #include <new>
 #include <random>
+#include <thread>
 
 #include "core/streams/memory_stream.h"
 #include "resources/tui/commands.h"
@@ -60,6 +63,32 @@ TEST_F(Views, AModalViewLeftByAShortageOfMemoryIsTakenDown) {
         EXPECT_FALSE(view.GetState(State::Modal));
     }
     EXPECT_EQ(desktop.current, before);
+}
+
+// Where nobody refuses the shortage, the program stops where memory ran out: the modal view is not taken down and no
+// destructor runs, so that the report points at the allocation and nothing is saved from a state known to be bad.
+TEST_F(Views, AShortageOfMemoryThatNobodyRefusesStopsTheProgramWhereItHappened) {
+    static bool unwound = false;
+    struct Witness {
+        ~Witness() { unwound = true; }
+    };
+    class StoppingView : public TView {
+    public:
+        StoppingView() : TView({0, 0, 10, 5}) {}
+        CommandId Execute() override {
+            const Witness witness;
+            throw std::bad_alloc();
+        }
+    };
+    // On a thread of its own, as in the program, no handler waits above: the test framework's would.
+    const auto stop = [&] {
+        std::set_terminate([] { std::_Exit(unwound ? EXIT_FAILURE : EXIT_SUCCESS); });
+        std::thread([&] {
+            StoppingView view;
+            desktop.ExecView(view);
+        }).join();
+    };
+    EXPECT_EXIT(stop(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 TEST_F(Views, AShadowKeepsTheCharactersBelowIt) {
