@@ -132,10 +132,12 @@ void SetEntryTimes(Entry& entry, std::uint32_t created, std::uint32_t written) {
 }
 
 Status FatImage::Ready() {
-    // A refused image is looked at again each time, and one whose reading stopped at damage once another program has
-    // changed it, so that one that has been mended is taken, and nothing kept from before is written back over the
-    // mend. Under an open file what is kept cannot be read again: until it is closed the image is left alone.
-    const bool changed = device_ && !refused_ && ChangedSinceDamage();
+    // A refused image is looked at again each time, and one that another program has changed once reading stopped at
+    // damage or once a write under an open file was refused for that change, so that one that has been mended is taken,
+    // and nothing kept from before is written back over the mend. Under an open file what is kept cannot be read again:
+    // until it is closed the image is left alone.
+    const bool changed =
+        device_ && !refused_ && (damage_ != DiskDamage::None || changedUnderFile_) && ChangedByAnother();
     if (changed && liveFiles_ > 0) return DosError::SharingViolation;
     if (!device_ || refused_ || changed) {
         if (Status loaded = Load(); !loaded) return loaded;
@@ -145,21 +147,18 @@ Status FatImage::Ready() {
 
 Status FatImage::Commit() {
     if (!table_.Dirty()) return {};
-    const std::optional<Stamp> before = StampNow();
-    if (damage_ != DiskDamage::None && before != stamp_) return DosError::SharingViolation;
+    const bool changed = ChangedByAnother();
+    if (Status kept = KeepAnotherProgramsChange(changed); !kept) return kept;
     const Status flushed = table_.Flush(*device_);
-    if (before == stamp_) stamp_ = StampNow();
+    if (!changed) stamp_ = StampNow();
     return flushed;
 }
 
 Status FatImage::Store(std::int64_t position, std::span<const std::uint8_t> bytes) {
-    // A mend made while one of its files was open is kept: the table and clusters held from before it are not written
-    // over what it recovered, and the write is refused as one to a disk in use.
-    const std::optional<Stamp> before = StampNow();
-    if (damage_ != DiskDamage::None && before != stamp_) return DosError::SharingViolation;
-    const bool unchanged = before == stamp_;
+    const bool changed = ChangedByAnother();
+    if (Status kept = KeepAnotherProgramsChange(changed); !kept) return kept;
     const Status written = device_->WriteAt(position, bytes);
-    if (unchanged) stamp_ = StampNow();
+    if (!changed) stamp_ = StampNow();
     return written;
 }
 
@@ -173,7 +172,17 @@ std::optional<FatImage::Stamp> FatImage::StampNow() const {
                  .nanoseconds = status.st_mtim.tv_nsec};
 }
 
-bool FatImage::ChangedSinceDamage() const { return damage_ != DiskDamage::None && StampNow() != stamp_; }
+bool FatImage::ChangedByAnother() const { return StampNow() != stamp_; }
+
+Status FatImage::KeepAnotherProgramsChange(bool changed) {
+    // A change that another program made once damage was met, or while one of the image's files was open, may be a
+    // mend (damage below the root is met only when it is read, so an image that looks sound may be the one that was
+    // mended): the table and clusters held from before it are not written over it, and the write is refused as one to
+    // a disk in use.
+    if (!changed || (damage_ == DiskDamage::None && liveFiles_ == 0)) return {};
+    changedUnderFile_ = true;
+    return DosError::SharingViolation;
+}
 
 Status FatImage::SectorsReady() {
     if (device_) return {};
@@ -185,6 +194,7 @@ Status FatImage::Load() {
     directories_.clear();
     damage_ = DiskDamage::None;
     refused_ = false;
+    changedUnderFile_ = false;
     auto device = ImageDevice::Open(hostPath_);
     if (!device) return device.Error();
     std::array<std::uint8_t, kSectorSize> boot{};

@@ -129,8 +129,7 @@ public:
     // What is kept of a directory is read again when next asked for: it was changed behind the index, or is gone.
     void Invalidate(std::uint32_t cluster);
     std::int64_t SlotOffset(const Directory& directory, std::size_t slot) const;
-    // Writes what the FAT holds in memory, when it has changed and no other program has changed the image since its
-    // damage was met.
+    // Writes what the FAT holds in memory, when it has changed and no change by another program is to be kept.
     Status Commit();
 
     Status ReadBytes(std::int64_t position, std::span<std::uint8_t> buffer) const {
@@ -175,10 +174,11 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     std::optional<Stamp> StampNow() const;
-    // Whether reading has stopped at damage and another program, such as fsck.fat, has since changed the image.
-    bool ChangedSinceDamage() const;
-    // Writes to the image, and notes its file as this program leaves it, unless another program had changed it before;
-    // refused once that change may be a mend of damage met.
+    // Whether another program, such as fsck.fat, has changed the image since this one last read or wrote it.
+    bool ChangedByAnother() const;
+    // Refuses a write that would go over another program's change, made once damage was met or under an open file.
+    Status KeepAnotherProgramsChange(bool changed);
+    // Writes to the image, and notes its file as this program leaves it, unless another program's change is to be kept.
     Status Store(std::int64_t position, std::span<const std::uint8_t> bytes);
     // Notes the damage and gives the error of a disk that cannot be read.
     DosError Damaged(DiskDamage damage);
@@ -202,8 +202,9 @@ private:
     int liveFiles_ = 0;
     mutable std::map<std::uint32_t, Kept> directories_;
     DiskDamage damage_ = DiskDamage::None;
-    bool refused_ = false;        // the check at mount found damage
-    std::optional<Stamp> stamp_;  // as this program last loaded or wrote it
+    bool refused_ = false;           // the check at mount found damage
+    bool changedUnderFile_ = false;  // a write was refused for another program's change made under an open file
+    std::optional<Stamp> stamp_;     // as this program last loaded or wrote it
 };
 
 // The packed date and time of now, as the entries keep it.

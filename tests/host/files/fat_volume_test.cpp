@@ -525,6 +525,32 @@ TEST_F(FatImage, WritesNothingOverAMendMadeWhileAFileIsBeingWritten) {
     ExpectClean();
 }
 
+// An image whose damage this run has not met looks sound, so a mend made while one of its files was being written was
+// written over: the new file's entry took the slot of a file that fsck.fat had recovered, and its clusters were lost.
+// Any other program's change is kept while a file is open, and the image is read again once it is closed.
+TEST_F(FatImage, WritesNothingOverAnotherProgramsChangeWhileAFileIsBeingWritten) {
+    ASSERT_NO_FATAL_FAILURE(MeetDamageBelowTheRoot());
+    Unmount();
+    volume = std::make_unique<FatVolume>(Image());
+    ASSERT_FALSE(Names("").empty());
+    ASSERT_FALSE(volume->Damage());
+    auto file = volume->Open("new.bin", OpenMode::CreateWhole);
+    ASSERT_TRUE(file);
+    const std::string contents = RandomBytes(20'000, 5);
+    ASSERT_TRUE((*file)->WriteAt(0, Bytes(contents)));
+    MendWithFsck(scratch.HostPath());
+    const std::string mended = Contents(Image());
+    EXPECT_EQ((*file)->WriteAt(static_cast<std::int64_t>(contents.size()), Bytes(contents)).Error(),
+              DosError::SharingViolation);
+    EXPECT_EQ((*file)->Close().Error(), DosError::SharingViolation);
+    file->reset();
+    EXPECT_TRUE(Contents(Image()) == mended);
+    const std::size_t recovered = Names("").size();
+    ASSERT_TRUE(Write("after", "written after the mend"));
+    EXPECT_EQ(Names("").size(), recovered + 1);
+    ExpectClean();
+}
+
 TEST_F(FatImage, KeepsOldContentsUntilAReplacementCloses) {
     Make("1440");
     ASSERT_TRUE(Write("kept.txt", "old contents"));
