@@ -16,6 +16,7 @@
 #include "core/system/error_log.h"
 #include "host/faults.h"
 #include "tests/support/host/faulty_drive.h"
+#include "tests/support/host/little_memory.h"
 #include "tests/support/host/scripted_terminal.h"
 #include "tests/support/host/temp_drive.h"
 
@@ -28,13 +29,6 @@ constexpr int kAbortedExitCode = 217;
 constexpr std::size_t kBlock = 64 * 1024;
 constexpr rlim_t kRoomLeft = 16 * 1024 * 1024;
 constexpr host::CodeAddress kLongestCall = 32;  // Bytes from a function's start to its return address.
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer reserves terabytes before the test starts, so a limit on the address space leaves the heap
-// unbounded, and the test would take all the machine's memory; its allocator also aborts instead of throwing.
-constexpr bool kAddressSpaceCanRunOut = false;
-#else
-constexpr bool kAddressSpaceCanRunOut = true;
-#endif
 
 [[gnu::noinline]] void StopForABadResource() { RunError(RunErrorCode::BadResource); }
 // As the run time ends the program for an exception that nobody catches.
@@ -197,7 +191,7 @@ TEST_F(FatalError, TheBoxIsShownOnTheSmallestScreenAndSaysWhenNoReportWasWritten
 }
 
 TEST_F(FatalError, RunningOutOfMemoryIsReportedToo) {
-    if (!kAddressSpaceCanRunOut) GTEST_SKIP() << "memory cannot run out under the address sanitizer";
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "memory cannot run out under the address sanitizer";
     test::ScriptedTerminal terminal({80, 25});
     InitVideo();
     EXPECT_EXIT(

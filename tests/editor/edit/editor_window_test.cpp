@@ -304,6 +304,7 @@ TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
 
 // A block too large for the memory that is left once ended the program; a cut then also lost the block.
 TEST_F(EditorWindowTest, ABlockTooLargeForTheMemoryLeftStaysInTheTextAndOutOfTheClipboard) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     std::string text;
     for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
     drive.Write("big.txt", text);
@@ -326,6 +327,7 @@ TEST_F(EditorWindowTest, ABlockTooLargeForTheMemoryLeftStaysInTheTextAndOutOfThe
 
 // Pasting until the memory was full once ended the program, and every change since the last save was lost.
 TEST_F(EditorWindowTest, APasteTooLargeForTheMemoryLeftIsRefusedAndTheTextStays) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     drive.Write("notes.txt", "first\nlast\n");
     TEditor& editor = Open("notes.txt");
     editor.Text().TypeText("typed ");
@@ -343,6 +345,7 @@ TEST_F(EditorWindowTest, APasteTooLargeForTheMemoryLeftIsRefusedAndTheTextStays)
 // The room sought for a paste once counted the whole list of lines, so with a long text in little memory even a word
 // was refused.
 TEST_F(EditorWindowTest, ASmallPasteIntoALongTextIsTakenWhenLittleMemoryIsLeft) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     std::string text;
     for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
     drive.Write("big.txt", text);
@@ -361,6 +364,7 @@ TEST_F(EditorWindowTest, ASmallPasteIntoALongTextIsTakenWhenLittleMemoryIsLeft) 
 
 // Copying or moving a block within the text needs as much room as pasting it, and once ended the program.
 TEST_F(EditorWindowTest, ABlockCopiedOrMovedWithTooLittleMemoryLeftIsRefusedAndTheTextStays) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     std::string text;
     for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
     drive.Write("big.txt", text);
@@ -384,6 +388,7 @@ TEST_F(EditorWindowTest, ABlockCopiedOrMovedWithTooLittleMemoryLeftIsRefusedAndT
 // A line added to a long text whose list of lines could not grow once ended the program, and every change since the
 // last save was lost; the line is refused, and the text, its undo and its marks stay as they were.
 TEST_F(EditorWindowTest, ALineThatTheMemoryLeftCannotHoldIsRefusedAndTheTextStays) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     std::string text;
     for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
     drive.Write("big.txt", text);
@@ -409,6 +414,7 @@ TEST_F(EditorWindowTest, ALineThatTheMemoryLeftCannotHoldIsRefusedAndTheTextStay
 // A save once ran out of memory between making a read-only file writable and making it read-only again, and was
 // called a refused change.
 TEST_F(EditorWindowTest, ASaveThatTheMemoryLeftCannotHoldSaysTheFileIsNotWrittenAndKeepsItReadOnly) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     std::string text;
     for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
     drive.Write("big.txt", text);
@@ -429,6 +435,7 @@ TEST_F(EditorWindowTest, ASaveThatTheMemoryLeftCannotHoldSaysTheFileIsNotWritten
 
 // An undo that the memory left could not hold once lost its step along with the program.
 TEST_F(EditorWindowTest, AnUndoThatTheMemoryLeftCannotHoldIsRefusedAndCanBeTriedAgain) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     drive.Write("notes.txt", "first\nlast\n");
     TEditor& editor = Open("notes.txt");
     core::ClipboardLines().assign(100'000, "a line of the clipboard, pasted in once");
@@ -446,6 +453,7 @@ TEST_F(EditorWindowTest, AnUndoThatTheMemoryLeftCannotHoldIsRefusedAndCanBeTried
 
 // Text pasted into the terminal is split into lines before it goes in; a long one once ended the program there.
 TEST_F(EditorWindowTest, TextPastedIntoTheTerminalThatTheMemoryLeftCannotHoldIsRefused) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     drive.Write("notes.txt", "first\nlast\n");
     TEditor& editor = Open("notes.txt");
     std::string pasted;

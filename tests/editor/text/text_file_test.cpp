@@ -98,6 +98,7 @@ TEST(TextFileTest, TabsExpandToTheirStopsOnlyWhenAsked) {
 }
 
 TEST(TextFileTest, AFileTooLargeForTheMemoryLeftFailsToLoad) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     test::TempDrive drive;
     std::string text;
     for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";

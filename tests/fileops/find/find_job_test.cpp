@@ -105,6 +105,7 @@ TEST_F(FindJob, EscDuringATextSearchPassesOverTheFileOrEndsTheWholeSearch) {
 
 // The results once grew until the program ended with run-time error 203.
 TEST_F(FindJob, ASearchThatFillsTheMemoryStopsWithWhatItFound) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     constexpr int kFiles = 20'000;
     for (int file = 0; file < kFiles; ++file) drive.Write("many/file number " + std::to_string(file) + ".txt");
     GTEST_FLAG_SET(death_test_style, "threadsafe");

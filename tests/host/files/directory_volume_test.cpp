@@ -118,6 +118,7 @@ TEST_F(HostDirectory, ALargeListingGivesEachFileItsOwnSize) {
 }
 
 TEST_F(HostDirectory, AListingTooLargeForTheMemoryLeftIsAnError) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     constexpr int kFiles = 4000;
     const std::string padding(200, 'x');
     for (int i = 0; i < kFiles; ++i) drive.Write(std::to_string(i) + padding);

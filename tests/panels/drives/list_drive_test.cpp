@@ -82,6 +82,7 @@ TEST_F(ListDriveTest, AListShowsItsParentFirstAndFiltersOnlyFiles) {
 // Showing a long list of found files once ended the program with run-time error 203: room for one more step of the
 // list's growth had been left, but not for the step itself. The user is told that the list lost its last entries.
 TEST_F(ListDriveTest, AListTooLongForTheMemoryLeftShedsItsLastEntries) {
+    if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
     constexpr int kFound = 200'000;
     constexpr std::size_t kRoom = 3 * 1024 * 1024;
     TFileRecList files;
