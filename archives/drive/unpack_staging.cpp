@@ -39,6 +39,7 @@ constexpr char kUnpackLine = 'U';
 constexpr char kEntryLine = 'F';
 constexpr char kArchiveLine = 'E';
 constexpr char kNameLine = 'N';
+constexpr char kOwnerLine = 'O';
 constexpr char kWithPaths = 'P';
 constexpr char kWithoutPaths = 'J';
 constexpr int kNameWidth = 40;
@@ -68,6 +69,7 @@ struct PendingPlacement {
     std::string archive;  // whose entries go once all are placed
     std::vector<std::string> erase;
     std::string list;
+    int owner = 0;  // the loader that wrote the list, when it names one
 };
 
 PendingPlacement& Pending() {
@@ -79,7 +81,7 @@ std::string Line(char kind, std::string_view field) { return std::string{kind, k
 
 // The list names DOS paths, which hold no control character, and stored names, which hold no line break.
 void WriteList(PendingPlacement& pending) {
-    std::string lines;
+    std::string lines = Line(kOwnerLine, IntToStr(host::InstanceNumber::Starter()));
     for (const Staging& staging : pending.stagings) {
         lines += Line(kStagingLine, staging.path);
         for (const StagedEntries& unpack : staging.unpacks) {
@@ -117,6 +119,7 @@ PendingPlacement ReadList(std::string_view text) {
                 break;
             case kArchiveLine: read.archive = std::string(field); break;
             case kNameLine: read.erase.emplace_back(field); break;
+            case kOwnerLine: read.owner = StrToInt(field); break;
             default: break;
         }
     }
@@ -388,10 +391,14 @@ void RemoveAbandonedUnpacks() {
             name.substr(kListPrefix.size(), name.size() - kListPrefix.size() - kListExtension.size());
         if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) continue;
         const int instance = StrToInt(number);
-        if (instance != app::LoaderInstance() && host::InstanceNumber::IsLive(instance)) continue;
         const std::string list = MakePath(dir, name);
-        if (const host::Result<std::string> lines = LoadFile(list)) {
-            for (const Staging& staging : ReadList(*lines).stagings) {
+        const host::Result<std::string> lines = LoadFile(list);
+        const PendingPlacement read = lines ? ReadList(*lines) : PendingPlacement{};
+        // Instance numbers are the machine's: another program may hold the number of a loader that has ended.
+        const bool ownerEnded = read.owner > 0 && !host::InstanceNumber::Runs(read.owner);
+        if (instance != app::LoaderInstance() && host::InstanceNumber::IsLive(instance) && !ownerEnded) continue;
+        if (lines) {
+            for (const Staging& staging : read.stagings) {
                 const auto info = GetFileInfo(staging.path, Links::Keep);
                 if (info && info->kind == FileKind::Directory && GetFileName(staging.path).starts_with(kStagingPrefix))
                     RemoveStagedTree(staging.path);

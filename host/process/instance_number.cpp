@@ -1,7 +1,9 @@
 #include "host/process/instance_number.h"
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -35,5 +37,9 @@ std::optional<InstanceNumber> InstanceNumber::Claim() {
 }
 
 bool InstanceNumber::IsLive(int number) { return !Bind(NewSocket(), number); }
+
+int InstanceNumber::Starter() { return static_cast<int>(getppid()); }
+
+bool InstanceNumber::Runs(int process) { return process > 0 && (kill(process, 0) == 0 || errno == EPERM); }
 
 }  // namespace host

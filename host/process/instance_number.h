@@ -13,6 +13,10 @@ public:
     // The lowest that is free, from 1.
     static std::optional<InstanceNumber> Claim();
     static bool IsLive(int number);
+    // The process that started this one (the loader, which outlives the program's restarts), and whether a process of
+    // that number still runs: a number can be claimed again by another program once its holder has ended.
+    static int Starter();
+    static bool Runs(int process);
 
     int Value() const { return value_; }
 
