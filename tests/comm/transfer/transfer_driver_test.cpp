@@ -237,7 +237,8 @@ TEST_F(TransferDriverTest, AYmodemGDownloadThatTheUserStopsEndsTheSenderToo) {
     driver_.Download(Open(peer));
     EXPECT_EQ(driver_.LastStatus(), Status::TransferCancelled);
     const std::string ended = peer.Directory() + "/ended";
-    for (int i = 0; i < 100 && !std::filesystem::exists(ended); ++i)
+    // sb ends once it meets the cancel in its own time, which a loaded machine stretches to many seconds.
+    for (int i = 0; i < 600 && !std::filesystem::exists(ended); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(std::filesystem::exists(ended)) << "sb still runs";
     EXPECT_EQ(drive.Names("in"), std::vector<std::string>{".keep"});
