@@ -38,6 +38,13 @@ protected:
         program.InsertWindow(std::move(window));
         return *editor;
     }
+    // A text of 100,000 lines, "0 of many lines of text" and on, which little memory cannot hold twice.
+    TEditor& OpenLongText() {
+        std::string text;
+        for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
+        drive.Write("big.txt", text);
+        return Open("big.txt");
+    }
 
     using TRect = core::TRect;
 };
@@ -305,10 +312,7 @@ TEST_F(EditorWindowTest, ABlockWrittenToAFileComesBackAsTheSameLines) {
 // A block too large for the memory that is left once ended the program; a cut then also lost the block.
 TEST_F(EditorWindowTest, ABlockTooLargeForTheMemoryLeftStaysInTheTextAndOutOfTheClipboard) {
     if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
-    std::string text;
-    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
-    drive.Write("big.txt", text);
-    TEditor& editor = Open("big.txt");
+    TEditor& editor = OpenLongText();
     const std::int32_t lines = editor.Text().LineCount();
     editor.Text().block = {{0, 0}, {0, lines - 1}};
     editor.Text().blockVisible = true;
@@ -346,10 +350,7 @@ TEST_F(EditorWindowTest, APasteTooLargeForTheMemoryLeftIsRefusedAndTheTextStays)
 // was refused.
 TEST_F(EditorWindowTest, ASmallPasteIntoALongTextIsTakenWhenLittleMemoryIsLeft) {
     if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
-    std::string text;
-    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
-    drive.Write("big.txt", text);
-    TEditor& editor = Open("big.txt");
+    TEditor& editor = OpenLongText();
     const std::int32_t lines = editor.Text().LineCount();
     core::ClipboardLines() = {"word "};
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -365,10 +366,7 @@ TEST_F(EditorWindowTest, ASmallPasteIntoALongTextIsTakenWhenLittleMemoryIsLeft) 
 // Copying or moving a block within the text needs as much room as pasting it, and once ended the program.
 TEST_F(EditorWindowTest, ABlockCopiedOrMovedWithTooLittleMemoryLeftIsRefusedAndTheTextStays) {
     if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
-    std::string text;
-    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
-    drive.Write("big.txt", text);
-    TEditor& editor = Open("big.txt");
+    TEditor& editor = OpenLongText();
     const std::int32_t lines = editor.Text().LineCount();
     editor.Text().block = {{0, 0}, {0, lines - 1}};
     editor.Text().blockVisible = true;
@@ -389,10 +387,7 @@ TEST_F(EditorWindowTest, ABlockCopiedOrMovedWithTooLittleMemoryLeftIsRefusedAndT
 // last save was lost; the line is refused, and the text, its undo and its marks stay as they were.
 TEST_F(EditorWindowTest, ALineThatTheMemoryLeftCannotHoldIsRefusedAndTheTextStays) {
     if (!test::kAddressSpaceCanRunOut) GTEST_SKIP() << "the heap has no limit to run into here";
-    std::string text;
-    for (int line = 0; line < 100'000; ++line) text += std::to_string(line) + " of many lines of text\n";
-    drive.Write("big.txt", text);
-    TEditor& editor = Open("big.txt");
+    TEditor& editor = OpenLongText();
     editor.Text().TypeText("typed ");
     const std::int32_t lines = editor.Text().LineCount();
     editor.Text().block = {{0, 5}, {0, 7}};
