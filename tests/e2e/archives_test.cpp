@@ -321,7 +321,9 @@ TEST(Archives, AWholeArchiveUnpackedFromADiskPanelAsksAboutWhatIsThere) {
     // Both panels show C:\work, which is proposed.
     qv.Press("End").Type("\\out").Press("Enter").WaitFor("already exists").Press("Alt+S");
     qv.WaitForGone("already exists");
-    qv.WaitUntil("the rest unpacked", [&] { return qv.sandbox.Exists("work/out/empty"); });
+    // The hidden directory that the entries were unpacked into goes last, after the entries are in place.
+    qv.WaitUntil("the rest unpacked and the hidden directory gone",
+                 [&] { return RunShell("ls -A out", qv.sandbox.Path("work")) == "a.txt\nempty\n"; });
     EXPECT_EQ(qv.sandbox.Read("work/out/a.txt"), "mine\n");
     EXPECT_EQ(RunShell("ls -A out", qv.sandbox.Path("work")), "a.txt\nempty\n");
 }
